@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# Installs what is needed, builds and starts the program. Arguments go to the
+# program (for example: service, --simulator).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/deps.sh
+bash scripts/build.sh
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+  echo "No display found: starting on a virtual X server (xvfb-run)."
+  exec xvfb-run -a build/bin/vexlor "$@"
+fi
+exec build/bin/vexlor "$@"

@@ -1,0 +1,44 @@
+#include "core/messages.h"
+
+#include <QDebug>
+
+namespace vx::core {
+
+namespace {
+UslugaKomunikatow* gUsluga = nullptr;
+}
+
+UslugaKomunikatow* UstawUslugeKomunikatow(UslugaKomunikatow* usluga)
+{
+    UslugaKomunikatow* poprzednia = gUsluga;
+    gUsluga = usluga;
+    return poprzednia;
+}
+
+Odpowiedz PierwszyPrzycisk(Przyciski przyciski)
+{
+    switch (przyciski) {
+    case Przyciski::OK:
+    case Przyciski::OKAnuluj:
+        return Odpowiedz::OK;
+    case Przyciski::PrzerwijPonowIgnoruj:
+        return Odpowiedz::Przerwij;
+    case Przyciski::TakNieAnuluj:
+    case Przyciski::TakNie:
+        return Odpowiedz::Tak;
+    case Przyciski::PonowAnuluj:
+        return Odpowiedz::Ponow;
+    }
+    return Odpowiedz::OK;
+}
+
+Odpowiedz MsgBox(const QString& tekst, Przyciski przyciski, Ikona ikona, const QString& tytul)
+{
+    const Komunikat komunikat{tekst, tytul, przyciski, ikona};
+    if (gUsluga)
+        return gUsluga->pokaz(komunikat);
+    qWarning().noquote() << "message:" << tytul << tekst;
+    return PierwszyPrzycisk(przyciski);
+}
+
+} // namespace vx::core

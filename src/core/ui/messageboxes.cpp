@@ -1,0 +1,75 @@
+#include "core/ui/messageboxes.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+namespace vx::core {
+
+namespace {
+QMessageBox::StandardButtons Przyciski_(Przyciski p)
+{
+    switch (p) {
+    case Przyciski::OK:
+        return QMessageBox::Ok;
+    case Przyciski::OKAnuluj:
+        return QMessageBox::Ok | QMessageBox::Cancel;
+    case Przyciski::PrzerwijPonowIgnoruj:
+        return QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore;
+    case Przyciski::TakNieAnuluj:
+        return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+    case Przyciski::TakNie:
+        return QMessageBox::Yes | QMessageBox::No;
+    case Przyciski::PonowAnuluj:
+        return QMessageBox::Retry | QMessageBox::Cancel;
+    }
+    return QMessageBox::Ok;
+}
+
+QMessageBox::Icon Ikona_(Ikona i)
+{
+    switch (i) {
+    case Ikona::Brak:
+        return QMessageBox::NoIcon;
+    case Ikona::Krytyczna:
+        return QMessageBox::Critical;
+    case Ikona::Pytanie:
+        return QMessageBox::Question;
+    case Ikona::Wykrzyknik:
+        return QMessageBox::Warning;
+    case Ikona::Informacja:
+        return QMessageBox::Information;
+    }
+    return QMessageBox::NoIcon;
+}
+
+Odpowiedz Odpowiedz_(int przycisk, Przyciski p)
+{
+    switch (przycisk) {
+    case QMessageBox::Ok:
+        return Odpowiedz::OK;
+    case QMessageBox::Cancel:
+        return Odpowiedz::Anuluj;
+    case QMessageBox::Abort:
+        return Odpowiedz::Przerwij;
+    case QMessageBox::Retry:
+        return Odpowiedz::Ponow;
+    case QMessageBox::Ignore:
+        return Odpowiedz::Ignoruj;
+    case QMessageBox::Yes:
+        return Odpowiedz::Tak;
+    case QMessageBox::No:
+        return Odpowiedz::Nie;
+    default:
+        return PierwszyPrzycisk(p);
+    }
+}
+} // namespace
+
+Odpowiedz OknaKomunikatow::pokaz(const Komunikat& k)
+{
+    QMessageBox box(Ikona_(k.ikona), k.tytul.isEmpty() ? QApplication::applicationName() : k.tytul, k.tekst,
+                    Przyciski_(k.przyciski), QApplication::activeWindow());
+    return Odpowiedz_(box.exec(), k.przyciski);
+}
+
+} // namespace vx::core

@@ -1,0 +1,56 @@
+#include "core/ui/widgetutils.h"
+
+#include "core/messages.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QWidget>
+
+#include <cmath>
+#include <limits>
+
+namespace vx::core {
+
+namespace {
+// Loaded windows: top-level windows and the forms inside MDI child frames.
+bool SzukajOkna(const QString& nazwa, Qt::CaseSensitivity wielkosc)
+{
+    const QWidgetList wszystkie = QApplication::allWidgets();
+    for (QWidget* w : wszystkie) {
+        const bool okno = w->isWindow() || qobject_cast<QMdiSubWindow*>(w->parentWidget()) != nullptr;
+        if (okno && !w->objectName().isEmpty() && w->objectName().compare(nazwa, wielkosc) == 0)
+            return true;
+    }
+    return false;
+}
+} // namespace
+
+bool FormaZaladowana(const QString& nazwa) { return SzukajOkna(nazwa, Qt::CaseSensitive); }
+bool FormaOtwarta(const QString& nazwa) { return SzukajOkna(nazwa, Qt::CaseInsensitive); }
+
+void PokazBlad(const QString& procedura, const Blad& blad)
+{
+    if (blad.numer < 1)
+        return;
+    MsgBox(TekstBledu(procedura, blad), Przyciski::OK, Ikona::Informacja, QString());
+}
+
+bool CheckTextBox(QLineEdit* pole, float minimum, float maksimum)
+{
+    if (!pole)
+        return false;
+    Blad blad;
+    const auto liczba = LiczbaZTekstu(pole->text());
+    if (liczba && std::fabs(*liczba) > std::numeric_limits<float>::max())
+        blad = Blad{6, QStringLiteral("Vexlor"), QStringLiteral("Overflow")};
+    const bool wynik = blad.numer == 0 && LiczbaWZakresie(pole->text(), minimum, maksimum);
+    if (!wynik && pole->isVisible() && pole->isEnabled()) {
+        pole->setFocus();
+        pole->selectAll();
+    }
+    PokazBlad(QStringLiteral("CheckTextBox"), blad);
+    return wynik;
+}
+
+} // namespace vx::core

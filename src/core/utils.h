@@ -1,0 +1,44 @@
+#pragma once
+// Small stateless helpers shared by every subsystem.
+
+#include <QString>
+
+#include <optional>
+
+namespace vx::core {
+
+// Two upper-case hexadecimal digits of a byte ("05", "0A", "FF").
+QString Hex2(int wartosc);
+
+// True when dotted version `a` is not lower than `b`. The parts are compared
+// as numbers from the left, a missing part counting as 0, so "2.10" is above
+// "2.9" and below "3.0". A part that is not a number makes the result False.
+bool WersjaNieMniejsza(const QString& a, const QString& b);
+
+// True when a normal (not hidden) file matches the path; the file-name part
+// may hold the wildcards "*" and "?".
+bool PlikIstnieje(const QString& sciezka);
+
+// True when the path exists and is not a folder.
+bool JestPlikiem(const QString& sciezka);
+
+// A typed number: the user's regional format first, then the plain form with
+// a period. Blanks around it are allowed; nullopt when it is not a number.
+std::optional<double> LiczbaZTekstu(const QString& tekst);
+
+// True when the text is a number within [minimum, maksimum] taken in single
+// precision (both limits included).
+bool LiczbaWZakresie(const QString& tekst, float minimum, float maksimum);
+
+// A run-time failure as the generic error box shows it.
+struct Blad {
+    int numer = 0;
+    QString zrodlo;
+    QString opis;
+};
+
+// Text of the generic error box: "Error: " procedure, a blank line, then the
+// "Err: ", "Src: " and "Des: " lines.
+QString TekstBledu(const QString& procedura, const Blad& blad);
+
+} // namespace vx::core

@@ -1,0 +1,28 @@
+#pragma once
+// Records every message box and answers from a script; installed for the
+// lifetime of the object.
+
+#include "core/messages.h"
+
+#include <QList>
+
+namespace vx::test {
+
+class RejestratorKomunikatow : public core::UslugaKomunikatow {
+public:
+    RejestratorKomunikatow();
+    ~RejestratorKomunikatow() override;
+    RejestratorKomunikatow(const RejestratorKomunikatow&) = delete;
+    RejestratorKomunikatow& operator=(const RejestratorKomunikatow&) = delete;
+
+    core::Odpowiedz pokaz(const core::Komunikat& komunikat) override;
+
+    // Answers given in turn; when they run out, the first button.
+    QList<core::Odpowiedz> odpowiedzi;
+    QList<core::Komunikat> komunikaty;
+
+private:
+    core::UslugaKomunikatow* m_poprzednia;
+};
+
+} // namespace vx::test

@@ -1,0 +1,89 @@
+#include "core/ui/widgetutils.h"
+
+#include "komunikaty_rejestrator.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QVBoxLayout>
+#include <QWidget>
+
+using namespace vx::core;
+
+TEST(NarzedziaOkien, OknoZaladowaneIOtwarte)
+{
+    QMdiArea obszar;
+    auto* forma = new QWidget;
+    forma->setObjectName(QStringLiteral("frmSensIR2ch"));
+    obszar.addSubWindow(forma);
+    QWidget osobne;
+    osobne.setObjectName(QStringLiteral("frmDebugRX"));
+
+    EXPECT_TRUE(FormaZaladowana(QStringLiteral("frmSensIR2ch")));
+    EXPECT_FALSE(FormaZaladowana(QStringLiteral("FRMSENSIR2CH")));
+    EXPECT_TRUE(FormaOtwarta(QStringLiteral("FRMSENSIR2CH")));
+    EXPECT_TRUE(FormaZaladowana(QStringLiteral("frmDebugRX")));
+    EXPECT_FALSE(FormaOtwarta(QStringLiteral("frmSensElch")));
+
+    delete forma->parentWidget();
+    EXPECT_FALSE(FormaOtwarta(QStringLiteral("frmSensIR2ch")));
+}
+
+TEST(NarzedziaOkien, PokazBladTylkoGdyJestBlad)
+{
+    vx::test::RejestratorKomunikatow komunikaty;
+    PokazBlad(QStringLiteral("X"), Blad{});
+    EXPECT_TRUE(komunikaty.komunikaty.isEmpty());
+    PokazBlad(QStringLiteral("CzytajEE"), Blad{11, QStringLiteral("Vexlor"), QStringLiteral("Division by zero")});
+    ASSERT_EQ(komunikaty.komunikaty.size(), 1);
+    EXPECT_EQ(komunikaty.komunikaty.first().tekst,
+              QStringLiteral("Error: CzytajEE\n\nErr: 11\nSrc: Vexlor\nDes: Division by zero"));
+    EXPECT_EQ(komunikaty.komunikaty.first().ikona, Ikona::Informacja);
+    EXPECT_TRUE(komunikaty.komunikaty.first().tytul.isEmpty());
+}
+
+TEST(NarzedziaOkien, CheckTextBoxZakresFokusIZaznaczenie)
+{
+    vx::test::RejestratorKomunikatow komunikaty;
+    QWidget okno;
+    auto* uklad = new QVBoxLayout(&okno);
+    auto* pole = new QLineEdit;
+    auto* inne = new QLineEdit;
+    uklad->addWidget(pole);
+    uklad->addWidget(inne);
+    okno.show();
+    QApplication::setActiveWindow(&okno);
+
+    struct Przypadek {
+        const char* tekst;
+        bool wynik;
+    };
+    const Przypadek przypadki[] = {{"12", true}, {"0", true}, {"12.5", false}, {"", false}, {"abc", false}, {"-1", false}};
+    for (const auto& p : przypadki) {
+        inne->setFocus();
+        pole->setText(QString::fromLatin1(p.tekst));
+        pole->deselect();
+        EXPECT_EQ(CheckTextBox(pole, 0, 12), p.wynik) << p.tekst;
+        if (!p.wynik) {
+            EXPECT_TRUE(pole->hasFocus()) << p.tekst;
+            EXPECT_EQ(pole->selectedText(), pole->text()) << p.tekst;
+        }
+    }
+    EXPECT_TRUE(komunikaty.komunikaty.isEmpty());
+
+    // Too large to convert: False with the error box.
+    pole->setText(QStringLiteral("1e300"));
+    EXPECT_FALSE(CheckTextBox(pole, 0, 12));
+    ASSERT_EQ(komunikaty.komunikaty.size(), 1);
+    EXPECT_TRUE(komunikaty.komunikaty.first().tekst.startsWith(QStringLiteral("Error: CheckTextBox")));
+
+    // A hidden box keeps the focus where it was.
+    inne->setFocus();
+    pole->hide();
+    pole->setText(QStringLiteral("99"));
+    EXPECT_FALSE(CheckTextBox(pole, 0, 12));
+    EXPECT_TRUE(inne->hasFocus());
+}
