@@ -1,0 +1,47 @@
+#include "bench.h"
+
+#include <QCoreApplication>
+#include <QFile>
+
+#include <cstdio>
+#include <set>
+
+namespace vx::bench {
+
+std::vector<Sekcja>& Sekcje()
+{
+    static std::vector<Sekcja> sekcje;
+    return sekcje;
+}
+
+long SzczytPamieciKB()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& linia : status.readAll().split('\n'))
+        if (linia.startsWith("VmHWM:"))
+            return linia.mid(6).trimmed().split(' ').value(0).toLong();
+    return -1;
+}
+
+} // namespace vx::bench
+
+int main(int argc, char* argv[])
+{
+    QCoreApplication app(argc, argv);
+    std::set<std::string> wybrane;
+    for (int i = 1; i < argc; ++i)
+        wybrane.insert(argv[i]);
+    int wynik = 0;
+    for (const auto& s : vx::bench::Sekcje()) {
+        if (!wybrane.empty() && !wybrane.count(s.nazwa))
+            continue;
+        std::printf("== %s\n", s.nazwa.c_str());
+        std::fflush(stdout);
+        wynik |= s.uruchom();
+    }
+    if (vx::bench::Sekcje().empty())
+        std::printf("no benchmark sections\n");
+    return wynik;
+}
