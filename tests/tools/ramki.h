@@ -1,0 +1,33 @@
+#pragma once
+// Frame building for the simulator tests.
+
+#include <QByteArray>
+
+#include <initializer_list>
+
+namespace vx::test {
+
+inline QByteArray Bajty(std::initializer_list<int> b)
+{
+    QByteArray wynik;
+    for (int x : b)
+        wynik.append(static_cast<char>(x));
+    return wynik;
+}
+
+// Module order through the CPU: 0x0A, address, code, P1..P6.
+inline QByteArray PrzezCpu(int adres, int kod, int p1 = 0, int p2 = 0, int p3 = 0, int p4 = 0, int p5 = 0,
+                           int p6 = 0)
+{
+    return Bajty({0x0A, adres, kod, p1, p2, p3, p4, p5, p6});
+}
+
+// Direct module order (address 0 or 16): code, P1..P6.
+inline QByteArray Bezposrednio(int kod, int p1 = 0, int p2 = 0, int p3 = 0, int p4 = 0, int p5 = 0, int p6 = 0)
+{
+    return Bajty({kod, p1, p2, p3, p4, p5, p6});
+}
+
+inline QByteArray IdentyfikacjaCpu() { return Bajty({9, 0, 0, 0, 0, 0, 0}); }
+
+} // namespace vx::test

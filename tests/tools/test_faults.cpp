@@ -1,0 +1,154 @@
+// Fault injection: each kind on a whole-cell write, the cell filter and the
+// count of orders hit.
+
+#include "ramki.h"
+#include "tools/analyzer.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+using namespace vx::sim;
+using vx::test::Bajty;
+using vx::test::Bezposrednio;
+using vx::test::IdentyfikacjaCpu;
+using vx::test::PrzezCpu;
+
+namespace {
+
+constexpr KomorkaEE kStara{0x11, 0x22, 0x33, 0x44};
+
+Analizator AnalizatorZUsterka(const Usterka& u)
+{
+    Analizator a;
+    Modul m;
+    m.ustawKomorke(5, kStara);
+    m.usterki.push_back(u);
+    a.wstawModul(2, m);
+    return a;
+}
+
+} // namespace
+
+TEST(UsterkiSymulatora, KazdyRodzajNaZapisieKomorki)
+{
+    const QByteArray zapis = PrzezCpu(2, 19, 5, 0, 1, 2, 3, 4);
+    const QByteArray normalna = Bajty({10, 2, 19, 5, 0, 1, 2, 3, 4});
+    const KomorkaEE nowa{1, 2, 3, 4};
+
+    struct Przypadek {
+        const char* nazwa;
+        Usterka usterka;
+        std::vector<KawalekOdpowiedzi> kawalki;
+        KomorkaEE komorkaPotem;
+    };
+    const Przypadek przypadki[] = {
+        // Not heard at all: nothing written, nothing sent.
+        {"cisza", {RodzajUsterki::Cisza}, {}, kStara},
+        {"niepelna", {RodzajUsterki::NiepelnaOdpowiedz, -1, -1, 4}, {{normalna.left(4), 0}}, nowa},
+        {"nadmiarowy bajt", {RodzajUsterki::NadmiarowyBajt}, {{normalna + Bajty({0}), 0}}, nowa},
+        {"zle echo", {RodzajUsterki::ZleEcho}, {{Bajty({10, 2, 19, 5, 0, 0xFE, 0xFD, 0xFC, 0xFB}), 0}}, nowa},
+        // The echo shows the bytes kept, with the failure mark in reply byte 4.
+        {"zapis nieprzyjety",
+         {RodzajUsterki::ZapisNieprzyjety},
+         {{Bajty({10, 2, 19, 5, 0, 0x11, kZnacznikBleduZapisu, 0x33, 0x44}), 0}},
+         kStara},
+        {"opoznienie", {RodzajUsterki::Opoznienie, -1, -1, 3, 150}, {{normalna, 150}}, nowa},
+        {"w kawalkach",
+         {RodzajUsterki::WKawalkach, -1, -1, 4, 20},
+         {{normalna.left(4), 0}, {normalna.mid(4, 4), 20}, {normalna.mid(8), 20}},
+         nowa},
+    };
+
+    for (const auto& p : przypadki) {
+        Analizator a = AnalizatorZUsterka(p.usterka);
+        const Odpowiedz o = a.odpowiedz(zapis, 38400);
+        ASSERT_EQ(o.kawalki.size(), p.kawalki.size()) << p.nazwa;
+        for (std::size_t i = 0; i < o.kawalki.size(); ++i) {
+            EXPECT_EQ(o.kawalki[i].bajty.toHex(' '), p.kawalki[i].bajty.toHex(' ')) << p.nazwa << " " << i;
+            EXPECT_EQ(o.kawalki[i].opoznienieMs, p.kawalki[i].opoznienieMs) << p.nazwa << " " << i;
+        }
+        EXPECT_EQ(a.modul(2)->komorka(5), p.komorkaPotem) << p.nazwa;
+    }
+}
+
+TEST(UsterkiSymulatora, ZleEchoInnychRozkazowPsujeKodRozkazu)
+{
+    Analizator a = AnalizatorZUsterka({RodzajUsterki::ZleEcho});
+    EXPECT_EQ(a.odbierz(PrzezCpu(2, 17, 5, 0, 0), 38400), Bajty({10, 2, 17 ^ 0xFF, 0x11, 0x22, 0x33, 0x44, 0, 0}));
+}
+
+TEST(UsterkiSymulatora, ZapisNieprzyjetyNieDotyczyOdczytow)
+{
+    // A write fault waits for a write: reads before it neither fail nor use it up.
+    Analizator a = AnalizatorZUsterka({RodzajUsterki::ZapisNieprzyjety, -1, 1});
+    EXPECT_EQ(a.odbierz(PrzezCpu(2, 17, 5, 0, 0), 38400), Bajty({10, 2, 17, 0x11, 0x22, 0x33, 0x44, 0, 0}));
+    a.odbierz(PrzezCpu(2, 16, 5, 0, 0, 0x99), 38400);
+    EXPECT_EQ(a.modul(2)->komorka(5), kStara);
+    a.odbierz(PrzezCpu(2, 16, 5, 0, 0, 0x99), 38400);
+    EXPECT_EQ(a.modul(2)->komorka(5)[0], 0x99);
+}
+
+TEST(UsterkiSymulatora, JednaKomorkaZapisuCalegoObrazuZawodzi)
+{
+    Analizator a;
+    Modul m;
+    m.usterki.push_back({RodzajUsterki::ZapisNieprzyjety, 700});
+    Modul* modul = a.wstawModul(7, m);
+    modul->ustawKomorke(700, kStara);
+
+    std::vector<int> nieudane;
+    for (int c = 0; c < kLiczbaKomorekEE; ++c) {
+        const QByteArray odp = a.odbierz(PrzezCpu(7, 19, c & 0xFF, c >> 8, c & 0xFF, 0x5A, 0, 1), 38400);
+        ASSERT_EQ(odp.size(), 9) << c;
+        if (quint8(odp.at(6)) == kZnacznikBleduZapisu)
+            nieudane.push_back(c);
+    }
+    EXPECT_EQ(nieudane, std::vector<int>{700});
+    EXPECT_EQ(modul->komorka(700), kStara);
+    EXPECT_EQ(modul->komorka(699), (KomorkaEE{699 & 0xFF, 0x5A, 0, 1}));
+    EXPECT_EQ(modul->komorka(701), (KomorkaEE{701 & 0xFF, 0x5A, 0, 1}));
+}
+
+TEST(UsterkiSymulatora, TylkoNastepneNRozkazow)
+{
+    Analizator a = AnalizatorZUsterka({RodzajUsterki::Cisza, -1, 2});
+    EXPECT_TRUE(a.odbierz(PrzezCpu(2, 9), 38400).isEmpty());
+    EXPECT_TRUE(a.odbierz(PrzezCpu(2, 9), 38400).isEmpty());
+    EXPECT_EQ(a.odbierz(PrzezCpu(2, 9), 38400).size(), 9);
+    EXPECT_EQ(a.modul(2)->usterki.front().ileRozkazow, 0);
+
+    // Cell filter and count together: only orders on that cell count down.
+    Analizator b = AnalizatorZUsterka({RodzajUsterki::Cisza, 5, 1});
+    EXPECT_EQ(b.odbierz(PrzezCpu(2, 17, 6, 0, 0), 38400).size(), 9);
+    EXPECT_EQ(b.odbierz(PrzezCpu(2, 9), 38400).size(), 9);
+    // Area 1 at address 5 is RAM, not cell 5.
+    EXPECT_EQ(b.odbierz(PrzezCpu(2, 17, 5, 0, 1), 38400).size(), 9);
+    EXPECT_TRUE(b.odbierz(PrzezCpu(2, 17, 5, 0, 0), 38400).isEmpty());
+    EXPECT_EQ(b.odbierz(PrzezCpu(2, 17, 5, 0, 0), 38400).size(), 9);
+}
+
+TEST(UsterkiSymulatora, UsterkiSamotnegoModuluICpu)
+{
+    Analizator a;
+    Modul m;
+    m.typ = 112;
+    m.usterki.push_back({RodzajUsterki::NadmiarowyBajt});
+    a.ustawSamotnyModul(m);
+    EXPECT_EQ(a.odbierz(Bezposrednio(9), 38400), Bajty({9, 112, 1, 0, 0, 0, 0, 0}));
+
+    // The CPU's own replies: late identification, a write to a bank that does not take.
+    Analizator b;
+    b.cpu.usterki.push_back({RodzajUsterki::WKawalkach, -1, 1, 2, 30});
+    b.cpu.usterki.push_back({RodzajUsterki::ZapisNieprzyjety});
+    const Odpowiedz o = b.odpowiedz(IdentyfikacjaCpu(), 38400);
+    ASSERT_EQ(o.kawalki.size(), 4u);
+    EXPECT_EQ(o.kawalki[3].opoznienieMs, 30);
+    EXPECT_EQ(o.calosc(), Bajty({9, 0, 17, 0, 0, 0, 0}));
+    EXPECT_EQ(b.odbierz(Bajty({4, 7, 0, 0, 0x55}), 38400), Bajty({4}));
+    EXPECT_EQ(b.cpu.bajt(7, 0), 0);
+    // A cell filter never matches a CPU order.
+    Analizator c;
+    c.cpu.usterki.push_back({RodzajUsterki::Cisza, 0});
+    EXPECT_EQ(c.odbierz(IdentyfikacjaCpu(), 38400).size(), 7);
+}

@@ -1,0 +1,197 @@
+// The pseudo-terminal server, in process and as the program: the host side
+// opens the slave path with plain POSIX calls as a serial port would be.
+
+#include "ramki.h"
+#include "tools/ptyserver.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <termios.h>
+#include <unistd.h>
+
+using namespace vx::sim;
+using vx::test::Bajty;
+using vx::test::IdentyfikacjaCpu;
+using vx::test::PrzezCpu;
+
+namespace {
+
+// The host's end of the line.
+class Host {
+public:
+    explicit Host(const QString& sciezka)
+        : m_fd(::open(sciezka.toLocal8Bit().constData(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC))
+    {
+    }
+    ~Host()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    bool otwarty() const { return m_fd >= 0; }
+
+    bool ustawPredkosc(speed_t predkosc)
+    {
+        termios t{};
+        if (tcgetattr(m_fd, &t) != 0)
+            return false;
+        cfmakeraw(&t);
+        cfsetispeed(&t, predkosc);
+        cfsetospeed(&t, predkosc);
+        return tcsetattr(m_fd, TCSANOW, &t) == 0;
+    }
+
+    bool pisz(const QByteArray& dane) { return ::write(m_fd, dane.constData(), size_t(dane.size())) == dane.size(); }
+
+    // Waits for `ile` bytes at most `ms`; `pompuj` runs this process's event
+    // loop meanwhile (an in-process server needs it).
+    QByteArray czytaj(int ile, int ms, bool pompuj)
+    {
+        QByteArray wynik;
+        QElapsedTimer zegar;
+        zegar.start();
+        while (wynik.size() < ile && zegar.elapsed() < ms) {
+            if (pompuj)
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            pollfd p{m_fd, POLLIN, 0};
+            if (::poll(&p, 1, pompuj ? 1 : 20) > 0 && (p.revents & POLLIN)) {
+                char bufor[256];
+                const ssize_t n = ::read(m_fd, bufor, sizeof bufor);
+                if (n > 0)
+                    wynik.append(bufor, n);
+            }
+        }
+        return wynik;
+    }
+
+private:
+    int m_fd;
+};
+
+} // namespace
+
+TEST(SerwerPtySymulatora, IdentyfikacjaPrzezPtyWProcesie)
+{
+    Analizator a;
+    a.cpu.wersjaGlowna = 18;
+    a.cpu.wersjaPodrzedna = 0x12;
+    Modul m;
+    m.typ = 23;
+    m.gaz = 5;
+    a.wstawModul(1, m);
+    SerwerPty serwer(a);
+    QString blad;
+    ASSERT_TRUE(serwer.otworz(&blad)) << blad.toStdString();
+    ASSERT_FALSE(serwer.sciezka().isEmpty());
+
+    Host host(serwer.sciezka());
+    ASSERT_TRUE(host.otwarty());
+    ASSERT_TRUE(host.ustawPredkosc(B38400));
+    ASSERT_TRUE(host.pisz(IdentyfikacjaCpu()));
+    EXPECT_EQ(host.czytaj(7, 2000, true), Bajty({9, 0, 18, 0x12, 0, 0, 0}));
+
+    // A frame written in two parts is still one frame.
+    const QByteArray przez = PrzezCpu(1, 9);
+    ASSERT_TRUE(host.pisz(przez.left(4)));
+    EXPECT_TRUE(host.czytaj(1, 50, true).isEmpty());
+    ASSERT_TRUE(host.pisz(przez.mid(4)));
+    EXPECT_EQ(host.czytaj(9, 2000, true), Bajty({10, 1, 9, 23, 1, 0, 5, 0, 0}));
+}
+
+TEST(SerwerPtySymulatora, PredkoscUstawionaPrzezHostaWidocznaDlaSerwera)
+{
+    Analizator a;
+    a.tylko19200 = true;
+    SerwerPty serwer(a);
+    serwer.ustawPredkoscZastepcza(19200);
+    ASSERT_TRUE(serwer.otworz());
+    Host host(serwer.sciezka());
+    ASSERT_TRUE(host.otwarty());
+
+    ASSERT_TRUE(host.ustawPredkosc(B38400));
+    EXPECT_EQ(serwer.predkosc(), 38400);
+    ASSERT_TRUE(host.pisz(IdentyfikacjaCpu()));
+    EXPECT_TRUE(host.czytaj(1, 200, true).isEmpty());
+
+    ASSERT_TRUE(host.ustawPredkosc(B19200));
+    EXPECT_EQ(serwer.predkosc(), 19200);
+    ASSERT_TRUE(host.pisz(IdentyfikacjaCpu()));
+    EXPECT_EQ(host.czytaj(7, 2000, true).size(), 7);
+}
+
+TEST(SerwerPtySymulatora, OdpowiedzWKawalkachDochodziPozniejICala)
+{
+    Analizator a;
+    a.cpu.usterki.push_back({RodzajUsterki::WKawalkach, -1, -1, 3, 60});
+    SerwerPty serwer(a);
+    ASSERT_TRUE(serwer.otworz());
+    Host host(serwer.sciezka());
+    ASSERT_TRUE(host.ustawPredkosc(B38400));
+
+    QElapsedTimer zegar;
+    zegar.start();
+    ASSERT_TRUE(host.pisz(IdentyfikacjaCpu()));
+    // Pieces of 3, 3 and 1 bytes, 60 ms apart: the whole reply, unchanged,
+    // only after both gaps.
+    EXPECT_EQ(host.czytaj(7, 3000, true), Bajty({9, 0, 17, 0, 0, 0, 0}));
+    EXPECT_GE(zegar.elapsed(), 120);
+}
+
+TEST(SerwerPtySymulatora, ProgramPodajeSciezkeObslugujeIKonczySieNaSIGTERM)
+{
+    QProcess program;
+    program.start(QStringLiteral(VEXLOR_PROGRAM_DIR "/vexlor-sim"), {});
+    ASSERT_TRUE(program.waitForStarted(5000));
+    QByteArray wiersz;
+    QElapsedTimer zegar;
+    zegar.start();
+    while (!wiersz.contains('\n') && zegar.elapsed() < 5000 && program.waitForReadyRead(100))
+        wiersz += program.readAllStandardOutput();
+    const QString sciezka = QString::fromLocal8Bit(wiersz).section(QLatin1Char('\n'), 0, 0);
+    ASSERT_TRUE(sciezka.startsWith(QLatin1String("/dev/"))) << wiersz.toStdString();
+
+    {
+        Host host(sciezka);
+        ASSERT_TRUE(host.otwarty());
+        ASSERT_TRUE(host.ustawPredkosc(B38400));
+        ASSERT_TRUE(host.pisz(PrzezCpu(1, 9)));
+        // The shipped configuration: an IR board measuring CO2 at address 1.
+        const QByteArray odp = host.czytaj(9, 3000, false);
+        ASSERT_EQ(odp.size(), 9);
+        EXPECT_EQ(quint8(odp[3]), 23);
+        EXPECT_EQ(quint8(odp[6]), 5);
+    }
+
+    program.terminate(); // SIGTERM
+    ASSERT_TRUE(program.waitForFinished(5000));
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 0);
+}
+
+TEST(SerwerPtySymulatora, ProgramOdrzucaZlaKonfiguracje)
+{
+    QTemporaryDir katalog;
+    ASSERT_TRUE(katalog.isValid());
+    const QString plik = katalog.filePath(QStringLiteral("zla.json"));
+    QFile f(plik);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(R"({ "modules": [ { "address": 1, "type": 300 } ] })");
+    f.close();
+
+    QProcess program;
+    program.start(QStringLiteral(VEXLOR_PROGRAM_DIR "/vexlor-sim"), {plik});
+    ASSERT_TRUE(program.waitForFinished(5000));
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 1);
+    EXPECT_TRUE(program.readAllStandardOutput().isEmpty());
+    EXPECT_TRUE(program.readAllStandardError().contains("modules[0].type")) << plik.toStdString();
+}

@@ -1,0 +1,528 @@
+#include "tools/analyzer.h"
+
+#include "core/bytes.h"
+
+#include <algorithm>
+
+namespace vx::sim {
+
+namespace {
+
+constexpr std::size_t kMaksHistorii = 4096;
+
+quint8 B(const QByteArray& a, int i) { return static_cast<quint8>(a.at(i)); }
+
+// Memory held from address 0 on: bytes past the end read as 0, and nothing
+// exists past the 16-bit address space.
+QByteArray CzytajPamiec(const QByteArray& pamiec, int adres, int n)
+{
+    QByteArray wynik(std::max(n, 0), '\0');
+    for (int i = 0; i < wynik.size(); ++i) {
+        const int a = adres + i;
+        if (a >= 0 && a < pamiec.size())
+            wynik[i] = pamiec.at(a);
+    }
+    return wynik;
+}
+
+void ZapiszPamiec(QByteArray& pamiec, int adres, const QByteArray& bajty)
+{
+    if (adres < 0)
+        return;
+    const int koniec = std::min<qsizetype>(adres + bajty.size(), kRozmiarBanku);
+    if (koniec > pamiec.size())
+        pamiec.append(QByteArray(koniec - pamiec.size(), '\0'));
+    for (int a = adres; a < koniec; ++a)
+        pamiec[a] = bajty.at(a - adres);
+}
+
+bool ZapisModulu(quint8 kod) { return kod == 16 || kod == 18 || kod == 19; }
+bool ZapisCpu(quint8 kod) { return kod == 4 || kod == 5; }
+
+// The EEPROM cell a module order touches, or -1.
+int KomorkaRozkazu(const QByteArray& r)
+{
+    const quint8 kod = B(r, 0);
+    const int nr = B(r, 1) | (B(r, 2) << 8);
+    if (ZapisModulu(kod) || (kod == 17 && B(r, 3) == 0))
+        return nr;
+    return -1;
+}
+
+// The first fault that applies, counted down; a copy, since the list may be
+// changed by the caller later.
+template <typename Pasuje>
+std::optional<Usterka> WybierzUsterke(std::vector<Usterka>& usterki, Pasuje pasuje)
+{
+    for (Usterka& u : usterki) {
+        if (u.ileRozkazow == 0 || !pasuje(u))
+            continue;
+        if (u.ileRozkazow > 0)
+            --u.ileRozkazow;
+        return u;
+    }
+    return std::nullopt;
+}
+
+// Partial, extra-byte, late and piecewise replies.
+Odpowiedz Uksztaltuj(QByteArray odp, const std::optional<Usterka>& u)
+{
+    Odpowiedz o;
+    if (odp.isEmpty())
+        return o;
+    if (u) {
+        switch (u->rodzaj) {
+        case RodzajUsterki::NiepelnaOdpowiedz:
+            odp.truncate(std::clamp<qsizetype>(u->bajty, 0, odp.size() - 1));
+            break;
+        case RodzajUsterki::NadmiarowyBajt:
+            odp.append('\0');
+            break;
+        case RodzajUsterki::Opoznienie:
+            o.kawalki.push_back({odp, std::max(u->ms, 0)});
+            return o;
+        case RodzajUsterki::WKawalkach: {
+            const int k = std::max(u->bajty, 1);
+            for (qsizetype i = 0; i < odp.size(); i += k)
+                o.kawalki.push_back({odp.mid(i, k), i == 0 ? 0 : std::max(u->ms, 0)});
+            return o;
+        }
+        default:
+            break;
+        }
+    }
+    if (!odp.isEmpty())
+        o.kawalki.push_back({odp, 0});
+    return o;
+}
+
+void Dolacz(Odpowiedz& do_, Odpowiedz&& z)
+{
+    for (auto& k : z.kawalki)
+        do_.kawalki.push_back(std::move(k));
+}
+
+// The module's 7-byte reply to a 7-byte order (code, P1..P6); empty when the
+// module does not know the order.
+QByteArray OdpowiedzModulu(Modul& m, const QByteArray& r, bool zapisBlokowany)
+{
+    const quint8 kod = B(r, 0);
+    const int nr = B(r, 1) | (B(r, 2) << 8);
+    QByteArray odp(7, '\0');
+    odp[0] = static_cast<char>(kod);
+    // Orders without reply fields answer with their own bytes.
+    const auto echo = [&] {
+        for (int i = 1; i <= 6; ++i)
+            odp[i] = r.at(i);
+    };
+    const auto kanal = [&](const std::map<int, DaneKanalu>& dane) {
+        const auto it = dane.find(B(r, 1));
+        if (it != dane.end())
+            for (int i = 0; i < 6; ++i)
+                odp[i + 1] = static_cast<char>(it->second[i]);
+    };
+
+    switch (kod) {
+    case 0: case 4: case 5: case 6: case 7: case 8: case 10: case 20:
+        echo();
+        break;
+    case 1:
+        kanal(m.sygnaly);
+        break;
+    case 2:
+        kanal(m.wyniki);
+        break;
+    case 9:
+        odp[1] = static_cast<char>(m.typ);
+        odp[2] = static_cast<char>(m.wersjaGlowna);
+        odp[3] = static_cast<char>(m.wersjaPodrzedna);
+        odp[4] = static_cast<char>(m.gaz);
+        break;
+    case 16: {
+        const int indeks = B(r, 3);
+        if (!zapisBlokowany && nr < kLiczbaKomorekEE && indeks < 4)
+            m.ee[nr][indeks] = B(r, 4);
+        echo();
+        break;
+    }
+    case 17: {
+        const int obszar = B(r, 3);
+        if (obszar == 0) {
+            const KomorkaEE k = m.komorka(nr);
+            for (int i = 0; i < 4; ++i)
+                odp[i + 1] = static_cast<char>(k[i]);
+        } else if (obszar <= 3) {
+            const QByteArray dane = m.czytajRam(obszar, nr, 6);
+            for (int i = 0; i < 6; ++i)
+                odp[i + 1] = dane.at(i);
+        } else {
+            return {};
+        }
+        break;
+    }
+    case 18: {
+        const int indeks = B(r, 3);
+        if (!zapisBlokowany && nr < kLiczbaKomorekEE)
+            for (int k = 0; k < 2 && indeks + k < 4; ++k)
+                m.ee[nr][indeks + k] = B(r, 4 + k);
+        echo();
+        break;
+    }
+    case 19: {
+        if (!zapisBlokowany)
+            m.ustawKomorke(nr, KomorkaEE{B(r, 3), B(r, 4), B(r, 5), B(r, 6)});
+        // The echo is what the cell holds now, so a write that did not take
+        // shows in it, besides the failure mark.
+        const KomorkaEE k = m.komorka(nr);
+        odp[1] = r.at(1);
+        odp[2] = r.at(2);
+        for (int i = 0; i < 4; ++i)
+            odp[i + 3] = static_cast<char>(k[i]);
+        if (zapisBlokowany)
+            odp[4] = static_cast<char>(kZnacznikBleduZapisu);
+        break;
+    }
+    default:
+        return {};
+    }
+    return odp;
+}
+
+} // namespace
+
+QByteArray Odpowiedz::calosc() const
+{
+    QByteArray wynik;
+    for (const auto& k : kawalki)
+        wynik += k.bajty;
+    return wynik;
+}
+
+// --- Modul -----------------------------------------------------------------
+
+KomorkaEE Modul::komorka(int nr) const
+{
+    if (nr < 0 || nr >= kLiczbaKomorekEE)
+        return {0xFF, 0xFF, 0xFF, 0xFF};
+    return ee[nr];
+}
+
+quint32 Modul::wartoscKomorki(int nr) const
+{
+    const KomorkaEE k = komorka(nr);
+    return quint32(k[0]) | (quint32(k[1]) << 8) | (quint32(k[2]) << 16) | (quint32(k[3]) << 24);
+}
+
+void Modul::ustawKomorke(int nr, const KomorkaEE& bajty)
+{
+    if (nr >= 0 && nr < kLiczbaKomorekEE)
+        ee[nr] = bajty;
+}
+
+void Modul::ustawKomorke(int nr, quint32 wartosc)
+{
+    ustawKomorke(nr, KomorkaEE{quint8(wartosc), quint8(wartosc >> 8), quint8(wartosc >> 16),
+                               quint8(wartosc >> 24)});
+}
+
+QByteArray Modul::obraz() const
+{
+    QByteArray wynik(kRozmiarObrazuEE, '\0');
+    for (int c = 0; c < kLiczbaKomorekEE; ++c)
+        for (int i = 0; i < 4; ++i)
+            wynik[4 * c + i] = static_cast<char>(ee[c][i]);
+    return wynik;
+}
+
+bool Modul::ustawObraz(const QByteArray& obraz)
+{
+    if (obraz.size() < kRozmiarObrazuEE)
+        return false;
+    for (int c = 0; c < kLiczbaKomorekEE; ++c)
+        for (int i = 0; i < 4; ++i)
+            ee[c][i] = static_cast<quint8>(obraz.at(4 * c + i));
+    return true;
+}
+
+QByteArray Modul::czytajRam(int obszar, int adres, int n) const
+{
+    if (obszar < 1 || obszar > 3)
+        return QByteArray(std::max(n, 0), '\0');
+    return CzytajPamiec(ram[obszar - 1], adres, n);
+}
+
+void Modul::zapiszRam(int obszar, int adres, const QByteArray& bajty)
+{
+    if (obszar >= 1 && obszar <= 3)
+        ZapiszPamiec(ram[obszar - 1], adres, bajty);
+}
+
+void Modul::ustawSygnal(int kanal, int wartosc24, std::optional<int> druga16)
+{
+    DaneKanalu d{};
+    const core::Bajty24 s = core::DoOffset24(wartosc24);
+    d[0] = s.b0;
+    d[1] = s.b1;
+    d[2] = s.b2;
+    if (druga16) {
+        const core::Bajty16 t = core::DoOffset16(*druga16);
+        d[3] = t.lo;
+        d[4] = t.hi;
+    }
+    sygnaly[kanal] = d;
+}
+
+void Modul::ustawWynik(int kanal, std::optional<int> wartosc16, const QByteArray& dalszeBajty)
+{
+    DaneKanalu d{};
+    if (wartosc16) {
+        const core::Bajty16 w = core::DoOffset16(*wartosc16);
+        d[0] = w.lo;
+        d[1] = w.hi;
+    }
+    for (int i = 0; i < 4 && i < dalszeBajty.size(); ++i)
+        d[2 + i] = static_cast<quint8>(dalszeBajty.at(i));
+    wyniki[kanal] = d;
+}
+
+// --- Cpu -------------------------------------------------------------------
+
+std::map<int, QByteArray> Cpu::BankiStandardowe()
+{
+    std::map<int, QByteArray> banki;
+    for (int b : {0, 3, 7, 8, 9, 10, 18, 21, 27, 28, 29, 30, 31})
+        banki[b] = QByteArray();
+    return banki;
+}
+
+QByteArray Cpu::czytaj(int bank, int adres, int n) const
+{
+    const auto it = banki.find(bank);
+    return CzytajPamiec(it == banki.end() ? QByteArray() : it->second, adres, n);
+}
+
+quint8 Cpu::bajt(int bank, int adres) const { return static_cast<quint8>(czytaj(bank, adres, 1).at(0)); }
+
+void Cpu::zapisz(int bank, int adres, const QByteArray& bajty) { ZapiszPamiec(banki[bank], adres, bajty); }
+
+void Cpu::ustawBajt(int bank, int adres, quint8 wartosc)
+{
+    zapisz(bank, adres, QByteArray(1, static_cast<char>(wartosc)));
+}
+
+bool Cpu::opcja() const { return (bajt(kBankOpcji, kAdresOpcji) & 0x04) != 0; }
+
+void Cpu::ustawOpcje(bool wl)
+{
+    const quint8 b = bajt(kBankOpcji, kAdresOpcji);
+    ustawBajt(kBankOpcji, kAdresOpcji, wl ? (b | 0x04) : (b & ~0x04));
+}
+
+void Cpu::ustawStrone(int strona, const QByteArray& bajty)
+{
+    QByteArray s = bajty.left(kDlugoscStronyWynikow);
+    s.append(QByteArray(kDlugoscStronyWynikow - s.size(), '\0'));
+    stronyWynikow[strona] = s;
+}
+
+// --- Analizator --------------------------------------------------------------
+
+Modul* Analizator::modul(int adres)
+{
+    return const_cast<Modul*>(static_cast<const Analizator*>(this)->modul(adres));
+}
+
+const Modul* Analizator::modul(int adres) const
+{
+    if (adres == 0 || adres == 16)
+        return m_samotny ? &*m_samotny : nullptr;
+    if (adres >= 1 && adres <= 15 && m_moduly[adres])
+        return &*m_moduly[adres];
+    return nullptr;
+}
+
+Modul* Analizator::wstawModul(int adres, const Modul& m)
+{
+    if (adres < 1 || adres > 15)
+        return nullptr;
+    m_moduly[adres] = m;
+    return &*m_moduly[adres];
+}
+
+void Analizator::usunModul(int adres)
+{
+    if (adres >= 1 && adres <= 15)
+        m_moduly[adres].reset();
+}
+
+Modul* Analizator::ustawSamotnyModul(const Modul& m)
+{
+    m_samotny = m;
+    return &*m_samotny;
+}
+
+int Analizator::dlugoscRamki(quint8 pierwszy) const
+{
+    // A module alone takes every order with its six parameter bytes.
+    if (m_samotny)
+        return 7;
+    switch (pierwszy) {
+    case 0: case 1: case 3: case 4: case 7:
+        return 5;
+    case 5:
+        return 20;
+    case 9:
+        return 7;
+    case 10:
+        return 9;
+    default:
+        return 0; // unknown order: its length cannot be known
+    }
+}
+
+void Analizator::zapamietaj(const QByteArray& ramka, int baud)
+{
+    m_historia.push_back({ramka, baud});
+    if (m_historia.size() > kMaksHistorii)
+        m_historia.pop_front();
+}
+
+QByteArray Analizator::odbierz(const QByteArray& dane, int baud) { return odpowiedz(dane, baud).calosc(); }
+
+Odpowiedz Analizator::odpowiedz(const QByteArray& dane, int baud)
+{
+    Odpowiedz wynik;
+    // At another rate the device sees only garbage: it answers nothing and
+    // keeps nothing of it.
+    if (tylko19200 && baud != 19200) {
+        m_bufor.clear();
+        return wynik;
+    }
+    m_bufor += dane;
+    while (!m_bufor.isEmpty()) {
+        const int n = dlugoscRamki(B(m_bufor, 0));
+        if (n == 0) {
+            // No way to tell where an unknown order ends: drop everything
+            // pending rather than read its parameters as orders.
+            zapamietaj(m_bufor, baud);
+            m_bufor.clear();
+            break;
+        }
+        if (m_bufor.size() < n)
+            break;
+        const QByteArray ramka = m_bufor.left(n);
+        m_bufor.remove(0, n);
+        zapamietaj(ramka, baud);
+        Dolacz(wynik, m_samotny ? wykonajModul(*m_samotny, ramka, {}) : wykonajCpu(ramka));
+    }
+    return wynik;
+}
+
+Odpowiedz Analizator::wykonajModul(Modul& m, const QByteArray& rozkaz, const QByteArray& naglowek)
+{
+    const quint8 kod = B(rozkaz, 0);
+    const int komorka = KomorkaRozkazu(rozkaz);
+    const auto u = WybierzUsterke(m.usterki, [&](const Usterka& us) {
+        if (us.komorka >= 0 && us.komorka != komorka)
+            return false;
+        return us.rodzaj != RodzajUsterki::ZapisNieprzyjety || ZapisModulu(kod);
+    });
+    if (u && u->rodzaj == RodzajUsterki::Cisza)
+        return {};
+
+    QByteArray odp = OdpowiedzModulu(m, rozkaz, u && u->rodzaj == RodzajUsterki::ZapisNieprzyjety);
+    if (odp.isEmpty())
+        return {};
+    if (u && u->rodzaj == RodzajUsterki::ZleEcho) {
+        if (kod == 19)
+            for (int i = 3; i <= 6; ++i)
+                odp[i] = static_cast<char>(B(odp, i) ^ 0xFF);
+        else
+            odp[0] = static_cast<char>(B(odp, 0) ^ 0xFF);
+    }
+    return Uksztaltuj(naglowek + odp, u);
+}
+
+Odpowiedz Analizator::wykonajCpu(const QByteArray& f)
+{
+    const quint8 kod = B(f, 0);
+    if (kod == 10) {
+        const int adres = B(f, 1);
+        Modul* m = (adres >= 1 && adres <= 15) ? modul(adres) : nullptr;
+        if (!m)
+            return {};
+        QByteArray naglowek;
+        naglowek.append(static_cast<char>(10));
+        naglowek.append(static_cast<char>(adres));
+        return wykonajModul(*m, f.mid(2, 7), naglowek);
+    }
+
+    const auto u = WybierzUsterke(cpu.usterki, [&](const Usterka& us) {
+        if (us.komorka >= 0)
+            return false;
+        return us.rodzaj != RodzajUsterki::ZapisNieprzyjety || ZapisCpu(kod);
+    });
+    if (u && u->rodzaj == RodzajUsterki::Cisza)
+        return {};
+    const bool zapisBlokowany = u && u->rodzaj == RodzajUsterki::ZapisNieprzyjety;
+    const QByteArray potwierdzenie(1, static_cast<char>(kod));
+
+    QByteArray odp;
+    switch (kod) {
+    case 0:
+        cpu.zapisPrzygotowany = false;
+        odp = potwierdzenie;
+        break;
+    case 1: {
+        const auto it = cpu.stronyWynikow.find(B(f, 1));
+        if (it != cpu.stronyWynikow.end())
+            odp = CzytajPamiec(it->second, 0, kDlugoscStronyWynikow);
+        break;
+    }
+    case 3:
+        if (cpu.banki.count(B(f, 1)))
+            odp = cpu.czytaj(B(f, 1), B(f, 3) | (B(f, 4) << 8), 16 * B(f, 2));
+        break;
+    case 4: {
+        const int bank = B(f, 1);
+        if (!cpu.banki.count(bank))
+            break;
+        const bool przygotowany = cpu.zapisPrzygotowany;
+        cpu.zapisPrzygotowany = false;
+        if (!zapisBlokowany && (przygotowany || !Cpu::BankChroniony(bank)))
+            cpu.ustawBajt(bank, B(f, 2) | (B(f, 3) << 8), B(f, 4));
+        odp = potwierdzenie;
+        break;
+    }
+    case 5: {
+        const int bank = B(f, 1);
+        if (!cpu.banki.count(bank))
+            break;
+        if (!zapisBlokowany)
+            cpu.zapisz(bank, B(f, 2) | (B(f, 3) << 8), f.mid(4, 16));
+        odp = potwierdzenie;
+        break;
+    }
+    case 7:
+        cpu.zapisPrzygotowany = true;
+        odp = potwierdzenie;
+        break;
+    case 9:
+        odp = QByteArray(7, '\0');
+        odp[0] = static_cast<char>(kod);
+        odp[1] = static_cast<char>(cpu.typ);
+        odp[2] = static_cast<char>(cpu.wersjaGlowna);
+        odp[3] = static_cast<char>(cpu.wersjaPodrzedna);
+        odp[5] = static_cast<char>(cpu.bajtDodatkowy);
+        break;
+    default:
+        break;
+    }
+    if (odp.isEmpty())
+        return {};
+    if (u && u->rodzaj == RodzajUsterki::ZleEcho)
+        odp[0] = static_cast<char>(B(odp, 0) ^ 0xFF);
+    return Uksztaltuj(odp, u);
+}
+
+} // namespace vx::sim

@@ -1,0 +1,177 @@
+#pragma once
+// The simulated analyzer: a CPU board with modules behind it, or one module
+// alone on the line. It takes the bytes the host writes and gives back the
+// bytes the analyzer would send. Everything it holds (CPU banks, module cells,
+// live values, faults) is plain data that tests and the configuration set and
+// read back directly.
+
+#include <QByteArray>
+#include <QtGlobal>
+
+#include <array>
+#include <deque>
+#include <map>
+#include <optional>
+#include <vector>
+
+namespace vx::sim {
+
+inline constexpr int kLiczbaKomorekEE = 1024;
+inline constexpr int kRozmiarObrazuEE = 4 * kLiczbaKomorekEE;
+inline constexpr int kDlugoscStronyWynikow = 128;
+inline constexpr int kRozmiarBanku = 0x10000;
+
+// Mark of a whole-cell write that did not take, in reply byte 4 of order 19.
+inline constexpr quint8 kZnacznikBleduZapisu = 0xA2;
+
+using KomorkaEE = std::array<quint8, 4>;
+using DaneKanalu = std::array<quint8, 6>; // reply bytes 1..6 of order 1 or 2
+
+// A fault the simulated device shows on chosen orders.
+enum class RodzajUsterki {
+    Cisza,            // the order is not heard: nothing done, nothing sent
+    NiepelnaOdpowiedz, // only the first `bajty` bytes of the reply are sent
+    NadmiarowyBajt,   // one byte (0x00) more than the reply holds
+    ZleEcho,          // order 19: the four echoed bytes inverted; other orders: reply byte 0 inverted
+    ZapisNieprzyjety, // a write (module 16/18/19, CPU 4/5) leaves the memory as it was
+    Opoznienie,       // the whole reply only after `ms`
+    WKawalkach,       // the reply in pieces of `bajty` bytes, `ms` apart
+};
+
+struct Usterka {
+    RodzajUsterki rodzaj = RodzajUsterki::Cisza;
+    // Only module orders on this EEPROM cell (16, 18, 19, and 17 with area 0);
+    // -1 = every order. Never matches CPU orders when set.
+    int komorka = -1;
+    // How many more matching orders it hits; -1 = no limit. Counted down as
+    // it hits; at 0 it no longer applies.
+    int ileRozkazow = -1;
+    int bajty = 3; // partial reply length, or size of each piece
+    int ms = 0;    // delay of a late reply, or the gap between pieces
+};
+
+// One piece of a reply: its bytes, sent `opoznienieMs` after the previous
+// piece (the first one: after the frame was taken).
+struct KawalekOdpowiedzi {
+    QByteArray bajty;
+    int opoznienieMs = 0;
+};
+
+struct Odpowiedz {
+    std::vector<KawalekOdpowiedzi> kawalki;
+
+    QByteArray calosc() const;
+    bool pusta() const { return calosc().isEmpty(); }
+};
+
+struct Modul {
+    quint8 typ = 17;
+    quint8 wersjaGlowna = 1;
+    quint8 wersjaPodrzedna = 0;
+    quint8 gaz = 0;
+    std::array<KomorkaEE, kLiczbaKomorekEE> ee{};
+    // RAM areas 1..3 of order 17 (index 0..2), byte-addressed; bytes past the
+    // end of an array read as 0.
+    std::array<QByteArray, 3> ram;
+    // Reply bytes 1..6 of order 1 (signals) and order 2 (results) by channel;
+    // a channel not listed answers all zeros (raw 0: no value).
+    std::map<int, DaneKanalu> sygnaly;
+    std::map<int, DaneKanalu> wyniki;
+    std::vector<Usterka> usterki;
+
+    KomorkaEE komorka(int nr) const;                // 0xFF x 4 outside 0..1023
+    quint32 wartoscKomorki(int nr) const;           // little-endian b0..b3
+    void ustawKomorke(int nr, const KomorkaEE& bajty); // ignored outside 0..1023
+    void ustawKomorke(int nr, quint32 wartosc);
+    QByteArray obraz() const;                        // 4096 bytes, cell c byte i at 4c + i
+    bool ustawObraz(const QByteArray& obraz);        // needs >= 4096 bytes; the rest is ignored
+
+    QByteArray czytajRam(int obszar, int adres, int n) const; // obszar 1..3
+    void zapiszRam(int obszar, int adres, const QByteArray& bajty);
+
+    // Signal: 24-bit value + 0x800000 in bytes 1..3, an optional 16-bit value
+    // + 32768 in bytes 4..5 (the IR boards' second value).
+    void ustawSygnal(int kanal, int wartosc24, std::optional<int> druga16 = std::nullopt);
+    // Result: 16-bit value + 32768 in bytes 1..2 (no value: raw 0), then up to
+    // four board-specific bytes as given.
+    void ustawWynik(int kanal, std::optional<int> wartosc16, const QByteArray& dalszeBajty = {});
+};
+
+struct Cpu {
+    quint8 typ = 0; // 0 VEXLOR, 1 TESSARIC, 2 DRX, 3 TESSARIC S1
+    quint8 wersjaGlowna = 17;
+    quint8 wersjaPodrzedna = 0; // two digits: high and low 4 bits
+    quint8 bajtDodatkowy = 0;   // identification byte 5
+    // Memory banks that exist; each holds its bytes from address 0 on, bytes
+    // past the end read as 0. A bank not in the map does not answer.
+    std::map<int, QByteArray> banki = BankiStandardowe();
+    // Results pages of order 1 (128 bytes each); a page not in the map does not answer.
+    std::map<int, QByteArray> stronyWynikow = {{0, QByteArray(kDlugoscStronyWynikow, '\0')},
+                                               {2, QByteArray(kDlugoscStronyWynikow, '\0')}};
+    std::vector<Usterka> usterki; // on the orders the CPU answers itself
+    bool zapisPrzygotowany = false; // order 7 seen, consumed by the next order 4
+
+    static std::map<int, QByteArray> BankiStandardowe();
+    // Banks whose byte writes only take after an order 7.
+    static bool BankChroniony(int bank) { return bank == 3 || bank == 18 || bank == 21; }
+
+    QByteArray czytaj(int bank, int adres, int n) const; // zeros for a missing bank
+    quint8 bajt(int bank, int adres) const;
+    void zapisz(int bank, int adres, const QByteArray& bajty); // creates the bank
+    void ustawBajt(int bank, int adres, quint8 wartosc);
+    bool opcja() const;        // bit 2 of bank 18, 0x023E ("ppmr")
+    void ustawOpcje(bool wl);
+    void ustawStrone(int strona, const QByteArray& bajty); // padded / cut to 128
+};
+
+inline constexpr int kBankOpcji = 18;
+inline constexpr int kAdresOpcji = 0x023E;
+
+struct OdebranaRamka {
+    QByteArray bajty;
+    int baud = 0;
+};
+
+class Analizator {
+public:
+    Cpu cpu;
+    bool tylko19200 = false; // the device on the line answers only at 19200 baud
+
+    // Bytes written by the host at `baud`; returns the bytes sent back
+    // (empty = silence). A partial frame is kept until the rest arrives.
+    QByteArray odbierz(const QByteArray& dane, int baud);
+    // The same with the reply in its pieces and delays.
+    Odpowiedz odpowiedz(const QByteArray& dane, int baud);
+
+    bool maNiepelnaRamke() const { return !m_bufor.isEmpty(); }
+    void porzucNiepelnaRamke() { m_bufor.clear(); }
+
+    // Modules behind the CPU at 1..15; 0 and 16 give the module alone on
+    // the line. nullptr when nobody sits there.
+    Modul* modul(int adres);
+    const Modul* modul(int adres) const;
+    Modul* wstawModul(int adres, const Modul& m); // nullptr for an address outside 1..15
+    void usunModul(int adres);
+
+    // A module alone on the line takes the place of the CPU and its modules.
+    Modul* ustawSamotnyModul(const Modul& m);
+    void usunSamotnyModul() { m_samotny.reset(); }
+    bool maSamotnyModul() const { return m_samotny.has_value(); }
+
+    // Frames taken (the latest few thousand), for tests that check what the host sent.
+    const std::deque<OdebranaRamka>& odebraneRamki() const { return m_historia; }
+    void wyczyscHistorie() { m_historia.clear(); }
+
+private:
+    int dlugoscRamki(quint8 pierwszy) const;
+    void zapamietaj(const QByteArray& ramka, int baud);
+    Odpowiedz wykonajCpu(const QByteArray& ramka);
+    Odpowiedz wykonajModul(Modul& m, const QByteArray& rozkaz, const QByteArray& naglowek);
+
+    std::array<std::optional<Modul>, 16> m_moduly; // index 1..15
+    std::optional<Modul> m_samotny;
+    QByteArray m_bufor;
+    std::deque<OdebranaRamka> m_historia;
+};
+
+} // namespace vx::sim

@@ -1,0 +1,181 @@
+#include "tools/ptyserver.h"
+
+#include <QSocketNotifier>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <termios.h>
+#include <unistd.h>
+
+namespace vx::sim {
+
+namespace {
+
+int NaBaud(speed_t s)
+{
+    switch (s) {
+    case B1200: return 1200;
+    case B2400: return 2400;
+    case B4800: return 4800;
+    case B9600: return 9600;
+    case B19200: return 19200;
+    case B38400: return 38400;
+    case B57600: return 57600;
+    case B115200: return 115200;
+    case B230400: return 230400;
+    default: return 0;
+    }
+}
+
+QString BladSystemu(const char* co) { return QStringLiteral("%1: %2").arg(QLatin1String(co), QString::fromLocal8Bit(std::strerror(errno))); }
+
+bool UstawSurowy(int fd)
+{
+    termios t{};
+    if (tcgetattr(fd, &t) != 0)
+        return false;
+    cfmakeraw(&t);
+    cfsetispeed(&t, B38400);
+    cfsetospeed(&t, B38400);
+    return tcsetattr(fd, TCSANOW, &t) == 0;
+}
+
+} // namespace
+
+SerwerPty::SerwerPty(Analizator& analizator, QObject* rodzic)
+    : QObject(rodzic), m_analizator(analizator)
+{
+    m_zegar.setSingleShot(true);
+    m_zegar.setTimerType(Qt::PreciseTimer);
+    connect(&m_zegar, &QTimer::timeout, this, &SerwerPty::wyslijNastepny);
+}
+
+SerwerPty::~SerwerPty() { zamknij(); }
+
+bool SerwerPty::otworz(QString* blad)
+{
+    zamknij();
+    const auto porazka = [&](const QString& tekst) {
+        if (blad)
+            *blad = tekst;
+        zamknij();
+        return false;
+    };
+
+    m_master = posix_openpt(O_RDWR | O_NOCTTY);
+    if (m_master < 0)
+        return porazka(BladSystemu("posix_openpt"));
+    fcntl(m_master, F_SETFD, FD_CLOEXEC);
+    if (grantpt(m_master) != 0)
+        return porazka(BladSystemu("grantpt"));
+    if (unlockpt(m_master) != 0)
+        return porazka(BladSystemu("unlockpt"));
+    char nazwa[256];
+    if (ptsname_r(m_master, nazwa, sizeof nazwa) != 0)
+        return porazka(BladSystemu("ptsname_r"));
+    m_sciezka = QString::fromLocal8Bit(nazwa);
+
+    m_slave = ::open(nazwa, O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (m_slave < 0)
+        return porazka(BladSystemu("open slave"));
+    // No echo and no line editing: the frames are binary.
+    if (!UstawSurowy(m_slave) || !UstawSurowy(m_master))
+        return porazka(BladSystemu("tcsetattr"));
+    const int flagi = fcntl(m_master, F_GETFL);
+    if (flagi < 0 || fcntl(m_master, F_SETFL, flagi | O_NONBLOCK) != 0)
+        return porazka(BladSystemu("fcntl"));
+
+    m_notyfikator = new QSocketNotifier(m_master, QSocketNotifier::Read, this);
+    connect(m_notyfikator, &QSocketNotifier::activated, this, &SerwerPty::czytaj);
+    m_odOstatnichDanych.invalidate();
+    return true;
+}
+
+void SerwerPty::zamknij()
+{
+    m_zegar.stop();
+    m_kolejka.clear();
+    delete m_notyfikator;
+    m_notyfikator = nullptr;
+    if (m_slave >= 0)
+        ::close(m_slave);
+    if (m_master >= 0)
+        ::close(m_master);
+    m_slave = m_master = -1;
+    m_sciezka.clear();
+}
+
+int SerwerPty::predkosc() const
+{
+    termios t{};
+    if (m_master >= 0 && tcgetattr(m_master, &t) == 0) {
+        const int wy = NaBaud(cfgetospeed(&t));
+        const int we = NaBaud(cfgetispeed(&t));
+        if (wy != 0)
+            return wy;
+        if (we != 0)
+            return we;
+    }
+    return m_predkoscZastepcza;
+}
+
+void SerwerPty::czytaj()
+{
+    QByteArray dane;
+    char bufor[512];
+    for (;;) {
+        const ssize_t n = ::read(m_master, bufor, sizeof bufor);
+        if (n > 0) {
+            dane.append(bufor, n);
+            continue;
+        }
+        if (n < 0 && errno == EINTR)
+            continue;
+        break; // EAGAIN: all read
+    }
+    if (dane.isEmpty())
+        return;
+
+    if (m_analizator.maNiepelnaRamke() && m_odOstatnichDanych.isValid()
+        && m_odOstatnichDanych.elapsed() > m_przerwaRamkiMs)
+        m_analizator.porzucNiepelnaRamke();
+    m_odOstatnichDanych.restart();
+
+    dodajDoKolejki(m_analizator.odpowiedz(dane, predkosc()));
+}
+
+void SerwerPty::dodajDoKolejki(Odpowiedz&& odp)
+{
+    if (odp.kawalki.empty())
+        return;
+    odp.kawalki.front().opoznienieMs += m_opoznienieMs;
+    const bool bezczynny = m_kolejka.empty();
+    for (auto& k : odp.kawalki)
+        m_kolejka.push_back(std::move(k));
+    if (bezczynny)
+        m_zegar.start(m_kolejka.front().opoznienieMs);
+}
+
+void SerwerPty::wyslijNastepny()
+{
+    if (m_kolejka.empty() || m_master < 0)
+        return;
+    const QByteArray bajty = m_kolejka.front().bajty;
+    m_kolejka.pop_front();
+    qsizetype wyslane = 0;
+    while (wyslane < bajty.size()) {
+        const ssize_t n = ::write(m_master, bajty.constData() + wyslane, size_t(bajty.size() - wyslane));
+        if (n > 0)
+            wyslane += n;
+        else if (n < 0 && errno == EINTR)
+            continue;
+        else
+            break; // nobody reads the slave and its queue is full: the rest is lost, as on a line
+    }
+    if (!m_kolejka.empty())
+        m_zegar.start(m_kolejka.front().opoznienieMs);
+}
+
+} // namespace vx::sim

@@ -1,0 +1,61 @@
+#pragma once
+// Serves a simulated analyzer on a pseudo-terminal: the host opens the slave
+// path as its serial port. The baud rate the host sets on the slave decides
+// what the analyzer hears (on Linux the master's termios calls reach the
+// slave's settings, so the rate is read through the master).
+
+#include "tools/analyzer.h"
+
+#include <QElapsedTimer>
+#include <QObject>
+#include <QString>
+#include <QTimer>
+
+#include <deque>
+
+class QSocketNotifier;
+
+namespace vx::sim {
+
+class SerwerPty : public QObject {
+    Q_OBJECT
+public:
+    explicit SerwerPty(Analizator& analizator, QObject* rodzic = nullptr);
+    ~SerwerPty() override;
+
+    // Opens the pty pair in raw mode and starts serving; false with a message
+    // when the system refuses.
+    bool otworz(QString* blad = nullptr);
+    void zamknij();
+    bool otwarty() const { return m_master >= 0; }
+    QString sciezka() const { return m_sciezka; }
+
+    // The rate the host set on the slave, or the fallback when it cannot be read.
+    int predkosc() const;
+    void ustawPredkoscZastepcza(int baud) { m_predkoscZastepcza = baud; }
+    // Time on the line before a reply starts (the device hears the frame and
+    // answers); also keeps a reply from racing the host's discard of old input.
+    void ustawOpoznienieOdpowiedzi(int ms) { m_opoznienieMs = ms; }
+    // A partial frame followed by this much silence is dropped, as a device
+    // resynchronises on a pause.
+    void ustawPrzerweRamki(int ms) { m_przerwaRamkiMs = ms; }
+
+private:
+    void czytaj();
+    void wyslijNastepny();
+    void dodajDoKolejki(Odpowiedz&& odp);
+
+    Analizator& m_analizator;
+    int m_master = -1;
+    int m_slave = -1; // held open so the master does not see a hang-up between host sessions
+    QString m_sciezka;
+    QSocketNotifier* m_notyfikator = nullptr;
+    QTimer m_zegar;
+    std::deque<KawalekOdpowiedzi> m_kolejka;
+    QElapsedTimer m_odOstatnichDanych;
+    int m_predkoscZastepcza = 38400;
+    int m_opoznienieMs = 2;
+    int m_przerwaRamkiMs = 200;
+};
+
+} // namespace vx::sim

@@ -1,0 +1,42 @@
+#pragma once
+// Configuration of the simulated analyzer: a small JSON file naming the CPU,
+// the modules at their addresses (or a module alone on the line), their
+// memory contents and faults.
+//
+// {
+//   "only19200": false,
+//   "cpu": { "type": 0, "version": "17.2.3", "extraByte": 0, "option": false,
+//            "banks": [0, 3, 18],                       (banks that exist; default: the usual set)
+//            "memory": [ { "bank": 18, "address": 406, "text": "00012345" } ],
+//            "resultPages": [ { "page": 0, "hex": "00 80 ..." } ],
+//            "faults": [ ... ] },
+//   "modules": [ { "address": 1, "type": 23, "version": "2.4", "gas": 5,
+//                  "image": "ir.bin",                   (4096 bytes, relative to this file)
+//                  "cells": [ { "cell": 3, "value": 12345 }, { "cell": 256, "bytes": [5, 0, 1, 2] } ],
+//                  "ram": [ { "area": 1, "address": 1718, "hex": "E8 83" } ],
+//                  "signals": [ { "channel": 0, "value": 123456, "second": 2000 } ],
+//                  "results": [ { "channel": 0, "value": 2050, "extra": [0, 0, 0, 2] } ],
+//                  "faults": [ { "kind": "writeNotTaken", "cell": 5, "count": 1 } ] } ],
+//   "lone": { "type": 23, ... }                         (instead of "cpu" and "modules")
+// }
+//
+// Memory bytes are given as exactly one of "hex" (pairs of hex digits, blanks
+// allowed), "text" (Latin-1 characters) or "bytes" (numbers 0..255).
+// Fault kinds: "silence", "partial", "extraByte", "wrongEcho", "writeNotTaken",
+// "late", "pieces"; optional "cell", "count", "bytes", "ms".
+
+#include "tools/analyzer.h"
+
+#include <QByteArray>
+#include <QString>
+
+namespace vx::sim {
+
+// On any fault: false, a message naming the file and the entry, and `cel`
+// left as it was.
+bool WczytajKonfiguracje(const QString& sciezka, Analizator& cel, QString* blad = nullptr);
+// `katalog` is where relative image paths are looked up.
+bool KonfiguracjaZJson(const QByteArray& json, const QString& katalog, Analizator& cel,
+                       QString* blad = nullptr);
+
+} // namespace vx::sim
