@@ -1,0 +1,59 @@
+#pragma once
+// frmRaport: the calibration chart window. It draws what the calibration
+// model holds (through the chart data of the logic) and never talks to the
+// analyzer.
+
+#include "ircal/chartdata.h"
+
+#include <QWidget>
+
+#include <array>
+
+class QCheckBox;
+class QChart;
+class QChartView;
+class QGroupBox;
+class QLabel;
+class QPushButton;
+
+namespace vx::ircal {
+
+class frmRaport : public QWidget {
+    Q_OBJECT
+
+public:
+    // The one instance; the first access loads it (all boxes ticked, chart
+    // drawn). Closing the window unloads it.
+    static frmRaport* Forma();
+    // The loaded instance, or nullptr.
+    static frmRaport* Zaladowana();
+
+    ~frmRaport() override;
+
+    // Rebuilds the whole chart from the model and the six boxes.
+    void WypelnijWykres();
+
+    // Check1(1)..Check1(6); setting a box to a new value redraws.
+    QCheckBox* Check1(int indeks) const;
+    QChart* Wykres() const { return m_wykres; }
+    const DaneWykresu& Dane() const { return m_dane; }
+
+protected:
+    void closeEvent(QCloseEvent* zdarzenie) override;
+
+private:
+    explicit frmRaport(QWidget* rodzic = nullptr);
+    void UstawTekstyJezyka();
+    void ZapiszPolozenie() const;
+
+    std::array<QCheckBox*, kLiczbaSerii> m_pola{};
+    QLabel* m_naglowek = nullptr;
+    QLabel* m_data = nullptr;
+    QChart* m_wykres = nullptr;
+    QChartView* m_widok = nullptr;
+    std::array<QGroupBox*, 3> m_ramki{};
+    QPushButton* m_zamknij = nullptr;
+    DaneWykresu m_dane;
+};
+
+} // namespace vx::ircal
