@@ -1,0 +1,63 @@
+#pragma once
+// The serial port as the transport sees it: open with settings, count and
+// read the bytes waiting, write a block, and a signal when bytes arrive.
+// PortSzeregowy (serialport.h) drives a real line, PortTestowy (testport.h)
+// answers from a script.
+
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+
+#include <optional>
+
+namespace vx::link {
+
+enum class Parzystosc { Brak, Parzysta, Nieparzysta, Znacznik, Odstep };
+enum class BityStopu { Jeden, JedenIPol, Dwa };
+
+struct UstawieniaPortu {
+    int predkosc = 38400;
+    Parzystosc parzystosc = Parzystosc::Brak;
+    int bityDanych = 8;
+    BityStopu bityStopu = BityStopu::Jeden;
+    bool operator==(const UstawieniaPortu&) const = default;
+};
+
+// A settings text "baud, parity, data bits, stop bits" such as "38400, N, 8, 1"
+// or "38400,N,8,1" (blanks around the parts are allowed). Parity letters N, E,
+// O, M, S; 5 to 8 data bits; 1, 1.5 or 2 stop bits. nullopt when malformed.
+std::optional<UstawieniaPortu> CzytajUstawieniaPortu(const QString& tekst);
+
+// Device of the port setting: a device name or path ("ttyUSB0",
+// "/dev/ttyUSB0", a pseudo-terminal) is taken as it is; a bare port number n
+// names COMn on Windows and /dev/ttyS(n-1) elsewhere.
+QString NazwaUrzadzeniaPortu(const QString& portCOM);
+
+// Input and output buffers of the line, in bytes.
+constexpr int kRozmiarBufora = 5000;
+
+class Port : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+    ~Port() override = default;
+
+    // Closes first when open. False when the port could not be opened.
+    virtual bool otworz(const QString& nazwa, const UstawieniaPortu& ustawienia) = 0;
+    virtual void zamknij() = 0;
+    virtual bool jestOtwarty() const = 0;
+    // Bytes waiting in the input (0 when closed).
+    virtual qint64 oczekujace() = 0;
+    // Every byte waiting, taken out of the input.
+    virtual QByteArray czytajWszystko() = 0;
+    // Drops every byte waiting, also what the line has not handed over yet.
+    virtual void odrzucWejscie() = 0;
+    // Writes the block in one write. False when the port is closed or the write fails.
+    virtual bool zapisz(const QByteArray& dane) = 0;
+
+Q_SIGNALS:
+    // New bytes are waiting; emitted from the event loop, never inside zapisz().
+    void daneDostepne();
+};
+
+} // namespace vx::link

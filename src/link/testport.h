@@ -1,0 +1,89 @@
+#pragma once
+// A port without a line, for tests and for the simulated analyzer. It records
+// every write with the settings in force at that moment and answers from a
+// script, one reaction per write in turn; when the script has run out, the
+// responder (if any) answers. Answers arrive through the event loop, never
+// inside zapisz(), and bytes still on their way are lost when the port closes.
+
+#include "link/port.h"
+
+#include <QList>
+
+#include <functional>
+
+namespace vx::link {
+
+class PortTestowy : public Port {
+    Q_OBJECT
+public:
+    // A run of bytes arriving `poMs` milliseconds after the write.
+    struct Kawalek {
+        int poMs = 0;
+        QByteArray bajty;
+    };
+
+    // What the far end does with one write.
+    struct Reakcja {
+        QList<Kawalek> kawalki;   // empty = silence
+        int tylkoPrzyPredkosci = 0; // non-zero: silent unless the port runs at this baud rate
+
+        static Reakcja Cisza() { return {}; }
+        static Reakcja Po(int ms, const QByteArray& bajty) { return {{{ms, bajty}}, 0}; }
+        static Reakcja Od(const QByteArray& bajty) { return Po(0, bajty); }
+        static Reakcja WKawalkach(const QList<Kawalek>& kawalki) { return {kawalki, 0}; }
+        Reakcja tylkoPrzy(int predkosc) const
+        {
+            Reakcja r = *this;
+            r.tylkoPrzyPredkosci = predkosc;
+            return r;
+        }
+    };
+
+    // Answer to a write at a baud rate; an empty answer is silence.
+    using Responder = std::function<QByteArray(const QByteArray& zapisane, int predkosc)>;
+
+    struct Zapis {
+        QByteArray dane;
+        UstawieniaPortu ustawienia;
+    };
+
+    using Port::Port;
+
+    bool otworz(const QString& nazwa, const UstawieniaPortu& ustawienia) override;
+    void zamknij() override;
+    bool jestOtwarty() const override { return m_otwarty; }
+    qint64 oczekujace() override { return m_otwarty ? m_wejscie.size() : 0; }
+    QByteArray czytajWszystko() override;
+    void odrzucWejscie() override { m_wejscie.clear(); }
+    bool zapisz(const QByteArray& dane) override;
+
+    // Script: reactions taken one per write, in order.
+    void dodaj(const Reakcja& reakcja) { m_skrypt.append(reakcja); }
+    // Called for every write once the script has run out; its answer comes
+    // `poMs` milliseconds later.
+    void ustawResponder(Responder responder, int poMs = 0)
+    {
+        m_responder = std::move(responder);
+        m_opoznienieRespondera = poMs;
+    }
+    // Bytes that arrive by themselves (stale or late), not tied to a write.
+    void wstrzyknij(const QByteArray& bajty, int poMs = 0);
+
+    bool otwieralny = true;       // false: every open fails
+    QList<Zapis> zapisy;          // every write while open
+    int liczbaOtwarc = 0;         // successful opens
+    QString nazwa;                // device name of the last open
+    UstawieniaPortu ustawienia;   // settings of the last open
+
+private:
+    void dostarcz(int poMs, const QByteArray& bajty);
+
+    bool m_otwarty = false;
+    int m_sesja = 0; // bumped at each close: bytes of an earlier session are dropped
+    QByteArray m_wejscie;
+    QList<Reakcja> m_skrypt;
+    Responder m_responder;
+    int m_opoznienieRespondera = 0;
+};
+
+} // namespace vx::link

@@ -1,0 +1,370 @@
+#include "link/transport.h"
+
+#include "core/messages.h"
+#include "core/state.h"
+#include "link/state.h"
+
+#include <QDebug>
+#include <QEventLoop>
+#include <QScopeGuard>
+#include <QTimer>
+
+#include <algorithm>
+#include <initializer_list>
+
+namespace vx::link {
+
+using core::Ikona;
+using core::MsgBox;
+using core::Przyciski;
+
+namespace {
+QByteArray Bajty(std::initializer_list<quint8> bajty)
+{
+    QByteArray a;
+    for (const quint8 b : bajty)
+        a.append(static_cast<char>(b));
+    return a;
+}
+} // namespace
+
+int LimitTikow(bool przezCPU, double predkosc)
+{
+    const bool wolno = predkosc == 19200;
+    if (przezCPU)
+        return wolno ? 4 : 3;
+    return wolno ? 10 : 5;
+}
+
+Lacze::Lacze(Port* port, UslugiOknaGlownego* uslugi, int tikOdpowiedziMs, int tikCzekaniaMs)
+    : m_port(port), m_uslugi(uslugi), m_tikOdpowiedziMs(qMax(0, tikOdpowiedziMs)),
+      m_tikCzekaniaMs(qMax(0, tikCzekaniaMs))
+{
+}
+
+quint8 Lacze::AdresModulu() const
+{
+    if (stan.gWymuszonyAdres != kBrakAdresu)
+        return stan.gWymuszonyAdres;
+    if (!m_uslugi)
+        return kBrakAdresu;
+    // Slots 1 and 2 have no button.
+    if (m_uslugi->SlotZaznaczony(0))
+        return 0;
+    for (int i = 3; i < kLiczbaAdresow; ++i)
+        if (m_uslugi->SlotZaznaczony(i))
+            return static_cast<quint8>(i);
+    return kBrakAdresu;
+}
+
+bool Lacze::AdresBezposredni() const
+{
+    const quint8 adres = AdresModulu();
+    return adres == 0 || adres == 16;
+}
+
+void Lacze::OtworzPort(const QString& ustawienia)
+{
+    if (!ustawienia.isEmpty())
+        core::stan.gUstawieniaPortu = ustawienia;
+    if (m_port) {
+        if (m_port->jestOtwarty())
+            m_port->zamknij();
+        // A malformed settings text leaves the port closed, like any other open failure.
+        if (const auto u = CzytajUstawieniaPortu(core::stan.gUstawieniaPortu))
+            m_port->otworz(NazwaUrzadzeniaPortu(core::stan.gPortCOM), *u);
+    }
+    // The kept frame belongs to a line that is gone: a later wait must not resend it.
+    if (!PortOtwarty())
+        stan.gRamkaTX.clear();
+}
+
+void Lacze::ZamknijPort()
+{
+    if (m_port && m_port->jestOtwarty())
+        m_port->zamknij();
+}
+
+bool Lacze::PortOtwarty() const { return m_port && m_port->jestOtwarty(); }
+
+qint64 Lacze::oczekujace() const { return PortOtwarty() ? m_port->oczekujace() : 0; }
+
+bool Lacze::WyslijRozkaz(quint8 adres, quint8 kod, quint8 p1, quint8 p2, quint8 p3, int p4, int p5, int p6)
+{
+    QByteArray opcjonalne;
+    for (const int p : {p4, p5, p6}) {
+        if (p < 0)
+            break;
+        opcjonalne.append(static_cast<char>(p & 0xFF));
+    }
+    return wyslij(adres, kod, p1, p2, p3, opcjonalne, nullptr);
+}
+
+bool Lacze::WyslijRozkaz(quint8 adres, quint8 kod, quint8 p1, quint8 p2, quint8 p3, const QString& tekst)
+{
+    return wyslij(adres, kod, p1, p2, p3, QByteArray(), &tekst);
+}
+
+void Lacze::odmowa(const QString& tekst, const QString& tytul)
+{
+    MsgBox(tekst, Przyciski::OK, Ikona::Krytyczna, tytul);
+    stan.gRamkaTX.clear();
+    WyczyscBuforWej();
+}
+
+bool Lacze::wyslij(quint8 adres, quint8 kod, quint8 p1, quint8 p2, quint8 p3, const QByteArray& opcjonalne,
+                   const QString* tekst)
+{
+    // An exchange started from an event handler while another one waits would
+    // take its reply bytes and upset its wait: refuse it without touching the
+    // port or the reply of the waiting one.
+    if (m_czeka) {
+        qWarning("link: order %d to address %d refused, another exchange is waiting", kod, adres);
+        stan.gRamkaTX.clear();
+        return false;
+    }
+
+    stan.gRozkazDoModulu = false;
+    const bool blokCPU = adres == 0 && kod == 5;
+    if (blokCPU && (!tekst || tekst->size() < kDlugoscBloku)) {
+        odmowa(QStringLiteral("Zbyt krotki rozkaz &H5."), kTytulProgramu);
+        return false;
+    }
+    if ((adres == 0 && kod == 6) || (tekst && !blokCPU)) {
+        odmowa(QStringLiteral("Rozkaz nie obslugiwany."), kTytulProgramu);
+        return false;
+    }
+
+    if (!PortOtwarty()) {
+        OtworzPort();
+        if (!PortOtwarty()) {
+            MsgBox(core::Tekst("TxtMsg_128"), Przyciski::OK, Ikona::Krytyczna,
+                   core::Tekst("TxtMsg_129") + core::stan.gPortCOM);
+            stan.gOffLine = true;
+            stan.gRamkaTX.clear();
+            return false;
+        }
+    }
+
+    QByteArray ramka;
+    if (adres == 0 || adres == 16) {
+        ramka = Bajty({kod, p1, p2, p3});
+        ramka += blokCPU ? tekst->left(kDlugoscBloku).toLatin1() : opcjonalne;
+    } else if (adres >= 1 && adres <= 15) {
+        if (opcjonalne.size() < 3) {
+            odmowa(QStringLiteral("Error! Faulty order length (Module)."), QStringLiteral("Order send"));
+            return false;
+        }
+        ramka = Bajty({kRozkazPrzekazania, adres, kod, p1, p2, p3}) + opcjonalne;
+        stan.gRozkazDoModulu = true;
+    } else {
+        odmowa(QStringLiteral("Zly adres rozkazu"), kTytulProgramu);
+        return false;
+    }
+
+    // Stale input goes before the write, not after it: a peer that answers at
+    // once (a pseudo-terminal) would otherwise have its reply thrown away.
+    WyczyscBuforWej();
+    stan.gRamkaTX = ramka;
+    const bool zapisano = m_port->zapisz(ramka);
+    if (!zapisano)
+        qWarning("link: the port did not take the frame of order %d", kod);
+    if (stan.gSledzenie && m_sledzenie)
+        m_sledzenie->nadano(ramka);
+    return zapisano;
+}
+
+void Lacze::WyczyscBuforWej()
+{
+    if (PortOtwarty())
+        m_port->odrzucWejscie();
+    stan.gWejscie.clear();
+}
+
+QByteArray Lacze::OdbierzOdpowiedz(int n, const QString& opis, bool cichy)
+{
+    if (m_czeka) {
+        qWarning("link: reply wait refused, another exchange is waiting");
+        return {};
+    }
+    m_czeka = true;
+    const auto koniec = qScopeGuard([this] { m_czeka = false; });
+
+    // This wait's own copy: what the resend writes, whatever happens to the
+    // kept frame meanwhile.
+    const QByteArray ramka = stan.gRamkaTX;
+    bool ponowiono = false;
+    for (;;) {
+        stan.gOffLine = false;
+        stan.gTikiOdpowiedzi = 0;
+        stan.gOdp.fill(255);
+        std::fill(stan.gBuforRX.begin(), stan.gBuforRX.begin() + 256, quint8(255));
+
+        if (n > kMaksDlugoscOdpowiedzi || n < 1) {
+            MsgBox(QStringLiteral("Dev: buffor odpowiedzi ma pojemnosc do 128 znakow!"), Przyciski::OK,
+                   Ikona::Krytyczna, kTytulProgramu);
+            stan.gOffLine = true;
+            return {};
+        }
+
+        const int limit = LimitTikow(stan.gRozkazDoModulu, core::stan.gPredkosc);
+        stan.gRozkazDoModulu = false;
+
+        switch (czekajNaBajty(n, limit)) {
+        case Koniec::Odebrano:
+            return odbierz(n);
+        case Koniec::OffLine:
+            return {};
+        case Koniec::CzasMinal:
+            break;
+        }
+
+        // A late or partial first answer stays in the input and counts in the
+        // second pass. No frame, or a closed line, means nothing to resend.
+        if (!ponowiono && core::stan.gZajety && !ramka.isEmpty() && PortOtwarty()) {
+            ponowiono = true;
+            m_port->zapisz(ramka);
+            continue;
+        }
+
+        if (!cichy)
+            MsgBox(core::Tekst("TxtMsg_130") + QLatin1Char('\n') + opis, Przyciski::OK, Ikona::Wykrzyknik,
+                   core::Tekst("TxtMsg_131"));
+        stan.gTikiOdpowiedzi = 0;
+        ZamknijPort();
+        stan.gOffLine = true;
+        if (m_uslugi)
+            m_uslugi->OdswiezOknoGlowne();
+        return {};
+    }
+}
+
+Lacze::Koniec Lacze::czekajNaBajty(int n, int limit)
+{
+    // Woken by arriving bytes, by each tick and by PodniesOffLine(); the
+    // ticks are this wait's own, so nothing else can stop or reset them.
+    QEventLoop petla;
+    QTimer tik;
+    tik.setTimerType(Qt::PreciseTimer);
+    tik.setInterval(m_tikOdpowiedziMs);
+    int tiki = 0;
+    QObject::connect(&tik, &QTimer::timeout, &petla, [&] {
+        if (tiki < kMaksTikow)
+            ++tiki;
+        stan.gTikiOdpowiedzi = tiki;
+        petla.quit();
+    });
+    if (m_port)
+        QObject::connect(m_port, &Port::daneDostepne, &petla, &QEventLoop::quit);
+    m_petla = &petla;
+    const auto koniec = qScopeGuard([this] { m_petla = nullptr; });
+    tik.start();
+
+    qint64 poprzednio = -1;
+    for (;;) {
+        const qint64 czeka = oczekujace();
+        // One beep when a lone byte is seen, not one per pass.
+        if (czeka == 1 && poprzednio != 1 && m_uslugi)
+            m_uslugi->Beep();
+        poprzednio = czeka;
+        if (stan.gOffLine)
+            return Koniec::OffLine;
+        if (czeka >= n)
+            return Koniec::Odebrano;
+        if (tiki >= limit)
+            return Koniec::CzasMinal;
+        petla.exec();
+    }
+}
+
+QByteArray Lacze::odbierz(int n)
+{
+    const qint64 c = m_port->oczekujace();
+    stan.gWejscie = m_port->czytajWszystko();
+    if (c != n)
+        MsgBox(QStringLiteral("COM Error - InBufferCount"), Przyciski::OK, Ikona::Krytyczna,
+               QStringLiteral("Transmission failed"));
+
+    const QByteArray& w = stan.gWejscie;
+    const auto bajt = [&w](int i) { return i < w.size() ? static_cast<quint8>(w[i]) : quint8(255); };
+    if (n == 9) {
+        // A module's reply through the CPU: its data start at byte 2.
+        for (int k = 0; k < 7; ++k)
+            stan.gOdp[k] = bajt(k + 2);
+    } else {
+        for (int k = 0; k < std::min(n, 8); ++k)
+            stan.gOdp[k] = bajt(k);
+    }
+    for (int i = 0; i < n; ++i)
+        stan.gBuforRX[i] = bajt(i);
+
+    if (stan.gSledzenie && m_sledzenie)
+        m_sledzenie->odebrano(static_cast<int>(c), w.left(n));
+    return stan.gWejscie;
+}
+
+void Lacze::Czekaj(int n)
+{
+    // Beyond the counter's cap the wait would never end.
+    n = std::min(n, kMaksTikow);
+    QEventLoop petla;
+    QTimer tik;
+    tik.setTimerType(Qt::PreciseTimer);
+    tik.setInterval(m_tikCzekaniaMs);
+    int tiki = 0;
+    QObject::connect(&tik, &QTimer::timeout, &petla, [&] {
+        if (tiki < kMaksTikow)
+            ++tiki;
+        stan.gTikiCzekania = tiki;
+        petla.quit();
+    });
+    stan.gTikiCzekania = 0;
+    tik.start();
+    petla.processEvents(QEventLoop::AllEvents);
+    while (tiki < n)
+        petla.exec();
+}
+
+void Lacze::PodniesOffLine()
+{
+    stan.gOffLine = true;
+    if (m_petla)
+        m_petla->quit();
+}
+
+namespace {
+Lacze* gLacze = nullptr;
+} // namespace
+
+Lacze* UstawLacze(Lacze* lacze)
+{
+    Lacze* poprzednie = gLacze;
+    gLacze = lacze;
+    return poprzednie;
+}
+
+Lacze& BiezaceLacze()
+{
+    static Lacze bezPortu(nullptr);
+    return gLacze ? *gLacze : bezPortu;
+}
+
+quint8 AdresModulu() { return BiezaceLacze().AdresModulu(); }
+bool AdresBezposredni() { return BiezaceLacze().AdresBezposredni(); }
+void OtworzPort(const QString& ustawienia) { BiezaceLacze().OtworzPort(ustawienia); }
+bool WyslijRozkaz(quint8 adres, quint8 kod, quint8 p1, quint8 p2, quint8 p3, int p4, int p5, int p6)
+{
+    return BiezaceLacze().WyslijRozkaz(adres, kod, p1, p2, p3, p4, p5, p6);
+}
+bool WyslijRozkaz(quint8 adres, quint8 kod, quint8 p1, quint8 p2, quint8 p3, const QString& tekst)
+{
+    return BiezaceLacze().WyslijRozkaz(adres, kod, p1, p2, p3, tekst);
+}
+void WyczyscBuforWej() { BiezaceLacze().WyczyscBuforWej(); }
+QByteArray OdbierzOdpowiedz(int n, const QString& opis, bool cichy)
+{
+    return BiezaceLacze().OdbierzOdpowiedz(n, opis, cichy);
+}
+void Czekaj(int n) { BiezaceLacze().Czekaj(n); }
+
+} // namespace vx::link

@@ -1,0 +1,146 @@
+#pragma once
+// The serial transport of order frames: the address of the selected module,
+// the frames, the send with its discard, the reply wait with its limits in
+// ticks and its single resend, the final time-out, and the delay used by the
+// cyclic readers. The reply goes into gOdp, gBuforRX and gWejscie (state.h).
+//
+// The main window installs one Lacze (UstawLacze) built on its port and its
+// services; the free functions below use the installed one.
+
+#include "link/port.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QtGlobal>
+
+class QEventLoop;
+
+namespace vx::link {
+
+// Services of the main window that the transport needs; tests replace them
+// with a recorder.
+class UslugiOknaGlownego {
+public:
+    virtual ~UslugiOknaGlownego() = default;
+    virtual void OdswiezOknoGlowne() = 0;
+    virtual void UstawTekstStatusu(const QString& tekst) = 0;
+    // True when the slot button of that index (0 to 16) is ticked.
+    virtual bool SlotZaznaczony(int indeks) const = 0;
+    virtual void Beep() = 0;
+};
+
+// Receives the traffic while the trace is on (gSledzenie): every frame sent
+// (resends excepted) and every reply taken.
+class OdbiorcaSledzenia {
+public:
+    virtual ~OdbiorcaSledzenia() = default;
+    virtual void nadano(const QByteArray& ramka) = 0;
+    // `liczba`: bytes waiting when the reply was read; `bajty`: the stated n bytes.
+    virtual void odebrano(int liczba, const QByteArray& bajty) = 0;
+};
+
+inline const QString kTytulProgramu = QStringLiteral("Vexlor");
+
+constexpr int kBrakParametru = -1;     // an optional parameter byte not given
+constexpr int kMaksDlugoscOdpowiedzi = 128;
+constexpr int kMaksTikow = 1000;       // the tick counters stop here
+constexpr int kRozkazPrzekazania = 0x0A; // CPU order carrying a module order
+constexpr int kDlugoscBloku = 16;      // characters of the CPU block write
+
+// Reply limit in ticks: through the CPU 3 (4 at 19200 baud), direct and
+// after a resend 5 (10 at 19200 baud).
+int LimitTikow(bool przezCPU, double predkosc);
+
+class Lacze {
+public:
+    // `port` and `uslugi` are not owned and may be null (no port: it never
+    // opens; no services: no slot ticked, nothing refreshed, no beep).
+    explicit Lacze(Port* port, UslugiOknaGlownego* uslugi = nullptr, int tikOdpowiedziMs = 100,
+                   int tikCzekaniaMs = 50);
+    Lacze(const Lacze&) = delete;
+    Lacze& operator=(const Lacze&) = delete;
+
+    Port* port() const { return m_port; }
+    void ustawUslugi(UslugiOknaGlownego* uslugi) { m_uslugi = uslugi; }
+    UslugiOknaGlownego* uslugi() const { return m_uslugi; }
+    // The trace window hands itself here; gSledzenie switches the trace on.
+    void ustawOdbiorceSledzenia(OdbiorcaSledzenia* odbiorca) { m_sledzenie = odbiorca; }
+
+    // Forced address, else the first ticked slot of 0, 3..16, else 255.
+    quint8 AdresModulu() const;
+    // True when AdresModulu() is 0 or 16: module replies are then 7 bytes, not 9.
+    bool AdresBezposredni() const;
+
+    // (Re)opens the port with gPortCOM and the settings text; an empty text
+    // keeps gUstawieniaPortu, another replaces it. The outcome is the open state.
+    void OtworzPort(const QString& ustawienia = QString());
+    void ZamknijPort();
+    bool PortOtwarty() const;
+
+    // Builds one order frame, discards pending input, writes the frame and
+    // traces it. P4 to P6 are optional (kBrakParametru); the first missing one
+    // ends the list. True when the frame was written; a refusal writes
+    // nothing and drops the kept frame.
+    bool WyslijRozkaz(quint8 adres, quint8 kod, quint8 p1, quint8 p2, quint8 p3, int p4 = kBrakParametru,
+                      int p5 = kBrakParametru, int p6 = kBrakParametru);
+    // CPU order 5 at address 0: the first 16 characters of `tekst` as single
+    // bytes (characters outside Latin-1 become "?").
+    bool WyslijRozkaz(quint8 adres, quint8 kod, quint8 p1, quint8 p2, quint8 p3, const QString& tekst);
+
+    // Drops every byte waiting; leaves gWejscie empty.
+    void WyczyscBuforWej();
+
+    // Waits for a reply of n bytes (1 to 128) while the user interface runs.
+    // Returns the bytes read (also in gWejscie), or an empty block when no
+    // reply was taken. While the busy flag is raised a silent line gets one
+    // resend of the kept frame; the final time-out shows the message (unless
+    // `cichy`), closes the port and raises gOffLine. A wait started while
+    // another one is running is refused: it returns an empty block at once
+    // and leaves the reply state of the running one alone.
+    QByteArray OdbierzOdpowiedz(int n, const QString& opis = QString(), bool cichy = false);
+
+    // Waits n delay ticks (at most 1000) while the user interface runs.
+    void Czekaj(int n);
+
+    // Raises gOffLine and wakes a running reply wait, which then ends at once.
+    void PodniesOffLine();
+
+    // A reply wait is running.
+    bool czeka() const { return m_czeka; }
+
+private:
+    enum class Koniec { Odebrano, CzasMinal, OffLine };
+
+    bool wyslij(quint8 adres, quint8 kod, quint8 p1, quint8 p2, quint8 p3, const QByteArray& opcjonalne,
+                const QString* tekst);
+    void odmowa(const QString& tekst, const QString& tytul);
+    Koniec czekajNaBajty(int n, int limit);
+    QByteArray odbierz(int n);
+    qint64 oczekujace() const;
+
+    Port* m_port;
+    UslugiOknaGlownego* m_uslugi;
+    OdbiorcaSledzenia* m_sledzenie = nullptr;
+    int m_tikOdpowiedziMs;
+    int m_tikCzekaniaMs;
+    bool m_czeka = false;
+    QEventLoop* m_petla = nullptr;
+};
+
+// Installs the transport the free functions use (nullptr: none); returns the
+// previous one. Without one, a transport with no port is used, so every send
+// reports the port that cannot be opened.
+Lacze* UstawLacze(Lacze* lacze);
+Lacze& BiezaceLacze();
+
+quint8 AdresModulu();
+bool AdresBezposredni();
+void OtworzPort(const QString& ustawienia = QString());
+bool WyslijRozkaz(quint8 adres, quint8 kod, quint8 p1, quint8 p2, quint8 p3, int p4 = kBrakParametru,
+                  int p5 = kBrakParametru, int p6 = kBrakParametru);
+bool WyslijRozkaz(quint8 adres, quint8 kod, quint8 p1, quint8 p2, quint8 p3, const QString& tekst);
+void WyczyscBuforWej();
+QByteArray OdbierzOdpowiedz(int n, const QString& opis = QString(), bool cichy = false);
+void Czekaj(int n);
+
+} // namespace vx::link

@@ -1,0 +1,126 @@
+#pragma once
+// Common ground of the link tests: a transport over the test port with
+// millisecond ticks, a main-window recorder, a trace recorder and a message
+// recorder that also notes the reply tick at which each box appeared.
+
+#include "core/language.h"
+#include "fixtures.h"
+#include "komunikaty_rejestrator.h"
+#include "link/state.h"
+#include "link/testport.h"
+#include "link/transport.h"
+
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QList>
+#include <QPair>
+#include <QSet>
+#include <QTimer>
+
+#include <initializer_list>
+#include <memory>
+
+namespace vx::test {
+
+inline QByteArray Bajty(std::initializer_list<int> b)
+{
+    QByteArray a;
+    for (int x : b)
+        a.append(static_cast<char>(x));
+    return a;
+}
+
+// n bytes counting up from `od`: Kolejne(1, 9) = 01 02 .. 09.
+inline QByteArray Kolejne(int od, int n)
+{
+    QByteArray a;
+    for (int i = 0; i < n; ++i)
+        a.append(static_cast<char>(od + i));
+    return a;
+}
+
+// Lets the event loop run for `ms` milliseconds.
+inline void Pompuj(int ms)
+{
+    QEventLoop petla;
+    QTimer::singleShot(ms, &petla, &QEventLoop::quit);
+    petla.exec();
+}
+
+class RejestratorOkna : public link::UslugiOknaGlownego {
+public:
+    void OdswiezOknoGlowne() override { ++odswiezenia; }
+    void UstawTekstStatusu(const QString& tekst) override { statusy.append(tekst); }
+    bool SlotZaznaczony(int indeks) const override { return zaznaczone.contains(indeks); }
+    void Beep() override { ++beepy; }
+
+    int odswiezenia = 0;
+    int beepy = 0;
+    QStringList statusy;
+    QSet<int> zaznaczone;
+};
+
+class RejestratorSledzenia : public link::OdbiorcaSledzenia {
+public:
+    void nadano(const QByteArray& ramka) override { nadane.append(ramka); }
+    void odebrano(int liczba, const QByteArray& bajty) override { odebrane.append({liczba, bajty}); }
+
+    QList<QByteArray> nadane;
+    QList<QPair<int, QByteArray>> odebrane;
+};
+
+class KomunikatyZTikami : public RejestratorKomunikatow {
+public:
+    core::Odpowiedz pokaz(const core::Komunikat& k) override
+    {
+        tiki.append(link::stan.gTikiOdpowiedzi);
+        return RejestratorKomunikatow::pokaz(k);
+    }
+    QList<int> tiki;
+};
+
+class TestLacza : public TestRdzenia {
+protected:
+    void SetUp() override
+    {
+        TestRdzenia::SetUp();
+        link::Resetuj();
+        ASSERT_TRUE(core::WczytajJezyk(QStringLiteral("gb")));
+        core::stan.gPortCOM = QStringLiteral("/dev/ttyTEST0");
+        m_poprzednie = link::UstawLacze(nullptr);
+        UzyjTikow(2, 1);
+    }
+    void TearDown() override
+    {
+        link::UstawLacze(m_poprzednie);
+        link::Resetuj();
+        TestRdzenia::TearDown();
+    }
+
+    // A fresh transport with these tick lengths, installed for the free functions.
+    void UzyjTikow(int tikOdpowiedziMs, int tikCzekaniaMs)
+    {
+        lacze = std::make_unique<link::Lacze>(&port, &okno, tikOdpowiedziMs, tikCzekaniaMs);
+        lacze->ustawOdbiorceSledzenia(&sledzenie);
+        link::UstawLacze(lacze.get());
+    }
+
+    bool OdpWszystkie255() const
+    {
+        for (quint8 b : link::stan.gOdp)
+            if (b != 255)
+                return false;
+        return true;
+    }
+
+    link::PortTestowy port;
+    RejestratorOkna okno;
+    RejestratorSledzenia sledzenie;
+    KomunikatyZTikami komunikaty;
+    std::unique_ptr<link::Lacze> lacze;
+
+private:
+    link::Lacze* m_poprzednie = nullptr;
+};
+
+} // namespace vx::test
