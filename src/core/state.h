@@ -4,6 +4,7 @@
 
 #include "core/language.h"
 
+#include <QObject>
 #include <QString>
 
 namespace vx::core {
@@ -24,7 +25,18 @@ struct StanRdzenia {
     bool gZajety = false;
     bool gTrybSerwisowy = false;
     bool gTrybFabryczny = false;
+    bool gZapisWynikow = false;  // live readings are being recorded
     SlownikJezyka gTeksty;
+
+    // The window that opened a dialog, or its name; dialogs write their result
+    // back into it.
+    QObject* gFormaWywolujaca = nullptr;
+    QString gNazwaFormyWywolujacej;
+
+    // Day of the flow report and the days that have emission data ("#%#"
+    // before each eight-digit day).
+    QString gDataKalendarza;
+    QString gListaDniEmisji;
 
     // Folder of the shipped resources; empty means the executable's folder.
     // Tests point it elsewhere.

@@ -27,6 +27,8 @@ public:
     // True when the slot button of that index (0 to 16) is ticked.
     virtual bool SlotZaznaczony(int indeks) const = 0;
     virtual void Beep() = 0;
+    // Hourglass pointer while a connect runs.
+    virtual void KursorOczekiwania(bool /*wlaczony*/) {}
 };
 
 // Receives the traffic while the trace is on (gSledzenie): every frame sent
