@@ -1,5 +1,6 @@
 // Turnaround of read-cell exchanges through the real transport over a
-// pseudo-terminal, against a peer that answers every frame at once.
+// pseudo-terminal: against a peer that answers every frame at once, and
+// against the simulated analyzer served on its own pseudo-terminal.
 
 #include "bench.h"
 
@@ -7,6 +8,8 @@
 #include "link/serialport.h"
 #include "link/state.h"
 #include "link/transport.h"
+#include "tools/analyzer.h"
+#include "tools/ptyserver.h"
 
 #include <QByteArray>
 #include <QElapsedTimer>
@@ -51,8 +54,82 @@ void Odpowiadaj(int master, const std::atomic<bool>& dzialaj)
     }
 }
 
+struct Wyniki {
+    std::vector<double> czasy; // microseconds
+    double sekundy = 0;
+    int nieudane = 0;
+};
+
+void Wypisz(const Wyniki& w)
+{
+    std::vector<double> czasy = w.czasy;
+    std::sort(czasy.begin(), czasy.end());
+    const double srednia = std::accumulate(czasy.begin(), czasy.end(), 0.0) / czasy.size();
+    const double p99 = czasy[static_cast<size_t>(czasy.size() * 0.99) - 1];
+    std::printf("exchanges: %d (failed %d) in %.3f s\n", kWymiany, w.nieudane, w.sekundy);
+    std::printf("exchanges per second: %.0f\n", kWymiany / w.sekundy);
+    std::printf("turnaround mean: %.1f us, 99th percentile: %.1f us, max: %.1f us\n", srednia, p99, czasy.back());
+}
+
+// The same exchanges against the simulated analyzer: a module at address 3
+// whose cells hold their own numbers, the CPU passing the orders on. The
+// server answers without its usual line delay, so the figures are the
+// transport's and the simulator's own.
+int UruchomSymulator()
+{
+    std::printf("-- simulated analyzer (vexlor_sim) on a pseudo-terminal\n");
+    vx::core::Resetuj();
+    vx::link::Resetuj();
+
+    vx::sim::Analizator analizator;
+    vx::sim::Modul modul;
+    for (int c = 0; c < vx::sim::kLiczbaKomorekEE; ++c)
+        modul.ustawKomorke(c, vx::sim::KomorkaEE{quint8(c & 0xFF), quint8(c >> 8), 0x5A, 0xA5});
+    analizator.wstawModul(3, modul);
+    vx::sim::SerwerPty serwer(analizator);
+    serwer.ustawOpoznienieOdpowiedzi(0);
+    QString blad;
+    if (!serwer.otworz(&blad)) {
+        std::printf("no pseudo-terminal: %s\n", qPrintable(blad));
+        return 1;
+    }
+    vx::core::stan.gPortCOM = serwer.sciezka();
+
+    vx::link::PortSzeregowy port;
+    vx::link::Lacze lacze(&port);
+    lacze.OtworzPort();
+    if (!lacze.PortOtwarty()) {
+        std::printf("cannot open %s\n", qPrintable(vx::core::stan.gPortCOM));
+        return 1;
+    }
+
+    Wyniki w;
+    w.czasy.reserve(kWymiany);
+    QElapsedTimer calosc;
+    calosc.start();
+    for (int i = 0; i < kWymiany; ++i) {
+        QElapsedTimer t;
+        t.start();
+        const int komorka = i % 1024;
+        lacze.WyslijRozkaz(3, 17, komorka & 0xFF, komorka >> 8, 0, 0, 0, 0);
+        const QByteArray odp = lacze.OdbierzOdpowiedz(kDlugosc, QString(), true);
+        w.czasy.push_back(t.nsecsElapsed() / 1000.0);
+        const auto& o = vx::link::stan.gOdp;
+        if (odp.size() != kDlugosc || o[1] != (komorka & 0xFF) || o[2] != (komorka >> 8) || o[3] != 0x5A) {
+            ++w.nieudane;
+            lacze.OtworzPort();
+        }
+    }
+    w.sekundy = calosc.nsecsElapsed() / 1e9;
+    lacze.ZamknijPort();
+    serwer.zamknij();
+    Wypisz(w);
+    return w.nieudane == 0 ? 0 : 1;
+}
+
 int Uruchom()
 {
+    std::printf("-- echoing peer thread on a pseudo-terminal\n");
     const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
     if (master < 0 || ::grantpt(master) != 0 || ::unlockpt(master) != 0) {
         std::printf("no pseudo-terminal\n");
@@ -98,14 +175,10 @@ int Uruchom()
     lacze.ZamknijPort();
     ::close(master);
 
-    std::sort(czasy.begin(), czasy.end());
-    const double srednia = std::accumulate(czasy.begin(), czasy.end(), 0.0) / czasy.size();
-    const double p99 = czasy[static_cast<size_t>(czasy.size() * 0.99) - 1];
-    std::printf("exchanges: %d (failed %d) in %.3f s\n", kWymiany, nieudane, sekundy);
-    std::printf("exchanges per second: %.0f\n", kWymiany / sekundy);
-    std::printf("turnaround mean: %.1f us, 99th percentile: %.1f us, max: %.1f us\n", srednia, p99, czasy.back());
+    Wypisz({czasy, sekundy, nieudane});
+    const int wynikSymulatora = UruchomSymulator();
     std::printf("peak memory: %ld kB\n", vx::bench::SzczytPamieciKB());
-    return nieudane == 0 ? 0 : 1;
+    return (nieudane == 0 ? 0 : 1) | wynikSymulatora;
 }
 
 const vx::bench::Rejestracja rejestracja("link", Uruchom);

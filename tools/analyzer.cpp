@@ -425,12 +425,18 @@ Odpowiedz Analizator::wykonajModul(Modul& m, const QByteArray& rozkaz, const QBy
     const auto u = WybierzUsterke(m.usterki, [&](const Usterka& us) {
         if (us.komorka >= 0 && us.komorka != komorka)
             return false;
-        return us.rodzaj != RodzajUsterki::ZapisNieprzyjety || ZapisModulu(kod);
+        if (us.rozkaz >= 0 && us.rozkaz != kod)
+            return false;
+        const bool zapis = us.rodzaj == RodzajUsterki::ZapisNieprzyjety || us.rodzaj == RodzajUsterki::ZapisZepsuty;
+        return !zapis || ZapisModulu(kod);
     });
     if (u && u->rodzaj == RodzajUsterki::Cisza)
         return {};
 
-    QByteArray odp = OdpowiedzModulu(m, rozkaz, u && u->rodzaj == RodzajUsterki::ZapisNieprzyjety);
+    QByteArray wykonany = rozkaz;
+    if (u && u->rodzaj == RodzajUsterki::ZapisZepsuty)
+        wykonany[kod == 19 ? 3 : 4] = static_cast<char>(B(wykonany, kod == 19 ? 3 : 4) ^ 0x01); // the first byte written
+    QByteArray odp = OdpowiedzModulu(m, wykonany, u && u->rodzaj == RodzajUsterki::ZapisNieprzyjety);
     if (odp.isEmpty())
         return {};
     if (u && u->rodzaj == RodzajUsterki::ZleEcho) {
@@ -459,6 +465,8 @@ Odpowiedz Analizator::wykonajCpu(const QByteArray& f)
 
     const auto u = WybierzUsterke(cpu.usterki, [&](const Usterka& us) {
         if (us.komorka >= 0)
+            return false;
+        if (us.rozkaz >= 0 && us.rozkaz != kod)
             return false;
         return us.rodzaj != RodzajUsterki::ZapisNieprzyjety || ZapisCpu(kod);
     });

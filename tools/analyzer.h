@@ -34,6 +34,7 @@ enum class RodzajUsterki {
     NadmiarowyBajt,   // one byte (0x00) more than the reply holds
     ZleEcho,          // order 19: the four echoed bytes inverted; other orders: reply byte 0 inverted
     ZapisNieprzyjety, // a write (module 16/18/19, CPU 4/5) leaves the memory as it was
+    ZapisZepsuty,     // a module write (16/18/19) takes with bit 0 of its first byte flipped; the echo shows it
     Opoznienie,       // the whole reply only after `ms`
     WKawalkach,       // the reply in pieces of `bajty` bytes, `ms` apart
 };
@@ -48,6 +49,9 @@ struct Usterka {
     int ileRozkazow = -1;
     int bajty = 3; // partial reply length, or size of each piece
     int ms = 0;    // delay of a late reply, or the gap between pieces
+    // Only orders with this code (a module's own order code, not the CPU's
+    // carrier 10); -1 = every order. Lets a read-back fail after its write.
+    int rozkaz = -1;
 };
 
 // One piece of a reply: its bytes, sent `opoznienieMs` after the previous

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 #include <fcntl.h>
 #include <termios.h>
 #include <unistd.h>
@@ -143,7 +144,24 @@ void SerwerPty::czytaj()
         m_analizator.porzucNiepelnaRamke();
     m_odOstatnichDanych.restart();
 
-    dodajDoKolejki(m_analizator.odpowiedz(dane, predkosc()));
+    const int baud = predkosc();
+    Odpowiedz odp = m_analizator.odpowiedz(dane, baud);
+    if (m_tempoLinii && !odp.kawalki.empty()) {
+        odp.kawalki.front().opoznienieMs += czasLiniiMs(dane.size(), baud);
+        for (auto& k : odp.kawalki)
+            k.opoznienieMs += czasLiniiMs(k.bajty.size(), baud);
+    }
+    dodajDoKolejki(std::move(odp));
+}
+
+int SerwerPty::czasLiniiMs(qsizetype bajty, int baud)
+{
+    if (baud <= 0)
+        return 0;
+    // Start bit, eight data bits, stop bit.
+    const qint64 us = qint64(bajty) * 10 * 1000000 / baud + m_resztaLiniiUs;
+    m_resztaLiniiUs = us % 1000;
+    return static_cast<int>(us / 1000);
 }
 
 void SerwerPty::dodajDoKolejki(Odpowiedz&& odp)

@@ -39,11 +39,15 @@ public:
     // A partial frame followed by this much silence is dropped, as a device
     // resynchronises on a pause.
     void ustawPrzerweRamki(int ms) { m_przerwaRamkiMs = ms; }
+    // Paces the line: each reply also waits for the wire time of the frame
+    // heard and of its own bytes at the line's baud rate (10 bits a byte).
+    void ustawTempoLinii(bool wlaczone) { m_tempoLinii = wlaczone; }
 
 private:
     void czytaj();
     void wyslijNastepny();
     void dodajDoKolejki(Odpowiedz&& odp);
+    int czasLiniiMs(qsizetype bajty, int baud);
 
     Analizator& m_analizator;
     int m_master = -1;
@@ -56,6 +60,8 @@ private:
     int m_predkoscZastepcza = 38400;
     int m_opoznienieMs = 2;
     int m_przerwaRamkiMs = 200;
+    bool m_tempoLinii = false;
+    qint64 m_resztaLiniiUs = 0; // carried between replies so the times add up exactly
 };
 
 } // namespace vx::sim

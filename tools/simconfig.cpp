@@ -183,7 +183,8 @@ std::vector<Usterka> Usterki(const QJsonObject& o, const QString& gdzie)
     static const Nazwa kNazwy[] = {
         {"silence", RodzajUsterki::Cisza},           {"partial", RodzajUsterki::NiepelnaOdpowiedz},
         {"extraByte", RodzajUsterki::NadmiarowyBajt}, {"wrongEcho", RodzajUsterki::ZleEcho},
-        {"writeNotTaken", RodzajUsterki::ZapisNieprzyjety}, {"late", RodzajUsterki::Opoznienie},
+        {"writeNotTaken", RodzajUsterki::ZapisNieprzyjety}, {"writeCorrupted", RodzajUsterki::ZapisZepsuty},
+        {"late", RodzajUsterki::Opoznienie},
         {"pieces", RodzajUsterki::WKawalkach},
     };
     std::vector<Usterka> wynik;
@@ -192,7 +193,7 @@ std::vector<Usterka> Usterki(const QJsonObject& o, const QString& gdzie)
     for (int i = 0; i < a.size(); ++i) {
         const QString el = Element(tu, i);
         const QJsonObject f = Obiekt(a[i], el);
-        SprawdzKlucze(f, el, {"kind", "cell", "count", "bytes", "ms"});
+        SprawdzKlucze(f, el, {"kind", "cell", "order", "count", "bytes", "ms"});
         const QString rodzaj = f.value(QStringLiteral("kind")).toString();
         Usterka u;
         bool znany = false;
@@ -203,8 +204,10 @@ std::vector<Usterka> Usterki(const QJsonObject& o, const QString& gdzie)
             }
         if (!znany)
             Blad(Pole(el, QStringLiteral("kind")),
-                 QStringLiteral("expected one of silence, partial, extraByte, wrongEcho, writeNotTaken, late, pieces"));
+                 QStringLiteral("expected one of silence, partial, extraByte, wrongEcho, writeNotTaken, "
+                                "writeCorrupted, late, pieces"));
         u.komorka = LiczbaLub(f, "cell", el, -1, kLiczbaKomorekEE - 1, -1);
+        u.rozkaz = LiczbaLub(f, "order", el, -1, 255, -1);
         u.ileRozkazow = LiczbaLub(f, "count", el, -1, 1000000, -1);
         u.bajty = LiczbaLub(f, "bytes", el, 0, 128, 3);
         u.ms = LiczbaLub(f, "ms", el, 0, 60000, 0);

@@ -23,7 +23,7 @@
 // Memory bytes are given as exactly one of "hex" (pairs of hex digits, blanks
 // allowed), "text" (Latin-1 characters) or "bytes" (numbers 0..255).
 // Fault kinds: "silence", "partial", "extraByte", "wrongEcho", "writeNotTaken",
-// "late", "pieces"; optional "cell", "count", "bytes", "ms".
+// "writeCorrupted", "late", "pieces"; optional "cell", "order" (order code), "count", "bytes", "ms".
 
 #include "tools/analyzer.h"
 

@@ -7,10 +7,13 @@
 namespace vx::link {
 
 // Connects and scans: fills gModuly, gWersjeModulow, gWersjaCPU,
-// gTypUrzadzenia; gOffLine tells the outcome.
+// gTypUrzadzenia; gOffLine tells the outcome (also raised when the port was
+// lost during the scan). Started while another exchange waits, it does
+// nothing: that exchange keeps the line.
 void Polacz();
 
-// True when the selected module answered the signal-reading probe.
+// True when the selected module answered the signal-reading probe; false
+// also when another exchange is waiting (nothing is sent then).
 bool SprawdzModul();
 
 // Caption of a slot: the type text followed by the gas suffix.

@@ -7,7 +7,21 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <initializer_list>
+
 namespace vx::link {
+
+// One exchange: the order with its parameter bytes P1.. (three to six) to
+// `adres`, then the wait for `dlugosc` bytes. True when the frame was written
+// and the reply taken; a refused exchange (another one was waiting) is a
+// failure even though gOffLine stays down. The outcome is also kept for
+// OstatniaWymianaUdana().
+bool WymianaRozkazu(quint8 adres, quint8 kod, std::initializer_list<int> parametry, int dlugosc,
+                    bool cichy = false, const QString& opis = QString());
+
+// Outcome of the last wrapper below (or WymianaRozkazu): its frame was
+// written and, when it waited, its reply came. gOdp holds 255 where it did not.
+bool OstatniaWymianaUdana();
 
 // Empty order 0; waited for unless `bezCzekania`.
 void Rozkaz0(bool bezCzekania = false);
@@ -37,10 +51,22 @@ void ZapiszSlowoEE(int komorka, quint8 b0, quint8 b1, quint8 b2, quint8 b3); // 
 // Serial number of the module in cell 3, as 8 digits.
 QString CzytajNumerSeryjny();
 // Writes and verifies the serial number; refuses anything but 0..99999999
-// with its message. True only when the read-back matches.
+// with its message. True only when the read-back matches (kept in
+// gNumerSeryjny); a write or read-back that failed is a failure.
 bool ZapiszNumerSeryjny(const QString& numer);
 
-// CPU option flag (bank 18, 0x023E bit 2): 1 or 0; 0 while offline.
+// Write and verify, as the windows change a module setting: write, the empty
+// order (unless `rozkazPusty` is false), read the cell back into gSlowoEE and
+// compare. False as soon as an exchange fails: a board that does not answer
+// reads 255 everywhere, which must never pass for a written 255. After a
+// failure gSlowoEE holds 255 in all four bytes.
+bool ZapiszIZweryfikujBajtEE(int komorka, quint8 indeks, quint8 wartosc, bool rozkazPusty = true);
+bool ZapiszIZweryfikujPolSlowaEE(int komorka, quint8 indeks, quint8 pierwszy, quint8 drugi,
+                                 bool rozkazPusty = true);
+bool ZapiszIZweryfikujSlowoEE(int komorka, quint8 b0, quint8 b1, quint8 b2, quint8 b3, bool rozkazPusty = true);
+
+// CPU option flag (bank 18, 0x023E bit 2): 1 or 0; 0 while offline and
+// when the read fails.
 quint8 CzytajOpcjeCPU(bool cichy);
 
 } // namespace vx::link

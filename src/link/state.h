@@ -51,6 +51,12 @@ struct StanLacza {
     QString gTypUrzadzenia;
     quint8 gWersjaCPUBajt = 0;
     std::array<quint8, 5> gSlowoEE{}; // last cell read: elements 1..4 = bytes 0..3
+    QString gNumerSeryjny;            // serial number read back by the last serial write
+
+    // Outcome of the last order wrapper: its frame was written and, when it
+    // waited, its reply taken. A refused exchange (another one was waiting)
+    // leaves gOffLine down, so this is the only place its failure shows.
+    bool wymianaUdana = false;
 };
 
 inline StanLacza stan;

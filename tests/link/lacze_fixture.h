@@ -53,7 +53,9 @@ public:
     void UstawTekstStatusu(const QString& tekst) override { statusy.append(tekst); }
     bool SlotZaznaczony(int indeks) const override { return zaznaczone.contains(indeks); }
     void Beep() override { ++beepy; }
+    void KursorOczekiwania(bool wlaczony) override { kursory.append(wlaczony); }
 
+    QList<bool> kursory; // hourglass on / off, in turn
     int odswiezenia = 0;
     int beepy = 0;
     QStringList statusy;

@@ -128,6 +128,24 @@ TEST(UsterkiSymulatora, TylkoNastepneNRozkazow)
     EXPECT_EQ(b.odbierz(PrzezCpu(2, 17, 5, 0, 0), 38400).size(), 9);
 }
 
+TEST(UsterkiSymulatora, FiltrRozkazuPozwalaZawiescTylkoOdczytZwrotny)
+{
+    // Silent on the read of cell 5 only: its write and the empty order still answer.
+    Analizator a = AnalizatorZUsterka({RodzajUsterki::Cisza, 5, 1, 3, 0, 17});
+    EXPECT_EQ(a.odbierz(PrzezCpu(2, 16, 5, 0, 0, 0xFF), 38400).size(), 9);
+    EXPECT_EQ(a.odbierz(PrzezCpu(2, 0), 38400).size(), 9);
+    EXPECT_TRUE(a.odbierz(PrzezCpu(2, 17, 5, 0, 0), 38400).isEmpty());
+    EXPECT_EQ(a.odbierz(PrzezCpu(2, 17, 5, 0, 0), 38400).size(), 9);
+
+    // On the CPU the filter takes the CPU's own code; the carrier 10 reaches the module.
+    Analizator b;
+    b.wstawModul(3, Modul{});
+    b.cpu.usterki.push_back({RodzajUsterki::Cisza, -1, -1, 3, 0, 9});
+    EXPECT_TRUE(b.odbierz(IdentyfikacjaCpu(), 38400).isEmpty());
+    EXPECT_EQ(b.odbierz(Bajty({3, 18, 1, 0x3E, 2}), 38400).size(), 16);
+    EXPECT_EQ(b.odbierz(PrzezCpu(3, 9), 38400).size(), 9);
+}
+
 TEST(UsterkiSymulatora, UsterkiSamotnegoModuluICpu)
 {
     Analizator a;
@@ -151,4 +169,17 @@ TEST(UsterkiSymulatora, UsterkiSamotnegoModuluICpu)
     Analizator c;
     c.cpu.usterki.push_back({RodzajUsterki::Cisza, 0});
     EXPECT_EQ(c.odbierz(IdentyfikacjaCpu(), 38400).size(), 7);
+}
+
+TEST(UsterkiSymulatora, ZapisZepsutyZmieniaPierwszyBajtIPokazujeGoWEchu)
+{
+    // The stored cell differs from the bytes sent; the echo shows the cell,
+    // with no failure mark anywhere.
+    Analizator a = AnalizatorZUsterka({RodzajUsterki::ZapisZepsuty, 5, 1});
+    EXPECT_EQ(a.odbierz(PrzezCpu(2, 19, 5, 0, 1, 0xA2, 3, 4), 38400), Bajty({10, 2, 19, 5, 0, 0, 0xA2, 3, 4}));
+    EXPECT_EQ(a.modul(2)->komorka(5), (KomorkaEE{0, 0xA2, 3, 4}));
+    // Reads are not hit, and the count is used up by the one write.
+    EXPECT_EQ(a.odbierz(PrzezCpu(2, 17, 5, 0, 0), 38400), Bajty({10, 2, 17, 0, 0xA2, 3, 4, 0, 0}));
+    a.odbierz(PrzezCpu(2, 19, 5, 0, 1, 2, 3, 4), 38400);
+    EXPECT_EQ(a.modul(2)->komorka(5), (KomorkaEE{1, 2, 3, 4}));
 }

@@ -195,3 +195,41 @@ TEST(SerwerPtySymulatora, ProgramOdrzucaZlaKonfiguracje)
     EXPECT_TRUE(program.readAllStandardOutput().isEmpty());
     EXPECT_TRUE(program.readAllStandardError().contains("modules[0].type")) << plik.toStdString();
 }
+
+TEST(SerwerPtySymulatora, TempoLiniiOpozniaOdpowiedzOCzasBajtowNaLinii)
+{
+    Analizator a;
+    a.wstawModul(1, Modul{});
+    SerwerPty serwer(a);
+    serwer.ustawOpoznienieOdpowiedzi(0);
+    serwer.ustawTempoLinii(true);
+    ASSERT_TRUE(serwer.otworz());
+    Host host(serwer.sciezka());
+    ASSERT_TRUE(host.otwarty());
+
+    struct Przypadek {
+        speed_t predkosc;
+        int odMs;
+        int doMs;
+    };
+    // A 9-byte frame and a 9-byte reply: 180 bits on the line.
+    const Przypadek przypadki[] = {{B1200, 145, 400}, {B9600, 18, 250}};
+    for (const auto& p : przypadki) {
+        ASSERT_TRUE(host.ustawPredkosc(p.predkosc));
+        QElapsedTimer zegar;
+        zegar.start();
+        ASSERT_TRUE(host.pisz(PrzezCpu(1, 9)));
+        EXPECT_EQ(host.czytaj(9, 3000, true).size(), 9);
+        EXPECT_GE(zegar.elapsed(), p.odMs) << p.predkosc;
+        EXPECT_LT(zegar.elapsed(), p.doMs) << p.predkosc;
+    }
+
+    // Without pacing the reply does not wait for the line.
+    serwer.ustawTempoLinii(false);
+    ASSERT_TRUE(host.ustawPredkosc(B1200));
+    QElapsedTimer zegar;
+    zegar.start();
+    ASSERT_TRUE(host.pisz(PrzezCpu(1, 9)));
+    EXPECT_EQ(host.czytaj(9, 3000, true).size(), 9);
+    EXPECT_LT(zegar.elapsed(), 100);
+}

@@ -64,7 +64,8 @@ TEST(KonfiguracjaSymulatora, PelnyPlikZObrazemKomorkamiIUsterkami)
                      "signals": [ { "channel": 1, "value": -100, "second": 2000 } ],
                      "results": [ { "channel": 0, "value": null }, { "channel": 2, "value": 5, "extra": [9] } ],
                      "faults": [ { "kind": "writeNotTaken", "cell": 700, "count": 2 },
-                                 { "kind": "pieces", "bytes": 2, "ms": 10 } ] } ]
+                                 { "kind": "pieces", "bytes": 2, "ms": 10 },
+                                 { "kind": "silence", "cell": 3, "order": 17 } ] } ]
     })";
     Analizator a;
     QString blad;
@@ -93,12 +94,15 @@ TEST(KonfiguracjaSymulatora, PelnyPlikZObrazemKomorkamiIUsterkami)
     EXPECT_EQ(m->sygnaly.at(1), (DaneKanalu{0x9C, 0xFF, 0x7F, 0xD0, 0x87, 0}));
     EXPECT_EQ(m->wyniki.at(0), DaneKanalu{});
     EXPECT_EQ(m->wyniki.at(2), (DaneKanalu{5, 0x80, 9, 0, 0, 0}));
-    ASSERT_EQ(m->usterki.size(), 2u);
+    ASSERT_EQ(m->usterki.size(), 3u);
     EXPECT_EQ(m->usterki[0].rodzaj, RodzajUsterki::ZapisNieprzyjety);
     EXPECT_EQ(m->usterki[0].komorka, 700);
     EXPECT_EQ(m->usterki[0].ileRozkazow, 2);
+    EXPECT_EQ(m->usterki[0].rozkaz, -1);
     EXPECT_EQ(m->usterki[1].rodzaj, RodzajUsterki::WKawalkach);
     EXPECT_EQ(m->usterki[1].bajty, 2);
+    EXPECT_EQ(m->usterki[2].komorka, 3);
+    EXPECT_EQ(m->usterki[2].rozkaz, 17);
 }
 
 TEST(KonfiguracjaSymulatora, SamotnyModul)
@@ -154,6 +158,8 @@ TEST(KonfiguracjaSymulatora, ZlyPlikOdrzuconyZJasnymKomunikatem)
          "signals[0].value"},
         {R"({ "modules": [ { "address": 1, "type": 23, "faults": [ { "kind": "smoke" } ] } ] })",
          "faults[0].kind"},
+        {R"({ "modules": [ { "address": 1, "type": 23, "faults": [ { "kind": "silence", "order": 256 } ] } ] })",
+         "faults[0].order"},
         {R"({ "modules": [ { "address": 1, "type": 23, "ram": [ { "area": 4, "address": 0, "hex": "" } ] } ] })",
          "ram[0].area"},
         {R"({ "cpu": {}, "lone": { "type": 23 } })", "excludes"},
@@ -192,4 +198,17 @@ TEST(KonfiguracjaSymulatora, BrakujacyLubUcietyPlikNazwanyWKomunikacie)
         EXPECT_TRUE(blad.startsWith(plik)) << blad.toStdString();
         EXPECT_EQ(a.modul(1), nullptr);
     }
+}
+
+TEST(KonfiguracjaSymulatora, UsterkaZepsutegoZapisu)
+{
+    const QByteArray json = R"({ "cpu": {}, "modules": [ { "address": 2, "type": 17,
+                                 "faults": [ { "kind": "writeCorrupted", "cell": 5 } ] } ] })";
+    Analizator a;
+    QString blad;
+    ASSERT_TRUE(KonfiguracjaZJson(json, QString(), a, &blad)) << blad.toStdString();
+    a.odbierz(PrzezCpu(2, 19, 5, 0, 1, 2, 3, 4), 38400);
+    EXPECT_EQ(a.modul(2)->komorka(5), (KomorkaEE{0, 2, 3, 4}));
+    a.odbierz(PrzezCpu(2, 19, 6, 0, 1, 2, 3, 4), 38400);
+    EXPECT_EQ(a.modul(2)->komorka(6), (KomorkaEE{1, 2, 3, 4}));
 }

@@ -1,0 +1,198 @@
+#include "link/connect.h"
+
+#include "core/codes.h"
+#include "core/messages.h"
+#include "core/state.h"
+#include "link/orders.h"
+#include "link/state.h"
+#include "link/transport.h"
+
+#include <QDebug>
+
+#include <array>
+
+namespace vx::link {
+
+namespace {
+
+constexpr quint8 kRozkazSygnalu = 1;
+constexpr quint8 kRozkazIdentyfikacji = 9;
+constexpr int kDlugoscBezposrednia = 7;
+constexpr int kDlugoscPrzezCPU = 9;
+constexpr int kOstatniSkanowanyAdres = 11;
+constexpr quint8 kMaksTypCPU = 15;        // type codes above belong to modules
+constexpr quint8 kMinWersjaCPU = 17;
+constexpr int kAdresSamotny = 16;
+inline const QString kBrakWersji = QStringLiteral("255.255");
+
+struct Proba {
+    const char* ustawienia;
+    double predkosc;
+    bool cichy; // only the last attempt reports its time-out
+};
+constexpr std::array<Proba, 2> kProby = {{{"38400, N, 8, 1", 38400, true}, {"19200, N, 8, 1", 19200, false}}};
+
+// major.high digit.low digit, the two digits being the halves of one byte.
+QString TekstWersji(quint8 glowna, quint8 cyfry)
+{
+    return QStringLiteral("%1.%2.%3").arg(glowna).arg(cyfry >> 4).arg(cyfry & 0x0F);
+}
+
+void Odswiez(UslugiOknaGlownego* uslugi)
+{
+    if (uslugi)
+        uslugi->OdswiezOknoGlowne();
+}
+
+void Status(UslugiOknaGlownego* uslugi, const QString& tekst)
+{
+    if (uslugi)
+        uslugi->UstawTekstStatusu(tekst);
+}
+
+QString TekstProby() { return QStringLiteral("19200,N,8,1") + QStringLiteral(": COM") + core::stan.gPortCOM; }
+
+// Addresses 1 to 11 through the CPU. False when the line was lost for good
+// (the port cannot be opened again): the rest is then not scanned.
+bool SkanujModuly(Lacze& lacze)
+{
+    for (int a = 1; a <= kOstatniSkanowanyAdres; ++a)
+        stan.gWersjeModulow[a] = kBrakWersji;
+    for (int a = 1; a <= kOstatniSkanowanyAdres; ++a) {
+        // Every silent address closes the port; a port that will not open
+        // again would only give a box per address and a false success.
+        if (!lacze.PortOtwarty())
+            lacze.OtworzPort();
+        if (!lacze.PortOtwarty())
+            return false;
+        const bool odpowiedzial =
+            WymianaRozkazu(quint8(a), kRozkazIdentyfikacji, {0, 0, 0, 0, 0, 0}, kDlugoscPrzezCPU, true);
+        stan.gOffLine = false;
+        if (!odpowiedzial)
+            continue; // the slot stays empty
+        const auto& o = stan.gOdp;
+        stan.gModuly[a] = {o[1], o[4]};
+        stan.gWersjeModulow[a] = QStringLiteral("%1.%2").arg(o[2]).arg(o[3]);
+    }
+    return true;
+}
+
+// One attempt's identification answered: a module alone or a CPU with its modules.
+// False when the scan lost the line.
+bool Rozpoznaj(Lacze& lacze)
+{
+    const std::array<quint8, 8> o = stan.gOdp;
+    if (o[1] > kMaksTypCPU) {
+        stan.gModuly[kAdresSamotny] = {o[1], o[4]};
+        stan.gWersjaCPU = TekstWersji(o[2], o[3]);
+        return true;
+    }
+    stan.gTypUrzadzenia = core::NazwaUrzadzenia(o[1]);
+    stan.gWersjaCPU = TekstWersji(o[2], o[3]);
+    stan.gWersjaCPUBajt = o[5];
+    if (o[2] < kMinWersjaCPU)
+        core::MsgBox(core::Tekst("TxtMsg_101") + QLatin1Char('\n') + core::Tekst("TxtMsg_102") +
+                         QString::number(kMinWersjaCPU) + QStringLiteral(".0"),
+                     core::Przyciski::OK, core::Ikona::Krytyczna, core::Tekst("TxtMsg_104") + stan.gWersjaCPU);
+    stan.gModuly[0][0] = o[1];
+    return SkanujModuly(lacze);
+}
+
+} // namespace
+
+void Polacz()
+{
+    Lacze& lacze = BiezaceLacze();
+    // Started from an event during another exchange's wait: reopening the
+    // port would pull the line from under it. That exchange keeps the line.
+    if (lacze.czeka()) {
+        qWarning("link: connect refused, another exchange is waiting");
+        return;
+    }
+    UslugiOknaGlownego* uslugi = lacze.uslugi();
+    if (uslugi)
+        uslugi->KursorOczekiwania(true);
+
+    // The first opening only tests the port.
+    lacze.OtworzPort();
+    stan.gOffLine = true;
+    if (lacze.PortOtwarty()) {
+        lacze.ZamknijPort();
+        for (const Proba& p : kProby) {
+            const QString ustawienia = QString::fromLatin1(p.ustawienia);
+            core::stan.gUstawieniaPortu = ustawienia;
+            core::stan.gPredkosc = p.predkosc;
+            stan.gOffLine = true;
+            Odswiez(uslugi);
+            Status(uslugi, QStringLiteral("COM") + core::stan.gPortCOM + QStringLiteral(" (") +
+                               QString(ustawienia).remove(QLatin1Char(' ')) + QStringLiteral("), Off Line, Connecting"));
+            core::stan.gZajety = true;
+            for (auto& wpis : stan.gModuly)
+                wpis.fill(255);
+            // Closed, so the send opens the line at this attempt's rate.
+            lacze.ZamknijPort();
+            if (!WymianaRozkazu(0, kRozkazIdentyfikacji, {0, 0, 0, 0, 0, 0}, kDlugoscBezposrednia, p.cichy)) {
+                stan.gOffLine = true;
+                continue;
+            }
+            stan.gOffLine = !Rozpoznaj(lacze);
+            break;
+        }
+    }
+
+    if (uslugi)
+        uslugi->KursorOczekiwania(false);
+    core::stan.gZajety = false;
+    Odswiez(uslugi);
+}
+
+bool SprawdzModul()
+{
+    Lacze& lacze = BiezaceLacze();
+    const quint8 adres = lacze.AdresModulu();
+    if (adres == 0 || adres == kBrakAdresu) {
+        core::MsgBox(core::Tekst("TxtMsg_107"), core::Przyciski::OK, core::Ikona::Brak, kTytulProgramu);
+        return false;
+    }
+    // Reopening the port below would break the exchange that is waiting.
+    if (lacze.czeka()) {
+        qWarning("link: module probe refused, another exchange is waiting");
+        return false;
+    }
+    UslugiOknaGlownego* uslugi = lacze.uslugi();
+    core::stan.gZajety = true;
+    Odswiez(uslugi);
+    Status(uslugi, TekstProby());
+
+    lacze.OtworzPort(); // drops anything pending
+    const bool odpowiedzial =
+        WymianaRozkazu(adres, kRozkazSygnalu, {0, 0, 0, 0, 0, 0},
+                       lacze.AdresBezposredni() ? kDlugoscBezposrednia : kDlugoscPrzezCPU, true,
+                       QStringLiteral(": COM") + core::stan.gPortCOM);
+    if (odpowiedzial)
+        Status(uslugi, TekstProby());
+    else
+        core::MsgBox(core::Tekst("TxtMsg_132"), core::Przyciski::OK, core::Ikona::Krytyczna,
+                     core::Tekst("TxtMsg_133"));
+
+    core::stan.gZajety = false;
+    Odswiez(uslugi);
+    return odpowiedzial;
+}
+
+QString OpisModulu(int typ, int gaz)
+{
+    return core::TekstTypuModulu(typ, stan.gWersjaCPU) + core::PrzyrostekGazu(gaz);
+}
+
+QString WersjaModulu(int slot)
+{
+    if (slot < 0 || slot >= kLiczbaAdresow)
+        return {};
+    const QString& wersja = stan.gWersjeModulow[static_cast<std::size_t>(slot)];
+    if (wersja.isEmpty() || wersja == kBrakWersji)
+        return {};
+    return QStringLiteral(" v.") + wersja;
+}
+
+} // namespace vx::link

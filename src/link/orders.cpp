@@ -1,0 +1,236 @@
+#include "link/orders.h"
+
+#include "core/bytes.h"
+#include "core/messages.h"
+#include "core/state.h"
+#include "core/utils.h"
+#include "link/state.h"
+#include "link/transport.h"
+
+#include <cmath>
+
+namespace vx::link {
+
+namespace {
+
+constexpr quint8 kRozkazPusty = 0;
+constexpr quint8 kRozkazSygnalu = 1;
+constexpr quint8 kRozkazWyniku = 2;
+constexpr quint8 kRozkazZerowania = 5;
+constexpr quint8 kRozkazKalibracji = 6;
+constexpr quint8 kRozkazIdentyfikacji = 9;
+constexpr quint8 kRozkazZapisuBajtuEE = 16;
+constexpr quint8 kRozkazOdczytuEE = 17;
+constexpr quint8 kRozkazZapisuDwochBajtowEE = 18;
+constexpr quint8 kRozkazZapisuKomorkiEE = 19;
+constexpr quint8 kRozkazUsunieciaKalibracji = 20;
+constexpr quint8 kRozkazOdczytuPamieci = 3; // CPU
+
+constexpr int kKomorkaNumeruSeryjnego = 3;
+constexpr double kMaksNumerSeryjny = 99999999;
+
+// Module replies: 7 bytes from a module spoken to directly, 9 through the CPU.
+int DlugoscOdpowiedziModulu(quint8 adres) { return (adres == 0 || adres == 16) ? 7 : 9; }
+
+// A module order with all six parameter bytes to the selected module.
+bool RozkazModulu(quint8 kod, std::initializer_list<int> parametry, bool czekaj = true)
+{
+    const quint8 adres = AdresModulu();
+    if (!czekaj) {
+        auto p = parametry.begin();
+        stan.wymianaUdana = WyslijRozkaz(adres, kod, quint8(p[0]), quint8(p[1]), quint8(p[2]), p[3], p[4], p[5]);
+        return stan.wymianaUdana;
+    }
+    return WymianaRozkazu(adres, kod, parametry, DlugoscOdpowiedziModulu(adres));
+}
+
+struct NumerKomorki {
+    quint8 lo;
+    quint8 hi;
+};
+
+// The cell number split as the frames carry it.
+NumerKomorki Komorka(int komorka)
+{
+    double k = komorka;
+    const quint8 lo = core::Bajt0(k);
+    const quint8 hi = core::Bajt1(k);
+    return {lo, hi};
+}
+
+// Reference value of the calibration orders, sent as value + 32768.
+void RozkazKalibracji(quint8 kod, quint8 kanal, qint32 wartosc)
+{
+    double w = double(wartosc) + core::kOffset16;
+    const quint8 lo = core::Bajt0(w);
+    const quint8 hi = core::Bajt1(w);
+    RozkazModulu(kod, {kanal, lo, hi, 0, 0, 0});
+}
+
+QString TekstNumeruSeryjnego()
+{
+    const auto& s = stan.gSlowoEE;
+    const quint32 n = quint32(s[1]) | (quint32(s[2]) << 8) | (quint32(s[3]) << 16) | (quint32(s[4]) << 24);
+    return QStringLiteral("%1").arg(n, 8, 10, QLatin1Char('0'));
+}
+
+// The read-back half of a verified write; `zgodne` compares gSlowoEE with
+// what was written.
+template <typename Porownanie>
+bool Zweryfikuj(int komorka, bool rozkazPusty, Porownanie zgodne)
+{
+    const auto porazka = [] {
+        for (int i = 1; i <= 4; ++i)
+            stan.gSlowoEE[i] = 255;
+        return false;
+    };
+    if (!stan.wymianaUdana)
+        return porazka();
+    if (rozkazPusty) {
+        WyslijRozkaz0();
+        if (!stan.wymianaUdana)
+            return porazka();
+    }
+    CzytajEE(komorka);
+    if (!stan.wymianaUdana)
+        return porazka();
+    return zgodne();
+}
+
+} // namespace
+
+bool WymianaRozkazu(quint8 adres, quint8 kod, std::initializer_list<int> parametry, int dlugosc, bool cichy,
+                    const QString& opis)
+{
+    int p[6] = {0, 0, 0, kBrakParametru, kBrakParametru, kBrakParametru};
+    int i = 0;
+    for (const int wartosc : parametry) {
+        if (i < 6)
+            p[i++] = wartosc;
+    }
+    const bool wyslano =
+        WyslijRozkaz(adres, kod, quint8(p[0]), quint8(p[1]), quint8(p[2]), p[3], p[4], p[5]);
+    // Callers always wait after a send, also a refused one: the wait then ends
+    // in the time-out path and the link goes offline, as for a silent line;
+    // refused because another exchange waits, it ends at once, link untouched.
+    const QByteArray odpowiedz = OdbierzOdpowiedz(dlugosc, opis, cichy);
+    stan.wymianaUdana = wyslano && !odpowiedz.isEmpty();
+    return stan.wymianaUdana;
+}
+
+bool OstatniaWymianaUdana() { return stan.wymianaUdana; }
+
+void Rozkaz0(bool bezCzekania) { RozkazModulu(kRozkazPusty, {0, 0, 0, 0, 0, 0}, !bezCzekania); }
+
+void WyslijRozkaz0() { RozkazModulu(kRozkazPusty, {0, 0, 0, 0, 0, 0}); }
+
+// Outside a busy sequence the reply is left in the input; the next send drops it.
+void Rozkaz1(quint8 kanal) { RozkazModulu(kRozkazSygnalu, {kanal, 0, 0, 0, 0, 0}, core::stan.gZajety); }
+
+void Rozkaz2(quint8 kanal) { RozkazModulu(kRozkazWyniku, {kanal, 0, 0, 0, 0, 0}, core::stan.gZajety); }
+
+void Rozkaz5(quint8 kanal, qint32 wartosc)
+{
+    RozkazModulu(kRozkazZerowania, {kanal, wartosc & 0xFF, (wartosc >> 8) & 0xFF, 0, 0, 0});
+}
+
+void Rozkaz6(quint8 kanal, qint32 wartosc) { RozkazKalibracji(kRozkazKalibracji, kanal, wartosc); }
+void Rozkaz7(quint8 kanal, qint32 wartosc) { RozkazKalibracji(7, kanal, wartosc); }
+void Rozkaz8(quint8 kanal, qint32 wartosc) { RozkazKalibracji(8, kanal, wartosc); }
+
+void Rozkaz20(quint8 kanal) { RozkazModulu(kRozkazUsunieciaKalibracji, {kanal, 0, 0, 0, 0, 0}); }
+
+void CzytajIdentyfikacje() { RozkazModulu(kRozkazIdentyfikacji, {0, 0, 0, 0, 0, 0}); }
+
+void CzytajEE(int komorka)
+{
+    const auto k = Komorka(komorka);
+    const bool udany = RozkazModulu(kRozkazOdczytuEE, {k.lo, k.hi, 0, 0, 0, 0});
+    for (int i = 1; i <= 4; ++i)
+        stan.gSlowoEE[i] = udany ? stan.gOdp[i] : quint8(255);
+}
+
+void ZapiszBajtEE(int komorka, quint8 indeks, quint8 wartosc)
+{
+    const auto k = Komorka(komorka);
+    RozkazModulu(kRozkazZapisuBajtuEE, {k.lo, k.hi, indeks, wartosc, 0, 0});
+}
+
+void ZapiszPolSlowaEE(int komorka, quint8 indeks, quint8 pierwszy, quint8 drugi)
+{
+    const auto k = Komorka(komorka);
+    RozkazModulu(kRozkazZapisuDwochBajtowEE, {k.lo, k.hi, indeks, pierwszy, drugi, 0});
+}
+
+void ZapiszSlowoEE(int komorka, quint8 b0, quint8 b1, quint8 b2, quint8 b3)
+{
+    const auto k = Komorka(komorka);
+    RozkazModulu(kRozkazZapisuKomorkiEE, {k.lo, k.hi, b0, b1, b2, b3});
+}
+
+bool ZapiszIZweryfikujBajtEE(int komorka, quint8 indeks, quint8 wartosc, bool rozkazPusty)
+{
+    ZapiszBajtEE(komorka, indeks, wartosc);
+    return Zweryfikuj(komorka, rozkazPusty, [&] { return indeks < 4 && stan.gSlowoEE[indeks + 1] == wartosc; });
+}
+
+bool ZapiszIZweryfikujPolSlowaEE(int komorka, quint8 indeks, quint8 pierwszy, quint8 drugi, bool rozkazPusty)
+{
+    ZapiszPolSlowaEE(komorka, indeks, pierwszy, drugi);
+    return Zweryfikuj(komorka, rozkazPusty, [&] {
+        return indeks < 3 && stan.gSlowoEE[indeks + 1] == pierwszy && stan.gSlowoEE[indeks + 2] == drugi;
+    });
+}
+
+bool ZapiszIZweryfikujSlowoEE(int komorka, quint8 b0, quint8 b1, quint8 b2, quint8 b3, bool rozkazPusty)
+{
+    ZapiszSlowoEE(komorka, b0, b1, b2, b3);
+    return Zweryfikuj(komorka, rozkazPusty, [&] {
+        const auto& s = stan.gSlowoEE;
+        return s[1] == b0 && s[2] == b1 && s[3] == b2 && s[4] == b3;
+    });
+}
+
+QString CzytajNumerSeryjny()
+{
+    CzytajEE(kKomorkaNumeruSeryjnego);
+    return TekstNumeruSeryjnego();
+}
+
+bool ZapiszNumerSeryjny(const QString& numer)
+{
+    const std::optional<double> wartosc = core::LiczbaZTekstu(numer);
+    if (!wartosc || !std::isfinite(*wartosc) || *wartosc < 0 || *wartosc > kMaksNumerSeryjny) {
+        core::MsgBox(core::Tekst("TxtMsg_134"), core::Przyciski::OK, core::Ikona::Wykrzyknik,
+                     core::Tekst("TxtMsg_135") + numer);
+        return false;
+    }
+    // A fraction is rounded as the 8-digit text would show it.
+    const auto n = static_cast<quint32>(core::ZaokraglijDoParzystej(*wartosc));
+    const QString oczekiwany = QStringLiteral("%1").arg(n, 8, 10, QLatin1Char('0'));
+
+    // Byte by byte, each write waiting for its reply; a write that got none
+    // ends it: the board's number is then unknown, not verified.
+    for (quint8 indeks = 0; indeks < 4; ++indeks) {
+        ZapiszBajtEE(kKomorkaNumeruSeryjnego, indeks, static_cast<quint8>(n >> (8 * indeks)));
+        if (!stan.wymianaUdana)
+            return false;
+    }
+    CzytajEE(kKomorkaNumeruSeryjnego);
+    if (!stan.wymianaUdana)
+        return false;
+    stan.gNumerSeryjny = TekstNumeruSeryjnego();
+    return stan.gNumerSeryjny == oczekiwany;
+}
+
+quint8 CzytajOpcjeCPU(bool cichy)
+{
+    if (stan.gOffLine)
+        return 0;
+    // One 16-byte block of bank 18 from 0x023E.
+    if (!WymianaRozkazu(0, kRozkazOdczytuPamieci, {18, 1, 0x3E, 0x02}, 16, cichy))
+        return 0; // 255 from a silent CPU would read as the option set
+    return (stan.gOdp[0] & 0x04) ? 1 : 0;
+}
+
+} // namespace vx::link
