@@ -181,3 +181,16 @@ TEST(PlikiJezykowe, DostarczonePlikiMajaTekstDlaKazdegoKluczaZKodu)
         EXPECT_FALSE(slownik.tekst(QStringLiteral("pl")).isEmpty()) << kod;
     }
 }
+
+TEST(PlikiJezykowe, ZadenTekstNieKonczySieBlankiem)
+{
+    // The loader trims each line, so a text ending in a blank would run into
+    // whatever the program puts after it.
+    for (const char* kod : {"gb", "pl"}) {
+        const QString sciezka = PlikJezyka(vx::test::KatalogZasobow(), QString::fromLatin1(kod));
+        const QStringList linie = QString::fromUtf8(vx::test::CzytajPlik(sciezka)).split(QLatin1Char('\n'));
+        for (const QString& linia : linie)
+            EXPECT_FALSE(linia.endsWith(QLatin1Char(' ')) || linia.endsWith(QLatin1String(" \r")))
+                << kod << ": " << linia.toStdString();
+    }
+}
