@@ -1,14 +1,19 @@
-// Entry of the service tool.
+// Entry of the service tool. "--simulator" serves the simulated analyzer of
+// the program folder's "simulator.json" on a pseudo-terminal in this process
+// and talks to it for this run (the stored port stays as it is).
 
-#include "core/commandline.h"
-#include "core/language.h"
-#include "core/state.h"
+#include "core/messages.h"
 #include "core/ui/messageboxes.h"
+#include "link/transport.h"
+#include "mainwindow/ui/startup.h"
+#include "tools/ptyserver.h"
+#include "tools/simconfig.h"
 
 #include <QApplication>
-#include <QMainWindow>
-#include <QMdiArea>
+#include <QDir>
 #include <QStringList>
+
+#include <memory>
 
 int main(int argc, char* argv[])
 {
@@ -19,17 +24,38 @@ int main(int argc, char* argv[])
     vx::core::OknaKomunikatow komunikaty;
     vx::core::UstawUslugeKomunikatow(&komunikaty);
 
-    vx::core::CzytajLinieKomend(QApplication::arguments().mid(1).join(QLatin1Char(' ')));
-    vx::core::WczytajJezyk(vx::core::stan.gKodJezyka);
+    QStringList argumenty = QApplication::arguments().mid(1);
+    const bool symulator = argumenty.removeAll(QStringLiteral("--simulator")) > 0;
 
-    QMainWindow okno;
-    okno.setObjectName(QStringLiteral("MDIForm1"));
-    okno.setWindowTitle(QStringLiteral("Vexlor"));
-    okno.setCentralWidget(new QMdiArea(&okno));
-    okno.resize(1024, 720);
-    okno.show();
+    vx::mainwindow::ParametryStartu parametry;
+    parametry.liniaKomend = argumenty.join(QLatin1Char(' '));
 
-    const int wynik = app.exec();
+    vx::sim::Analizator analizator;
+    std::unique_ptr<vx::sim::SerwerPty> serwer;
+    if (symulator) {
+        const QString plik = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("simulator.json"));
+        QString blad;
+        if (vx::sim::WczytajKonfiguracje(plik, analizator, &blad)) {
+            serwer = std::make_unique<vx::sim::SerwerPty>(analizator);
+            if (!serwer->otworz(&blad))
+                serwer.reset();
+        }
+        if (!serwer) {
+            vx::core::MsgBox(QStringLiteral("Cannot start the simulated analyzer: ") + blad, vx::core::Przyciski::OK,
+                             vx::core::Ikona::Krytyczna, vx::link::kTytulProgramu);
+            vx::core::UstawUslugeKomunikatow(nullptr);
+            return 1;
+        }
+        parametry.port = serwer->sciezka();
+    }
+
+    std::unique_ptr<vx::mainwindow::MDIForm1> okno = vx::mainwindow::Start(parametry);
+    int wynik = 1;
+    if (okno)
+        wynik = app.exec();
+    // The window (and its port) before the line it talks to.
+    okno.reset();
+    serwer.reset();
     vx::core::UstawUslugeKomunikatow(nullptr);
     return wynik;
 }

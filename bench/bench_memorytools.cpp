@@ -1,0 +1,105 @@
+// Whole-image read and verified whole-image write of a module's EEPROM
+// through the real serial transport over the simulator's pseudo-terminal,
+// with the simulator pacing its replies at 38400 baud, against the time the
+// bytes alone need on the line.
+
+#include "bench.h"
+
+#include "core/state.h"
+#include "link/serialport.h"
+#include "link/state.h"
+#include "link/transport.h"
+#include "mainwindow/memorytools/editorops.h"
+#include "mainwindow/memorytools/imageio.h"
+#include "mainwindow/memorytools/state.h"
+#include "tools/analyzer.h"
+#include "tools/ptyserver.h"
+
+#include <QElapsedTimer>
+
+#include <cstdio>
+
+namespace {
+
+using namespace vx::mainwindow;
+
+constexpr int kAdres = 3;
+constexpr int kBaud = 38400;
+constexpr int kBajtowWymiany = 9 + 9; // frame through the CPU and its reply
+
+double CzasLinii()
+{
+    return double(kLiczbaKomorekEE) * kBajtowWymiany * 10 / kBaud;
+}
+
+int Uruchom()
+{
+    vx::core::Resetuj();
+    vx::link::Resetuj();
+    ResetujPamiec();
+
+    vx::sim::Analizator analizator;
+    vx::sim::Modul m;
+    m.typ = 17;
+    for (int c = 0; c < vx::sim::kLiczbaKomorekEE; ++c)
+        m.ustawKomorke(c, quint32(0x01000000u * (c & 0x7F) + 0x10001u * c));
+    vx::sim::Modul* modul = analizator.wstawModul(kAdres, m);
+
+    vx::sim::SerwerPty serwer(analizator);
+    serwer.ustawOpoznienieOdpowiedzi(0);
+    serwer.ustawTempoLinii(true);
+    QString blad;
+    if (!serwer.otworz(&blad)) {
+        std::printf("no pseudo-terminal: %s\n", qPrintable(blad));
+        return 1;
+    }
+    vx::core::stan.gPortCOM = serwer.sciezka();
+    vx::link::PortSzeregowy port;
+    vx::link::Lacze lacze(&port);
+    vx::link::Lacze* poprzednie = vx::link::UstawLacze(&lacze);
+    lacze.OtworzPort();
+    if (!lacze.PortOtwarty()) {
+        std::printf("cannot open %s\n", qPrintable(vx::core::stan.gPortCOM));
+        vx::link::UstawLacze(poprzednie);
+        return 1;
+    }
+
+    QElapsedTimer zegar;
+    zegar.start();
+    const WynikOdczytuObrazu odczyt = WypelnijObrazEE(kAdres);
+    const double czasOdczytu = zegar.nsecsElapsed() / 1e9;
+    const bool odczytZgodny = odczyt.kompletny
+                              && QByteArray(reinterpret_cast<const char*>(stanPamieci.gObrazEE.data()),
+                                            kRozmiarObrazuEE) == modul->obraz();
+
+    ObrazEE nowy = stanPamieci.gObrazEE;
+    for (quint8& b : nowy)
+        b ^= 0x5A;
+    zegar.restart();
+    WynikZapisuObrazu zapis;
+    {
+        FlagaZajety zajety;
+        zapis = ZapiszObrazDoModulu(kAdres, nowy, {});
+    }
+    const double czasZapisu = zegar.nsecsElapsed() / 1e9;
+    const bool zapisZgodny = zapis.zweryfikowany()
+        && modul->obraz() == QByteArray(reinterpret_cast<const char*>(nowy.data()), kRozmiarObrazuEE);
+
+    lacze.ZamknijPort();
+    vx::link::UstawLacze(poprzednie);
+    serwer.zamknij();
+
+    const double limit = CzasLinii();
+    std::printf("line time of 1024 exchanges of %d bytes at %d baud: %.3f s\n", kBajtowWymiany, kBaud, limit);
+    std::printf("whole-image read:           %.3f s (%d cells, %s), ratio to line time %.2f\n", czasOdczytu,
+                odczyt.odczytane, odczytZgodny ? "image matches" : "IMAGE DIFFERS", czasOdczytu / limit);
+    std::printf("verified whole-image write: %.3f s (%d cells, %d not confirmed, %s), ratio to line time %.2f\n",
+        czasZapisu, zapis.wyslane, int(zapis.nieudane.size()), zapisZgodny ? "module matches" : "MODULE DIFFERS",
+        czasZapisu / limit);
+    std::printf("peak memory: %ld kB\n", vx::bench::SzczytPamieciKB());
+    return odczytZgodny && zapisZgodny ? 0 : 1;
+}
+
+const vx::bench::Rejestracja rejestracja("memorytools", Uruchom);
+
+} // namespace

@@ -1,0 +1,129 @@
+#include "mainwindow/memorytools/dump.h"
+
+#include "core/utils.h"
+#include "link/state.h"
+#include "link/transport.h"
+#include "mainwindow/memorytools/imageio.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace vx::mainwindow {
+
+namespace {
+
+constexpr quint8 kRozkazOdczytuPamieci = 3;
+constexpr quint8 kRozkazOdczytuEE = 17;
+constexpr quint8 kObszarRAM = 1;
+constexpr int kDlugoscBlokuCPU = 16;
+
+// A whole number within the limits, or nullopt; fractions are refused, not rounded.
+std::optional<int> CalaWZakresie(const QString& tekst, int od, int doW)
+{
+    const auto liczba = core::LiczbaZTekstu(tekst);
+    if (!liczba || !std::isfinite(*liczba) || std::floor(*liczba) != *liczba || *liczba < od || *liczba > doW)
+        return std::nullopt;
+    return static_cast<int>(*liczba);
+}
+
+} // namespace
+
+SprawdzenieZrzutu SprawdzParametryZrzutu(const QString& adres, const QString& typPamieci, const QString& kolumny)
+{
+    SprawdzenieZrzutu wynik;
+    ParametryZrzutu p;
+
+    const auto a = CalaWZakresie(adres, 0, kMaksAdresStartowy);
+    if (!a) {
+        wynik.blad = QStringLiteral("Start Address: a whole number from 0 to %1 is needed.").arg(kMaksAdresStartowy);
+        return wynik;
+    }
+    p.adres = *a;
+
+    if (!core::LiczbaZTekstu(typPamieci)) {
+        wynik.typZastapiony = true;
+        p.typPamieci = kTypPamieciDomyslny;
+    } else {
+        const auto t = CalaWZakresie(typPamieci, 0, 255);
+        if (!t) {
+            wynik.blad = QStringLiteral("Memory type: a whole number from 0 to 255 is needed.");
+            return wynik;
+        }
+        p.typPamieci = static_cast<quint8>(*t);
+    }
+
+    const auto k = CalaWZakresie(kolumny, 1, kMaksKolumnZrzutu);
+    if (!k) {
+        wynik.blad = QStringLiteral("Number of columns: a whole number from 1 to %1 is needed.").arg(kMaksKolumnZrzutu);
+        return wynik;
+    }
+    p.kolumny = *k;
+    wynik.parametry = p;
+    return wynik;
+}
+
+QByteArray CzytajZrzut(quint8 adresModulu, const ParametryZrzutu& p)
+{
+    QByteArray bufor;
+    int adres = p.adres;
+    for (int i = 0; i < kOdczytowZrzutu; ++i, adres += 4) {
+        const quint8 lo = static_cast<quint8>(adres & 0xFF);
+        const quint8 hi = static_cast<quint8>((adres >> 8) & 0xFF);
+        if (adresModulu != 0) {
+            if (link::WyslijRozkaz(adresModulu, kRozkazOdczytuEE, lo, hi, kObszarRAM, 0, 0, 0))
+                link::OdbierzOdpowiedz(DlugoscOdpowiedziModulu(adresModulu));
+            else
+                link::stan.gOdp.fill(255); // nothing went out: no reply bytes
+            for (std::size_t k = 1; k <= 4; ++k)
+                bufor.append(static_cast<char>(link::stan.gOdp[k]));
+        } else {
+            QByteArray blok;
+            if (link::WyslijRozkaz(0, kRozkazOdczytuPamieci, p.typPamieci, 1, lo, hi))
+                blok = link::OdbierzOdpowiedz(kDlugoscBlokuCPU);
+            if (blok.size() >= 4)
+                bufor.append(blok.left(4));
+        }
+    }
+    return bufor;
+}
+
+int WierszeZrzutu(int kolumny) { return kolumny > 0 ? kBajtowSiatkiZrzutu / kolumny : 0; }
+
+QString NaglowekWierszaZrzutu(int wiersz) { return QStringLiteral("R ") + QString::number(wiersz - 1); }
+
+QString NaglowekKolumnyZrzutu(int kolumna) { return QStringLiteral("C ") + QString::number(kolumna); }
+
+QString NaglowekKolumnyPoczatkowy(int kolumna) { return QStringLiteral("B ") + QString::number(kolumna - 1); }
+
+QString NaglowekWierszaPoczatkowy(int wiersz) { return QStringLiteral("B ") + QString::number(16 * (wiersz - 1)); }
+
+QString TekstKomorkiZrzutu(const QByteArray& bufor, int kolumny, int wiersz, int kolumna)
+{
+    const qsizetype i = qsizetype(wiersz - 1) * kolumny + (kolumna - 1);
+    if (i < 0 || i >= bufor.size())
+        return {};
+    return core::Hex2(static_cast<quint8>(bufor.at(i)));
+}
+
+QString TekstSchowka(const std::function<QString(int, int)>& tekst, int wiersz1, int kolumna1, int wiersz2,
+                     int kolumna2)
+{
+    const auto [w1, w2] = std::minmax(wiersz1, wiersz2);
+    const auto [k1, k2] = std::minmax(kolumna1, kolumna2);
+    QString wynik;
+    for (int w = w1; w <= w2; ++w) {
+        for (int k = k1; k <= k2; ++k)
+            wynik += tekst(w, k) + QLatin1Char('\t');
+        wynik += QStringLiteral("\r\n");
+    }
+    return wynik;
+}
+
+QString Char2Hex(const QString& tekst)
+{
+    if (tekst.isEmpty())
+        return QStringLiteral("0");
+    return QStringLiteral("%1").arg(tekst.at(0).unicode(), 2, 16, QLatin1Char('0')).toUpper();
+}
+
+} // namespace vx::mainwindow

@@ -1,0 +1,380 @@
+#include "mainwindow/memorytools/ui/flashee.h"
+
+#include "core/messages.h"
+#include "core/state.h"
+#include "core/utils.h"
+#include "link/connect.h"
+#include "link/state.h"
+#include "link/transport.h"
+#include "mainwindow/memorytools/cellnames.h"
+#include "mainwindow/memorytools/editorops.h"
+#include "mainwindow/memorytools/imagemodel.h"
+#include "mainwindow/memorytools/ui/filedialogs.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QTableView>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace vx::mainwindow {
+
+using core::Ikona;
+using core::MsgBox;
+using core::Przyciski;
+
+// The window is disabled and cannot be closed while a command runs: every
+// command waits for replies with the user interface running.
+class frmFlashEE::Praca {
+public:
+    explicit Praca(frmFlashEE* okno) : m_okno(okno)
+    {
+        m_okno->m_trwa = true;
+        m_okno->setEnabled(false);
+    }
+    ~Praca()
+    {
+        m_okno->m_trwa = false;
+        m_okno->setEnabled(true);
+    }
+    Praca(const Praca&) = delete;
+    Praca& operator=(const Praca&) = delete;
+
+private:
+    frmFlashEE* m_okno;
+};
+
+namespace {
+QLabel* Etykieta(const QString& nazwa, QWidget* rodzic)
+{
+    auto* l = new QLabel(rodzic);
+    l->setObjectName(nazwa);
+    return l;
+}
+} // namespace
+
+frmFlashEE::frmFlashEE(QWidget* rodzic) : QWidget(rodzic)
+{
+    setObjectName(QStringLiteral("frmFlashEE"));
+
+    m_model = new ModelObrazuEE(&stanPamieci.gObrazEE, this);
+    m_siatka = new QTableView(this);
+    m_siatka->setObjectName(QStringLiteral("MSFlexGrid1"));
+    m_siatka->setModel(m_model);
+    m_siatka->setSelectionMode(QAbstractItemView::ContiguousSelection);
+    m_siatka->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_siatka->verticalHeader()->hide();
+    m_siatka->verticalHeader()->setDefaultSectionSize(m_siatka->fontMetrics().height() + 4);
+    connect(m_siatka->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this] { MSFlexGrid1_SelChange(); });
+    connect(m_siatka->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this] { MSFlexGrid1_SelChange(); });
+
+    const char* nazwyPolecen[] = {"Command1", "Command2", "Command3", "Command4", "Command5"};
+    const char* teksty[] = {"Read from module", "Save to file", "Read from file", "Save to module", "Close"};
+    auto* polecenia = new QVBoxLayout;
+    for (int i = 1; i <= 5; ++i) {
+        m_command[i] = new QPushButton(QString::fromLatin1(teksty[i - 1]), this);
+        m_command[i]->setObjectName(QString::fromLatin1(nazwyPolecen[i - 1]));
+        polecenia->addWidget(m_command[i]);
+    }
+    connect(m_command[1], &QPushButton::clicked, this, &frmFlashEE::Command1_Click);
+    connect(m_command[2], &QPushButton::clicked, this, &frmFlashEE::Command2_Click);
+    connect(m_command[3], &QPushButton::clicked, this, &frmFlashEE::Command3_Click);
+    connect(m_command[4], &QPushButton::clicked, this, &frmFlashEE::Command4_Click);
+    connect(m_command[5], &QPushButton::clicked, this, &frmFlashEE::Command5_Click);
+
+    // Single-cell write.
+    m_frmSaveData = new QGroupBox(QStringLiteral("Saving data"), this);
+    m_frmSaveData->setObjectName(QStringLiteral("frmSaveData"));
+    auto* zapis = new QGridLayout(m_frmSaveData);
+    auto* label5 = new QLabel(QStringLiteral("Page #:"), m_frmSaveData);
+    label5->setObjectName(QStringLiteral("Label5"));
+    m_txtEEAddr = new QLineEdit(QStringLiteral("0"), m_frmSaveData);
+    m_txtEEAddr->setObjectName(QStringLiteral("txtEEAddr"));
+    zapis->addWidget(label5, 0, 0);
+    zapis->addWidget(m_txtEEAddr, 0, 1, 1, 3);
+    for (int i = 0; i < 4; ++i) {
+        auto* l = new QLabel(QString::number(i + 1) + QLatin1Char(':'), m_frmSaveData);
+        l->setObjectName(QStringLiteral("lblBytes2Save(%1)").arg(i));
+        m_txtEEData[i] = new QLineEdit(QStringLiteral("FF"), m_frmSaveData);
+        m_txtEEData[i]->setObjectName(QStringLiteral("txtEEData(%1)").arg(i));
+        m_txtEEData[i]->setMaxLength(8);
+        zapis->addWidget(l, 1 + i / 2, 2 * (i % 2));
+        zapis->addWidget(m_txtEEData[i], 1 + i / 2, 2 * (i % 2) + 1);
+    }
+    m_cbHexFormat = new QCheckBox(QStringLiteral("Hex format"), m_frmSaveData);
+    m_cbHexFormat->setObjectName(QStringLiteral("cbHexFormat"));
+    m_cbHexFormat->setChecked(true);
+    m_btnSaveEE = new QPushButton(QStringLiteral("Save in EE"), m_frmSaveData);
+    m_btnSaveEE->setObjectName(QStringLiteral("btnSaveEE"));
+    zapis->addWidget(m_cbHexFormat, 3, 0, 1, 4);
+    zapis->addWidget(m_btnSaveEE, 4, 0, 1, 4);
+    connect(m_btnSaveEE, &QPushButton::clicked, this, &frmFlashEE::btnSaveEE_Click);
+
+    // Selected cell.
+    auto* bajty = new QVBoxLayout;
+    const char* nazwyBajtow[] = {"Lbl1", "lbl2", "lbl3", "lbl4"};
+    for (int i = 0; i < 4; ++i) {
+        m_lblBajt[i] = Etykieta(QString::fromLatin1(nazwyBajtow[i]), this);
+        bajty->addWidget(m_lblBajt[i]);
+    }
+    m_frame1 = new QGroupBox(QStringLiteral("Multiple Bytes"), this);
+    m_frame1->setObjectName(QStringLiteral("Frame1"));
+    auto* wiele = new QVBoxLayout(m_frame1);
+    m_lbl21 = Etykieta(QStringLiteral("Lbl21"), m_frame1);
+    m_lbl43 = Etykieta(QStringLiteral("Lbl43"), m_frame1);
+    m_label2 = Etykieta(QStringLiteral("Label2"), m_frame1);
+    m_label1 = Etykieta(QStringLiteral("Label1"), m_frame1);
+    m_label4 = Etykieta(QStringLiteral("Label4"), m_frame1);
+    m_label3 = Etykieta(QStringLiteral("Label3"), m_frame1);
+    for (QLabel* l : {m_lbl21, m_lbl43, m_label2, m_label1, m_label4, m_label3})
+        wiele->addWidget(l);
+
+    auto* prawa = new QVBoxLayout;
+    prawa->addLayout(polecenia);
+    prawa->addWidget(m_frmSaveData);
+    prawa->addLayout(bajty);
+    prawa->addWidget(m_frame1);
+    prawa->addStretch();
+
+    auto* uklad = new QHBoxLayout(this);
+    uklad->addWidget(m_siatka, 1);
+    uklad->addLayout(prawa);
+
+    // Columns 0 and 2..5 are 500 twips wide; the name column takes the rest.
+    QHeaderView* naglowek = m_siatka->horizontalHeader();
+    for (int k : {0, 2, 3, 4, 5}) {
+        naglowek->setSectionResizeMode(k, QHeaderView::Fixed);
+        m_siatka->setColumnWidth(
+            k, std::max(Twipy(this, 500), m_siatka->fontMetrics().horizontalAdvance(QStringLiteral("DTA4")) + 8));
+    }
+    naglowek->setSectionResizeMode(ModelObrazuEE::KolumnaNazwy, QHeaderView::Stretch);
+    resize(760, 560);
+}
+
+frmFlashEE::~frmFlashEE() = default;
+
+QWidget* UtworzFrmFlashEE(QWidget* rodzic) { return new frmFlashEE(rodzic); }
+
+void frmFlashEE::showEvent(QShowEvent* zdarzenie)
+{
+    QWidget::showEvent(zdarzenie);
+    // The load may read the whole module: the window is on screen first.
+    if (!m_zaladowana)
+        QTimer::singleShot(0, this, &frmFlashEE::Form_Load);
+}
+
+void frmFlashEE::closeEvent(QCloseEvent* zdarzenie)
+{
+    if (m_trwa) {
+        zdarzenie->ignore();
+        return;
+    }
+    QWidget::closeEvent(zdarzenie);
+    // Form_Unload.
+    OdswiezOknoLacza();
+}
+
+void frmFlashEE::Form_Load()
+{
+    if (m_zaladowana)
+        return;
+    m_zaladowana = true;
+    m_command[4]->setVisible(core::stan.gTrybSerwisowy);
+    OdswiezOknoLacza();
+    const quint8 adres = link::AdresModulu();
+    if (!(stanPamieci.gObrazEEWazny && stanPamieci.gObrazEEAdres == adres))
+        WypelnijFrmFlashEE();
+    PodstawNazwyStron();
+    WypelnijSiatkeEE();
+    UstawTekstyJezyka();
+}
+
+void frmFlashEE::UstawTekstyJezyka()
+{
+    setWindowTitle(core::Tekst("frmFla_001"));
+    m_command[1]->setText(core::Tekst("frmFla_002"));
+    m_command[2]->setText(core::Tekst("frmFla_003"));
+    m_command[3]->setText(core::Tekst("frmFla_004"));
+    m_command[4]->setText(core::Tekst("frmFla_005"));
+    m_command[5]->setText(core::Tekst("frmFla_006"));
+    m_label2->setText(core::Tekst("frmFla_007") + QLatin1Char(':'));
+    m_label4->setText(core::Tekst("frmFla_008") + QLatin1Char(':'));
+}
+
+void frmFlashEE::WypelnijFrmFlashEE()
+{
+    Praca praca(this);
+    const WynikOdczytuObrazu wynik =
+        WypelnijObrazEE(link::AdresModulu(), [this](int komorka) { m_model->zmienionaKomorka(komorka); });
+    if (wynik.kompletny)
+        MSFlexGrid1_SelChange();
+}
+
+void frmFlashEE::PodstawNazwyStron()
+{
+    const quint8 adres = link::AdresModulu();
+    const int typ = adres < link::kLiczbaAdresow ? link::stan.gModuly[adres][0] : 255;
+    const QString plik = core::KatalogProgramu() + QLatin1Char('/') + PlikNazwKomorekDlaTypu(typ);
+    m_model->ustawNazwy(CzytajNazwyKomorek(plik));
+}
+
+void frmFlashEE::WypelnijSiatkeEE() { m_model->zmienionyObraz(); }
+
+void frmFlashEE::MSFlexGrid1_SelChange()
+{
+    // The end row follows the mouse (Qt's current cell); the other end of
+    // the selection is where it started.
+    const QModelIndex biezacy = m_siatka->currentIndex();
+    const int koniec = biezacy.isValid() ? biezacy.row() : 0;
+    int poczatek = koniec;
+    for (const QItemSelectionRange& r : m_siatka->selectionModel()->selection())
+        if (r.top() <= koniec && koniec <= r.bottom())
+            poczatek = koniec == r.top() ? r.bottom() : r.top();
+
+    const WartosciKomorki w = Wartosci(KomorkaObrazu(stanPamieci.gObrazEE, koniec));
+    for (int i = 0; i < 4; ++i)
+        m_lblBajt[i]->setText(QString::number(i + 1) + QStringLiteral(":  ") + QString::number(w.b[i]));
+    m_lbl21->setText(QStringLiteral("2-1:  ") + QString::number(w.slowo21));
+    m_lbl43->setText(QStringLiteral("4-3:  ") + QString::number(w.slowo43));
+    m_label1->setText(QString::number(w.bezZnaku));
+    m_label3->setText(QString::number(w.zeZnakiem));
+
+    PokazBajtyWPolach(KomorkaObrazu(stanPamieci.gObrazEE, poczatek));
+    m_txtEEAddr->setText(QString::number(poczatek));
+}
+
+void frmFlashEE::PokazBajtyWPolach(const std::array<quint8, 4>& bajty)
+{
+    const bool hex = m_cbHexFormat->isChecked();
+    for (int i = 0; i < 4; ++i)
+        m_txtEEData[i]->setText(hex ? core::Hex2(bajty[i]) : QString::number(bajty[i]));
+}
+
+void frmFlashEE::Command1_Click()
+{
+    if (m_trwa)
+        return;
+    {
+        Praca praca(this);
+        link::SprawdzModul();
+    }
+    const quint8 adres = link::AdresModulu();
+    WypelnijFrmFlashEE();
+    // Only a complete read of this module may go to its file.
+    if (stanPamieci.gObrazEEWazny && stanPamieci.gObrazEEAdres == adres && !stanPamieci.gObrazEECzesciowy)
+        Command2_Click();
+}
+
+void frmFlashEE::Command2_Click()
+{
+    if (m_trwa)
+        return;
+    WynikZapisuPlikuEE wynik;
+    {
+        Praca praca(this);
+        wynik = ZapiszObrazEEDoPliku(link::AdresModulu());
+    }
+    switch (wynik.stan) {
+    case WynikZapisuPlikuEE::Stan::Zapisany:
+        MsgBox(TekstZapisuPlikuEE(wynik), Przyciski::OK, Ikona::Brak, link::kTytulProgramu);
+        break;
+    case WynikZapisuPlikuEE::Stan::BladPliku:
+        MsgBox(core::Tekst("frmFla_012") + QLatin1Char('\n') + wynik.sciezka + QLatin1Char('\n') + wynik.blad,
+               Przyciski::OK, Ikona::Krytyczna, windowTitle());
+        break;
+    case WynikZapisuPlikuEE::Stan::Czesciowy:
+        MsgBox(core::Tekst("frmFla_013"), Przyciski::OK, Ikona::Krytyczna, windowTitle());
+        break;
+    case WynikZapisuPlikuEE::Stan::BrakNumeru:
+        break; // the transport has told why
+    }
+}
+
+void frmFlashEE::Command3_Click()
+{
+    if (m_trwa)
+        return;
+    const QString plik = Dialogi().otworz(this, windowTitle(),
+        core::stan.gKatalogDanych + QStringLiteral("/FlashEE.bin"), QStringLiteral("Flash EE Files (*.bin)"));
+    if (plik.isEmpty())
+        return;
+    switch (WczytajObrazEEZPliku(plik)) {
+    case BladPlikuObrazu::Brak:
+        WypelnijSiatkeEE();
+        MSFlexGrid1_SelChange();
+        break;
+    case BladPlikuObrazu::ZaKrotki:
+        MsgBox(core::Tekst("frmFla_010") + QLatin1Char('\n') + plik, Przyciski::OK, Ikona::Krytyczna, windowTitle());
+        break;
+    case BladPlikuObrazu::NieMoznaOtworzyc:
+    case BladPlikuObrazu::BladOdczytu:
+        MsgBox(core::Tekst("frmFla_011") + QLatin1Char('\n') + plik, Przyciski::OK, Ikona::Krytyczna, windowTitle());
+        break;
+    }
+}
+
+void frmFlashEE::Command4_Click()
+{
+    if (m_trwa)
+        return;
+    std::optional<WynikZapisuObrazu> wynik;
+    {
+        Praca praca(this);
+        wynik = ZapiszObrazEEDoModulu(link::AdresModulu());
+    }
+    if (!wynik) {
+        MsgBox(core::Tekst("frmFla_013"), Przyciski::OK, Ikona::Krytyczna, windowTitle());
+        return;
+    }
+    MSFlexGrid1_SelChange();
+    if (wynik->zweryfikowany())
+        MsgBox(core::Tekst("TxtMsg_020"), Przyciski::OK, Ikona::Informacja, core::Tekst("TxtMsg_021"));
+    else
+        MsgBox(TekstNieudanegoZapisu(*wynik), Przyciski::OK, Ikona::Krytyczna, link::kTytulProgramu);
+    UstawStatusLacza(TekstStatusuCOM());
+}
+
+void frmFlashEE::Command5_Click()
+{
+    if (auto* ramka = qobject_cast<QMdiSubWindow*>(parentWidget()))
+        ramka->close();
+    else
+        close();
+}
+
+void frmFlashEE::btnSaveEE_Click()
+{
+    if (m_trwa)
+        return;
+    const bool hex = m_cbHexFormat->isChecked();
+    const std::array<QString, 4> bajty{m_txtEEData[0]->text(), m_txtEEData[1]->text(), m_txtEEData[2]->text(),
+                                       m_txtEEData[3]->text()};
+    const auto wpis = CzytajWpisKomorki(m_txtEEAddr->text(), bajty, hex);
+    std::optional<BajtyKomorki> odczytane;
+    if (wpis) {
+        Praca praca(this);
+        odczytane = ZapiszKomorkeEE(link::AdresModulu(), *wpis);
+    }
+    if (!odczytane) {
+        MsgBox(core::Tekst("txtFlashEE_008"), Przyciski::OK, Ikona::Krytyczna, windowTitle());
+        return;
+    }
+    PokazBajtyWPolach(*odczytane);
+    m_model->zmienionaKomorka(wpis->komorka);
+    MsgBox(core::Tekst("txtFlashEE_009"), Przyciski::OK, Ikona::Informacja, windowTitle());
+}
+
+} // namespace vx::mainwindow

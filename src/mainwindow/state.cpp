@@ -1,0 +1,7 @@
+#include "mainwindow/state.h"
+
+namespace vx::mainwindow {
+
+void Resetuj() { stan = StanOknaGlownego{}; }
+
+} // namespace vx::mainwindow
