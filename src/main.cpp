@@ -5,6 +5,7 @@
 #include "core/messages.h"
 #include "core/ui/messageboxes.h"
 #include "link/transport.h"
+#include "mainwindow/ui/openers.h"
 #include "mainwindow/ui/startup.h"
 #include "tools/ptyserver.h"
 #include "tools/simconfig.h"
@@ -49,6 +50,7 @@ int main(int argc, char* argv[])
         parametry.port = serwer->sciezka();
     }
 
+    vx::mainwindow::RejestrujOknaProgramu();
     std::unique_ptr<vx::mainwindow::MDIForm1> okno = vx::mainwindow::Start(parametry);
     int wynik = 1;
     if (okno)

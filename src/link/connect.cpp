@@ -4,6 +4,7 @@
 #include "core/messages.h"
 #include "core/state.h"
 #include "link/orders.h"
+#include "link/port.h"
 #include "link/state.h"
 #include "link/transport.h"
 
@@ -50,7 +51,7 @@ void Status(UslugiOknaGlownego* uslugi, const QString& tekst)
         uslugi->UstawTekstStatusu(tekst);
 }
 
-QString TekstProby() { return QStringLiteral("19200,N,8,1") + QStringLiteral(": COM") + core::stan.gPortCOM; }
+QString TekstProby() { return QStringLiteral("19200,N,8,1: ") + TekstPortu(core::stan.gPortCOM); }
 
 // Addresses 1 to 11 through the CPU. False when the line was lost for good
 // (the port cannot be opened again): the rest is then not scanned.
@@ -124,7 +125,7 @@ void Polacz()
             core::stan.gPredkosc = p.predkosc;
             stan.gOffLine = true;
             Odswiez(uslugi);
-            Status(uslugi, QStringLiteral("COM") + core::stan.gPortCOM + QStringLiteral(" (") +
+            Status(uslugi, TekstPortu(core::stan.gPortCOM) + QStringLiteral(" (") +
                                QString(ustawienia).remove(QLatin1Char(' ')) + QStringLiteral("), Off Line, Connecting"));
             core::stan.gZajety = true;
             for (auto& wpis : stan.gModuly)
@@ -168,7 +169,7 @@ bool SprawdzModul()
     const bool odpowiedzial =
         WymianaRozkazu(adres, kRozkazSygnalu, {0, 0, 0, 0, 0, 0},
                        lacze.AdresBezposredni() ? kDlugoscBezposrednia : kDlugoscPrzezCPU, true,
-                       QStringLiteral(": COM") + core::stan.gPortCOM);
+                       QStringLiteral(": ") + TekstPortu(core::stan.gPortCOM));
     if (odpowiedzial)
         Status(uslugi, TekstProby());
     else

@@ -60,4 +60,11 @@ QString NazwaUrzadzeniaPortu(const QString& portCOM)
 #endif
 }
 
+QString TekstPortu(const QString& portCOM)
+{
+    bool liczba = false;
+    const int numer = portCOM.trimmed().toInt(&liczba);
+    return liczba && numer >= 1 ? QStringLiteral("COM%1").arg(numer) : portCOM;
+}
+
 } // namespace vx::link

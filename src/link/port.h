@@ -33,6 +33,10 @@ std::optional<UstawieniaPortu> CzytajUstawieniaPortu(const QString& tekst);
 // names COMn on Windows and /dev/ttyS(n-1) elsewhere.
 QString NazwaUrzadzeniaPortu(const QString& portCOM);
 
+// The port as status texts show it: "COM" and the number for a bare port
+// number (an old settings file), else the device name or path as it is.
+QString TekstPortu(const QString& portCOM);
+
 // Input and output buffers of the line, in bytes.
 constexpr int kRozmiarBufora = 5000;
 

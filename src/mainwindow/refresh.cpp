@@ -1,6 +1,7 @@
 #include "mainwindow/refresh.h"
 
 #include "core/state.h"
+#include "link/port.h"
 
 namespace vx::mainwindow {
 
@@ -10,18 +11,11 @@ bool MaPrzycisk(int indeks) { return indeks == 0 || (indeks >= 3 && indeks <= 16
 
 bool PrzyciskWidoczny(int indeks) { return indeks == 0 || (indeks >= 3 && indeks <= 11) || indeks == 16; }
 
-QString NazwaPortuWStatusie(const QString& portCOM)
-{
-    bool liczba = false;
-    portCOM.toUInt(&liczba);
-    return liczba ? QStringLiteral("COM") + portCOM : portCOM;
-}
-
 QString TekstStatusu(const QString& portCOM, const QString& ustawieniaPortu, bool offLine)
 {
     QString ustawienia = ustawieniaPortu;
     ustawienia.remove(QLatin1Char(' '));
-    return NazwaPortuWStatusie(portCOM) + QStringLiteral(" (") + ustawienia + QStringLiteral("), ") +
+    return link::TekstPortu(portCOM) + QStringLiteral(" (") + ustawienia + QStringLiteral("), ") +
            (offLine ? QStringLiteral("Off Line") : QStringLiteral("On Line"));
 }
 

@@ -73,9 +73,6 @@ struct WidokOkna {
 // The refresh of the main window.
 WidokOkna ObliczWidok(const WejscieOdswiezenia& we);
 
-// How the port setting is named in the status bar: a bare port number n as
-// "COMn", a device name or path as it is ("/dev/ttyUSB0").
-QString NazwaPortuWStatusie(const QString& portCOM);
 // "COM1 (38400,N,8,1), On Line": the port, the settings without blanks and
 // the link state.
 QString TekstStatusu(const QString& portCOM, const QString& ustawieniaPortu, bool offLine);

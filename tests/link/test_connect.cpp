@@ -34,7 +34,7 @@ Modul NowyModul(quint8 typ, quint8 glowna, quint8 podrzedna, quint8 gaz)
 
 QString TekstLaczenia(const char* ustawienia)
 {
-    return QStringLiteral("COM") + kPort + QStringLiteral(" (") + QLatin1String(ustawienia) +
+    return kPort + QStringLiteral(" (") + QLatin1String(ustawienia) +
            QStringLiteral("), Off Line, Connecting");
 }
 
@@ -230,7 +230,7 @@ TEST_F(Polaczenie, PortUtraconyWTrakcieSkanuKonczyOffLine)
 TEST_F(Polaczenie, ProbaObecnosciModulu)
 {
     analizator.wstawModul(4, NowyModul(32, 1, 0, 9));
-    const QString tekstProby = QStringLiteral("19200,N,8,1: COM") + kPort;
+    const QString tekstProby = QStringLiteral("19200,N,8,1: ") + kPort;
     struct Przypadek {
         const char* nazwa;
         QSet<int> zaznaczone;

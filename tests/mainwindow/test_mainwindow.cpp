@@ -229,7 +229,7 @@ TEST_F(OknoGlowne, ZwolnieniePortu)
     EXPECT_FALSE(port.jestOtwarty());
     ASSERT_EQ(komunikaty.komunikaty.size(), 1);
     const core::Komunikat& k = komunikaty.komunikaty[0];
-    EXPECT_EQ(k.tekst, core::Tekst(QStringLiteral("TxtMsg_098")) + QStringLiteral(" /dev/ttyTEST0") +
+    EXPECT_EQ(k.tekst, core::Tekst(QStringLiteral("TxtMsg_098")) + QStringLiteral("/dev/ttyTEST0") +
                            core::Tekst(QStringLiteral("TxtMsg_099")));
     EXPECT_EQ(k.tytul, core::Tekst(QStringLiteral("TxtMsg_100")));
     EXPECT_EQ(k.ikona, core::Ikona::Informacja);

@@ -163,8 +163,8 @@ TEST(SerwerPtySymulatora, ProgramPodajeSciezkeObslugujeIKonczySieNaSIGTERM)
         Host host(sciezka);
         ASSERT_TRUE(host.otwarty());
         ASSERT_TRUE(host.ustawPredkosc(B38400));
-        ASSERT_TRUE(host.pisz(PrzezCpu(1, 9)));
-        // The shipped configuration: an IR board measuring CO2 at address 1.
+        ASSERT_TRUE(host.pisz(PrzezCpu(3, 9)));
+        // The shipped configuration: an IR board measuring CO2 at address 3.
         const QByteArray odp = host.czytaj(9, 3000, false);
         ASSERT_EQ(odp.size(), 9);
         EXPECT_EQ(quint8(odp[3]), 23);

@@ -31,13 +31,14 @@ TEST(KonfiguracjaSymulatora, DomyslnaDajeCpuIModulyIRElchTemp)
         int typ;
         int gaz;
     };
-    for (const Slot s : {Slot{1, 23, 5}, Slot{2, 32, 0}, Slot{3, 48, 0}}) {
+    for (const Slot s : {Slot{3, 23, 5}, Slot{4, 32, 0}, Slot{5, 48, 0}}) {
         ASSERT_NE(a.modul(s.adres), nullptr) << s.adres;
         EXPECT_EQ(a.modul(s.adres)->typ, s.typ);
         EXPECT_EQ(a.modul(s.adres)->gaz, s.gaz);
         EXPECT_NE(a.modul(s.adres)->wartoscKomorki(3), 0u) << "serial of " << s.adres;
     }
-    for (int adres = 4; adres <= 15; ++adres)
+    // Addresses 1 and 2 have no slot button in the main window.
+    for (int adres : {1, 2, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15})
         EXPECT_EQ(a.modul(adres), nullptr) << adres;
 }
 

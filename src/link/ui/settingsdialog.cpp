@@ -67,13 +67,6 @@ bool PrzedWPorzadkuNaturalnym(const QString& a, const QString& b)
 }
 } // namespace
 
-QString TekstPortu(const QString& portCOM)
-{
-    bool liczba = false;
-    const int numer = portCOM.trimmed().toInt(&liczba);
-    return liczba && numer >= 1 ? QStringLiteral("COM%1").arg(numer) : portCOM;
-}
-
 QStringList ListaPortow(const QStringList& znalezione, const QString& biezacy)
 {
     QStringList lista;

@@ -33,10 +33,6 @@ public:
     virtual void UstawTekstStatusu(const QString& tekst) = 0;
 };
 
-// The port as the status bar shows it: "COM" and the number for a bare port
-// number (an old settings file), else the device name or path as it is.
-QString TekstPortu(const QString& portCOM);
-
 // Entries of the port list: the device names found, in natural order
 // (ttyS2 before ttyS10), and the stored port at the end when it is not among
 // them. Empty names are left out.

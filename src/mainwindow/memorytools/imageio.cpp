@@ -1,6 +1,7 @@
 #include "mainwindow/memorytools/imageio.h"
 
 #include "core/state.h"
+#include "link/port.h"
 #include "link/state.h"
 #include "link/transport.h"
 
@@ -40,7 +41,7 @@ void OdswiezOknoLacza()
         u->OdswiezOknoGlowne();
 }
 
-QString TekstStatusuCOM() { return QStringLiteral("COM") + core::stan.gPortCOM; }
+QString TekstStatusuCOM() { return link::TekstPortu(core::stan.gPortCOM); }
 
 PrzypietyAdres::PrzypietyAdres(quint8 adres) : m_poprzedni(link::stan.gWymuszonyAdres)
 {

@@ -359,7 +359,7 @@ void MDIForm1::PokazPortWStatusie()
 {
     core::stan.gZajety = false;
     OdswiezOknoGlowne();
-    m_status->setText(NazwaPortuWStatusie(core::stan.gPortCOM));
+    m_status->setText(link::TekstPortu(core::stan.gPortCOM));
 }
 
 void MDIForm1::PodstawTekstyMDI()
@@ -605,8 +605,7 @@ void MDIForm1::mnuQuit_Click() { close(); }
 void MDIForm1::Command1_Click()
 {
     m_lacze->ZamknijPort();
-    // Language texts lose blanks at their ends, so the one before the port is ours.
-    MsgBox(Tekst(QStringLiteral("TxtMsg_098")) + QLatin1Char(' ') + NazwaPortuWStatusie(core::stan.gPortCOM) +
+    MsgBox(Tekst(QStringLiteral("TxtMsg_098")) + link::TekstPortu(core::stan.gPortCOM) +
                Tekst(QStringLiteral("TxtMsg_099")),
            Przyciski::OK, Ikona::Informacja, Tekst(QStringLiteral("TxtMsg_100")));
 }

@@ -7,6 +7,7 @@
 // opens by name through the window registry.
 
 #include "link/transport.h"
+#include "link/ui/settingsdialog.h"
 #include "mainwindow/dispatch.h"
 #include "mainwindow/ui/windowregistry.h"
 
@@ -31,7 +32,7 @@ class QWidget;
 
 namespace vx::mainwindow {
 
-class MDIForm1 : public QMainWindow, public link::UslugiOknaGlownego {
+class MDIForm1 : public QMainWindow, public link::UslugiOknaGlownego, public link::UslugiDialoguUstawien {
     Q_OBJECT
 
 public:
@@ -51,7 +52,7 @@ public:
     // settings file keeps unless the user picks another port meanwhile.
     void UstawPortTymczasowy(const QString& zapisany);
 
-    // Services for the transport.
+    // Services for the transport and the settings dialog.
     void OdswiezOknoGlowne() override;
     void UstawTekstStatusu(const QString& tekst) override;
     bool SlotZaznaczony(int indeks) const override;
@@ -60,9 +61,9 @@ public:
 
     void OdswiezOkno() { OdswiezOknoGlowne(); }
     // Lowers the busy flag, refreshes and leaves only the port in the status bar.
-    void PokazPortWStatusie();
+    void PokazPortWStatusie() override;
     // Captions from the dictionary.
-    void PodstawTekstyMDI();
+    void PodstawTekstyMDI() override;
 
     // Opens a window through its registered opener, shown as `jak` says;
     // false when no opener is registered under the name.

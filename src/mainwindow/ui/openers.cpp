@@ -1,0 +1,34 @@
+#include "mainwindow/ui/openers.h"
+
+#include "core/state.h"
+#include "core/ui/aboutbox.h"
+#include "link/ui/settingsdialog.h"
+#include "link/ui/tracewindow.h"
+#include "mainwindow/memorytools/ui/flashee.h"
+#include "mainwindow/memorytools/ui/raportrom.h"
+#include "mainwindow/memorytools/ui/restorefactory.h"
+#include "mainwindow/ui/mainwindow.h"
+#include "mainwindow/ui/startup.h"
+#include "mainwindow/ui/windowregistry.h"
+
+namespace vx::mainwindow {
+
+void RejestrujOknaProgramu()
+{
+    RejestrujOkno(QStringLiteral("frmProperties"), [](const KontekstOtwarcia& k) {
+        link::frmProperties::Pokaz(MDIForm1::Instancja(), k.oknoGlowne);
+    });
+    RejestrujOkno(QStringLiteral("frmDebugRX"),
+                  [](const KontekstOtwarcia& k) { link::frmDebugRX::Pokaz(k.oknoGlowne); });
+    RejestrujOkno(QStringLiteral("frmAbout"), [](const KontekstOtwarcia& k) {
+        core::frmAbout::Pokaz(TekstWersji() + QStringLiteral(", ") + core::stan.gFirma + QStringLiteral(" 2007"),
+                              k.oknoGlowne);
+    });
+    RejestrujOkno(QStringLiteral("frmFlashEE"), OtwieraczZFabryki(QStringLiteral("frmFlashEE"), UtworzFrmFlashEE));
+    RejestrujOkno(QStringLiteral("frmRestoreFactory"),
+                  OtwieraczZFabryki(QStringLiteral("frmRestoreFactory"), UtworzFrmRestoreFactory));
+    RejestrujOkno(QStringLiteral("frmRaportROM"),
+                  OtwieraczZFabryki(QStringLiteral("frmRaportROM"), UtworzFrmRaportROM));
+}
+
+} // namespace vx::mainwindow
