@@ -44,7 +44,7 @@ using core::Tekst;
 namespace {
 MDIForm1* gInstancja = nullptr;
 
-// Side panel width: 2805 twips.
+// Side panel width: 2805 twips at the least.
 constexpr int kSzerokoscPanelu = 187;
 
 QFrame* Pasek(QWidget* rodzic, const char* nazwa, const char* nazwaEtykiety, const QString& tekst, const QColor& kolor,
@@ -218,7 +218,10 @@ void MDIForm1::Zbuduj()
     // Side panel along the left edge.
     m_picture1 = new QWidget(srodek);
     m_picture1->setObjectName(QStringLiteral("Picture1"));
-    m_picture1->setFixedWidth(kSzerokoscPanelu);
+    // At least the usual width; wider when a slot caption needs it, so no
+    // module name or version is cut.
+    m_picture1->setMinimumWidth(kSzerokoscPanelu);
+    m_picture1->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     auto* bok = new QVBoxLayout(m_picture1);
     bok->setContentsMargins(6, 6, 6, 6);
     m_label4 = new QLabel(m_picture1);
