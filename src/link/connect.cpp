@@ -4,6 +4,7 @@
 #include "core/messages.h"
 #include "core/state.h"
 #include "link/orders.h"
+#include "link/ordercodes.h"
 #include "link/port.h"
 #include "link/state.h"
 #include "link/transport.h"
@@ -16,8 +17,6 @@ namespace vx::link {
 
 namespace {
 
-constexpr quint8 kRozkazSygnalu = 1;
-constexpr quint8 kRozkazIdentyfikacji = 9;
 constexpr int kDlugoscBezposrednia = 7;
 constexpr int kDlugoscPrzezCPU = 9;
 constexpr int kOstatniSkanowanyAdres = 11;

@@ -13,24 +13,10 @@ namespace vx::link {
 
 namespace {
 
-constexpr quint8 kRozkazPusty = 0;
-constexpr quint8 kRozkazSygnalu = 1;
-constexpr quint8 kRozkazWyniku = 2;
-constexpr quint8 kRozkazZerowania = 5;
-constexpr quint8 kRozkazKalibracji = 6;
-constexpr quint8 kRozkazIdentyfikacji = 9;
-constexpr quint8 kRozkazZapisuBajtuEE = 16;
-constexpr quint8 kRozkazOdczytuEE = 17;
-constexpr quint8 kRozkazZapisuDwochBajtowEE = 18;
-constexpr quint8 kRozkazZapisuKomorkiEE = 19;
-constexpr quint8 kRozkazUsunieciaKalibracji = 20;
-constexpr quint8 kRozkazOdczytuPamieci = 3; // CPU
-
 constexpr int kKomorkaNumeruSeryjnego = 3;
 constexpr double kMaksNumerSeryjny = 99999999;
 
 // Module replies: 7 bytes from a module spoken to directly, 9 through the CPU.
-int DlugoscOdpowiedziModulu(quint8 adres) { return (adres == 0 || adres == 16) ? 7 : 9; }
 
 // A module order with all six parameter bytes to the selected module.
 bool RozkazModulu(quint8 kod, std::initializer_list<int> parametry, bool czekaj = true)
@@ -232,5 +218,7 @@ quint8 CzytajOpcjeCPU(bool cichy)
         return 0; // 255 from a silent CPU would read as the option set
     return (stan.gOdp[0] & 0x04) ? 1 : 0;
 }
+
+int DlugoscOdpowiedziModulu(quint8 adres) { return (adres == 0 || adres == 16) ? 7 : 9; }
 
 } // namespace vx::link

@@ -11,6 +11,10 @@
 
 namespace vx::link {
 
+// Reply length of a module order to that address: 7 from a module spoken to
+// directly (0 or 16), 9 through the CPU.
+int DlugoscOdpowiedziModulu(quint8 adres);
+
 // One exchange: the order with its parameter bytes P1.. (three to six) to
 // `adres`, then the wait for `dlugosc` bytes. True when the frame was written
 // and the reply taken; a refused exchange (another one was waiting) is a

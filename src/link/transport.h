@@ -8,6 +8,7 @@
 // services; the free functions below use the installed one.
 
 #include "link/port.h"
+#include "link/ordercodes.h"
 
 #include <QByteArray>
 #include <QString>
@@ -46,7 +47,6 @@ inline const QString kTytulProgramu = QStringLiteral("Vexlor");
 constexpr int kBrakParametru = -1;     // an optional parameter byte not given
 constexpr int kMaksDlugoscOdpowiedzi = 128;
 constexpr int kMaksTikow = 1000;       // the tick counters stop here
-constexpr int kRozkazPrzekazania = 0x0A; // CPU order carrying a module order
 constexpr int kDlugoscBloku = 16;      // characters of the CPU block write
 
 // Reply limit in ticks: through the CPU 3 (4 at 19200 baud), direct and

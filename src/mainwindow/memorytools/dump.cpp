@@ -1,6 +1,7 @@
 #include "mainwindow/memorytools/dump.h"
 
 #include "core/utils.h"
+#include "link/orders.h"
 #include "link/state.h"
 #include "link/transport.h"
 #include "mainwindow/memorytools/imageio.h"
@@ -12,9 +13,6 @@ namespace vx::mainwindow {
 
 namespace {
 
-constexpr quint8 kRozkazOdczytuPamieci = 3;
-constexpr quint8 kRozkazOdczytuEE = 17;
-constexpr quint8 kObszarRAM = 1;
 constexpr int kDlugoscBlokuCPU = 16;
 
 // A whole number within the limits, or nullopt; fractions are refused, not rounded.
@@ -70,15 +68,15 @@ QByteArray CzytajZrzut(quint8 adresModulu, const ParametryZrzutu& p)
         const quint8 lo = static_cast<quint8>(adres & 0xFF);
         const quint8 hi = static_cast<quint8>((adres >> 8) & 0xFF);
         if (adresModulu != 0) {
-            if (link::WyslijRozkaz(adresModulu, kRozkazOdczytuEE, lo, hi, kObszarRAM, 0, 0, 0))
-                link::OdbierzOdpowiedz(DlugoscOdpowiedziModulu(adresModulu));
+            if (link::WyslijRozkaz(adresModulu, link::kRozkazOdczytuEE, lo, hi, link::kObszarRAM, 0, 0, 0))
+                link::OdbierzOdpowiedz(link::DlugoscOdpowiedziModulu(adresModulu));
             else
                 link::stan.gOdp.fill(255); // nothing went out: no reply bytes
             for (std::size_t k = 1; k <= 4; ++k)
                 bufor.append(static_cast<char>(link::stan.gOdp[k]));
         } else {
             QByteArray blok;
-            if (link::WyslijRozkaz(0, kRozkazOdczytuPamieci, p.typPamieci, 1, lo, hi))
+            if (link::WyslijRozkaz(0, link::kRozkazOdczytuPamieci, p.typPamieci, 1, lo, hi))
                 blok = link::OdbierzOdpowiedz(kDlugoscBlokuCPU);
             if (blok.size() >= 4)
                 bufor.append(blok.left(4));

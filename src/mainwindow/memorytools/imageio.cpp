@@ -2,6 +2,7 @@
 
 #include "core/state.h"
 #include "link/port.h"
+#include "link/orders.h"
 #include "link/state.h"
 #include "link/transport.h"
 
@@ -11,8 +12,6 @@ namespace vx::mainwindow {
 
 namespace {
 
-constexpr quint8 kRozkazOdczytuEE = 17;
-constexpr quint8 kRozkazZapisuKomorkiEE = 19;
 
 quint8 Lo(int komorka) { return static_cast<quint8>(komorka & 0xFF); }
 quint8 Hi(int komorka) { return static_cast<quint8>((komorka >> 8) & 0xFF); }
@@ -23,7 +22,7 @@ bool Wymiana(quint8 adres, quint8 kod, const std::array<quint8, 6>& p)
 {
     if (!link::WyslijRozkaz(adres, kod, p[0], p[1], p[2], p[3], p[4], p[5]))
         return false;
-    const QByteArray odpowiedz = link::OdbierzOdpowiedz(DlugoscOdpowiedziModulu(adres));
+    const QByteArray odpowiedz = link::OdbierzOdpowiedz(link::DlugoscOdpowiedziModulu(adres));
     return !odpowiedz.isEmpty() && !link::stan.gOffLine;
 }
 
@@ -56,7 +55,6 @@ FlagaZajety::~FlagaZajety() { core::stan.gZajety = false; }
 
 bool AdresModulowy(int adres) { return adres >= 1 && adres <= 16; }
 
-int DlugoscOdpowiedziModulu(quint8 adres) { return (adres == 0 || adres == 16) ? 7 : 9; }
 
 WynikOdczytuObrazu CzytajObrazModulu(quint8 adres, ObrazEE& obraz, const TekstKomorki& status,
                                      const std::function<void(int)>& poKomorce)
@@ -67,7 +65,7 @@ WynikOdczytuObrazu CzytajObrazModulu(quint8 adres, ObrazEE& obraz, const TekstKo
     for (int komorka = 0; komorka < kLiczbaKomorekEE; ++komorka) {
         if (status)
             UstawStatusLacza(status(komorka));
-        if (!Wymiana(adres, kRozkazOdczytuEE, {Lo(komorka), Hi(komorka), 0, 0, 0, 0}))
+        if (!Wymiana(adres, link::kRozkazOdczytuEE, {Lo(komorka), Hi(komorka), 0, 0, 0, 0}))
             return wynik;
         for (std::size_t i = 0; i < 4; ++i)
             obraz[4 * std::size_t(komorka) + i] = link::stan.gOdp[i + 1];
@@ -91,7 +89,7 @@ WynikZapisuObrazu ZapiszObrazDoModulu(quint8 adres, const ObrazEE& obraz, const 
             UstawStatusLacza(status(komorka));
         const std::size_t p = 4 * std::size_t(komorka);
         const std::array<quint8, 4> b{obraz[p], obraz[p + 1], obraz[p + 2], obraz[p + 3]};
-        const bool wymiana = Wymiana(adres, kRozkazZapisuKomorkiEE, {Lo(komorka), Hi(komorka), b[0], b[1], b[2], b[3]});
+        const bool wymiana = Wymiana(adres, link::kRozkazZapisuKomorkiEE, {Lo(komorka), Hi(komorka), b[0], b[1], b[2], b[3]});
         ++wynik.wyslane;
         // Reply bytes 3..6 echo the cell as the module holds it after the
         // write; byte 4 alone says nothing, since it is the echo of b1.

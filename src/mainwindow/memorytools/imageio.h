@@ -45,9 +45,6 @@ public:
 // A module's address: 1 to 15 behind the CPU, 16 alone on the line.
 bool AdresModulowy(int adres);
 
-// Reply length of a module order to this address: 7 direct, 9 through the CPU.
-int DlugoscOdpowiedziModulu(quint8 adres);
-
 // Text of the status bar before the exchange of a cell.
 using TekstKomorki = std::function<QString(int komorka)>;
 
