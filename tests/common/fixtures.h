@@ -12,10 +12,21 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include <initializer_list>
+
 namespace vx::test {
 
 // Program folder of the build: the shipped language and default files.
 inline QString KatalogZasobow() { return QStringLiteral(VEXLOR_PROGRAM_DIR); }
+
+// A block of bytes written as numbers: Bajty({0x0A, 3, 17}).
+inline QByteArray Bajty(std::initializer_list<int> bajty)
+{
+    QByteArray a;
+    for (const int b : bajty)
+        a.append(static_cast<char>(b));
+    return a;
+}
 
 inline bool ZapiszPlik(const QString& sciezka, const QByteArray& dane)
 {

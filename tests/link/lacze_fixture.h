@@ -22,14 +22,6 @@
 
 namespace vx::test {
 
-inline QByteArray Bajty(std::initializer_list<int> b)
-{
-    QByteArray a;
-    for (int x : b)
-        a.append(static_cast<char>(x));
-    return a;
-}
-
 // n bytes counting up from `od`: Kolejne(1, 9) = 01 02 .. 09.
 inline QByteArray Kolejne(int od, int n)
 {

@@ -24,14 +24,6 @@
 
 namespace vx::test {
 
-inline QByteArray Bajty(std::initializer_list<int> b)
-{
-    QByteArray a;
-    for (int x : b)
-        a.append(static_cast<char>(x));
-    return a;
-}
-
 // Runs `krok` on the first visible top-level window of type T once the event
 // loop runs (a modal dialog shown meanwhile).
 template <typename T>

@@ -1,19 +1,13 @@
 #pragma once
 // Frame building for the simulator tests.
 
+#include "fixtures.h"
+
 #include <QByteArray>
 
 #include <initializer_list>
 
 namespace vx::test {
-
-inline QByteArray Bajty(std::initializer_list<int> b)
-{
-    QByteArray wynik;
-    for (int x : b)
-        wynik.append(static_cast<char>(x));
-    return wynik;
-}
 
 // Module order through the CPU: 0x0A, address, code, P1..P6.
 inline QByteArray PrzezCpu(int adres, int kod, int p1 = 0, int p2 = 0, int p3 = 0, int p4 = 0, int p5 = 0,
