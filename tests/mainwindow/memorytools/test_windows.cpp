@@ -199,6 +199,30 @@ TEST_F(OknoFlashEE, OdczytZModuluZapisujePlikTylkoPoPelnymOdczycie)
     EXPECT_EQ(komunikaty.komunikaty[1].tekst, Tekst("frmFla_013"));
 }
 
+TEST_F(OknoFlashEE, WczytanyPlikNieTrafiaDoPlikuModuluPoNieudanymOdczycie)
+{
+    // Read module 5 completely, then look at another module's file: the
+    // mark still names slot 5, but the image is not module 5's.
+    auto okno = Otworz();
+    const QString obcy = SciezkaDanych(QStringLiteral("obcy.bin"));
+    ASSERT_TRUE(ZapiszPlik(obcy, QByteArray(4098, '\x77')));
+    Dialogi().otworz = [&](QWidget*, const QString&, const QString&, const QString&) { return obcy; };
+    okno->Command3_Click();
+    ASSERT_EQ(stanPamieci.gObrazEEAdres, 5);
+
+    // "Read, then save" while module 5 does not answer: nothing may be saved
+    // under module 5's name.
+    port.ustawResponder([&](const QByteArray& z, int predkosc) {
+        const bool doModulu5 = z.size() >= 2 && quint8(z[0]) == 0x0A && quint8(z[1]) == 5;
+        return doModulu5 ? QByteArray() : analizator.odbierz(z, predkosc);
+    });
+    komunikaty.komunikaty.clear();
+    okno->Command1_Click();
+    EXPECT_FALSE(QFile::exists(SciezkaDanych(QStringLiteral("FlashEE_12345_SensIR_CO2.bin"))));
+    for (const auto& k : komunikaty.komunikaty)
+        EXPECT_FALSE(k.tekst.contains(Tekst("TxtMsg_017"))) << k.tekst.toStdString();
+}
+
 TEST_F(OknoFlashEE, KrotkiPlikOdrzuconyAPelnyWczytany)
 {
     auto okno = Otworz();

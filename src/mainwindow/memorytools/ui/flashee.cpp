@@ -214,13 +214,14 @@ void frmFlashEE::UstawTekstyJezyka()
     m_label4->setText(core::Tekst("frmFla_008") + QLatin1Char(':'));
 }
 
-void frmFlashEE::WypelnijFrmFlashEE()
+bool frmFlashEE::WypelnijFrmFlashEE()
 {
     Praca praca(this);
     const WynikOdczytuObrazu wynik =
         WypelnijObrazEE(link::AdresModulu(), [this](int komorka) { m_model->zmienionaKomorka(komorka); });
     if (wynik.kompletny)
         MSFlexGrid1_SelChange();
+    return wynik.kompletny;
 }
 
 void frmFlashEE::PodstawNazwyStron()
@@ -272,9 +273,10 @@ void frmFlashEE::Command1_Click()
         link::SprawdzModul();
     }
     const quint8 adres = link::AdresModulu();
-    WypelnijFrmFlashEE();
-    // Only a complete read of this module may go to its file.
-    if (stanPamieci.gObrazEEWazny && stanPamieci.gObrazEEAdres == adres && !stanPamieci.gObrazEECzesciowy)
+    // Only a complete read made now may go to this module's file: an earlier
+    // mark may stand over an image loaded from another module's file since.
+    const bool kompletny = WypelnijFrmFlashEE();
+    if (kompletny && stanPamieci.gObrazEEWazny && stanPamieci.gObrazEEAdres == adres)
         Command2_Click();
 }
 

@@ -28,7 +28,8 @@ public:
     // Runs once, after the window is first shown (or when called).
     void Form_Load();
     // Reads the whole image of the selected module into the image and the grid.
-    void WypelnijFrmFlashEE();
+    // The whole-image read; true when it read all cells.
+    bool WypelnijFrmFlashEE();
     // Cell numbers and names from the cell-name file of the selected module's type.
     void PodstawNazwyStron();
 
