@@ -219,10 +219,14 @@ QByteArray Lacze::OdbierzOdpowiedz(int n, const QString& opis, bool cichy)
             break;
         }
 
-        // A late or partial first answer stays in the input and counts in the
-        // second pass. No frame, or a closed line, means nothing to resend.
+        // A partial first answer is dropped before the resend: joined with the
+        // start of the second answer it would make a reply of the right length
+        // and wrong bytes (a wrong cell in an image). A first answer that comes
+        // whole during the second pass is still taken. No frame, or a closed
+        // line, means nothing to resend.
         if (!ponowiono && core::stan.gZajety && !ramka.isEmpty() && PortOtwarty()) {
             ponowiono = true;
+            m_port->odrzucWejscie();
             m_port->zapisz(ramka);
             continue;
         }
@@ -273,7 +277,11 @@ Lacze::Koniec Lacze::czekajNaBajty(int n, int limit)
             return Koniec::Odebrano;
         if (tiki >= limit)
             return Koniec::CzasMinal;
-        petla.exec();
+        // The application is quitting: no tick or byte will wake us again.
+        if (petla.exec() < 0) {
+            stan.gOffLine = true;
+            return Koniec::OffLine;
+        }
     }
 }
 
@@ -322,7 +330,8 @@ void Lacze::Czekaj(int n)
     tik.start();
     petla.processEvents(QEventLoop::AllEvents);
     while (tiki < n)
-        petla.exec();
+        if (petla.exec() < 0) // the application is quitting
+            break;
 }
 
 void Lacze::PodniesOffLine()

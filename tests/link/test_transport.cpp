@@ -3,6 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QTimer>
+
+#include <cstdlib>
+#include <unistd.h>
 #include <utility>
 
 using namespace vx;
@@ -452,9 +457,13 @@ TEST_F(Transport, OdpowiedzNaPonowienie)
         {"answer to the resend only", {Reakcja::Cisza(), Reakcja::Od(Kolejne(1, 9))}, Kolejne(1, 9), false},
         {"late first answer taken in the second pass", {Reakcja::Po(90, Kolejne(1, 9)), Reakcja::Cisza()},
          Kolejne(1, 9), false},
-        // The partial first answer is not discarded: it counts with the second.
-        {"partial first answer", {Reakcja::Od(Kolejne(1, 4)), Reakcja::Od(Kolejne(0x11, 9))},
-         Kolejne(1, 4) + Kolejne(0x11, 9), true},
+        // A partial first answer is dropped before the resend, so it never
+        // mixes with the second answer.
+        {"partial first answer", {Reakcja::Od(Kolejne(1, 4)), Reakcja::Od(Kolejne(0x11, 9))}, Kolejne(0x11, 9),
+         false},
+        {"partial first answer, second answer in pieces",
+         {Reakcja::Od(Kolejne(1, 4)), Reakcja::WKawalkach({{0, Kolejne(0x21, 5)}, {5, Kolejne(0x26, 4)}})},
+         Kolejne(0x21, 9), false},
     };
     core::stan.gZajety = true;
     for (const auto& p : przypadki) {
@@ -640,4 +649,30 @@ TEST_F(Transport, SledzenieWylaczoneNicNiePrzekazuje)
     EXPECT_EQ(sledzenie.nadane[0], Bajty({0x0A, 3, 17, 8, 1, 0, 0, 0, 0}));
     ASSERT_EQ(sledzenie.odebrane.size(), 1);
     EXPECT_EQ(sledzenie.odebrane[0].first, 9);
+}
+
+// Closing the program while an exchange waits: once the application quits no
+// tick or byte wakes a local event loop again, so the waits must end by
+// themselves instead of spinning for ever. Run in a child process, since the
+// quit cannot be undone in this one.
+TEST_F(Transport, WyjscieZProgramuKonczyOczekiwania)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            alarm(10); // a hang ends the child by a signal, which fails the test
+            // As in the program: the exchange runs inside the application's loop.
+            QTimer::singleShot(0, [] {
+                core::stan.gZajety = true;
+                if (!link::WyslijRozkaz(3, 17, 0, 0, 0, 0, 0, 0))
+                    std::_Exit(2);
+                QTimer::singleShot(5, [] { QCoreApplication::quit(); });
+                const bool pusta = link::OdbierzOdpowiedz(9, QString(), true).isEmpty();
+                link::Czekaj(50);
+                std::_Exit(pusta && stan.gOffLine ? 0 : 1);
+            });
+            QCoreApplication::exec();
+            std::_Exit(3);
+        },
+        ::testing::ExitedWithCode(0), "");
 }

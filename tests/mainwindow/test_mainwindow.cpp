@@ -593,3 +593,17 @@ TEST_F(OknoGlowne, OdmowaZamknieciaOknaPotomnego)
 }
 
 } // namespace
+
+TEST_F(OknoGlowne, ZamkniecieOdrzuconePodczasWymiany)
+{
+    // Closing while an exchange waits would cut the sequence it belongs to.
+    bool zamkniete = true;
+    QTimer::singleShot(1, [&] { zamkniete = okno->close(); });
+    ASSERT_TRUE(link::WyslijRozkaz(0, 9, 0, 0, 0, 0, 0, 0));
+    link::OdbierzOdpowiedz(7, QString(), true);
+    EXPECT_FALSE(zamkniete);
+    EXPECT_TRUE(okno->isVisible());
+    EXPECT_EQ(okno->beepy, 1);
+    EXPECT_FALSE(QFile::exists(core::PlikUstawien())); // nothing saved yet
+    EXPECT_TRUE(okno->close());
+}

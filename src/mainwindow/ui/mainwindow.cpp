@@ -651,6 +651,14 @@ bool MDIForm1::ZapiszUstawienia()
 
 void MDIForm1::closeEvent(QCloseEvent* zdarzenie)
 {
+    // An exchange is waiting for its reply (a scan, a probe, a write of
+    // another window): ending now would cut a sequence that may be writing a
+    // board. The user closes again when it is over.
+    if (m_lacze->czeka()) {
+        Beep();
+        zdarzenie->ignore();
+        return;
+    }
     m_obszar->closeAllSubWindows();
     for (QMdiSubWindow* s : m_obszar->subWindowList()) {
         if (s->isVisible()) {
