@@ -2,17 +2,31 @@
 
 #include <QFile>
 #include <QSaveFile>
+#include <QStringDecoder>
 
 namespace vx::core {
 
 namespace {
-// "[name]" -> name; nullopt for any other line.
+// A line as text: UTF-8 when it is valid UTF-8, else Latin-1 (a file carried
+// over from an older installation).
+QString Tekst(const QByteArray& linia)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString tekst = utf8(linia);
+    return utf8.hasError() ? QString::fromLatin1(linia) : tekst;
+}
+
+// "[name]" (anything after the "]" ignored, as a comment) -> name; nullopt
+// for any other line.
 std::optional<QString> NaglowekSekcji(const QString& linia)
 {
     const QString t = linia.trimmed();
-    if (t.size() >= 2 && t.startsWith(QLatin1Char('[')) && t.endsWith(QLatin1Char(']')))
-        return t.mid(1, t.size() - 2).trimmed();
-    return std::nullopt;
+    if (!t.startsWith(QLatin1Char('[')))
+        return std::nullopt;
+    const qsizetype koniec = t.indexOf(QLatin1Char(']'));
+    if (koniec < 0)
+        return std::nullopt;
+    return t.mid(1, koniec - 1).trimmed();
 }
 
 // "key=value" -> key; nullopt for comments and lines without "=".
@@ -33,19 +47,22 @@ bool Rowne(const QString& a, const QString& b) { return a.compare(b, Qt::CaseIns
 bool IniDokument::wczytaj(const QString& sciezka)
 {
     m_linie.clear();
-    m_koniecLinii = QStringLiteral("\n");
+    m_koniecLinii = "\n";
     QFile plik(sciezka);
     if (!plik.exists())
         return true;
     if (!plik.open(QIODevice::ReadOnly))
         return false;
-    const QString tekst = QString::fromUtf8(plik.readAll());
-    if (tekst.contains(QLatin1String("\r\n")))
-        m_koniecLinii = QStringLiteral("\r\n");
-    QString znormalizowany = tekst;
-    znormalizowany.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    znormalizowany.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    m_linie = znormalizowany.split(QLatin1Char('\n'));
+    QByteArray dane = plik.readAll();
+    // A read cut short must not pass for the file: a write would then drop
+    // every line that was not read.
+    if (plik.error() != QFileDevice::NoError || dane.size() != plik.size())
+        return false;
+    if (dane.contains("\r\n"))
+        m_koniecLinii = "\r\n";
+    dane.replace("\r\n", "\n");
+    dane.replace('\r', '\n');
+    m_linie = dane.split('\n');
     if (!m_linie.isEmpty() && m_linie.last().isEmpty())
         m_linie.removeLast();
     return true;
@@ -56,10 +73,9 @@ bool IniDokument::zapisz(const QString& sciezka) const
     QSaveFile plik(sciezka);
     if (!plik.open(QIODevice::WriteOnly))
         return false;
-    QString tekst;
-    for (const QString& linia : m_linie)
-        tekst += linia + m_koniecLinii;
-    const QByteArray dane = tekst.toUtf8();
+    QByteArray dane;
+    for (const QByteArray& linia : m_linie)
+        dane += linia + m_koniecLinii;
     if (plik.write(dane) != dane.size())
         return false;
     return plik.commit();
@@ -70,7 +86,7 @@ IniDokument::Miejsce IniDokument::znajdz(const QString& sekcja, const QString& k
     Miejsce m;
     bool wSekcji = false;
     for (int i = 0; i < m_linie.size(); ++i) {
-        const QString& linia = m_linie.at(i);
+        const QString linia = Tekst(m_linie.at(i));
         if (const auto naglowek = NaglowekSekcji(linia)) {
             if (wSekcji)
                 break; // the first section of that name is the one used
@@ -97,7 +113,7 @@ std::optional<QString> IniDokument::wartosc(const QString& sekcja, const QString
     const Miejsce m = znajdz(sekcja, klucz);
     if (m.klucz < 0)
         return std::nullopt;
-    const QString& linia = m_linie.at(m.klucz);
+    const QString linia = Tekst(m_linie.at(m.klucz));
     return linia.mid(linia.indexOf(QLatin1Char('=')) + 1).trimmed();
 }
 
@@ -106,13 +122,12 @@ void IniDokument::ustaw(const QString& sekcja, const QString& klucz, const QStri
     const Miejsce m = znajdz(sekcja, klucz);
     if (m.klucz >= 0) {
         // Keep the key as it was spelt in the file.
-        const QString& stara = m_linie.at(m.klucz);
-        m_linie[m.klucz] = stara.left(stara.indexOf(QLatin1Char('='))).trimmed()
-                           + QLatin1Char('=') + wartosc;
+        const QString stara = Tekst(m_linie.at(m.klucz));
+        m_linie[m.klucz] = (stara.left(stara.indexOf(QLatin1Char('='))).trimmed() + QLatin1Char('=') + wartosc).toUtf8();
     } else if (m.sekcja >= 0) {
-        m_linie.insert(m.koniecSekcji, klucz + QLatin1Char('=') + wartosc);
+        m_linie.insert(m.koniecSekcji, (klucz + QLatin1Char('=') + wartosc).toUtf8());
     } else {
-        m_linie << QLatin1Char('[') + sekcja + QLatin1Char(']') << klucz + QLatin1Char('=') + wartosc;
+        m_linie << (QLatin1Char('[') + sekcja + QLatin1Char(']')).toUtf8() << (klucz + QLatin1Char('=') + wartosc).toUtf8();
     }
 }
 
@@ -129,8 +144,12 @@ QString INIfiles::Value() const
 
 bool INIfiles::SetValue(const QString& wartosc) const
 {
+    // A line break in a value would start new lines of the file (a pasted
+    // "x\n[section]" would move the keys after it into another section).
     QString czysta = wartosc;
     czysta.remove(QChar(0));
+    czysta.remove(QLatin1Char('\r'));
+    czysta.remove(QLatin1Char('\n'));
     IniDokument dok;
     if (!dok.wczytaj(Path))
         return false; // never replace a file we could not read

@@ -5,7 +5,8 @@
 // file is replaced atomically so a crash never leaves half a file.
 
 #include <QString>
-#include <QStringList>
+#include <QByteArray>
+#include <QList>
 
 #include <optional>
 
@@ -27,7 +28,6 @@ public:
     // Replaces the key's line, or adds the key (and the section) when missing.
     void ustaw(const QString& sekcja, const QString& klucz, const QString& wartosc);
 
-    const QStringList& linie() const { return m_linie; }
 
 private:
     struct Miejsce {
@@ -37,8 +37,10 @@ private:
     };
     Miejsce znajdz(const QString& sekcja, const QString& klucz) const;
 
-    QStringList m_linie;
-    QString m_koniecLinii = QStringLiteral("\n");
+    // The file's lines as they were read: lines the program does not change
+    // are written back byte for byte, whatever their encoding.
+    QList<QByteArray> m_linie;
+    QByteArray m_koniecLinii = "\n";
 };
 
 // Accessor of one value: set Path, Section, Key and Default, then read or

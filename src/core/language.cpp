@@ -48,8 +48,12 @@ WynikJezyka WczytajPlikJezyka(const QString& sciezka, SlownikJezyka& slownik)
     QFile plik(sciezka);
     if (!plik.open(QIODevice::ReadOnly))
         return WynikJezyka::BladPliku;
-    QString tekst = QString::fromUtf8(plik.readAll());
+    const QByteArray dane = plik.readAll();
+    // A read cut short is a file that cannot be read: the language stays.
+    if (plik.error() != QFileDevice::NoError || dane.size() != plik.size())
+        return WynikJezyka::BladPliku;
     plik.close();
+    QString tekst = QString::fromUtf8(dane);
 
     // CR LF, a lone CR or a lone LF end a line; a final line break adds no line.
     tekst.replace(QLatin1String("\r\n"), QLatin1String("\n"));

@@ -6,6 +6,7 @@
 #include "core/state.h"
 #include "core/utils.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -92,7 +93,7 @@ void ZapiszIniWartosc(const QString& sekcja, const QString& klucz, int szerokosc
     if (std::abs(szerokosc) >= 50)
         nowa = QString::number(szerokosc);
     else if (std::fabs(zapisana) > 50)
-        nowa = QString::number(-static_cast<qint64>(std::fabs(zapisana)));
+        nowa = QString::number(-static_cast<qint64>(std::min(std::fabs(zapisana), 2147483647.0)));
     else
         nowa = QStringLiteral("-1000");
     ini.SetValue(nowa);

@@ -93,3 +93,41 @@ TEST_F(PlikIni, NieudanyZapisNieNiszczyPliku)
     EXPECT_FALSE(ini.SetValue(QStringLiteral("6")));
     EXPECT_EQ(CzytajPlik(SciezkaDanych("Vexlor.ini")), QByteArray("[settings]\nComPort=5\n"));
 }
+
+TEST_F(PlikIni, ZnakiKoncaWierszaWWartosciNieTworzaNowychLinii)
+{
+    ASSERT_TRUE(ZapiszPlik(SciezkaDanych("Vexlor.ini"), "[settings]\nComPort=1\nLanguageVexlor=pl\n"));
+    ASSERT_TRUE(Dostep("settings", "ComPort").SetValue(QStringLiteral("/x\n[evil]\r\nReadTick=1")));
+    EXPECT_EQ(CzytajPlik(SciezkaDanych("Vexlor.ini")),
+              QByteArray("[settings]\nComPort=/x[evil]ReadTick=1\nLanguageVexlor=pl\n"));
+    EXPECT_EQ(Dostep("settings", "LanguageVexlor").Value(), QStringLiteral("pl"));
+}
+
+TEST_F(PlikIni, NaglowekSekcjiZKomentarzem)
+{
+    ASSERT_TRUE(ZapiszPlik(SciezkaDanych("Vexlor.ini"), "[other]\nComPort=9\n[settings] ; main\nComPort=3\n"));
+    EXPECT_EQ(Dostep("settings", "ComPort", "1").Value(), QStringLiteral("3"));
+    ASSERT_TRUE(Dostep("settings", "ComPort").SetValue(QStringLiteral("4")));
+    EXPECT_EQ(CzytajPlik(SciezkaDanych("Vexlor.ini")), QByteArray("[other]\nComPort=9\n[settings] ; main\nComPort=4\n"));
+}
+
+TEST_F(PlikIni, LinieWInnymKodowaniuZostajaBajtWBajt)
+{
+    // A file from an older installation in a Windows code page: the lines the
+    // program does not change keep their bytes; their text reads as Latin-1.
+    const QByteArray przed = "; \xa3\xf3\x64\x9f\n[settings]\nWriteDir=C:\\Pomiary\\\xa3\xf3\x64\x9f\nComPort=1\n";
+    ASSERT_TRUE(ZapiszPlik(SciezkaDanych("Vexlor.ini"), przed));
+    ASSERT_TRUE(Dostep("settings", "ComPort").SetValue(QStringLiteral("/dev/ttyUSB0")));
+    EXPECT_EQ(CzytajPlik(SciezkaDanych("Vexlor.ini")),
+              QByteArray("; \xa3\xf3\x64\x9f\n[settings]\nWriteDir=C:\\Pomiary\\\xa3\xf3\x64\x9f\nComPort=/dev/ttyUSB0\n"));
+    EXPECT_EQ(Dostep("settings", "WriteDir").Value(), QString::fromLatin1("C:\\Pomiary\\\xa3\xf3\x64\x9f"));
+}
+
+TEST_F(PlikIni, NieczytelnyPlikNieJestNadpisywany)
+{
+    // A folder where the file should be: it cannot be read, so nothing is
+    // written and the write says so.
+    ASSERT_TRUE(QDir(m_dane.path()).mkdir(QStringLiteral("Vexlor.ini")));
+    EXPECT_FALSE(Dostep("settings", "ComPort").SetValue(QStringLiteral("5")));
+    EXPECT_EQ(Dostep("settings", "ComPort", "1").Value(), QStringLiteral("1"));
+}

@@ -90,7 +90,7 @@ TEST_F(Ustawienia, SzerokosciKolumnRegulyZnaku)
     const Przypadek przypadki[] = {
         {"1200", 30, "-1200"}, {"40", 30, "-1000"}, {nullptr, 30, "-1000"}, {"-1200", 30, "-1200"},
         {"100", 700, "700"},   {"100", 50, "50"},   {"100", -60, "-60"},    {"51", 49, "-51"},
-        {"50", 49, "-1000"},
+        {"50", 49, "-1000"},   {"1e300", 30, "-2147483647"},
     };
     for (const auto& p : przypadki) {
         QFile::remove(PlikUstawien());
