@@ -156,12 +156,14 @@ void ZapiszSlowoEE(int komorka, quint8 b0, quint8 b1, quint8 b2, quint8 b3)
 
 bool ZapiszIZweryfikujBajtEE(int komorka, quint8 indeks, quint8 wartosc, bool rozkazPusty)
 {
+    const PrzypietyAdres przypiety; // write and read-back to the same module
     ZapiszBajtEE(komorka, indeks, wartosc);
     return Zweryfikuj(komorka, rozkazPusty, [&] { return indeks < 4 && stan.gSlowoEE[indeks + 1] == wartosc; });
 }
 
 bool ZapiszIZweryfikujPolSlowaEE(int komorka, quint8 indeks, quint8 pierwszy, quint8 drugi, bool rozkazPusty)
 {
+    const PrzypietyAdres przypiety;
     ZapiszPolSlowaEE(komorka, indeks, pierwszy, drugi);
     return Zweryfikuj(komorka, rozkazPusty, [&] {
         return indeks < 3 && stan.gSlowoEE[indeks + 1] == pierwszy && stan.gSlowoEE[indeks + 2] == drugi;
@@ -170,6 +172,7 @@ bool ZapiszIZweryfikujPolSlowaEE(int komorka, quint8 indeks, quint8 pierwszy, qu
 
 bool ZapiszIZweryfikujSlowoEE(int komorka, quint8 b0, quint8 b1, quint8 b2, quint8 b3, bool rozkazPusty)
 {
+    const PrzypietyAdres przypiety;
     ZapiszSlowoEE(komorka, b0, b1, b2, b3);
     return Zweryfikuj(komorka, rozkazPusty, [&] {
         const auto& s = stan.gSlowoEE;
@@ -196,7 +199,9 @@ bool ZapiszNumerSeryjny(const QString& numer)
     const QString oczekiwany = QStringLiteral("%1").arg(n, 8, 10, QLatin1Char('0'));
 
     // Byte by byte, each write waiting for its reply; a write that got none
-    // ends it: the board's number is then unknown, not verified.
+    // ends it: the board's number is then unknown, not verified. All four
+    // bytes and the read-back go to the module selected now.
+    const PrzypietyAdres przypiety;
     for (quint8 indeks = 0; indeks < 4; ++indeks) {
         ZapiszBajtEE(kKomorkaNumeruSeryjnego, indeks, static_cast<quint8>(n >> (8 * indeks)));
         if (!stan.wymianaUdana)
@@ -220,5 +225,11 @@ quint8 CzytajOpcjeCPU(bool cichy)
 }
 
 int DlugoscOdpowiedziModulu(quint8 adres) { return (adres == 0 || adres == 16) ? 7 : 9; }
+
+PrzypietyAdres::PrzypietyAdres(quint8 adres) : m_poprzedni(stan.gWymuszonyAdres) { stan.gWymuszonyAdres = adres; }
+
+PrzypietyAdres::PrzypietyAdres() : PrzypietyAdres(AdresModulu()) {}
+
+PrzypietyAdres::~PrzypietyAdres() { stan.gWymuszonyAdres = m_poprzedni; }
 
 } // namespace vx::link

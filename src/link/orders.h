@@ -11,6 +11,21 @@
 
 namespace vx::link {
 
+// Every order of the scope goes to `adres` (by default the module selected
+// now) whatever the main window's slot selection does meanwhile; the previous
+// forced address comes back at the end.
+class PrzypietyAdres {
+public:
+    explicit PrzypietyAdres(quint8 adres);
+    PrzypietyAdres();
+    ~PrzypietyAdres();
+    PrzypietyAdres(const PrzypietyAdres&) = delete;
+    PrzypietyAdres& operator=(const PrzypietyAdres&) = delete;
+
+private:
+    quint8 m_poprzedni;
+};
+
 // Reply length of a module order to that address: 7 from a module spoken to
 // directly (0 or 16), 9 through the CPU.
 int DlugoscOdpowiedziModulu(quint8 adres);

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QTimer>
+
 #include <functional>
 
 using namespace vx;
@@ -355,3 +357,30 @@ TEST_F(Rozkazy, OdrzuconaWymianaToPorazka)
 }
 
 } // namespace
+
+TEST_F(Rozkazy, ZapisZWeryfikacjaIdzieDoJednegoModuluGdyWyborSieZmienia)
+{
+    // The user ticks another slot while the first byte is on its way: every
+    // order of the write still goes to the module selected at its start.
+    Modul drugi;
+    drugi.typ = 32;
+    drugi.ustawKomorke(3, KomorkaEE{0x11, 0x11, 0x11, 0x11});
+    analizator.wstawModul(6, drugi);
+    const std::pair<const char*, std::function<bool()>> zapisy[] = {
+        {"serial", [] { return link::ZapiszNumerSeryjny(QStringLiteral("12345678")); }},
+        {"cell", [] { return link::ZapiszIZweryfikujSlowoEE(3, 0x4E, 0x61, 0xBC, 0x00); }},
+        {"byte", [] { return link::ZapiszIZweryfikujBajtEE(3, 0, 0x4E); }},
+    };
+    for (const auto& [opis, zapis] : zapisy) {
+        SCOPED_TRACE(opis);
+        Zaznacz(kModul);
+        port.zapisy.clear();
+        QTimer::singleShot(0, [this] { Zaznacz(6); });
+        EXPECT_TRUE(zapis());
+        ASSERT_FALSE(port.zapisy.isEmpty());
+        for (const auto& z : port.zapisy)
+            EXPECT_EQ(quint8(z.dane[1]), kModul) << z.dane.toHex(' ').toStdString();
+        EXPECT_EQ(analizator.modul(6)->wartoscKomorki(3), 0x11111111u);
+        EXPECT_EQ(stan.gWymuszonyAdres, 255); // the forced address comes back
+    }
+}

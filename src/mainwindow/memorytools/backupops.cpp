@@ -11,7 +11,7 @@ QString CzytajNumerSeryjnyModulu(int slot)
 {
     if (!AdresModulowy(slot))
         return QStringLiteral("err");
-    PrzypietyAdres przypiety(static_cast<quint8>(slot));
+    link::PrzypietyAdres przypiety(static_cast<quint8>(slot));
     link::CzytajEE(3);
     const auto& s = link::stan.gSlowoEE;
     return TekstNumeruSeryjnegoModulu(s[1], s[2], s[3], s[4]);
@@ -21,7 +21,7 @@ WynikOdczytuObrazu CzytajKopieModulu(int slot, const QString& opis, ObrazEE& buf
 {
     if (!AdresModulowy(slot))
         return {};
-    PrzypietyAdres przypiety(static_cast<quint8>(slot));
+    link::PrzypietyAdres przypiety(static_cast<quint8>(slot));
     const QString poczatek = TekstStatusuCOM() + QStringLiteral(", ") + opis + QStringLiteral(", ")
                              + core::Tekst("frmRestoreFact_002");
     return CzytajObrazModulu(static_cast<quint8>(slot), bufor,
@@ -36,7 +36,7 @@ WynikZapisuObrazu PrzywrocObrazModulu(int slot, const QString& opis, const Obraz
         odmowa.przerwany = true;
         return odmowa;
     }
-    PrzypietyAdres przypiety(static_cast<quint8>(slot));
+    link::PrzypietyAdres przypiety(static_cast<quint8>(slot));
     const QString poczatek = TekstStatusuCOM() + QStringLiteral(", ") + opis + QStringLiteral(", ")
                              + core::Tekst("frmRestoreFact_007");
     return ZapiszObrazDoModulu(static_cast<quint8>(slot), obraz,

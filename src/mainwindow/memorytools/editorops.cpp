@@ -39,7 +39,7 @@ std::optional<qint64> CalaLiczba(const QString& tekst)
 WynikOdczytuObrazu WypelnijObrazEE(quint8 adres, const std::function<void(int)>& poKomorce)
 {
     FlagaZajety zajety;
-    PrzypietyAdres przypiety(adres);
+    link::PrzypietyAdres przypiety(adres);
     OdswiezOknoLacza();
     const QString com = TekstStatusuCOM();
     const WynikOdczytuObrazu wynik = CzytajObrazModulu(
@@ -67,7 +67,7 @@ std::optional<WynikZapisuObrazu> ZapiszObrazEEDoModulu(quint8 adres)
     WynikZapisuObrazu wynik;
     {
         FlagaZajety zajety;
-        PrzypietyAdres przypiety(adres);
+        link::PrzypietyAdres przypiety(adres);
         OdswiezOknoLacza();
         const QString com = TekstStatusuCOM();
         wynik = ZapiszObrazDoModulu(adres, stanPamieci.gObrazEE, [&](int k) {
@@ -138,7 +138,7 @@ std::optional<BajtyKomorki> ZapiszKomorkeEE(quint8 adres, const WpisKomorki& wpi
         return std::nullopt;
     bool zgodna = false;
     {
-        PrzypietyAdres przypiety(adres);
+        link::PrzypietyAdres przypiety(adres);
         const auto& b = wpis.bajty;
         zgodna = link::ZapiszIZweryfikujSlowoEE(wpis.komorka, b[0], b[1], b[2], b[3], false);
     }

@@ -42,13 +42,6 @@ void OdswiezOknoLacza()
 
 QString TekstStatusuCOM() { return link::TekstPortu(core::stan.gPortCOM); }
 
-PrzypietyAdres::PrzypietyAdres(quint8 adres) : m_poprzedni(link::stan.gWymuszonyAdres)
-{
-    link::stan.gWymuszonyAdres = adres;
-}
-
-PrzypietyAdres::~PrzypietyAdres() { link::stan.gWymuszonyAdres = m_poprzedni; }
-
 FlagaZajety::FlagaZajety() { core::stan.gZajety = true; }
 
 FlagaZajety::~FlagaZajety() { core::stan.gZajety = false; }

@@ -20,19 +20,6 @@ void OdswiezOknoLacza();
 // "COM" and the port, the start of every status text of the loops.
 QString TekstStatusuCOM();
 
-// Every order of the scope goes to `adres` whatever the main window's slot
-// selection does meanwhile; the previous forced address comes back at the end.
-class PrzypietyAdres {
-public:
-    explicit PrzypietyAdres(quint8 adres);
-    ~PrzypietyAdres();
-    PrzypietyAdres(const PrzypietyAdres&) = delete;
-    PrzypietyAdres& operator=(const PrzypietyAdres&) = delete;
-
-private:
-    quint8 m_poprzedni;
-};
-
 // The busy flag raised for the scope (a silent line then gets its resend).
 class FlagaZajety {
 public:
