@@ -68,12 +68,15 @@ QByteArray CzytajZrzut(quint8 adresModulu, const ParametryZrzutu& p)
         const quint8 lo = static_cast<quint8>(adres & 0xFF);
         const quint8 hi = static_cast<quint8>((adres >> 8) & 0xFF);
         if (adresModulu != 0) {
-            if (link::WyslijRozkaz(adresModulu, link::kRozkazOdczytuEE, lo, hi, link::kObszarRAM, 0, 0, 0))
-                link::OdbierzOdpowiedz(link::DlugoscOdpowiedziModulu(adresModulu));
-            else
-                link::stan.gOdp.fill(255); // nothing went out: no reply bytes
-            for (std::size_t k = 1; k <= 4; ++k)
-                bufor.append(static_cast<char>(link::stan.gOdp[k]));
+            // A read without a reply appends nothing, as for the CPU: its 255s
+            // would pass for memory contents, and the short buffer shows the
+            // read error instead.
+            const bool odebrano =
+                link::WyslijRozkaz(adresModulu, link::kRozkazOdczytuEE, lo, hi, link::kObszarRAM, 0, 0, 0) &&
+                !link::OdbierzOdpowiedz(link::DlugoscOdpowiedziModulu(adresModulu)).isEmpty();
+            if (odebrano)
+                for (std::size_t k = 1; k <= 4; ++k)
+                    bufor.append(static_cast<char>(link::stan.gOdp[k]));
         } else {
             QByteArray blok;
             if (link::WyslijRozkaz(0, link::kRozkazOdczytuPamieci, p.typPamieci, 1, lo, hi))

@@ -102,7 +102,7 @@ TEST_F(OdczytZrzutu, CpuCzytaBankOdAdresuPoCzteryBajty)
     EXPECT_EQ(port.zapisy.size(), kOdczytowZrzutu);
 }
 
-TEST_F(OdczytZrzutu, ModulCzytaPamiecNaZywoAPrzerwaDajeFF)
+TEST_F(OdczytZrzutu, ModulCzytaPamiecNaZywoAPrzerwaSkracaBufor)
 {
     vx::sim::Modul m;
     QByteArray ram;
@@ -118,12 +118,11 @@ TEST_F(OdczytZrzutu, ModulCzytaPamiecNaZywoAPrzerwaDajeFF)
     EXPECT_EQ(bufor, ram.left(kBajtowZrzutu));
     EXPECT_EQ(port.zapisy[1].dane, QByteArray::fromHex("0a0411040101000000"));
 
-    // A read that gets no answer adds FF FF FF FF; the others still run.
+    // A read that gets no answer adds nothing (its 255s are no memory
+    // contents), so the buffer falls short; the others still run.
     modul->usterki = {{RodzajUsterki::Cisza, -1, 1}};
     bufor = CzytajZrzut(4, p);
-    ASSERT_EQ(bufor.size(), kBajtowZrzutu);
-    EXPECT_EQ(bufor.left(4), QByteArray(4, '\xFF'));
-    EXPECT_EQ(bufor.mid(4), ram.mid(4, kBajtowZrzutu - 4));
+    EXPECT_EQ(bufor, ram.mid(4, kBajtowZrzutu - 4));
     EXPECT_EQ(komunikaty.komunikaty.size(), 1);
 }
 
