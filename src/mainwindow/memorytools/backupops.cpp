@@ -13,6 +13,10 @@ QString CzytajNumerSeryjnyModulu(int slot)
         return QStringLiteral("err");
     link::PrzypietyAdres przypiety(static_cast<quint8>(slot));
     link::CzytajEE(3);
+    // A module that did not answer has no serial: its 255s would read as
+    // 4294967295 and pair it with another silent module's backup.
+    if (!link::OstatniaWymianaUdana())
+        return QStringLiteral("err");
     const auto& s = link::stan.gSlowoEE;
     return TekstNumeruSeryjnegoModulu(s[1], s[2], s[3], s[4]);
 }

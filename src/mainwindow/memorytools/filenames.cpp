@@ -72,7 +72,7 @@ bool PlikPasujeDoModulu(const QString& nazwaPliku, const QString& numerSeryjny, 
 {
     // An empty text would match anywhere.
     const QString opisP = CzescNazwyPliku(DoPorownania(opis));
-    if (numerSeryjny.isEmpty() || opisP.isEmpty())
+    if (numerSeryjny.isEmpty() || numerSeryjny == QLatin1String("err") || opisP.isEmpty())
         return false;
     return nazwaPliku.indexOf(numerSeryjny) > 0 && DoPorownania(nazwaPliku).indexOf(opisP) > 0;
 }

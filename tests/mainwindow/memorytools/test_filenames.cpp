@@ -62,6 +62,8 @@ TEST(ParowanieKopii, RegulyDopasowania)
     for (const auto& p : przypadki)
         EXPECT_EQ(PlikPasujeDoModulu(QString::fromLatin1(p.plik), serial, opis), p.pasuje) << p.plik;
     EXPECT_FALSE(PlikPasujeDoModulu(QStringLiteral("FlashEE_x.bin"), QString(), opis));
+    // A module whose serial could not be read pairs with nothing.
+    EXPECT_FALSE(PlikPasujeDoModulu(QStringLiteral("FlashEE_err_SensIR_2C_CO2.bin"), QStringLiteral("err"), opis));
     EXPECT_FALSE(PlikPasujeDoModulu(QStringLiteral("FlashEE_00000042.bin"), serial, QStringLiteral("  ")));
 }
 

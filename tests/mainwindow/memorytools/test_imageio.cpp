@@ -284,7 +284,7 @@ TEST_F(ObrazWModule, KopiaIPrzywracanieMajaWlasnyBuforIIdaDoSwojegoSlotu)
     const ObrazEE edytor = stanPamieci.gObrazEE;
 
     EXPECT_EQ(CzytajNumerSeryjnyModulu(5), QStringLiteral("00000042"));
-    EXPECT_EQ(CzytajNumerSeryjnyModulu(9), QStringLiteral("4294967295")); // nobody there
+    EXPECT_EQ(CzytajNumerSeryjnyModulu(9), QStringLiteral("err")); // nobody there
     komunikaty.komunikaty.clear();
 
     ObrazEE bufor{};

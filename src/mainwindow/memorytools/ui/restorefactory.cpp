@@ -298,7 +298,12 @@ bool frmRestoreFactory::ZapiszKopieModulu(int slot, bool cichy)
     if (!CzytajKopieModulu(slot, w.opis, bufor).kompletny)
         return false; // the transport has told why; no file for a partial read
 
-    QString sciezka = NazwaPlikuKopii(core::stan.gKatalogDanych, w.numerSeryjny, w.opis, w.wersja);
+    // The file is named by the serial in the image it holds (cell 3), not by
+    // the one read when the list was built.
+    const QString numer = TekstNumeruSeryjnegoModulu(bufor[12], bufor[13], bufor[14], bufor[15]);
+    m_wiersze[static_cast<std::size_t>(slot)].numerSeryjny = numer;
+    m_kontrolki[static_cast<std::size_t>(slot)].label3->setText(numer);
+    QString sciezka = NazwaPlikuKopii(core::stan.gKatalogDanych, numer, w.opis, w.wersja);
     if (core::JestPlikiem(sciezka)
         && MsgBox(core::Tekst("frmConvertRP_035"), Przyciski::TakNie, Ikona::Informacja, link::kTytulProgramu)
                != Odpowiedz::Tak) {
