@@ -607,3 +607,25 @@ TEST_F(OknoGlowne, ZamkniecieOdrzuconePodczasWymiany)
     EXPECT_FALSE(QFile::exists(core::PlikUstawien())); // nothing saved yet
     EXPECT_TRUE(okno->close());
 }
+
+TEST_F(OknoGlowne, PortNieruszanyPodczasWymiany)
+{
+    // A sequence of another window waits for a reply: the settings,
+    // reconnect and release commands must not close or change the port.
+    Serwis(true);
+    link::OtworzPort();
+    ASSERT_TRUE(port.jestOtwarty());
+    const int otwarcia = port.liczbaOtwarc;
+    QTimer::singleShot(1, [&] {
+        for (const char* menu : {"mnuPort", "mnuReconnect", "mnuZwolnij"})
+            Wyzwol(menu);
+        QTest::mouseClick(okno->findChild<QPushButton*>(QStringLiteral("Command1")), Qt::LeftButton);
+        EXPECT_TRUE(port.jestOtwarty());
+    });
+    ASSERT_TRUE(link::WyslijRozkaz(0, 9, 0, 0, 0, 0, 0, 0));
+    link::OdbierzOdpowiedz(7, QString(), true);
+    EXPECT_TRUE(otwarte.isEmpty());
+    EXPECT_EQ(port.liczbaOtwarc, otwarcia);
+    EXPECT_EQ(okno->beepy, 4); // three menu items and the button
+    EXPECT_TRUE(komunikaty.komunikaty.isEmpty());
+}

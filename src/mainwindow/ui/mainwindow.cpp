@@ -576,8 +576,21 @@ void MDIForm1::mnuRestoreFactory_Click()
     PokazOkno(QStringLiteral("frmRestoreFactory"), Pokazanie::Potomne, QStringLiteral("mnuRestoreFactory"));
 }
 
+bool MDIForm1::PortWUzyciu()
+{
+    // Menus stay live while another window's exchange waits; closing or
+    // changing the port then would let the rest of that sequence (an image
+    // write) reopen it elsewhere.
+    if (!m_lacze->czeka())
+        return false;
+    Beep();
+    return true;
+}
+
 void MDIForm1::mnuReconnect_Click()
 {
+    if (PortWUzyciu())
+        return;
     link::Polacz();
     if (link::stan.gOffLine)
         PokazOkno(QStringLiteral("frmProperties"), Pokazanie::Modalne, QStringLiteral("mnuReconnect"));
@@ -585,6 +598,8 @@ void MDIForm1::mnuReconnect_Click()
 
 void MDIForm1::mnuPort_Click()
 {
+    if (PortWUzyciu())
+        return;
     PokazOkno(QStringLiteral("frmProperties"), Pokazanie::Modalne, QStringLiteral("mnuPort"));
 }
 
@@ -607,6 +622,8 @@ void MDIForm1::mnuQuit_Click() { close(); }
 
 void MDIForm1::Command1_Click()
 {
+    if (PortWUzyciu())
+        return;
     m_lacze->ZamknijPort();
     MsgBox(Tekst(QStringLiteral("TxtMsg_098")) + link::TekstPortu(core::stan.gPortCOM) +
                Tekst(QStringLiteral("TxtMsg_099")),

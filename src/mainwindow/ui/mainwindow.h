@@ -120,6 +120,8 @@ protected:
     void closeEvent(QCloseEvent* zdarzenie) override;
 
 private:
+    // True (with a beep) while an exchange waits: the port must stay as it is.
+    bool PortWUzyciu();
     void Zbuduj();
     QAction* Akcja(QMenu* menu, const char* nazwa, const QString& tekst, void (MDIForm1::*obsluga)());
     void OtworzForme(Otwieracz otwieracz);
