@@ -131,8 +131,10 @@ void SumatorGodzinowy::SumujGodzinowo(const reports::WierszEmisji& w)
     if (w.data == kDataPusta)
         return;
     if (w.godzina < 0 || w.godzina >= kGodzinDoby || w.minuta < 0 || w.minuta > 59 || w.sekunda < 0 ||
-        w.sekunda > 59) {
-        ++m_pominiete; // a damaged time stamp has no place in the hour table
+        w.sekunda > 59 || !QDate(w.data / 10000, (w.data / 100) % 100, w.data % 100).isValid()) {
+        // A damaged time stamp has no place in the hour table; a damaged date
+        // would also split its real day in two.
+        ++m_pominiete;
         return;
     }
 

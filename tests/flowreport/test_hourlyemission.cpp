@@ -192,10 +192,11 @@ TEST(SumatorGodzinowy, CzasPozaZakresemPominietyIPoliczony)
         Wiersz(20070511, 99, 0, 0, 60),
         Wiersz(20070511, 10, 60, 0, 60),
         Wiersz(20070511, 10, 0, 60, 60),
+        Wiersz(20071311, 10, 0, 0, 60), // month 13: neither a day of its own nor a split of 05-11
         Wiersz(20070511, 10, 0, 0, 65535), // longest interval: rest spread into the next day
         Wiersz(20070512, 23, 0, 0, 60),
     });
-    EXPECT_EQ(w.pominiete, 5);
+    EXPECT_EQ(w.pominiete, 6);
     ASSERT_EQ(w.doby.size(), 2u);
     EXPECT_DOUBLE_EQ(w.doby[0].godziny[10].oblozenie, 3600);
     EXPECT_DOUBLE_EQ(w.doby[0].godziny[23].oblozenie, 3600);
