@@ -1,5 +1,6 @@
 #include "ircal/chartdata.h"
 
+#include <cmath>
 #include <algorithm>
 
 namespace vx::ircal {
@@ -62,8 +63,9 @@ DaneWykresu DaneWykresuKalibracji(const StanIrcal& s, const PolaWykresu& pola)
         zakres.hi = 1000000;
     }
     // Whole 100000 uV steps, the top always strictly above the highest value
-    // (integer division truncates toward zero).
-    const qint64 minimum = 100000 * (zakres.lo / 100000);
+    // and the bottom at or below the lowest one (a bottom cut toward zero
+    // would hide negative points).
+    const qint64 minimum = 100000 * static_cast<qint64>(std::floor(static_cast<double>(zakres.lo) / 100000.0));
     const qint64 maksimum = 100000 * ((zakres.hi / 100000) + 1);
     const int glowne = static_cast<int>((maksimum - minimum) / 50000);
     d.osY.minimum = static_cast<double>(minimum);

@@ -102,8 +102,8 @@ TEST_F(WykresTest, SkalaPionowa)
         {250000, 30000, true, 0, 300000, 6, 5},
         {199999, 30000, true, 0, 200000, 4, 10},
         {300000, 30000, true, 0, 400000, 8, 5},      // always strictly above
-        {250000, -5000, true, 0, 300000, 6, 5},      // truncation toward zero
-        {250000, -150000, true, -100000, 300000, 8, 5},
+        {250000, -5000, true, -100000, 300000, 8, 5}, // the bottom never above the lowest point
+        {250000, -150000, true, -200000, 300000, 10, 5},
     };
     for (const auto& p : przypadki) {
         SCOPED_TRACE(p.najwyzsza);
