@@ -1,7 +1,7 @@
 #include "ircal/chartdata.h"
 
-#include <cmath>
 #include <algorithm>
+#include <cmath>
 
 namespace vx::ircal {
 
