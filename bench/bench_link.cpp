@@ -3,13 +3,12 @@
 // against the simulated analyzer served on its own pseudo-terminal.
 
 #include "bench.h"
+#include "ptylink.h"
 
 #include "core/state.h"
 #include "link/serialport.h"
 #include "link/state.h"
 #include "link/transport.h"
-#include "tools/analyzer.h"
-#include "tools/ptyserver.h"
 
 #include <QByteArray>
 #include <QElapsedTimer>
@@ -71,6 +70,31 @@ void Wypisz(const Wyniki& w)
     std::printf("turnaround mean: %.1f us, 99th percentile: %.1f us, max: %.1f us\n", srednia, p99, czasy.back());
 }
 
+// kWymiany read-cell exchanges to address 3; `zgodna` judges each reply by
+// its cell number.
+template <typename Zgodna>
+Wyniki Zmierz(vx::link::Lacze& lacze, Zgodna zgodna)
+{
+    Wyniki w;
+    w.czasy.reserve(kWymiany);
+    QElapsedTimer calosc;
+    calosc.start();
+    for (int i = 0; i < kWymiany; ++i) {
+        QElapsedTimer t;
+        t.start();
+        const int komorka = i % 1024;
+        lacze.WyslijRozkaz(3, 17, komorka & 0xFF, komorka >> 8, 0, 0, 0, 0);
+        const QByteArray odp = lacze.OdbierzOdpowiedz(kDlugosc, QString(), true);
+        w.czasy.push_back(t.nsecsElapsed() / 1000.0);
+        if (odp.size() != kDlugosc || !zgodna(komorka)) {
+            ++w.nieudane;
+            lacze.OtworzPort();
+        }
+    }
+    w.sekundy = calosc.nsecsElapsed() / 1e9;
+    return w;
+}
+
 // The same exchanges against the simulated analyzer: a module at address 3
 // whose cells hold their own numbers, the CPU passing the orders on. The
 // server answers without its usual line delay, so the figures are the
@@ -86,43 +110,15 @@ int UruchomSymulator()
     for (int c = 0; c < vx::sim::kLiczbaKomorekEE; ++c)
         modul.ustawKomorke(c, vx::sim::KomorkaEE{quint8(c & 0xFF), quint8(c >> 8), 0x5A, 0xA5});
     analizator.wstawModul(3, modul);
-    vx::sim::SerwerPty serwer(analizator);
-    serwer.ustawOpoznienieOdpowiedzi(0);
-    QString blad;
-    if (!serwer.otworz(&blad)) {
-        std::printf("no pseudo-terminal: %s\n", qPrintable(blad));
+    vx::bench::LaczeSymulatora lacze(analizator);
+    if (!lacze.otworz())
         return 1;
-    }
-    vx::core::stan.gPortCOM = serwer.sciezka();
-
-    vx::link::PortSzeregowy port;
-    vx::link::Lacze lacze(&port);
-    lacze.OtworzPort();
-    if (!lacze.PortOtwarty()) {
-        std::printf("cannot open %s\n", qPrintable(vx::core::stan.gPortCOM));
-        return 1;
-    }
-
-    Wyniki w;
-    w.czasy.reserve(kWymiany);
-    QElapsedTimer calosc;
-    calosc.start();
-    for (int i = 0; i < kWymiany; ++i) {
-        QElapsedTimer t;
-        t.start();
-        const int komorka = i % 1024;
-        lacze.WyslijRozkaz(3, 17, komorka & 0xFF, komorka >> 8, 0, 0, 0, 0);
-        const QByteArray odp = lacze.OdbierzOdpowiedz(kDlugosc, QString(), true);
-        w.czasy.push_back(t.nsecsElapsed() / 1000.0);
+    const Wyniki w = Zmierz(lacze.lacze, [](int komorka) {
         const auto& o = vx::link::stan.gOdp;
-        if (odp.size() != kDlugosc || o[1] != (komorka & 0xFF) || o[2] != (komorka >> 8) || o[3] != 0x5A) {
-            ++w.nieudane;
-            lacze.OtworzPort();
-        }
-    }
-    w.sekundy = calosc.nsecsElapsed() / 1e9;
-    lacze.ZamknijPort();
-    serwer.zamknij();
+        return o[1] == (komorka & 0xFF) && o[2] == (komorka >> 8) && o[3] == 0x5A;
+    });
+    lacze.lacze.ZamknijPort();
+    lacze.serwer.zamknij();
     Wypisz(w);
     return w.nieudane == 0 ? 0 : 1;
 }
@@ -151,34 +147,17 @@ int Uruchom()
     std::atomic<bool> dzialaj{true};
     std::thread peer(Odpowiadaj, master, std::cref(dzialaj));
 
-    std::vector<double> czasy;
-    czasy.reserve(kWymiany);
-    int nieudane = 0;
-    QElapsedTimer calosc;
-    calosc.start();
-    for (int i = 0; i < kWymiany; ++i) {
-        QElapsedTimer t;
-        t.start();
-        const int komorka = i % 1024;
-        lacze.WyslijRozkaz(3, 17, komorka & 0xFF, komorka >> 8, 0, 0, 0, 0);
-        const QByteArray odp = lacze.OdbierzOdpowiedz(kDlugosc, QString(), true);
-        czasy.push_back(t.nsecsElapsed() / 1000.0);
-        if (odp.size() != kDlugosc || vx::link::stan.gOdp[1] != (komorka & 0xFF)) {
-            ++nieudane;
-            lacze.OtworzPort();
-        }
-    }
-    const double sekundy = calosc.nsecsElapsed() / 1e9;
+    const Wyniki w = Zmierz(lacze, [](int komorka) { return vx::link::stan.gOdp[1] == (komorka & 0xFF); });
 
     dzialaj = false;
     peer.join();
     lacze.ZamknijPort();
     ::close(master);
 
-    Wypisz({czasy, sekundy, nieudane});
+    Wypisz(w);
     const int wynikSymulatora = UruchomSymulator();
     std::printf("peak memory: %ld kB\n", vx::bench::SzczytPamieciKB());
-    return (nieudane == 0 ? 0 : 1) | wynikSymulatora;
+    return (w.nieudane == 0 ? 0 : 1) | wynikSymulatora;
 }
 
 const vx::bench::Rejestracja rejestracja("link", Uruchom);

@@ -4,6 +4,7 @@
 // bytes alone need on the line.
 
 #include "bench.h"
+#include "ptylink.h"
 
 #include "core/state.h"
 #include "link/serialport.h"
@@ -12,8 +13,6 @@
 #include "mainwindow/memorytools/editorops.h"
 #include "mainwindow/memorytools/imageio.h"
 #include "mainwindow/memorytools/state.h"
-#include "tools/analyzer.h"
-#include "tools/ptyserver.h"
 
 #include <QElapsedTimer>
 
@@ -45,21 +44,10 @@ int Uruchom()
         m.ustawKomorke(c, quint32(0x01000000u * (c & 0x7F) + 0x10001u * c));
     vx::sim::Modul* modul = analizator.wstawModul(kAdres, m);
 
-    vx::sim::SerwerPty serwer(analizator);
-    serwer.ustawOpoznienieOdpowiedzi(0);
-    serwer.ustawTempoLinii(true);
-    QString blad;
-    if (!serwer.otworz(&blad)) {
-        std::printf("no pseudo-terminal: %s\n", qPrintable(blad));
-        return 1;
-    }
-    vx::core::stan.gPortCOM = serwer.sciezka();
-    vx::link::PortSzeregowy port;
-    vx::link::Lacze lacze(&port);
-    vx::link::Lacze* poprzednie = vx::link::UstawLacze(&lacze);
-    lacze.OtworzPort();
-    if (!lacze.PortOtwarty()) {
-        std::printf("cannot open %s\n", qPrintable(vx::core::stan.gPortCOM));
+    vx::bench::LaczeSymulatora lacze(analizator);
+    lacze.serwer.ustawTempoLinii(true);
+    vx::link::Lacze* poprzednie = vx::link::UstawLacze(&lacze.lacze);
+    if (!lacze.otworz()) {
         vx::link::UstawLacze(poprzednie);
         return 1;
     }
@@ -85,9 +73,9 @@ int Uruchom()
     const bool zapisZgodny = zapis.zweryfikowany()
         && modul->obraz() == QByteArray(reinterpret_cast<const char*>(nowy.data()), kRozmiarObrazuEE);
 
-    lacze.ZamknijPort();
+    lacze.lacze.ZamknijPort();
     vx::link::UstawLacze(poprzednie);
-    serwer.zamknij();
+    lacze.serwer.zamknij();
 
     const double limit = CzasLinii();
     std::printf("line time of 1024 exchanges of %d bytes at %d baud: %.3f s\n", kBajtowWymiany, kBaud, limit);

@@ -1,0 +1,43 @@
+#pragma once
+// The simulated analyzer served on a pseudo-terminal and the real transport
+// (QSerialPort) talking to it: the set-up the device benchmarks share.
+
+#include "core/state.h"
+#include "link/serialport.h"
+#include "link/transport.h"
+#include "tools/analyzer.h"
+#include "tools/ptyserver.h"
+
+#include <cstdio>
+
+namespace vx::bench {
+
+struct LaczeSymulatora {
+    explicit LaczeSymulatora(sim::Analizator& analizator) : serwer(analizator)
+    {
+        // No reply delay: the figures are the transport's and the simulator's own.
+        serwer.ustawOpoznienieOdpowiedzi(0);
+    }
+    // Opens the pseudo-terminal and the port over it; says why when it cannot.
+    bool otworz()
+    {
+        QString blad;
+        if (!serwer.otworz(&blad)) {
+            std::printf("no pseudo-terminal: %s\n", qPrintable(blad));
+            return false;
+        }
+        core::stan.gPortCOM = serwer.sciezka();
+        lacze.OtworzPort();
+        if (!lacze.PortOtwarty()) {
+            std::printf("cannot open %s\n", qPrintable(core::stan.gPortCOM));
+            return false;
+        }
+        return true;
+    }
+
+    sim::SerwerPty serwer;
+    link::PortSzeregowy port;
+    link::Lacze lacze{&port};
+};
+
+} // namespace vx::bench
