@@ -1,4 +1,5 @@
 #include "mainwindow/memorytools/ui/flashee.h"
+#include "mainwindow/memorytools/ui/workguard.h"
 
 #include "core/messages.h"
 #include "core/state.h"
@@ -36,25 +37,6 @@ using core::Przyciski;
 
 // The window is disabled and cannot be closed while a command runs: every
 // command waits for replies with the user interface running.
-class frmFlashEE::Praca {
-public:
-    explicit Praca(frmFlashEE* okno) : m_okno(okno)
-    {
-        m_okno->m_trwa = true;
-        m_okno->setEnabled(false);
-    }
-    ~Praca()
-    {
-        m_okno->m_trwa = false;
-        m_okno->setEnabled(true);
-    }
-    Praca(const Praca&) = delete;
-    Praca& operator=(const Praca&) = delete;
-
-private:
-    frmFlashEE* m_okno;
-};
-
 namespace {
 QLabel* Etykieta(const QString& nazwa, QWidget* rodzic)
 {
@@ -216,7 +198,7 @@ void frmFlashEE::UstawTekstyJezyka()
 
 bool frmFlashEE::WypelnijFrmFlashEE()
 {
-    Praca praca(this);
+    PracaOkna praca(this, m_trwa);
     const WynikOdczytuObrazu wynik =
         WypelnijObrazEE(link::AdresModulu(), [this](int komorka) { m_model->zmienionaKomorka(komorka); });
     if (wynik.kompletny)
@@ -269,7 +251,7 @@ void frmFlashEE::Command1_Click()
     if (m_trwa)
         return;
     {
-        Praca praca(this);
+        PracaOkna praca(this, m_trwa);
         link::SprawdzModul();
     }
     const quint8 adres = link::AdresModulu();
@@ -286,7 +268,7 @@ void frmFlashEE::Command2_Click()
         return;
     WynikZapisuPlikuEE wynik;
     {
-        Praca praca(this);
+        PracaOkna praca(this, m_trwa);
         wynik = ZapiszObrazEEDoPliku(link::AdresModulu());
     }
     switch (wynik.stan) {
@@ -334,7 +316,7 @@ void frmFlashEE::Command4_Click()
         return;
     std::optional<WynikZapisuObrazu> wynik;
     {
-        Praca praca(this);
+        PracaOkna praca(this, m_trwa);
         wynik = ZapiszObrazEEDoModulu(link::AdresModulu());
     }
     if (!wynik) {
@@ -367,7 +349,7 @@ void frmFlashEE::btnSaveEE_Click()
     const auto wpis = CzytajWpisKomorki(m_txtEEAddr->text(), bajty, hex);
     std::optional<BajtyKomorki> odczytane;
     if (wpis) {
-        Praca praca(this);
+        PracaOkna praca(this, m_trwa);
         odczytane = ZapiszKomorkeEE(link::AdresModulu(), *wpis);
     }
     if (!odczytane) {

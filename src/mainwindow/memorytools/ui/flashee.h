@@ -52,7 +52,6 @@ protected:
     void closeEvent(QCloseEvent* zdarzenie) override;
 
 private:
-    class Praca;
     void WypelnijSiatkeEE();
     void UstawTekstyJezyka();
     void PokazBajtyWPolach(const std::array<quint8, 4>& bajty);

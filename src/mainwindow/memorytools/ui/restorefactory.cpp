@@ -1,4 +1,5 @@
 #include "mainwindow/memorytools/ui/restorefactory.h"
+#include "mainwindow/memorytools/ui/workguard.h"
 
 #include "core/inifile.h"
 #include "core/messages.h"
@@ -34,27 +35,6 @@ using core::Przyciski;
 
 // Every command disables the window while it runs; commands may nest (the
 // backup rebuilds the list), so the state before is put back.
-class frmRestoreFactory::Praca {
-public:
-    explicit Praca(frmRestoreFactory* okno) : m_okno(okno), m_trwalo(okno->m_trwa), m_wlaczone(okno->isEnabled())
-    {
-        m_okno->m_trwa = true;
-        m_okno->setEnabled(false);
-    }
-    ~Praca()
-    {
-        m_okno->m_trwa = m_trwalo;
-        m_okno->setEnabled(m_wlaczone);
-    }
-    Praca(const Praca&) = delete;
-    Praca& operator=(const Praca&) = delete;
-
-private:
-    frmRestoreFactory* m_okno;
-    bool m_trwalo;
-    bool m_wlaczone;
-};
-
 namespace {
 
 core::INIfiles UstawienieKatalogu()
@@ -205,7 +185,7 @@ void frmRestoreFactory::Form_Load()
     okno->move(Twipy(this, 200), Twipy(this, 200));
     UstawTekstyJezyka();
     m_text1->setText(UstawienieKatalogu().Value());
-    Praca praca(this);
+    PracaOkna praca(this, m_trwa);
     OdswiezListeModulow();
     ListaPlikowKopii();
     DopasujPlikiKopii();
@@ -332,7 +312,7 @@ void frmRestoreFactory::Command2_Click(int slot)
 {
     if (m_trwa)
         return;
-    Praca praca(this);
+    PracaOkna praca(this, m_trwa);
     ZapiszKopieModulu(slot, false);
 }
 
@@ -341,7 +321,7 @@ void frmRestoreFactory::Command1_Click()
     if (m_trwa)
         return;
     {
-        Praca praca(this);
+        PracaOkna praca(this, m_trwa);
         for (int slot = kPierwszySlot; slot <= kOstatniSlot; ++slot)
             if (ModulObecny(slot))
                 ZapiszKopieModulu(slot, true);
@@ -353,7 +333,7 @@ void frmRestoreFactory::Command6_Click(int slot)
 {
     if (m_trwa || slot < kPierwszySlot || slot > kOstatniSlot)
         return;
-    Praca praca(this);
+    PracaOkna praca(this, m_trwa);
     const QString sciezka =
         Dialogi().otworz(this, windowTitle(), core::stan.gKatalogDanych, QStringLiteral("(*.bin)"));
     if (!sciezka.isEmpty())
@@ -364,7 +344,7 @@ void frmRestoreFactory::Command4_Click(int slot)
 {
     if (m_trwa || slot < kPierwszySlot || slot > kOstatniSlot)
         return;
-    Praca praca(this);
+    PracaOkna praca(this, m_trwa);
     if (MsgBox(core::Tekst("frmRestoreFact_006"), Przyciski::TakNie, Ikona::Pytanie, link::kTytulProgramu)
         != Odpowiedz::Tak) {
         OdswiezOknoLacza();
@@ -394,7 +374,7 @@ void frmRestoreFactory::Command3_Click()
         return;
     core::stan.gFormaWywolujaca = this;
     core::frmDirSelect::Pokaz();
-    Praca praca(this);
+    PracaOkna praca(this, m_trwa);
     ListaPlikowKopii();
     DopasujPlikiKopii();
 }
@@ -403,7 +383,7 @@ void frmRestoreFactory::Command5_Click()
 {
     if (m_trwa)
         return;
-    Praca praca(this);
+    PracaOkna praca(this, m_trwa);
     OdswiezListeModulow();
     ListaPlikowKopii();
     DopasujPlikiKopii();

@@ -60,7 +60,6 @@ protected:
     void closeEvent(QCloseEvent* zdarzenie) override;
 
 private:
-    class Praca;
     struct KontrolkiWiersza {
         QLabel* label1 = nullptr;
         QLabel* label2 = nullptr;
