@@ -20,6 +20,10 @@ inline constexpr quint8 kRozkazZapisuDwochBajtowEE = 18;
 inline constexpr quint8 kRozkazZapisuKomorkiEE = 19;
 inline constexpr quint8 kRozkazUsunieciaKalibracji = 20;
 
+// A whole-cell write the module did not take: this mark in reply byte 4 of
+// order 19, where the echo of b1 stands otherwise.
+inline constexpr quint8 kZnacznikNieprzyjetegoZapisu = 0xA2;
+
 // Areas of the read order: EEPROM cell, module RAM, the second live area,
 // the thermostat block.
 inline constexpr quint8 kObszarEE = 0;

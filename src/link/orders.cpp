@@ -99,7 +99,8 @@ bool WymianaRozkazu(quint8 adres, quint8 kod, std::initializer_list<int> paramet
     // Callers always wait after a send, also a refused one: the wait then ends
     // in the time-out path and the link goes offline, as for a silent line;
     // refused because another exchange waits, it ends at once, link untouched.
-    const QByteArray odpowiedz = OdbierzOdpowiedz(dlugosc, opis, cichy);
+    const QByteArray odpowiedz = OdbierzOdpowiedz(
+        dlugosc, opis, cichy, WzorOdpowiedziModulu(adres, kod, quint8(p[0]), quint8(p[1]), dlugosc));
     stan.wymianaUdana = wyslano && !odpowiedz.isEmpty();
     return stan.wymianaUdana;
 }
@@ -178,6 +179,41 @@ bool ZapiszIZweryfikujSlowoEE(int komorka, quint8 b0, quint8 b1, quint8 b2, quin
         const auto& s = stan.gSlowoEE;
         return s[1] == b0 && s[2] == b1 && s[3] == b2 && s[4] == b3;
     });
+}
+
+bool ZapiszSlowoEEZEchem(int komorka, quint8 b0, quint8 b1, quint8 b2, quint8 b3)
+{
+    const PrzypietyAdres przypiety;
+    ZapiszSlowoEE(komorka, b0, b1, b2, b3);
+    const auto& o = stan.gOdp;
+    if (!stan.wymianaUdana || o[3] != b0 || o[4] != b1 || o[5] != b2 || o[6] != b3)
+        return false;
+    if (b1 != kZnacznikNieprzyjetegoZapisu)
+        return true;
+    CzytajEE(komorka);
+    const auto& s = stan.gSlowoEE;
+    return stan.wymianaUdana && s[1] == b0 && s[2] == b1 && s[3] == b2 && s[4] == b3;
+}
+
+WynikZapisuKomorki ZapiszKomorkeZOdczytem(int komorka, const std::array<quint8, 4>& b, bool rozkazPusty)
+{
+    const PrzypietyAdres przypiety;
+    ZapiszSlowoEE(komorka, b[0], b[1], b[2], b[3]);
+    // The write's reply may be lost while the write took: the read-back
+    // decides, whatever the write's exchange did.
+    if (rozkazPusty)
+        WyslijRozkaz0();
+    WynikZapisuKomorki wynik;
+    for (int proba = 0; proba < 2; ++proba) {
+        CzytajEE(komorka);
+        if (!stan.wymianaUdana)
+            continue;
+        const auto& s = stan.gSlowoEE;
+        wynik.odczytane = {s[1], s[2], s[3], s[4]};
+        wynik.stan = wynik.odczytane == b ? StanZapisuKomorki::Zweryfikowany : StanZapisuKomorki::NieZapisany;
+        return wynik;
+    }
+    return wynik;
 }
 
 QString CzytajNumerSeryjny()

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <array>
 #include <initializer_list>
 
 namespace vx::link {
@@ -37,6 +38,10 @@ int DlugoscOdpowiedziModulu(quint8 adres);
 // OstatniaWymianaUdana().
 bool WymianaRozkazu(quint8 adres, quint8 kod, std::initializer_list<int> parametry, int dlugosc,
                     bool cichy = false, const QString& opis = QString());
+
+// Module orders (address 1..16 with the module reply length) take only a
+// reply that answers them: the order code, the module's address through the
+// CPU and, for a whole-cell write, the cell number (see WzorOdpowiedziModulu).
 
 // Outcome of the last wrapper below (or WymianaRozkazu): its frame was
 // written and, when it waited, its reply came. gOdp holds 255 where it did not.
@@ -83,6 +88,28 @@ bool ZapiszIZweryfikujBajtEE(int komorka, quint8 indeks, quint8 wartosc, bool ro
 bool ZapiszIZweryfikujPolSlowaEE(int komorka, quint8 indeks, quint8 pierwszy, quint8 drugi,
                                  bool rozkazPusty = true);
 bool ZapiszIZweryfikujSlowoEE(int komorka, quint8 b0, quint8 b1, quint8 b2, quint8 b3, bool rozkazPusty = true);
+
+// A whole-cell write (order 19) confirmed by its echo: the exchange got the
+// reply to this very order and the four echoed bytes equal the bytes written.
+// The module marks a write it did not take with 0xA2 in the echo of b1, so
+// when b1 itself is 0xA2 the echo cannot tell; the cell is then read back
+// and compared. All orders go to the module selected now.
+bool ZapiszSlowoEEZEchem(int komorka, quint8 b0, quint8 b1, quint8 b2, quint8 b3);
+
+// Single-cell write as the image editor makes it: the write, then the cell
+// read back (a second try when the first read-back got no answer), so the
+// caller learns what the module holds whatever happened to the write's reply.
+enum class StanZapisuKomorki {
+    Zweryfikowany,  // read back equal to the bytes written
+    NieZapisany,    // read back, and the module holds other bytes
+    NiePotwierdzony // no answer to the read-back: what the module holds is unknown
+};
+struct WynikZapisuKomorki {
+    StanZapisuKomorki stan = StanZapisuKomorki::NiePotwierdzony;
+    std::array<quint8, 4> odczytane{}; // the bytes read back (not NiePotwierdzony)
+};
+WynikZapisuKomorki ZapiszKomorkeZOdczytem(int komorka, const std::array<quint8, 4>& bajty,
+                                         bool rozkazPusty = false);
 
 // CPU option flag (bank 18, 0x023E bit 2): 1 or 0; 0 while offline and
 // when the read fails.

@@ -42,6 +42,9 @@ bool PortTestowy::zapisz(const QByteArray& dane)
         if (r.tylkoPrzyPredkosci == 0 || r.tylkoPrzyPredkosci == ustawienia.predkosc)
             for (const Kawalek& k : r.kawalki)
                 dostarcz(k.poMs, k.bajty);
+    } else if (m_responderKawalkow) {
+        for (const Kawalek& k : m_responderKawalkow(dane, ustawienia.predkosc))
+            dostarcz(k.poMs, k.bajty);
     } else if (m_responder) {
         const QByteArray odpowiedz = m_responder(dane, ustawienia.predkosc);
         if (!odpowiedz.isEmpty())

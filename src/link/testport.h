@@ -63,8 +63,18 @@ public:
     // `poMs` milliseconds later.
     void ustawResponder(Responder responder, int poMs = 0)
     {
+        m_responderKawalkow = nullptr;
         m_responder = std::move(responder);
         m_opoznienieRespondera = poMs;
+    }
+    // A responder that answers in pieces, each at its own time after the
+    // write (a late reply, a reply in pieces): the transport then sees the
+    // bytes arrive as it would on a line.
+    using ResponderKawalkow = std::function<QList<Kawalek>(const QByteArray& zapisane, int predkosc)>;
+    void ustawResponderKawalkow(ResponderKawalkow responder)
+    {
+        m_responder = nullptr;
+        m_responderKawalkow = std::move(responder);
     }
     // Bytes that arrive by themselves (stale or late), not tied to a write.
     void wstrzyknij(const QByteArray& bajty, int poMs = 0);
@@ -83,6 +93,7 @@ private:
     QByteArray m_wejscie;
     QList<Reakcja> m_skrypt;
     Responder m_responder;
+    ResponderKawalkow m_responderKawalkow;
     int m_opoznienieRespondera = 0;
 };
 

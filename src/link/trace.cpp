@@ -48,6 +48,12 @@ void SledzenieTransmisji::odebrano(int liczba, const QByteArray& bajty)
                kKoniecLinii);
 }
 
+void SledzenieTransmisji::odrzucono(const QByteArray& bajty)
+{
+    DodajLinie(gZnacznikTX + QStringLiteral("STALE(") + QString::number(bajty.size()) + kPoNaglowku +
+               BajtyHex(bajty) + kKoniecLinii);
+}
+
 void SledzenieTransmisji::TikBezczynnosci()
 {
     if (gTikiBezczynnosci < kMaksTikowBezczynnosci)

@@ -30,6 +30,8 @@ public:
     void nadano(const QByteArray& ramka) override;
     // Clears the idle ticks and adds "RX(count)   " with the n reply bytes.
     void odebrano(int liczba, const QByteArray& bajty) override;
+    // "STALE(count)   " with the bytes dropped as an earlier frame's answer.
+    void odrzucono(const QByteArray& bajty) override;
 
     // One idle tick (every 100 ms while the window is loaded), up to 1000.
     void TikBezczynnosci();

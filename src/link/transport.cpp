@@ -26,7 +26,97 @@ QByteArray Bajty(std::initializer_list<quint8> bajty)
         a.append(static_cast<char>(b));
     return a;
 }
+
+// The scope that collects the transport's messages now, if any.
+ZebraneBledy* gZbieracz = nullptr;
+
+enum class RodzajBledu { Inny, BrakOdpowiedzi, NadmiarBajtow, Nieotwarty };
+
+// Every message of the transport: a box, or a count while a quiet scope runs.
+void Komunikat(RodzajBledu rodzaj, const QString& tekst, Ikona ikona, const QString& tytul)
+{
+    if (!gZbieracz) {
+        MsgBox(tekst, Przyciski::OK, ikona, tytul);
+        return;
+    }
+    switch (rodzaj) {
+    case RodzajBledu::BrakOdpowiedzi:
+        ++gZbieracz->brakOdpowiedzi;
+        break;
+    case RodzajBledu::NadmiarBajtow:
+        ++gZbieracz->nadmiarBajtow;
+        break;
+    case RodzajBledu::Nieotwarty:
+        ++gZbieracz->nieotwarty;
+        break;
+    case RodzajBledu::Inny:
+        if (!gZbieracz->inne.contains(tekst))
+            gZbieracz->inne.append(tekst);
+        break;
+    }
+}
 } // namespace
+
+bool WzorOdpowiedzi::zgodnyPoczatek(const QByteArray& odpowiedz) const
+{
+    for (const auto& [pozycja, bajt] : bajty)
+        if (pozycja < odpowiedz.size() && static_cast<quint8>(odpowiedz.at(pozycja)) != bajt)
+            return false;
+    return true;
+}
+
+WzorOdpowiedzi WzorOdpowiedziModulu(quint8 adres, quint8 kod, quint8 p1, quint8 p2, int dlugosc)
+{
+    WzorOdpowiedzi wzor;
+    int dane = 0; // where the module's own reply starts
+    if (adres >= 1 && adres <= 15 && dlugosc == 9) {
+        wzor.bajty = {{0, kRozkazPrzekazania}, {1, adres}};
+        dane = 2;
+    } else if (adres != 16 || dlugosc != 7) {
+        return {};
+    }
+    wzor.bajty.append({dane, kod});
+    if (kod == kRozkazZapisuKomorkiEE)
+        wzor.bajty += {{dane + 1, p1}, {dane + 2, p2}};
+    return wzor;
+}
+
+void ZebraneBledy::dodaj(const ZebraneBledy& z)
+{
+    wymiany += z.wymiany;
+    brakOdpowiedzi += z.brakOdpowiedzi;
+    nadmiarBajtow += z.nadmiarBajtow;
+    nieaktualne += z.nieaktualne;
+    nieotwarty += z.nieotwarty;
+    for (const QString& t : z.inne)
+        if (!inne.contains(t))
+            inne.append(t);
+}
+
+CichaPraca::CichaPraca() : m_poprzednie(gZbieracz) { gZbieracz = &m_bledy; }
+
+CichaPraca::~CichaPraca()
+{
+    gZbieracz = m_poprzednie;
+    if (m_poprzednie)
+        m_poprzednie->dodaj(m_bledy);
+}
+
+QString TekstBledowLacza(const ZebraneBledy& b)
+{
+    QStringList linie;
+    const auto linia = [&](const QString& tekst, int liczba) {
+        if (liczba > 0)
+            linie.append(tekst + QLatin1Char(' ') + QString::number(liczba));
+    };
+    linia(core::Tekst("TxtLink_001"), b.wymiany);
+    linia(core::Tekst("TxtLink_002"), b.brakOdpowiedzi);
+    linia(core::Tekst("TxtLink_003"), b.nadmiarBajtow);
+    linia(core::Tekst("TxtLink_004"), b.nieaktualne);
+    linia(core::Tekst("TxtLink_005"), b.nieotwarty);
+    linie += b.inne;
+    return linie.join(QLatin1Char('\n'));
+}
 
 int LimitTikow(bool przezCPU, double predkosc)
 {
@@ -67,6 +157,7 @@ void Lacze::OtworzPort(const QString& ustawienia)
 {
     if (!ustawienia.isEmpty())
         core::stan.gUstawieniaPortu = ustawienia;
+    m_zalegle.clear();
     if (m_port) {
         if (m_port->jestOtwarty())
             m_port->zamknij();
@@ -81,13 +172,43 @@ void Lacze::OtworzPort(const QString& ustawienia)
 
 void Lacze::ZamknijPort()
 {
+    m_zalegle.clear();
     if (m_port && m_port->jestOtwarty())
         m_port->zamknij();
 }
 
 bool Lacze::PortOtwarty() const { return m_port && m_port->jestOtwarty(); }
 
-qint64 Lacze::oczekujace() const { return PortOtwarty() ? m_port->oczekujace() : 0; }
+qint64 Lacze::oczekujace() const { return PortOtwarty() ? m_zalegle.size() + m_port->oczekujace() : 0; }
+
+void Lacze::odrzucWszystko()
+{
+    m_zalegle.clear();
+    if (PortOtwarty())
+        m_port->odrzucWejscie();
+}
+
+void Lacze::przesiej(const WzorOdpowiedzi& wzor)
+{
+    if (!PortOtwarty())
+        return;
+    if (m_port->oczekujace() > 0)
+        m_zalegle += m_port->czytajWszystko();
+    // Byte by byte up to the first place where the awaited reply can begin:
+    // a late answer, whole or cut, never joins the real one.
+    qsizetype poczatek = 0;
+    while (poczatek < m_zalegle.size() && !wzor.zgodnyPoczatek(m_zalegle.mid(poczatek)))
+        ++poczatek;
+    if (poczatek == 0)
+        return;
+    const QByteArray odrzucone = m_zalegle.left(poczatek);
+    m_zalegle.remove(0, poczatek);
+    qWarning("link: %d stale byte(s) dropped", int(odrzucone.size()));
+    if (gZbieracz)
+        ++gZbieracz->nieaktualne;
+    if (stan.gSledzenie && m_sledzenie)
+        m_sledzenie->odrzucono(odrzucone);
+}
 
 bool Lacze::WyslijRozkaz(quint8 adres, quint8 kod, quint8 p1, quint8 p2, quint8 p3, int p4, int p5, int p6)
 {
@@ -107,7 +228,7 @@ bool Lacze::WyslijRozkaz(quint8 adres, quint8 kod, quint8 p1, quint8 p2, quint8 
 
 void Lacze::odmowa(const QString& tekst, const QString& tytul)
 {
-    MsgBox(tekst, Przyciski::OK, Ikona::Krytyczna, tytul);
+    Komunikat(RodzajBledu::Inny, tekst, Ikona::Krytyczna, tytul);
     stan.gRamkaTX.clear();
     WyczyscBuforWej();
 }
@@ -138,8 +259,8 @@ bool Lacze::wyslij(quint8 adres, quint8 kod, quint8 p1, quint8 p2, quint8 p3, co
     if (!PortOtwarty()) {
         OtworzPort();
         if (!PortOtwarty()) {
-            MsgBox(core::Tekst("TxtMsg_128"), Przyciski::OK, Ikona::Krytyczna,
-                   core::Tekst("TxtMsg_129") + core::stan.gPortCOM);
+            Komunikat(RodzajBledu::Nieotwarty, core::Tekst("TxtMsg_128"), Ikona::Krytyczna,
+                      core::Tekst("TxtMsg_129") + core::stan.gPortCOM);
             stan.gOffLine = true;
             stan.gRamkaTX.clear();
             return false;
@@ -176,12 +297,11 @@ bool Lacze::wyslij(quint8 adres, quint8 kod, quint8 p1, quint8 p2, quint8 p3, co
 
 void Lacze::WyczyscBuforWej()
 {
-    if (PortOtwarty())
-        m_port->odrzucWejscie();
+    odrzucWszystko();
     stan.gWejscie.clear();
 }
 
-QByteArray Lacze::OdbierzOdpowiedz(int n, const QString& opis, bool cichy)
+QByteArray Lacze::OdbierzOdpowiedz(int n, const QString& opis, bool cichy, const WzorOdpowiedzi& wzor)
 {
     if (m_czeka) {
         qWarning("link: reply wait refused, another exchange is waiting");
@@ -194,6 +314,8 @@ QByteArray Lacze::OdbierzOdpowiedz(int n, const QString& opis, bool cichy)
     // kept frame meanwhile.
     const QByteArray ramka = stan.gRamkaTX;
     bool ponowiono = false;
+    if (gZbieracz)
+        ++gZbieracz->wymiany;
     for (;;) {
         stan.gOffLine = false;
         stan.gTikiOdpowiedzi = 0;
@@ -201,8 +323,8 @@ QByteArray Lacze::OdbierzOdpowiedz(int n, const QString& opis, bool cichy)
         std::fill(stan.gBuforRX.begin(), stan.gBuforRX.begin() + 256, quint8(255));
 
         if (n > kMaksDlugoscOdpowiedzi || n < 1) {
-            MsgBox(QStringLiteral("Dev: buffor odpowiedzi ma pojemnosc do 128 znakow!"), Przyciski::OK,
-                   Ikona::Krytyczna, kTytulProgramu);
+            Komunikat(RodzajBledu::Inny, QStringLiteral("Dev: buffor odpowiedzi ma pojemnosc do 128 znakow!"),
+                      Ikona::Krytyczna, kTytulProgramu);
             stan.gOffLine = true;
             return {};
         }
@@ -210,9 +332,13 @@ QByteArray Lacze::OdbierzOdpowiedz(int n, const QString& opis, bool cichy)
         const int limit = LimitTikow(stan.gRozkazDoModulu, core::stan.gPredkosc);
         stan.gRozkazDoModulu = false;
 
-        switch (czekajNaBajty(n, limit)) {
-        case Koniec::Odebrano:
-            return odbierz(n);
+        switch (czekajNaBajty(n, limit, wzor)) {
+        case Koniec::Odebrano: {
+            const QByteArray odpowiedz = odbierz(n);
+            if (ponowiono && !wzor.pusty())
+                poczekajNaDrugaOdpowiedz(n, limit, wzor);
+            return odpowiedz;
+        }
         case Koniec::OffLine:
             return {};
         case Koniec::CzasMinal:
@@ -226,14 +352,16 @@ QByteArray Lacze::OdbierzOdpowiedz(int n, const QString& opis, bool cichy)
         // line, means nothing to resend.
         if (!ponowiono && core::stan.gZajety && !ramka.isEmpty() && PortOtwarty()) {
             ponowiono = true;
-            m_port->odrzucWejscie();
+            odrzucWszystko();
             m_port->zapisz(ramka);
             continue;
         }
 
         if (!cichy)
-            MsgBox(core::Tekst("TxtMsg_130") + QLatin1Char('\n') + opis, Przyciski::OK, Ikona::Wykrzyknik,
-                   core::Tekst("TxtMsg_131"));
+            Komunikat(RodzajBledu::BrakOdpowiedzi, core::Tekst("TxtMsg_130") + QLatin1Char('\n') + opis,
+                      Ikona::Wykrzyknik, core::Tekst("TxtMsg_131"));
+        else if (gZbieracz)
+            ++gZbieracz->brakOdpowiedzi;
         stan.gTikiOdpowiedzi = 0;
         ZamknijPort();
         stan.gOffLine = true;
@@ -243,7 +371,7 @@ QByteArray Lacze::OdbierzOdpowiedz(int n, const QString& opis, bool cichy)
     }
 }
 
-Lacze::Koniec Lacze::czekajNaBajty(int n, int limit)
+Lacze::Koniec Lacze::czekajNaBajty(int n, int limit, const WzorOdpowiedzi& wzor)
 {
     // Woken by arriving bytes, by each tick and by PodniesOffLine(); the
     // ticks are this wait's own, so nothing else can stop or reset them.
@@ -266,6 +394,8 @@ Lacze::Koniec Lacze::czekajNaBajty(int n, int limit)
 
     qint64 poprzednio = -1;
     for (;;) {
+        if (!wzor.pusty())
+            przesiej(wzor);
         const qint64 czeka = oczekujace();
         // One beep when a lone byte is seen, not one per pass.
         if (czeka == 1 && poprzednio != 1 && m_uslugi)
@@ -285,13 +415,29 @@ Lacze::Koniec Lacze::czekajNaBajty(int n, int limit)
     }
 }
 
+void Lacze::poczekajNaDrugaOdpowiedz(int n, int limit, const WzorOdpowiedzi& wzor)
+{
+    const int tiki = stan.gTikiOdpowiedzi;
+    if (czekajNaBajty(n, limit, wzor) == Koniec::Odebrano) {
+        QByteArray druga = m_zalegle + m_port->czytajWszystko();
+        m_zalegle.clear();
+        if (gZbieracz)
+            ++gZbieracz->nieaktualne;
+        if (stan.gSledzenie && m_sledzenie)
+            m_sledzenie->odrzucono(druga);
+    }
+    // The reply taken stands; its tick count is what callers see.
+    stan.gTikiOdpowiedzi = tiki;
+}
+
 QByteArray Lacze::odbierz(int n)
 {
-    const qint64 c = m_port->oczekujace();
-    stan.gWejscie = m_port->czytajWszystko();
+    const qint64 c = oczekujace();
+    stan.gWejscie = m_zalegle + m_port->czytajWszystko();
+    m_zalegle.clear();
     if (c != n)
-        MsgBox(QStringLiteral("COM Error - InBufferCount"), Przyciski::OK, Ikona::Krytyczna,
-               QStringLiteral("Transmission failed"));
+        Komunikat(RodzajBledu::NadmiarBajtow, QStringLiteral("COM Error - InBufferCount"), Ikona::Krytyczna,
+                  QStringLiteral("Transmission failed"));
 
     const QByteArray& w = stan.gWejscie;
     const auto bajt = [&w](int i) { return i < w.size() ? static_cast<quint8>(w[i]) : quint8(255); };
@@ -370,9 +516,9 @@ bool WyslijRozkaz(quint8 adres, quint8 kod, quint8 p1, quint8 p2, quint8 p3, con
     return BiezaceLacze().WyslijRozkaz(adres, kod, p1, p2, p3, tekst);
 }
 void WyczyscBuforWej() { BiezaceLacze().WyczyscBuforWej(); }
-QByteArray OdbierzOdpowiedz(int n, const QString& opis, bool cichy)
+QByteArray OdbierzOdpowiedz(int n, const QString& opis, bool cichy, const WzorOdpowiedzi& wzor)
 {
-    return BiezaceLacze().OdbierzOdpowiedz(n, opis, cichy);
+    return BiezaceLacze().OdbierzOdpowiedz(n, opis, cichy, wzor);
 }
 void Czekaj(int n) { BiezaceLacze().Czekaj(n); }
 

@@ -11,7 +11,10 @@
 #include "link/ordercodes.h"
 
 #include <QByteArray>
+#include <QList>
+#include <QPair>
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 
 class QEventLoop;
@@ -40,7 +43,67 @@ public:
     virtual void nadano(const QByteArray& ramka) = 0;
     // `liczba`: bytes waiting when the reply was read; `bajty`: the stated n bytes.
     virtual void odebrano(int liczba, const QByteArray& bajty) = 0;
+    // Bytes dropped because they answer an earlier frame, not the one waited for.
+    virtual void odrzucono(const QByteArray& /*bajty*/) {}
 };
+
+// What a reply must hold to be the answer to the frame just sent: bytes at
+// given positions of the reply (the order code, the module's address through
+// the CPU, the cell number of a whole-cell write). An empty pattern takes any
+// reply of the stated length, as the bare protocol does.
+struct WzorOdpowiedzi {
+    QList<QPair<int, quint8>> bajty;
+
+    bool pusty() const { return bajty.isEmpty(); }
+    // The bytes held so far (a reply's beginning) agree with the pattern.
+    bool zgodnyPoczatek(const QByteArray& odpowiedz) const;
+};
+
+// The pattern of a module order's reply: through the CPU (address 1..15,
+// 9 bytes) 0x0A, the address and the order code; from a module alone on the
+// line (address 16, 7 bytes) the order code; for a whole-cell write (order 19)
+// also the cell number the module echoes. Empty for CPU orders (their replies
+// carry no header) and for a reply length that does not fit the address.
+WzorOdpowiedzi WzorOdpowiedziModulu(quint8 adres, quint8 kod, quint8 p1, quint8 p2, int dlugosc);
+
+// The transport's messages during a long operation, counted instead of shown
+// while a CichaPraca scope is open: one summary at the end tells the user
+// more than a thousand boxes, and nobody kills the program half-way through a
+// write because of them.
+struct ZebraneBledy {
+    int wymiany = 0;        // reply waits run
+    int brakOdpowiedzi = 0; // final time-outs
+    int nadmiarBajtow = 0;  // more bytes waiting than stated ("COM Error - InBufferCount")
+    int nieaktualne = 0;    // stale replies dropped
+    int nieotwarty = 0;     // the port could not be opened
+    QStringList inne;       // any other message of the transport
+
+    bool bezBledow() const
+    {
+        return brakOdpowiedzi == 0 && nadmiarBajtow == 0 && nieotwarty == 0 && inne.isEmpty();
+    }
+    void dodaj(const ZebraneBledy& z);
+};
+
+// While it lives, the transport shows no message box and counts instead.
+// Scopes nest: an inner one hands its counts to the outer one when it ends.
+class CichaPraca {
+public:
+    CichaPraca();
+    ~CichaPraca();
+    CichaPraca(const CichaPraca&) = delete;
+    CichaPraca& operator=(const CichaPraca&) = delete;
+
+    const ZebraneBledy& bledy() const { return m_bledy; }
+
+private:
+    ZebraneBledy m_bledy;
+    ZebraneBledy* m_poprzednie;
+};
+
+// The counts as lines for a summary message (empty when nothing went wrong
+// and no exchange was counted).
+QString TekstBledowLacza(const ZebraneBledy& bledy);
 
 inline const QString kTytulProgramu = QStringLiteral("Vexlor");
 
@@ -99,7 +162,14 @@ public:
     // `cichy`), closes the port and raises gOffLine. A wait started while
     // another one is running is refused: it returns an empty block at once
     // and leaves the reply state of the running one alone.
-    QByteArray OdbierzOdpowiedz(int n, const QString& opis = QString(), bool cichy = false);
+    //
+    // With a pattern, bytes that cannot begin the awaited reply (a late
+    // answer to an earlier frame) are dropped and traced, and the wait goes
+    // on to its own deadline. After a reply taken in the pass that followed
+    // a resend, the other answer of the two may still come: it is awaited for
+    // one reply limit and dropped, so it never stands for the next order.
+    QByteArray OdbierzOdpowiedz(int n, const QString& opis = QString(), bool cichy = false,
+                                const WzorOdpowiedzi& wzor = {});
 
     // Waits n delay ticks (at most 1000) while the user interface runs.
     void Czekaj(int n);
@@ -113,10 +183,16 @@ public:
 private:
     enum class Koniec { Odebrano, CzasMinal, OffLine };
 
+    // Bytes already taken from the port while a pattern sifts them.
+    QByteArray m_zalegle;
+    void przesiej(const WzorOdpowiedzi& wzor);
+    void odrzucWszystko();
+    void poczekajNaDrugaOdpowiedz(int n, int limit, const WzorOdpowiedzi& wzor);
+
     bool wyslij(quint8 adres, quint8 kod, quint8 p1, quint8 p2, quint8 p3, const QByteArray& opcjonalne,
                 const QString* tekst);
     void odmowa(const QString& tekst, const QString& tytul);
-    Koniec czekajNaBajty(int n, int limit);
+    Koniec czekajNaBajty(int n, int limit, const WzorOdpowiedzi& wzor);
     QByteArray odbierz(int n);
     qint64 oczekujace() const;
 
@@ -142,7 +218,8 @@ bool WyslijRozkaz(quint8 adres, quint8 kod, quint8 p1, quint8 p2, quint8 p3, int
                   int p5 = kBrakParametru, int p6 = kBrakParametru);
 bool WyslijRozkaz(quint8 adres, quint8 kod, quint8 p1, quint8 p2, quint8 p3, const QString& tekst);
 void WyczyscBuforWej();
-QByteArray OdbierzOdpowiedz(int n, const QString& opis = QString(), bool cichy = false);
+QByteArray OdbierzOdpowiedz(int n, const QString& opis = QString(), bool cichy = false,
+                            const WzorOdpowiedzi& wzor = {});
 void Czekaj(int n);
 
 } // namespace vx::link

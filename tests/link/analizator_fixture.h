@@ -1,11 +1,13 @@
 #pragma once
 // The simulated analyzer behind the test port, in process: every frame the
 // transport writes reaches vx::sim::Analizator and its answer comes back
-// through the event loop a millisecond later. Ticks of a few milliseconds
+// through the event loop a millisecond later, a late or piecewise reply at
+// its own times. Ticks of a few milliseconds
 // keep silent addresses cheap. Tests of other subsystems include this file
 // to run their exchanges against the simulator.
 
 #include "lacze_fixture.h"
+#include "symulator_w_czasie.h"
 #include "tools/analyzer.h"
 
 #include <QList>
@@ -18,9 +20,7 @@ protected:
     {
         TestLacza::SetUp();
         UzyjTikow(kTikOdpowiedziMs, 1);
-        port.ustawResponder(
-            [this](const QByteArray& zapisane, int predkosc) { return analizator.odbierz(zapisane, predkosc); },
-            1);
+        PodlaczSymulatorWCzasie(port, analizator, 1);
     }
     void TearDown() override
     {

@@ -58,9 +58,11 @@ class RejestratorSledzenia : public link::OdbiorcaSledzenia {
 public:
     void nadano(const QByteArray& ramka) override { nadane.append(ramka); }
     void odebrano(int liczba, const QByteArray& bajty) override { odebrane.append({liczba, bajty}); }
+    void odrzucono(const QByteArray& bajty) override { odrzucone.append(bajty); }
 
     QList<QByteArray> nadane;
     QList<QPair<int, QByteArray>> odebrane;
+    QList<QByteArray> odrzucone;
 };
 
 class KomunikatyZTikami : public RejestratorKomunikatow {

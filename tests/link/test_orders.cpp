@@ -328,7 +328,7 @@ TEST_F(Rozkazy, OdrzuconaWymianaToPorazka)
     UzyjTikow(20, 1);
     modul->ustawKomorke(40, KomorkaEE{0xFF, 0xFF, 0xFF, 0xFF});
     // The waiting exchange's reply comes late, but well within its limit.
-    port.dodaj(link::PortTestowy::Reakcja::Po(30, Bajty({0x0A, kModul, 0x77, 1, 2, 3, 4, 5, 6})));
+    port.dodaj(link::PortTestowy::Reakcja::Po(30, Bajty({0x0A, kModul, 17, 0x77, 2, 3, 4, 5, 6})));
 
     bool zapisany = true;
     bool odczytUdany = true;
@@ -345,7 +345,7 @@ TEST_F(Rozkazy, OdrzuconaWymianaToPorazka)
         EXPECT_FALSE(stan.gOffLine); // the waiting exchange is left alone
     });
     EXPECT_TRUE(link::WymianaRozkazu(kModul, 17, {9, 0, 0, 0, 0, 0}, 9));
-    EXPECT_EQ(stan.gOdp[0], 0x77); // its own reply, taken whole
+    EXPECT_EQ(stan.gOdp[1], 0x77); // its own reply, taken whole
 
     EXPECT_FALSE(zapisany);
     EXPECT_FALSE(odczytUdany);

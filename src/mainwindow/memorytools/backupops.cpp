@@ -21,18 +21,20 @@ QString CzytajNumerSeryjnyModulu(int slot)
     return TekstNumeruSeryjnegoModulu(s[1], s[2], s[3], s[4]);
 }
 
-WynikOdczytuObrazu CzytajKopieModulu(int slot, const QString& opis, ObrazEE& bufor)
+WynikOdczytuObrazu CzytajKopieModulu(int slot, const QString& opis, ObrazEE& bufor, const PostepPracy& postep)
 {
     if (!AdresModulowy(slot))
         return {};
     link::PrzypietyAdres przypiety(static_cast<quint8>(slot));
     const QString poczatek = TekstStatusuCOM() + QStringLiteral(", ") + opis + QStringLiteral(", ")
                              + core::Tekst("frmRestoreFact_002");
-    return CzytajObrazModulu(static_cast<quint8>(slot), bufor,
-                             [&](int k) { return poczatek + QString::number(k); });
+    return CzytajObrazModulu(
+        static_cast<quint8>(slot), bufor, [&](EtapPracy, int k) { return poczatek + QString::number(k); }, {},
+        postep);
 }
 
-WynikZapisuObrazu PrzywrocObrazModulu(int slot, const QString& opis, const ObrazEE& obraz)
+WynikZapisuObrazu PrzywrocObrazModulu(int slot, const QString& opis, const ObrazEE& obraz,
+                                      const PostepPracy& postep)
 {
     FlagaZajety zajety;
     if (!AdresModulowy(slot)) {
@@ -41,10 +43,26 @@ WynikZapisuObrazu PrzywrocObrazModulu(int slot, const QString& opis, const Obraz
         return odmowa;
     }
     link::PrzypietyAdres przypiety(static_cast<quint8>(slot));
-    const QString poczatek = TekstStatusuCOM() + QStringLiteral(", ") + opis + QStringLiteral(", ")
-                             + core::Tekst("frmRestoreFact_007");
-    return ZapiszObrazDoModulu(static_cast<quint8>(slot), obraz,
-                               [&](int k) { return poczatek + QString::number(k); });
+    const QString poczatek = TekstStatusuCOM() + QStringLiteral(", ") + opis + QStringLiteral(", ");
+    return ZapiszObrazDoModulu(
+        static_cast<quint8>(slot), obraz,
+        [&](EtapPracy etap, int k) {
+            return poczatek
+                   + (etap == EtapPracy::Weryfikacja ? core::Tekst("frmFla_014") : core::Tekst("frmRestoreFact_007"))
+                   + QString::number(k);
+        },
+        postep);
+}
+
+QString TekstKopiiWszystkich(const QStringList& zapisane, const QStringList& niezapisane)
+{
+    QString tekst = core::Tekst(zapisane.isEmpty() ? "frmRestoreFact_023" : "frmRestoreFact_008");
+    if (!zapisane.isEmpty())
+        tekst += QStringLiteral("\n\n") + core::Tekst("frmRestoreFact_024") + QLatin1Char('\n') + zapisane.join(QLatin1Char('\n'));
+    if (!niezapisane.isEmpty())
+        tekst += QStringLiteral("\n\n") + core::Tekst("frmRestoreFact_025") + QLatin1Char('\n')
+                 + niezapisane.join(QLatin1Char('\n'));
+    return tekst;
 }
 
 } // namespace vx::mainwindow

@@ -6,6 +6,7 @@
 #include "mainwindow/memorytools/imageio.h"
 
 #include <QString>
+#include <QStringList>
 
 namespace vx::mainwindow {
 
@@ -16,10 +17,17 @@ QString CzytajNumerSeryjnyModulu(int slot);
 // Reads the module in `slot` into `bufor`; the status bar names the module
 // by `opis`. The busy flag is not raised, so a silent module costs one
 // time-out and no resend.
-WynikOdczytuObrazu CzytajKopieModulu(int slot, const QString& opis, ObrazEE& bufor);
+WynikOdczytuObrazu CzytajKopieModulu(int slot, const QString& opis, ObrazEE& bufor,
+                                     const PostepPracy& postep = {});
 
-// Writes `obraz` into the module in `slot` with the busy flag raised. No
-// empty order and no probe follow.
-WynikZapisuObrazu PrzywrocObrazModulu(int slot, const QString& opis, const ObrazEE& obraz);
+// Writes `obraz` into the module in `slot` with the busy flag raised, then
+// reads it back. No probe follows.
+WynikZapisuObrazu PrzywrocObrazModulu(int slot, const QString& opis, const ObrazEE& obraz,
+                                      const PostepPracy& postep = {});
+
+// The end message of the backup of all modules: which modules were saved
+// (and where) and which were not (and why); when none was, it opens with the
+// failure text instead of "frmRestoreFact_008".
+QString TekstKopiiWszystkich(const QStringList& zapisane, const QStringList& niezapisane);
 
 } // namespace vx::mainwindow

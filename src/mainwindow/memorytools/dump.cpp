@@ -60,11 +60,12 @@ SprawdzenieZrzutu SprawdzParametryZrzutu(const QString& adres, const QString& ty
     return wynik;
 }
 
-QByteArray CzytajZrzut(quint8 adresModulu, const ParametryZrzutu& p)
+QByteArray CzytajZrzut(quint8 adresModulu, const ParametryZrzutu& p, link::ZebraneBledy* bledy)
 {
     QByteArray bufor;
+    link::CichaPraca cicha;
     int adres = p.adres;
-    for (int i = 0; i < kOdczytowZrzutu; ++i, adres += 4) {
+    for (int i = 0; i < kOdczytowZrzutu && cicha.bledy().nieotwarty == 0; ++i, adres += 4) {
         const quint8 lo = static_cast<quint8>(adres & 0xFF);
         const quint8 hi = static_cast<quint8>((adres >> 8) & 0xFF);
         if (adresModulu != 0) {
@@ -72,19 +73,21 @@ QByteArray CzytajZrzut(quint8 adresModulu, const ParametryZrzutu& p)
             // would pass for memory contents, and the short buffer shows the
             // read error instead.
             const bool odebrano =
-                link::WyslijRozkaz(adresModulu, link::kRozkazOdczytuEE, lo, hi, link::kObszarRAM, 0, 0, 0) &&
-                !link::OdbierzOdpowiedz(link::DlugoscOdpowiedziModulu(adresModulu)).isEmpty();
+                link::WymianaRozkazu(adresModulu, link::kRozkazOdczytuEE, {lo, hi, link::kObszarRAM, 0, 0, 0},
+                                     link::DlugoscOdpowiedziModulu(adresModulu));
             if (odebrano)
                 for (std::size_t k = 1; k <= 4; ++k)
                     bufor.append(static_cast<char>(link::stan.gOdp[k]));
         } else {
             QByteArray blok;
-            if (link::WyslijRozkaz(0, link::kRozkazOdczytuPamieci, p.typPamieci, 1, lo, hi))
-                blok = link::OdbierzOdpowiedz(kDlugoscBlokuCPU);
+            if (link::WymianaRozkazu(0, link::kRozkazOdczytuPamieci, {p.typPamieci, 1, lo, hi}, kDlugoscBlokuCPU))
+                blok = link::stan.gWejscie;
             if (blok.size() >= 4)
                 bufor.append(blok.left(4));
         }
     }
+    if (bledy)
+        *bledy = cicha.bledy();
     return bufor;
 }
 

@@ -3,6 +3,8 @@
 // module's live memory or a CPU memory bank, the grid's geometry and texts,
 // and the clipboard text of a block of grid cells.
 
+#include "link/transport.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QtGlobal>
@@ -41,8 +43,10 @@ SprawdzenieZrzutu SprawdzParametryZrzutu(const QString& adres, const QString& ty
 // 33 reads of four bytes, the address rising by 4: module order 17 (area 1)
 // to `adresModulu`, or CPU order 3 of the memory type's bank when it is 0. A
 // module read that fails adds four bytes of 255, a CPU read that fails adds
-// nothing, so only a complete read gives 132 bytes.
-QByteArray CzytajZrzut(quint8 adresModulu, const ParametryZrzutu& p);
+// nothing, so only a complete read gives 132 bytes. The transport's messages
+// are counted into `bledy` (when given) instead of shown, and a port that
+// cannot be opened again ends the reads.
+QByteArray CzytajZrzut(quint8 adresModulu, const ParametryZrzutu& p, link::ZebraneBledy* bledy = nullptr);
 
 // Data rows of the grid for a column count: 128 / c.
 int WierszeZrzutu(int kolumny);

@@ -9,6 +9,11 @@
 #include "link/transport.h"
 #include "mainwindow/memorytools/filenames.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStringList>
+
 #include <cmath>
 
 namespace vx::mainwindow {
@@ -36,31 +41,40 @@ std::optional<qint64> CalaLiczba(const QString& tekst)
 
 } // namespace
 
-WynikOdczytuObrazu WypelnijObrazEE(quint8 adres, const std::function<void(int)>& poKomorce)
+WynikOdczytuObrazu WypelnijObrazEE(quint8 adres, const std::function<void(int)>& poKomorce,
+                                   const PostepPracy& postep)
 {
-    FlagaZajety zajety;
-    link::PrzypietyAdres przypiety(adres);
-    OdswiezOknoLacza();
-    const QString com = TekstStatusuCOM();
-    const WynikOdczytuObrazu wynik = CzytajObrazModulu(
-        adres, stanPamieci.gObrazEE,
-        [&](int k) { return com + QStringLiteral(", Reading page #") + QString::number(k); }, poKomorce);
-    if (wynik.kompletny) {
-        UstawStatusLacza(com);
-        stanPamieci.gObrazEEWazny = true;
-        stanPamieci.gObrazEEAdres = adres;
-        stanPamieci.gObrazEECzesciowy = false;
-    } else if (wynik.odczytane > 0) {
-        stanPamieci.gObrazEEWazny = false;
-        stanPamieci.gObrazEEAdres = 255;
-        stanPamieci.gObrazEECzesciowy = true;
+    WynikOdczytuObrazu wynik;
+    {
+        FlagaZajety zajety;
+        link::PrzypietyAdres przypiety(adres);
+        OdswiezOknoLacza();
+        const QString com = TekstStatusuCOM();
+        wynik = CzytajObrazModulu(
+            adres, stanPamieci.gObrazEE,
+            [&](EtapPracy, int k) { return com + QStringLiteral(", Reading page #") + QString::number(k); },
+            poKomorce, postep);
+        ZrodloObrazuEE& zrodlo = stanPamieci.gZrodloObrazu;
+        if (wynik.kompletny) {
+            UstawStatusLacza(com);
+            stanPamieci.gObrazEEWazny = true;
+            stanPamieci.gObrazEEAdres = adres;
+            stanPamieci.gObrazEECzesciowy = false;
+            const BajtyKomorki numer = KomorkaObrazu(stanPamieci.gObrazEE, 3);
+            zrodlo = {ZrodloObrazuEE::Rodzaj::Modul, adres, OpisSlotu(adres),
+                      TekstNumeruSeryjnegoModulu(numer[0], numer[1], numer[2], numer[3]), QString()};
+        } else if (wynik.odczytane > 0) {
+            stanPamieci.gObrazEEWazny = false;
+            stanPamieci.gObrazEEAdres = 255;
+            stanPamieci.gObrazEECzesciowy = true;
+            zrodlo = {ZrodloObrazuEE::Rodzaj::CzescModulu, adres, OpisSlotu(adres), QString(), QString()};
+        }
     }
-    core::stan.gZajety = false;
     OdswiezOknoLacza();
     return wynik;
 }
 
-std::optional<WynikZapisuObrazu> ZapiszObrazEEDoModulu(quint8 adres)
+std::optional<WynikZapisuObrazu> ZapiszObrazEEDoModulu(quint8 adres, const PostepPracy& postep)
 {
     if (stanPamieci.gObrazEECzesciowy)
         return std::nullopt;
@@ -70,17 +84,47 @@ std::optional<WynikZapisuObrazu> ZapiszObrazEEDoModulu(quint8 adres)
         link::PrzypietyAdres przypiety(adres);
         OdswiezOknoLacza();
         const QString com = TekstStatusuCOM();
-        wynik = ZapiszObrazDoModulu(adres, stanPamieci.gObrazEE, [&](int k) {
-            return com + QStringLiteral(", writing Flash EE memory, page #") + QString::number(k);
-        });
-        if (!wynik.przerwany) {
-            link::WyslijRozkaz0();
+        wynik = ZapiszObrazDoModulu(
+            adres, stanPamieci.gObrazEE,
+            [&](EtapPracy etap, int k) {
+                if (etap == EtapPracy::Weryfikacja)
+                    return com + QStringLiteral(", ") + core::Tekst("frmFla_014") + QString::number(k);
+                return com + QStringLiteral(", writing Flash EE memory, page #") + QString::number(k);
+            },
+            postep);
+        if (wynik.wyslanyCaly())
             link::SprawdzModul();
-        }
     }
     OdswiezOknoLacza();
     UstawStatusLacza(TekstStatusuCOM());
     return wynik;
+}
+
+QString TytulEdytoraEE(const QString& podpis, const ZrodloObrazuEE& zrodlo, quint8 adresDocelowy)
+{
+    const auto slot = [](int s, const QString& opis) {
+        return core::Tekst("frmFla_025") + QLatin1Char(' ') + QString::number(s) + QStringLiteral(", ") + opis;
+    };
+    QString tytul = podpis + QStringLiteral(" - ") + core::Tekst("frmFla_024") + QLatin1Char(' ');
+    switch (zrodlo.rodzaj) {
+    case ZrodloObrazuEE::Rodzaj::Brak:
+        tytul += core::Tekst("frmFla_028");
+        break;
+    case ZrodloObrazuEE::Rodzaj::Modul:
+        tytul += slot(zrodlo.slot, zrodlo.opis) + QStringLiteral(", ") + core::Tekst("frmFla_026") + QLatin1Char(' ')
+                 + zrodlo.numerSeryjny;
+        break;
+    case ZrodloObrazuEE::Rodzaj::CzescModulu:
+        tytul += slot(zrodlo.slot, zrodlo.opis) + QStringLiteral(" (") + core::Tekst("frmFla_029") + QLatin1Char(')');
+        break;
+    case ZrodloObrazuEE::Rodzaj::Plik:
+        tytul += core::Tekst("frmFla_030") + QLatin1Char(' ') + QFileInfo(zrodlo.plik).fileName();
+        break;
+    }
+    if (AdresModulowy(adresDocelowy))
+        tytul += QStringLiteral(" - ") + core::Tekst("frmFla_027") + QLatin1Char(' ')
+                 + slot(adresDocelowy, OpisSlotu(adresDocelowy));
+    return tytul;
 }
 
 std::optional<quint8> BajtZTekstu(const QString& tekst, bool szesnastkowo)
@@ -132,23 +176,35 @@ std::optional<WpisKomorki> CzytajWpisKomorki(const QString& komorka, const std::
     return wpis;
 }
 
-std::optional<BajtyKomorki> ZapiszKomorkeEE(quint8 adres, const WpisKomorki& wpis)
+std::optional<link::WynikZapisuKomorki> ZapiszKomorkeEE(quint8 adres, const WpisKomorki& wpis)
 {
     if (!AdresModulowy(adres))
         return std::nullopt;
-    bool zgodna = false;
+    link::WynikZapisuKomorki wynik;
     {
         link::PrzypietyAdres przypiety(adres);
-        const auto& b = wpis.bajty;
-        zgodna = link::ZapiszIZweryfikujSlowoEE(wpis.komorka, b[0], b[1], b[2], b[3], false);
+        wynik = link::ZapiszKomorkeZOdczytem(wpis.komorka, wpis.bajty);
     }
-    if (!zgodna || link::stan.gOffLine)
-        return std::nullopt;
-    const BajtyKomorki odczytane{link::stan.gSlowoEE[1], link::stan.gSlowoEE[2], link::stan.gSlowoEE[3],
-                                 link::stan.gSlowoEE[4]};
-    if (wpis.komorka < kLiczbaKomorekEE)
-        UstawKomorkeObrazu(stanPamieci.gObrazEE, wpis.komorka, odczytane);
-    return odczytane;
+    if (wynik.stan != link::StanZapisuKomorki::NiePotwierdzony && wpis.komorka < kLiczbaKomorekEE)
+        UstawKomorkeObrazu(stanPamieci.gObrazEE, wpis.komorka, wynik.odczytane);
+    return wynik;
+}
+
+QString TekstZapisuKomorki(const link::WynikZapisuKomorki& wynik)
+{
+    switch (wynik.stan) {
+    case link::StanZapisuKomorki::Zweryfikowany:
+        return core::Tekst("txtFlashEE_009");
+    case link::StanZapisuKomorki::NieZapisany: {
+        QStringList bajty;
+        for (const quint8 b : wynik.odczytane)
+            bajty.append(core::Hex2(b));
+        return core::Tekst("txtFlashEE_010") + QLatin1Char(' ') + bajty.join(QLatin1Char(' '));
+    }
+    case link::StanZapisuKomorki::NiePotwierdzony:
+        break;
+    }
+    return core::Tekst("txtFlashEE_011");
 }
 
 WynikZapisuPlikuEE ZapiszObrazEEDoPliku(quint8 adres)
@@ -169,6 +225,13 @@ WynikZapisuPlikuEE ZapiszObrazEEDoPliku(quint8 adres)
     wynik.numer = stanPamieci.gNumerSeryjnyAnalizatora;
     wynik.opis = CzescNazwyPliku(OpisSlotu(adres));
     wynik.sciezka = NazwaPlikuObrazuEE(core::stan.gKatalogDanych, wynik.numer, OpisSlotu(adres));
+    const auto zachowany = ZachowajInnyObraz(wynik.sciezka, stanPamieci.gObrazEE, QDateTime::currentDateTime());
+    if (!zachowany) {
+        wynik.stan = WynikZapisuPlikuEE::Stan::BladPliku;
+        wynik.blad = core::Tekst("frmFla_031");
+        return wynik;
+    }
+    wynik.zachowany = *zachowany;
     wynik.stan = ZapiszPlikObrazuEE(wynik.sciezka, stanPamieci.gObrazEE, &wynik.blad)
                      ? WynikZapisuPlikuEE::Stan::Zapisany
                      : WynikZapisuPlikuEE::Stan::BladPliku;
@@ -177,8 +240,29 @@ WynikZapisuPlikuEE ZapiszObrazEEDoPliku(quint8 adres)
 
 QString TekstZapisuPlikuEE(const WynikZapisuPlikuEE& wynik)
 {
-    return core::Tekst("TxtMsg_017") + QLatin1Char('_') + wynik.numer + QLatin1Char('_') + wynik.opis
-           + QLatin1Char(' ') + core::Tekst("TxtMsg_018");
+    QString tekst = core::Tekst("TxtMsg_017") + QLatin1Char('_') + wynik.numer + QLatin1Char('_') + wynik.opis
+                    + QLatin1Char(' ') + core::Tekst("TxtMsg_018");
+    if (!wynik.zachowany.isEmpty())
+        tekst += QLatin1Char('\n') + core::Tekst("frmFla_032") + QLatin1Char('\n') + wynik.zachowany;
+    return tekst;
+}
+
+std::optional<QString> ZachowajInnyObraz(const QString& sciezka, const ObrazEE& obraz, const QDateTime& kiedy)
+{
+    if (!QFileInfo::exists(sciezka))
+        return QString();
+    const OdczytPlikuObrazu stary = CzytajPlikObrazuEE(sciezka);
+    if (stary.blad == BladPlikuObrazu::Brak && stary.obraz == obraz)
+        return QString(); // the same image: nothing is lost
+    const QFileInfo info(sciezka);
+    const QString znacznik = kiedy.toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QString nowa = info.dir().filePath(info.completeBaseName() + QLatin1Char('.') + znacznik + QStringLiteral(".bin"));
+    for (int n = 2; QFileInfo::exists(nowa); ++n)
+        nowa = info.dir().filePath(info.completeBaseName() + QLatin1Char('.') + znacznik + QLatin1Char('-')
+                                   + QString::number(n) + QStringLiteral(".bin"));
+    if (!QFile::rename(sciezka, nowa))
+        return std::nullopt;
+    return nowa;
 }
 
 BladPlikuObrazu WczytajObrazEEZPliku(const QString& sciezka)
@@ -187,6 +271,7 @@ BladPlikuObrazu WczytajObrazEEZPliku(const QString& sciezka)
     if (odczyt.blad == BladPlikuObrazu::Brak) {
         stanPamieci.gObrazEE = odczyt.obraz;
         stanPamieci.gObrazEECzesciowy = false;
+        stanPamieci.gZrodloObrazu = {ZrodloObrazuEE::Rodzaj::Plik, 255, QString(), QString(), sciezka};
     }
     return odczyt.blad;
 }

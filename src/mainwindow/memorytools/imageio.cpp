@@ -1,8 +1,9 @@
 #include "mainwindow/memorytools/imageio.h"
 
 #include "core/state.h"
-#include "link/port.h"
+#include "core/state.h"
 #include "link/orders.h"
+#include "link/port.h"
 #include "link/state.h"
 #include "link/transport.h"
 
@@ -12,18 +13,86 @@ namespace vx::mainwindow {
 
 namespace {
 
+int gOperacjePamieci = 0;
 
 quint8 Lo(int komorka) { return static_cast<quint8>(komorka & 0xFF); }
 quint8 Hi(int komorka) { return static_cast<quint8>((komorka >> 8) & 0xFF); }
 
-// One module exchange. A send that was refused or found no port is not
-// waited for: nothing went out, so no reply can come.
-bool Wymiana(quint8 adres, quint8 kod, const std::array<quint8, 6>& p)
+// The port could not be opened again after a failure: nothing will get
+// through, so a loop stops at once instead of failing cell after cell.
+bool LaczeUtracone(const link::CichaPraca& cicha) { return cicha.bledy().nieotwarty > 0; }
+
+bool Anulowano(const PostepPracy& postep) { return postep.anulowano && postep.anulowano(); }
+
+void Krok(const TekstKomorki& status, const PostepPracy& postep, EtapPracy etap, int komorka)
 {
-    if (!link::WyslijRozkaz(adres, kod, p[0], p[1], p[2], p[3], p[4], p[5]))
-        return false;
-    const QByteArray odpowiedz = link::OdbierzOdpowiedz(link::DlugoscOdpowiedziModulu(adres));
-    return !odpowiedz.isEmpty() && !link::stan.gOffLine;
+    if (status)
+        UstawStatusLacza(status(etap, komorka));
+    if (postep.krok)
+        postep.krok(etap, komorka);
+}
+
+// A list of cell numbers for a message, long runs shortened to "a-b".
+QString ListaKomorek(const QList<int>& komorki)
+{
+    QStringList czesci;
+    for (qsizetype i = 0; i < komorki.size();) {
+        qsizetype j = i;
+        while (j + 1 < komorki.size() && komorki[j + 1] == komorki[j] + 1)
+            ++j;
+        if (j - i >= 2)
+            czesci.append(QString::number(komorki[i]) + QLatin1Char('-') + QString::number(komorki[j]));
+        else
+            for (qsizetype k = i; k <= j; ++k)
+                czesci.append(QString::number(komorki[k]));
+        i = j + 1;
+    }
+    return czesci.join(QStringLiteral(", "));
+}
+
+void DodajLinie(QString& tekst, const QString& etykieta, const QList<int>& komorki)
+{
+    if (!komorki.isEmpty())
+        tekst += QLatin1Char('\n') + etykieta + QLatin1Char(' ') + ListaKomorek(komorki);
+}
+
+void DodajBledyLacza(QString& tekst, const link::ZebraneBledy& bledy)
+{
+    const QString lacze = link::TekstBledowLacza(bledy);
+    if (!bledy.bezBledow() && !lacze.isEmpty())
+        tekst += QStringLiteral("\n\n") + lacze;
+}
+
+// Reads every cell back and compares it with the image.
+void Zweryfikuj(quint8 adres, const ObrazEE& obraz, const TekstKomorki& status, const PostepPracy& postep,
+                const link::CichaPraca& cicha, WynikZapisuObrazu& wynik)
+{
+    int bezOdpowiedziZRzedu = 0;
+    for (int komorka = 0; komorka < kLiczbaKomorekEE; ++komorka) {
+        if (Anulowano(postep)) {
+            wynik.anulowany = true;
+            return;
+        }
+        Krok(status, postep, EtapPracy::Weryfikacja, komorka);
+        const bool odebrano = link::WymianaRozkazu(adres, link::kRozkazOdczytuEE,
+                                                   {Lo(komorka), Hi(komorka), link::kObszarEE, 0, 0, 0},
+                                                   link::DlugoscOdpowiedziModulu(adres))
+                              && !link::stan.gOffLine;
+        wynik.sprawdzone = komorka + 1;
+        if (!odebrano) {
+            wynik.bezOdczytu.append(komorka);
+            if (LaczeUtracone(cicha) || ++bezOdpowiedziZRzedu >= kLimitNieudanychKomorek) {
+                wynik.utraconoLacze = LaczeUtracone(cicha);
+                return;
+            }
+            continue;
+        }
+        bezOdpowiedziZRzedu = 0;
+        const std::size_t p = 4 * std::size_t(komorka);
+        const auto& o = link::stan.gOdp;
+        if (o[1] != obraz[p] || o[2] != obraz[p + 1] || o[3] != obraz[p + 2] || o[4] != obraz[p + 3])
+            wynik.rozne.append(komorka);
+    }
 }
 
 } // namespace
@@ -42,73 +111,132 @@ void OdswiezOknoLacza()
 
 QString TekstStatusuCOM() { return link::TekstPortu(core::stan.gPortCOM); }
 
-FlagaZajety::FlagaZajety() { core::stan.gZajety = true; }
+FlagaZajety::FlagaZajety() : m_byl(core::stan.gZajety) { core::stan.gZajety = true; }
 
-FlagaZajety::~FlagaZajety() { core::stan.gZajety = false; }
+FlagaZajety::~FlagaZajety() { core::stan.gZajety = m_byl; }
+
+OperacjaPamieci::OperacjaPamieci() { ++gOperacjePamieci; }
+
+OperacjaPamieci::~OperacjaPamieci() { --gOperacjePamieci; }
+
+bool TrwaOperacjaPamieci() { return gOperacjePamieci > 0; }
 
 bool AdresModulowy(int adres) { return adres >= 1 && adres <= 16; }
 
-
 WynikOdczytuObrazu CzytajObrazModulu(quint8 adres, ObrazEE& obraz, const TekstKomorki& status,
-                                     const std::function<void(int)>& poKomorce)
+                                     const std::function<void(int)>& poKomorce, const PostepPracy& postep)
 {
     WynikOdczytuObrazu wynik;
     if (!AdresModulowy(adres))
         return wynik;
+    const OperacjaPamieci operacja;
+    link::CichaPraca cicha;
     for (int komorka = 0; komorka < kLiczbaKomorekEE; ++komorka) {
-        if (status)
-            UstawStatusLacza(status(komorka));
-        if (!Wymiana(adres, link::kRozkazOdczytuEE, {Lo(komorka), Hi(komorka), 0, 0, 0, 0}))
-            return wynik;
+        if (Anulowano(postep)) {
+            wynik.anulowany = true;
+            break;
+        }
+        Krok(status, postep, EtapPracy::Odczyt, komorka);
+        if (!link::WymianaRozkazu(adres, link::kRozkazOdczytuEE, {Lo(komorka), Hi(komorka), link::kObszarEE, 0, 0, 0},
+                                  link::DlugoscOdpowiedziModulu(adres))
+            || link::stan.gOffLine)
+            break;
         for (std::size_t i = 0; i < 4; ++i)
             obraz[4 * std::size_t(komorka) + i] = link::stan.gOdp[i + 1];
         wynik.odczytane = komorka + 1;
         if (poKomorce)
             poKomorce(komorka);
     }
-    wynik.kompletny = true;
+    wynik.kompletny = wynik.odczytane == kLiczbaKomorekEE;
+    wynik.bledy = cicha.bledy();
     return wynik;
 }
 
-WynikZapisuObrazu ZapiszObrazDoModulu(quint8 adres, const ObrazEE& obraz, const TekstKomorki& status)
+WynikZapisuObrazu ZapiszObrazDoModulu(quint8 adres, const ObrazEE& obraz, const TekstKomorki& status,
+                                      const PostepPracy& postep)
 {
     WynikZapisuObrazu wynik;
     if (!AdresModulowy(adres)) {
         wynik.przerwany = true;
         return wynik;
     }
+    const OperacjaPamieci operacja;
+    const link::PrzypietyAdres przypiety(adres);
+    link::CichaPraca cicha;
     for (int komorka = 0; komorka < kLiczbaKomorekEE; ++komorka) {
-        if (status)
-            UstawStatusLacza(status(komorka));
+        if (Anulowano(postep)) {
+            wynik.anulowany = true;
+            break;
+        }
+        Krok(status, postep, EtapPracy::Zapis, komorka);
         const std::size_t p = 4 * std::size_t(komorka);
-        const std::array<quint8, 4> b{obraz[p], obraz[p + 1], obraz[p + 2], obraz[p + 3]};
-        const bool wymiana = Wymiana(adres, link::kRozkazZapisuKomorkiEE, {Lo(komorka), Hi(komorka), b[0], b[1], b[2], b[3]});
-        ++wynik.wyslane;
-        // Reply bytes 3..6 echo the cell as the module holds it after the
-        // write; byte 4 alone says nothing, since it is the echo of b1.
-        const auto& odp = link::stan.gOdp;
-        const bool potwierdzona = wymiana && odp[3] == b[0] && odp[4] == b[1] && odp[5] == b[2] && odp[6] == b[3];
+        const bool potwierdzona = link::ZapiszSlowoEEZEchem(komorka, obraz[p], obraz[p + 1], obraz[p + 2], obraz[p + 3]);
+        wynik.wyslane = komorka + 1;
         if (potwierdzona)
             continue;
         wynik.nieudane.append(komorka);
+        if (LaczeUtracone(cicha)) {
+            wynik.utraconoLacze = true;
+            wynik.przerwany = true;
+            break;
+        }
         if (wynik.nieudane.size() >= kLimitNieudanychKomorek) {
             wynik.przerwany = true;
             break;
         }
     }
+    if (wynik.wyslanyCaly()) {
+        // As every verified write: the empty order, then the read-back.
+        link::WyslijRozkaz0();
+        Zweryfikuj(adres, obraz, status, postep, cicha, wynik);
+    }
+    wynik.bledy = cicha.bledy();
     return wynik;
 }
 
-QString TekstNieudanegoZapisu(const WynikZapisuObrazu& wynik)
+int WynikZapisuObrazu::potwierdzone() const
+{
+    const QList<int> zle = watpliwe();
+    return static_cast<int>(wyslane - zle.size());
+}
+
+QList<int> WynikZapisuObrazu::watpliwe() const
+{
+    QList<int> wszystkie = nieudane;
+    for (const QList<int>* lista : {&rozne, &bezOdczytu})
+        for (const int k : *lista)
+            if (!wszystkie.contains(k))
+                wszystkie.append(k);
+    std::sort(wszystkie.begin(), wszystkie.end());
+    return wszystkie;
+}
+
+QString TekstNieudanegoZapisu(const WynikZapisuObrazu& w)
 {
     QString tekst = core::Tekst("TxtMsg_019");
-    if (!wynik.nieudane.isEmpty()) {
-        QStringList komorki;
-        for (const int k : wynik.nieudane)
-            komorki.append(QString::number(k));
-        tekst += QLatin1Char('\n') + core::Tekst("frmFla_009") + QLatin1Char(' ')
-                 + komorki.join(QStringLiteral(", "));
-    }
+    tekst += QLatin1Char('\n') + core::Tekst("frmFla_015") + QLatin1Char(' ') + QString::number(w.potwierdzone())
+             + QStringLiteral(" / ") + QString::number(kLiczbaKomorekEE);
+    DodajLinie(tekst, core::Tekst("frmFla_009"), w.nieudane);
+    DodajLinie(tekst, core::Tekst("frmFla_016"), w.rozne);
+    DodajLinie(tekst, core::Tekst("frmFla_017"), w.bezOdczytu);
+    if (w.wyslane < kLiczbaKomorekEE)
+        tekst += QLatin1Char('\n') + core::Tekst("frmFla_018") + QLatin1Char(' ') + QString::number(w.wyslane);
+    else if (w.sprawdzone < kLiczbaKomorekEE)
+        tekst += QLatin1Char('\n') + core::Tekst("frmFla_019") + QLatin1Char(' ') + QString::number(w.sprawdzone);
+    if (w.anulowany)
+        tekst += QLatin1Char('\n') + core::Tekst("frmFla_020");
+    if (w.utraconoLacze)
+        tekst += QLatin1Char('\n') + core::Tekst("frmFla_021");
+    DodajBledyLacza(tekst, w.bledy);
+    return tekst;
+}
+
+QString TekstNieudanegoOdczytu(const WynikOdczytuObrazu& w)
+{
+    QString tekst = core::Tekst("frmFla_022") + QLatin1Char(' ') + QString::number(w.odczytane);
+    if (w.anulowany)
+        tekst += QLatin1Char('\n') + core::Tekst("frmFla_020");
+    DodajBledyLacza(tekst, w.bledy);
     return tekst;
 }
 

@@ -16,6 +16,15 @@ inline constexpr int kRozmiarObrazuEE = 4 * kLiczbaKomorekEE;
 // Byte i (0..3) of cell c (0..1023) is element 4c + i.
 using ObrazEE = std::array<quint8, kRozmiarObrazuEE>;
 
+struct ZrodloObrazuEE {
+    enum class Rodzaj { Brak, Modul, CzescModulu, Plik };
+    Rodzaj rodzaj = Rodzaj::Brak;
+    int slot = 255;       // the module read
+    QString opis;         // its description
+    QString numerSeryjny; // its serial number, from cell 3 of the image
+    QString plik;         // the file loaded
+};
+
 struct StanNarzedziPamieci {
     ObrazEE gObrazEE = [] {
         ObrazEE o{};
@@ -30,6 +39,9 @@ struct StanNarzedziPamieci {
     bool gObrazEECzesciowy = false;
     // Serial number of the analyzer read by the last save to file, no leading zeros.
     QString gNumerSeryjnyAnalizatora;
+    // Where the image came from, for the editor's title: the image is written
+    // into whatever module is selected, so the user must see whose it is.
+    ZrodloObrazuEE gZrodloObrazu;
 };
 
 inline StanNarzedziPamieci stanPamieci;

@@ -5,6 +5,7 @@
 
 #include "fixtures.h"
 #include "komunikaty_rejestrator.h"
+#include "symulator_w_czasie.h"
 
 #include "core/language.h"
 #include "core/state.h"
@@ -59,9 +60,7 @@ protected:
         mainwindow::PrzywrocDialogi();
         ASSERT_TRUE(core::WczytajJezyk(QStringLiteral("gb")));
         core::stan.gPortCOM = QStringLiteral("7");
-        port.ustawResponder([this](const QByteArray& zapisane, int predkosc) {
-            return analizator.odbierz(zapisane, predkosc);
-        });
+        PodlaczSymulatorWCzasie(port, analizator);
         lacze = std::make_unique<link::Lacze>(&port, &okno, 5, 1);
         m_poprzednie = link::UstawLacze(lacze.get());
     }

@@ -121,9 +121,13 @@ TEST_F(OdczytZrzutu, ModulCzytaPamiecNaZywoAPrzerwaSkracaBufor)
     // A read that gets no answer adds nothing (its 255s are no memory
     // contents), so the buffer falls short; the others still run.
     modul->usterki = {{RodzajUsterki::Cisza, -1, 1}};
-    bufor = CzytajZrzut(4, p);
+    vx::link::ZebraneBledy bledy;
+    bufor = CzytajZrzut(4, p, &bledy);
     EXPECT_EQ(bufor, ram.mid(4, kBajtowZrzutu - 4));
-    EXPECT_EQ(komunikaty.komunikaty.size(), 1);
+    // Counted for the window's one report, not shown box by box.
+    EXPECT_TRUE(komunikaty.komunikaty.isEmpty());
+    EXPECT_EQ(bledy.brakOdpowiedzi, 1);
+    EXPECT_EQ(bledy.wymiany, kOdczytowZrzutu);
 }
 
 TEST_F(OdczytZrzutu, BrakujacyBankCpuDajeZaMaloBajtow)

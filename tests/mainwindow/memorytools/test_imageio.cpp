@@ -146,9 +146,11 @@ TEST_F(ObrazWModule, UsterkiZapisuKomorkiNazywajaKomorkiINigdyNiePrzechodza)
         QString cele;
         for (int k : p.nieudane)
             cele += (cele.isEmpty() ? QString() : QStringLiteral(", ")) + QString::number(k);
-        EXPECT_EQ(TekstNieudanegoZapisu(w),
-            vx::core::Tekst("TxtMsg_019") + QLatin1Char('\n') + vx::core::Tekst("frmFla_009") + QLatin1Char(' ') + cele)
-            << p.nazwa;
+        const QString tekst = TekstNieudanegoZapisu(w);
+        EXPECT_TRUE(tekst.startsWith(vx::core::Tekst("TxtMsg_019"))) << p.nazwa;
+        EXPECT_TRUE(tekst.contains(vx::core::Tekst("frmFla_009") + QLatin1Char(' ') + cele + QLatin1Char('\n')))
+            << p.nazwa << tekst.toStdString();
+        EXPECT_EQ(tekst.contains(vx::core::Tekst("frmFla_018") + QStringLiteral(" 41")), p.przerwany) << p.nazwa;
         // A stopped write leaves the cells after the stop as they were.
         if (p.przerwany) {
             EXPECT_EQ(modul->komorka(41)[2], quint8(obraz[4 * 41 + 2] ^ 0x55)) << p.nazwa;
@@ -177,8 +179,10 @@ TEST_F(ObrazWModule, PrzerwanyOdczytNieZapisujeNiczegoIZnaczyObrazJakoNiepelny)
     const ObrazEE modul5 = ObrazModulu(*modul);
     EXPECT_TRUE(std::equal(stanPamieci.gObrazEE.begin(), stanPamieci.gObrazEE.begin() + 2000, modul5.begin()));
     EXPECT_TRUE(std::equal(stanPamieci.gObrazEE.begin() + 2000, stanPamieci.gObrazEE.end(), poprzedni.begin() + 2000));
-    ASSERT_EQ(komunikaty.komunikaty.size(), 1); // the transport's time-out
-    EXPECT_TRUE(komunikaty.komunikaty[0].tekst.startsWith(vx::core::Tekst("TxtMsg_130")));
+    // The transport's time-out is counted for one report, not shown.
+    EXPECT_TRUE(komunikaty.komunikaty.isEmpty());
+    EXPECT_EQ(odczyt.bledy.brakOdpowiedzi, 1);
+    EXPECT_TRUE(TekstNieudanegoOdczytu(odczyt).startsWith(vx::core::Tekst("frmFla_022") + QStringLiteral(" 500")));
 
     // The mixed image goes neither into a file nor into a module; nothing is sent.
     port.ustawResponder([this](const QByteArray& z, int predkosc) { return analizator.odbierz(z, predkosc); });
@@ -248,10 +252,12 @@ TEST(WpisKomorki, BajtyINumerKomorki)
 
 TEST_F(ObrazWModule, ZapisJednejKomorki)
 {
+    using vx::link::StanZapisuKomorki;
     stanPamieci.gObrazEE.fill(0x11);
     const auto b = ZapiszKomorkeEE(5, {5, {1, 2, 3, 0}});
     ASSERT_TRUE(b);
-    EXPECT_EQ(*b, (BajtyKomorki{1, 2, 3, 0}));
+    EXPECT_EQ(b->stan, StanZapisuKomorki::Zweryfikowany);
+    EXPECT_EQ(b->odczytane, (BajtyKomorki{1, 2, 3, 0}));
     EXPECT_EQ(modul->komorka(5), (KomorkaEE{1, 2, 3, 0}));
     EXPECT_EQ(KomorkaObrazu(stanPamieci.gObrazEE, 5), (BajtyKomorki{1, 2, 3, 0}));
     // Write then read-back, no empty order between.
@@ -262,18 +268,25 @@ TEST_F(ObrazWModule, ZapisJednejKomorki)
 
     // A cell beyond the image is sent and verified, and the image stays.
     const ObrazEE przed = stanPamieci.gObrazEE;
-    EXPECT_TRUE(ZapiszKomorkeEE(5, {2000, {0xFF, 0xFF, 0xFF, 0xFF}}));
+    EXPECT_EQ(ZapiszKomorkeEE(5, {2000, {0xFF, 0xFF, 0xFF, 0xFF}})->stan, StanZapisuKomorki::Zweryfikowany);
     EXPECT_EQ(stanPamieci.gObrazEE, przed);
 
-    // A write that does not take fails and leaves the image.
+    // A write that does not take: the image shows what the module still holds.
+    const auto szosta = modul->komorka(6);
     modul->usterki = {{RodzajUsterki::ZapisNieprzyjety, 6}};
-    EXPECT_FALSE(ZapiszKomorkeEE(5, {6, {9, 9, 9, 9}}));
-    EXPECT_EQ(stanPamieci.gObrazEE, przed);
-    // A module that does not answer the read-back fails too.
+    const auto nieZapisana = ZapiszKomorkeEE(5, {6, {9, 9, 9, 9}});
+    EXPECT_EQ(nieZapisana->stan, StanZapisuKomorki::NieZapisany);
+    EXPECT_EQ(KomorkaObrazu(stanPamieci.gObrazEE, 6), (BajtyKomorki{szosta[0], szosta[1], szosta[2], szosta[3]}));
+    EXPECT_TRUE(TekstZapisuKomorki(*nieZapisana).startsWith(vx::core::Tekst("txtFlashEE_010")));
+    // No answer to either read-back: not confirmed, and the image keeps its bytes.
+    const ObrazEE przedCiszą = stanPamieci.gObrazEE;
     modul->usterki = {{RodzajUsterki::Cisza, 7, -1, 3, 0, 17}};
-    EXPECT_FALSE(ZapiszKomorkeEE(5, {7, {9, 9, 9, 9}}));
-    EXPECT_EQ(stanPamieci.gObrazEE, przed);
+    const auto niepotwierdzona = ZapiszKomorkeEE(5, {7, {9, 9, 9, 9}});
+    EXPECT_EQ(niepotwierdzona->stan, StanZapisuKomorki::NiePotwierdzony);
+    EXPECT_EQ(TekstZapisuKomorki(*niepotwierdzona), vx::core::Tekst("txtFlashEE_011"));
+    EXPECT_EQ(stanPamieci.gObrazEE, przedCiszą);
     EXPECT_EQ(vx::link::stan.gWymuszonyAdres, 255);
+    EXPECT_FALSE(ZapiszKomorkeEE(0, {7, {9, 9, 9, 9}}));
 }
 
 TEST_F(ObrazWModule, KopiaIPrzywracanieMajaWlasnyBuforIIdaDoSwojegoSlotu)

@@ -155,12 +155,21 @@ TEST_F(OknoFlashEE, ZapisDoModuluZepsutejKomorkiNazywaJaIUkrywaSukces)
     komunikaty.komunikaty.clear();
     modul->usterki = {{RodzajUsterki::ZapisZepsuty, 700}};
     UstawKomorkeObrazu(stanPamieci.gObrazEE, 700, {0x10, 0x20, 0x30, 0x40});
+    // The failure offers the write again: once yes, then no.
+    komunikaty.odpowiedzi = {Odpowiedz::Tak, Odpowiedz::Nie};
+    const auto ramkiPrzed = port.zapisy.size();
     okno->Command4_Click();
-    ASSERT_EQ(komunikaty.komunikaty.size(), 1);
-    const auto& k = komunikaty.komunikaty[0];
-    EXPECT_EQ(k.ikona, vx::core::Ikona::Krytyczna);
-    EXPECT_TRUE(k.tekst.startsWith(Tekst("TxtMsg_019"))) << k.tekst.toStdString();
-    EXPECT_TRUE(k.tekst.endsWith(Tekst("frmFla_009") + QStringLiteral(" 700"))) << k.tekst.toStdString();
+    ASSERT_EQ(komunikaty.komunikaty.size(), 2);
+    for (const auto& k : komunikaty.komunikaty) {
+        EXPECT_EQ(k.ikona, vx::core::Ikona::Krytyczna);
+        EXPECT_EQ(k.przyciski, vx::core::Przyciski::TakNie);
+        EXPECT_TRUE(k.tekst.startsWith(Tekst("TxtMsg_019"))) << k.tekst.toStdString();
+        EXPECT_TRUE(k.tekst.contains(Tekst("frmFla_009") + QStringLiteral(" 700\n"))) << k.tekst.toStdString();
+        EXPECT_TRUE(k.tekst.contains(Tekst("frmFla_016") + QStringLiteral(" 700"))) << k.tekst.toStdString();
+        EXPECT_TRUE(k.tekst.endsWith(Tekst("frmFla_023"))) << k.tekst.toStdString();
+    }
+    // Two whole writes, each with its read-back.
+    EXPECT_GE(port.zapisy.size() - ramkiPrzed, 2 * 2 * 1024);
     EXPECT_NE(modul->komorka(700)[0], 0x10);
     EXPECT_FALSE(vx::core::stan.gZajety);
     EXPECT_TRUE(okno->isEnabled());
@@ -360,8 +369,14 @@ TEST_F(OknoKopii, KopiaPrzerwanaNieZostawiaPliku)
     komunikaty.komunikaty.clear();
     w->Command1_Click();
     EXPECT_FALSE(QFile::exists(PlikKopii()));
-    ASSERT_FALSE(komunikaty.komunikaty.isEmpty());
-    EXPECT_EQ(komunikaty.komunikaty.last().tekst, Tekst("frmRestoreFact_008"));
+    // One report at the end: no module saved, this one named with where its read stopped.
+    ASSERT_EQ(komunikaty.komunikaty.size(), 1);
+    const auto& k = komunikaty.komunikaty.last();
+    EXPECT_TRUE(k.tekst.startsWith(Tekst("frmRestoreFact_023"))) << k.tekst.toStdString();
+    EXPECT_TRUE(k.tekst.contains(QStringLiteral("5. ") + w->wiersz(5).opis + QStringLiteral(": ")
+                                 + Tekst("frmFla_022") + QStringLiteral(" 300")))
+        << k.tekst.toStdString();
+    EXPECT_EQ(k.ikona, vx::core::Ikona::Krytyczna);
     EXPECT_EQ(vx::link::stan.gWymuszonyAdres, 255);
 }
 
@@ -533,7 +548,9 @@ TEST_F(OknoZrzutu, ZleWejscieOdrzuconePrzedOdczytem)
     analizator.cpu.banki.erase(27);
     komunikaty.komunikaty.clear();
     w.cmdRead_Click();
-    EXPECT_EQ(komunikaty.komunikaty.last().tekst, QStringLiteral("Błąd odczytu pamięci!"));
+    ASSERT_EQ(komunikaty.komunikaty.size(), 1);
+    EXPECT_TRUE(komunikaty.komunikaty.last().tekst.startsWith(QStringLiteral("Błąd odczytu pamięci!")));
+    EXPECT_TRUE(komunikaty.komunikaty.last().tekst.contains(Tekst("TxtLink_002") + QStringLiteral(" 33")));
     EXPECT_EQ(w.tekstKomorki(1, 2), QStringLiteral("01"));
 }
 

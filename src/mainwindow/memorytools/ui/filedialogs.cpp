@@ -1,5 +1,7 @@
 #include "mainwindow/memorytools/ui/filedialogs.h"
 
+#include "core/state.h"
+
 #include <QFileDialog>
 #include <QWidget>
 
@@ -26,6 +28,8 @@ DialogiPlikow& Dialogi()
 }
 
 void PrzywrocDialogi() { Dialogi() = Systemowe(); }
+
+QString FiltrObrazowEE() { return core::Tekst("frmFla_038") + QStringLiteral(" (*.bin)"); }
 
 int Twipy(const QWidget* w, int twipy)
 {

@@ -26,6 +26,10 @@ DialogiPlikow& Dialogi();
 // Back to the system's file dialogs.
 void PrzywrocDialogi();
 
+// The name filter of module image files, "EEPROM image (*.bin)" in the
+// user's language.
+QString FiltrObrazowEE();
+
 // A length in twips (1/1440 inch) in pixels of the widget's screen.
 int Twipy(const QWidget* w, int twipy);
 

@@ -11,6 +11,7 @@
 #include "mainwindow/memorytools/editorops.h"
 #include "mainwindow/memorytools/imagemodel.h"
 #include "mainwindow/memorytools/ui/filedialogs.h"
+#include "mainwindow/memorytools/ui/progress.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -144,6 +145,12 @@ frmFlashEE::frmFlashEE(QWidget* rodzic) : QWidget(rodzic)
     }
     naglowek->setSectionResizeMode(ModelObrazuEE::KolumnaNazwy, QHeaderView::Stretch);
     resize(760, 560);
+
+    // The title follows the main window's slot selection: it names the
+    // module a write would go to.
+    m_tytul = new QTimer(this);
+    m_tytul->setInterval(300);
+    connect(m_tytul, &QTimer::timeout, this, &frmFlashEE::AktualizujTytul);
 }
 
 frmFlashEE::~frmFlashEE() = default;
@@ -162,6 +169,12 @@ void frmFlashEE::closeEvent(QCloseEvent* zdarzenie)
 {
     if (m_trwa) {
         zdarzenie->ignore();
+        // Closing mid-way is how a board gets half an image: ask, and stop
+        // between pages so the operation can still report what it did.
+        if (m_postep && !m_postep->anulowano()
+            && MsgBox(core::Tekst("frmFla_036"), Przyciski::TakNie, Ikona::Pytanie, Podpis()) == core::Odpowiedz::Tak
+            && m_postep)
+            m_postep->anuluj();
         return;
     }
     QWidget::closeEvent(zdarzenie);
@@ -173,6 +186,22 @@ void frmFlashEE::Form_Load()
 {
     if (m_zaladowana)
         return;
+    // Another window's memory operation owns the link and the shared image:
+    // wait for its end with every command off, then load as usual.
+    if (TrwaOperacjaPamieci()) {
+        if (!m_czekaNaOperacje) {
+            m_czekaNaOperacje = true;
+            setEnabled(false);
+            UstawTekstyJezyka();
+            UstawStatusLacza(core::Tekst("frmFla_037"));
+        }
+        QTimer::singleShot(100, this, &frmFlashEE::Form_Load);
+        return;
+    }
+    if (m_czekaNaOperacje) {
+        m_czekaNaOperacje = false;
+        setEnabled(true);
+    }
     m_zaladowana = true;
     m_command[4]->setVisible(core::stan.gTrybSerwisowy);
     OdswiezOknoLacza();
@@ -182,11 +211,21 @@ void frmFlashEE::Form_Load()
     PodstawNazwyStron();
     WypelnijSiatkeEE();
     UstawTekstyJezyka();
+    m_tytul->start();
+}
+
+QString frmFlashEE::Podpis() const { return core::Tekst("frmFla_001"); }
+
+void frmFlashEE::AktualizujTytul()
+{
+    const QString tytul = TytulEdytoraEE(Podpis(), stanPamieci.gZrodloObrazu, link::AdresModulu());
+    if (tytul != windowTitle())
+        setWindowTitle(tytul);
 }
 
 void frmFlashEE::UstawTekstyJezyka()
 {
-    setWindowTitle(core::Tekst("frmFla_001"));
+    AktualizujTytul();
     m_command[1]->setText(core::Tekst("frmFla_002"));
     m_command[2]->setText(core::Tekst("frmFla_003"));
     m_command[3]->setText(core::Tekst("frmFla_004"));
@@ -198,11 +237,20 @@ void frmFlashEE::UstawTekstyJezyka()
 
 bool frmFlashEE::WypelnijFrmFlashEE()
 {
-    PracaOkna praca(this, m_trwa);
-    const WynikOdczytuObrazu wynik =
-        WypelnijObrazEE(link::AdresModulu(), [this](int komorka) { m_model->zmienionaKomorka(komorka); });
+    WynikOdczytuObrazu wynik;
+    {
+        PracaOkna praca(this, m_trwa);
+        PostepOkna postep(this, Podpis());
+        m_postep = &postep;
+        wynik = WypelnijObrazEE(
+            link::AdresModulu(), [this](int komorka) { m_model->zmienionaKomorka(komorka); }, postep.postep());
+        m_postep = nullptr;
+    }
+    AktualizujTytul();
     if (wynik.kompletny)
         MSFlexGrid1_SelChange();
+    else
+        MsgBox(TekstNieudanegoOdczytu(wynik), Przyciski::OK, Ikona::Krytyczna, Podpis());
     return wynik.kompletny;
 }
 
@@ -277,10 +325,10 @@ void frmFlashEE::Command2_Click()
         break;
     case WynikZapisuPlikuEE::Stan::BladPliku:
         MsgBox(core::Tekst("frmFla_012") + QLatin1Char('\n') + wynik.sciezka + QLatin1Char('\n') + wynik.blad,
-               Przyciski::OK, Ikona::Krytyczna, windowTitle());
+               Przyciski::OK, Ikona::Krytyczna, Podpis());
         break;
     case WynikZapisuPlikuEE::Stan::Czesciowy:
-        MsgBox(core::Tekst("frmFla_013"), Przyciski::OK, Ikona::Krytyczna, windowTitle());
+        MsgBox(core::Tekst("frmFla_013"), Przyciski::OK, Ikona::Krytyczna, Podpis());
         break;
     case WynikZapisuPlikuEE::Stan::BrakNumeru:
         break; // the transport has told why
@@ -291,21 +339,22 @@ void frmFlashEE::Command3_Click()
 {
     if (m_trwa)
         return;
-    const QString plik = Dialogi().otworz(this, windowTitle(),
-        core::stan.gKatalogDanych + QStringLiteral("/FlashEE.bin"), QStringLiteral("Flash EE Files (*.bin)"));
+    const QString plik = Dialogi().otworz(this, Podpis(), core::stan.gKatalogDanych + QStringLiteral("/FlashEE.bin"),
+                                          FiltrObrazowEE());
     if (plik.isEmpty())
         return;
     switch (WczytajObrazEEZPliku(plik)) {
     case BladPlikuObrazu::Brak:
         WypelnijSiatkeEE();
         MSFlexGrid1_SelChange();
+        AktualizujTytul();
         break;
     case BladPlikuObrazu::ZaKrotki:
-        MsgBox(core::Tekst("frmFla_010") + QLatin1Char('\n') + plik, Przyciski::OK, Ikona::Krytyczna, windowTitle());
+        MsgBox(core::Tekst("frmFla_010") + QLatin1Char('\n') + plik, Przyciski::OK, Ikona::Krytyczna, Podpis());
         break;
     case BladPlikuObrazu::NieMoznaOtworzyc:
     case BladPlikuObrazu::BladOdczytu:
-        MsgBox(core::Tekst("frmFla_011") + QLatin1Char('\n') + plik, Przyciski::OK, Ikona::Krytyczna, windowTitle());
+        MsgBox(core::Tekst("frmFla_011") + QLatin1Char('\n') + plik, Przyciski::OK, Ikona::Krytyczna, Podpis());
         break;
     }
 }
@@ -314,21 +363,32 @@ void frmFlashEE::Command4_Click()
 {
     if (m_trwa)
         return;
-    std::optional<WynikZapisuObrazu> wynik;
-    {
-        PracaOkna praca(this, m_trwa);
-        wynik = ZapiszObrazEEDoModulu(link::AdresModulu());
+    for (;;) {
+        std::optional<WynikZapisuObrazu> wynik;
+        {
+            PracaOkna praca(this, m_trwa);
+            PostepOkna postep(this, Podpis());
+            m_postep = &postep;
+            wynik = ZapiszObrazEEDoModulu(link::AdresModulu(), postep.postep());
+            m_postep = nullptr;
+        }
+        if (!wynik) {
+            MsgBox(core::Tekst("frmFla_013"), Przyciski::OK, Ikona::Krytyczna, Podpis());
+            return;
+        }
+        MSFlexGrid1_SelChange();
+        UstawStatusLacza(TekstStatusuCOM());
+        if (wynik->zweryfikowany()) {
+            MsgBox(core::Tekst("TxtMsg_020"), Przyciski::OK, Ikona::Informacja, core::Tekst("TxtMsg_021"));
+            return;
+        }
+        // A module left with part of the old and part of the new image: say
+        // so, and offer the whole write again.
+        if (MsgBox(TekstNieudanegoZapisu(*wynik) + QStringLiteral("\n\n") + core::Tekst("frmFla_023"),
+                   Przyciski::TakNie, Ikona::Krytyczna, link::kTytulProgramu)
+            != core::Odpowiedz::Tak)
+            return;
     }
-    if (!wynik) {
-        MsgBox(core::Tekst("frmFla_013"), Przyciski::OK, Ikona::Krytyczna, windowTitle());
-        return;
-    }
-    MSFlexGrid1_SelChange();
-    if (wynik->zweryfikowany())
-        MsgBox(core::Tekst("TxtMsg_020"), Przyciski::OK, Ikona::Informacja, core::Tekst("TxtMsg_021"));
-    else
-        MsgBox(TekstNieudanegoZapisu(*wynik), Przyciski::OK, Ikona::Krytyczna, link::kTytulProgramu);
-    UstawStatusLacza(TekstStatusuCOM());
 }
 
 void frmFlashEE::Command5_Click()
@@ -347,18 +407,23 @@ void frmFlashEE::btnSaveEE_Click()
     const std::array<QString, 4> bajty{m_txtEEData[0]->text(), m_txtEEData[1]->text(), m_txtEEData[2]->text(),
                                        m_txtEEData[3]->text()};
     const auto wpis = CzytajWpisKomorki(m_txtEEAddr->text(), bajty, hex);
-    std::optional<BajtyKomorki> odczytane;
+    std::optional<link::WynikZapisuKomorki> wynik;
     if (wpis) {
         PracaOkna praca(this, m_trwa);
-        odczytane = ZapiszKomorkeEE(link::AdresModulu(), *wpis);
+        wynik = ZapiszKomorkeEE(link::AdresModulu(), *wpis);
     }
-    if (!odczytane) {
-        MsgBox(core::Tekst("txtFlashEE_008"), Przyciski::OK, Ikona::Krytyczna, windowTitle());
+    if (!wynik) {
+        MsgBox(core::Tekst("txtFlashEE_008"), Przyciski::OK, Ikona::Krytyczna, Podpis());
         return;
     }
-    PokazBajtyWPolach(*odczytane);
-    m_model->zmienionaKomorka(wpis->komorka);
-    MsgBox(core::Tekst("txtFlashEE_009"), Przyciski::OK, Ikona::Informacja, windowTitle());
+    // What the module holds now, whatever happened: the grid and the boxes
+    // must never show other bytes than the module's.
+    if (wynik->stan != link::StanZapisuKomorki::NiePotwierdzony) {
+        PokazBajtyWPolach(wynik->odczytane);
+        m_model->zmienionaKomorka(wpis->komorka);
+    }
+    const bool udany = wynik->stan == link::StanZapisuKomorki::Zweryfikowany;
+    MsgBox(TekstZapisuKomorki(*wynik), Przyciski::OK, udany ? Ikona::Informacja : Ikona::Krytyczna, Podpis());
 }
 
 } // namespace vx::mainwindow

@@ -14,10 +14,12 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTableView;
+class QTimer;
 
 namespace vx::mainwindow {
 
 class ModelObrazuEE;
+class PostepOkna;
 
 class frmFlashEE : public QWidget {
     Q_OBJECT
@@ -43,6 +45,10 @@ public:
 
     // True while a read, write or file command runs.
     bool trwa() const { return m_trwa; }
+    // The progress of the running read or write (nullptr when none runs).
+    PostepOkna* postep() const { return m_postep; }
+    // Brings the title in line with the image's origin and the selected slot.
+    void AktualizujTytul();
 
     QTableView* MSFlexGrid1() const { return m_siatka; }
     ModelObrazuEE* model() const { return m_model; }
@@ -54,6 +60,7 @@ protected:
 private:
     void WypelnijSiatkeEE();
     void UstawTekstyJezyka();
+    QString Podpis() const;
     void PokazBajtyWPolach(const std::array<quint8, 4>& bajty);
 
     ModelObrazuEE* m_model = nullptr;
@@ -74,6 +81,9 @@ private:
     QLabel* m_label4 = nullptr;
     bool m_zaladowana = false;
     bool m_trwa = false;
+    bool m_czekaNaOperacje = false;
+    PostepOkna* m_postep = nullptr;
+    QTimer* m_tytul = nullptr;
 };
 
 // A new editor window (object name "frmFlashEE"); the caller shows it.

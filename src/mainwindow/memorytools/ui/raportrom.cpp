@@ -148,6 +148,7 @@ void frmRaportROM::cmdRead_Click()
     }
     const ParametryZrzutu p = *sprawdzenie.parametry;
 
+    link::ZebraneBledy bledy;
     {
         m_czyta = true;
         setEnabled(false);
@@ -155,15 +156,19 @@ void frmRaportROM::cmdRead_Click()
             m_czyta = false;
             setEnabled(true);
         });
-        m_bufor = CzytajZrzut(adres, p);
+        m_bufor = CzytajZrzut(adres, p, &bledy);
     }
 
+    // One report for the whole read, however many exchanges went wrong.
+    const QString lacze = bledy.bezBledow() ? QString() : QStringLiteral("\n\n") + link::TekstBledowLacza(bledy);
     const int wiersze = WierszeZrzutu(p.kolumny);
     UstawSiatke(wiersze, p.kolumny);
     if (m_bufor.size() != kBajtowZrzutu) {
-        MsgBox(QStringLiteral("Błąd odczytu pamięci!"), Przyciski::OK, Ikona::Informacja, kTytulOdczytu);
+        MsgBox(QStringLiteral("Błąd odczytu pamięci!") + lacze, Przyciski::OK, Ikona::Informacja, kTytulOdczytu);
         return;
     }
+    if (!lacze.isEmpty())
+        MsgBox(lacze.trimmed(), Przyciski::OK, Ikona::Informacja, kTytulOdczytu);
     for (int i = 1; i <= wiersze; ++i)
         for (int j = 1; j <= p.kolumny; ++j) {
             auto* komorka = new QTableWidgetItem(TekstKomorkiZrzutu(m_bufor, p.kolumny, i, j));

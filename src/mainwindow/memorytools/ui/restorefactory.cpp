@@ -13,6 +13,7 @@
 #include "mainwindow/memorytools/eeimage.h"
 #include "mainwindow/memorytools/filenames.h"
 #include "mainwindow/memorytools/ui/filedialogs.h"
+#include "mainwindow/memorytools/ui/progress.h"
 
 #include <QCloseEvent>
 #include <QFileInfo>
@@ -147,6 +148,11 @@ void frmRestoreFactory::closeEvent(QCloseEvent* zdarzenie)
 {
     if (m_trwa) {
         zdarzenie->ignore();
+        if (m_postep && !m_postep->anulowano()
+            && MsgBox(core::Tekst("frmFla_036"), Przyciski::TakNie, Ikona::Pytanie, link::kTytulProgramu)
+                   == Odpowiedz::Tak
+            && m_postep)
+            m_postep->anuluj();
         return;
     }
     QWidget::closeEvent(zdarzenie);
@@ -198,6 +204,9 @@ bool frmRestoreFactory::ModulObecny(int slot) const
 
 void frmRestoreFactory::OdswiezListeModulow()
 {
+    // A module that does not answer shows "err" in its row: that says it,
+    // one box per slot would not.
+    link::CichaPraca cicha;
     for (int slot = kPierwszySlot; slot <= kOstatniSlot; ++slot) {
         const KontrolkiWiersza& k = m_kontrolki[static_cast<std::size_t>(slot)];
         for (QPushButton* b : {k.command2, k.command4, k.command6})
@@ -270,13 +279,27 @@ void frmRestoreFactory::PokazPlikWiersza(int slot, const QString& sciezka)
 
 bool frmRestoreFactory::ZapiszKopieModulu(int slot, bool cichy)
 {
+    m_powod.clear();
     if (slot < kPierwszySlot || slot > kOstatniSlot)
         return false;
     const WierszModulu w = m_wiersze[static_cast<std::size_t>(slot)];
     // A buffer of its own: the editor's image and its mark stay as they are.
     ObrazEE bufor{};
-    if (!CzytajKopieModulu(slot, w.opis, bufor).kompletny)
-        return false; // the transport has told why; no file for a partial read
+    WynikOdczytuObrazu odczyt;
+    {
+        PostepOkna postep(this, windowTitle());
+        m_postep = &postep;
+        odczyt = CzytajKopieModulu(slot, w.opis, bufor, postep.postep());
+        m_postep = nullptr;
+    }
+    if (!odczyt.kompletny) {
+        // No file for a partial read.
+        m_powod = TekstNieudanegoOdczytu(odczyt);
+        if (!cichy)
+            MsgBox(QString::number(slot) + QStringLiteral(". ") + w.opis + QLatin1Char('\n') + m_powod, Przyciski::OK,
+                   Ikona::Krytyczna, link::kTytulProgramu);
+        return false;
+    }
 
     // The file is named by the serial in the image it holds (cell 3), not by
     // the one read when the list was built.
@@ -287,16 +310,17 @@ bool frmRestoreFactory::ZapiszKopieModulu(int slot, bool cichy)
     if (core::JestPlikiem(sciezka)
         && MsgBox(core::Tekst("frmConvertRP_035"), Przyciski::TakNie, Ikona::Informacja, link::kTytulProgramu)
                != Odpowiedz::Tak) {
-        sciezka = Dialogi().zapisz(this, windowTitle(), m_text1->text().trimmed(), QStringLiteral("(*.bin)"));
+        sciezka = Dialogi().zapisz(this, windowTitle(), m_text1->text().trimmed(), FiltrObrazowEE());
         if (sciezka.isEmpty()) {
-            MsgBox(core::Tekst("frmRestoreFact_004"), Przyciski::OK, Ikona::Informacja);
+            m_powod = core::Tekst("frmRestoreFact_004");
+            MsgBox(m_powod, Przyciski::OK, Ikona::Informacja);
             return false;
         }
     }
     QString blad;
     if (!ZapiszPlikObrazuEE(sciezka, bufor, &blad)) {
-        MsgBox(core::Tekst("frmRestoreFact_005") + QLatin1Char('\n') + sciezka + QLatin1Char('\n') + blad,
-               Przyciski::OK, Ikona::Krytyczna);
+        m_powod = core::Tekst("frmRestoreFact_005") + QLatin1Char('\n') + sciezka + QLatin1Char('\n') + blad;
+        MsgBox(m_powod, Przyciski::OK, Ikona::Krytyczna);
         return false;
     }
     ListaPlikowKopii();
@@ -313,6 +337,7 @@ void frmRestoreFactory::Command2_Click(int slot)
     if (m_trwa)
         return;
     PracaOkna praca(this, m_trwa);
+    const OperacjaPamieci operacja;
     ZapiszKopieModulu(slot, false);
 }
 
@@ -320,13 +345,27 @@ void frmRestoreFactory::Command1_Click()
 {
     if (m_trwa)
         return;
+    QStringList zapisane;
+    QStringList niezapisane;
     {
         PracaOkna praca(this, m_trwa);
-        for (int slot = kPierwszySlot; slot <= kOstatniSlot; ++slot)
-            if (ModulObecny(slot))
-                ZapiszKopieModulu(slot, true);
+        // The whole round counts as one operation: the editor opened between
+        // two modules must not take the link meanwhile.
+        const OperacjaPamieci operacja;
+        for (int slot = kPierwszySlot; slot <= kOstatniSlot; ++slot) {
+            if (!ModulObecny(slot))
+                continue;
+            const QString modul = QString::number(slot) + QStringLiteral(". ")
+                                  + m_wiersze[static_cast<std::size_t>(slot)].opis;
+            if (ZapiszKopieModulu(slot, true))
+                zapisane.append(modul + QStringLiteral(": ")
+                                + m_wiersze[static_cast<std::size_t>(slot)].plikPrzywracania);
+            else
+                niezapisane.append(modul + QStringLiteral(": ") + QString(m_powod).replace(QLatin1Char('\n'), QStringLiteral("; ")));
+        }
     }
-    MsgBox(core::Tekst("frmRestoreFact_008"), Przyciski::OK, Ikona::Informacja);
+    MsgBox(TekstKopiiWszystkich(zapisane, niezapisane), Przyciski::OK,
+           zapisane.isEmpty() || !niezapisane.isEmpty() ? Ikona::Krytyczna : Ikona::Informacja);
 }
 
 void frmRestoreFactory::Command6_Click(int slot)
@@ -334,8 +373,7 @@ void frmRestoreFactory::Command6_Click(int slot)
     if (m_trwa || slot < kPierwszySlot || slot > kOstatniSlot)
         return;
     PracaOkna praca(this, m_trwa);
-    const QString sciezka =
-        Dialogi().otworz(this, windowTitle(), core::stan.gKatalogDanych, QStringLiteral("(*.bin)"));
+    const QString sciezka = Dialogi().otworz(this, windowTitle(), core::stan.gKatalogDanych, FiltrObrazowEE());
     if (!sciezka.isEmpty())
         PokazPlikWiersza(slot, sciezka);
 }
@@ -360,11 +398,24 @@ void frmRestoreFactory::Command4_Click(int slot)
         OdswiezOknoLacza();
         return;
     }
-    const WynikZapisuObrazu wynik = PrzywrocObrazModulu(slot, w.opis, odczyt.obraz);
-    if (wynik.zweryfikowany())
-        MsgBox(core::Tekst("TxtMsg_020"), Przyciski::OK, Ikona::Informacja, core::Tekst("TxtMsg_021"));
-    else
-        MsgBox(TekstNieudanegoZapisu(wynik), Przyciski::OK, Ikona::Krytyczna, link::kTytulProgramu);
+    const OperacjaPamieci operacja;
+    for (;;) {
+        WynikZapisuObrazu wynik;
+        {
+            PostepOkna postep(this, windowTitle());
+            m_postep = &postep;
+            wynik = PrzywrocObrazModulu(slot, w.opis, odczyt.obraz, postep.postep());
+            m_postep = nullptr;
+        }
+        if (wynik.zweryfikowany()) {
+            MsgBox(core::Tekst("TxtMsg_020"), Przyciski::OK, Ikona::Informacja, core::Tekst("TxtMsg_021"));
+            break;
+        }
+        if (MsgBox(TekstNieudanegoZapisu(wynik) + QStringLiteral("\n\n") + core::Tekst("frmFla_023"),
+                   Przyciski::TakNie, Ikona::Krytyczna, link::kTytulProgramu)
+            != Odpowiedz::Tak)
+            break;
+    }
     OdswiezOknoLacza();
 }
 

@@ -42,6 +42,8 @@ public:
     // Backup of one slot; `cichy` keeps the final message back. True when a
     // file was written.
     bool ZapiszKopieModulu(int slot, bool cichy);
+    // Why the last backup of a slot saved nothing (empty after a saved one).
+    const QString& powodBrakuKopii() const { return m_powod; }
 
     void Command1_Click();         // back up every present module
     void Command2_Click(int slot); // back up this slot
@@ -54,6 +56,8 @@ public:
     const WierszModulu& wiersz(int slot) const { return m_wiersze[static_cast<std::size_t>(slot)]; }
     const QStringList& plikiKopii() const { return m_pliki; }
     bool trwa() const { return m_trwa; }
+    // The progress of the running backup or restore (nullptr when none runs).
+    class PostepOkna* postep() const { return m_postep; }
 
 protected:
     void showEvent(QShowEvent* zdarzenie) override;
@@ -86,6 +90,8 @@ private:
     QPushButton* m_cmdCancel = nullptr;
     bool m_zaladowana = false;
     bool m_trwa = false;
+    class PostepOkna* m_postep = nullptr;
+    QString m_powod;
 };
 
 // A new backup and restore window (object name "frmRestoreFactory"); the
