@@ -92,8 +92,11 @@ std::optional<WynikZapisuObrazu> ZapiszObrazEEDoModulu(quint8 adres, const Poste
                 return com + QStringLiteral(", writing Flash EE memory, page #") + QString::number(k);
             },
             postep);
-        if (wynik.wyslanyCaly())
+        if (wynik.wyslanyCaly()) {
+            const link::CichaPraca cicha;
             link::SprawdzModul();
+            wynik.bledy.dodaj(cicha.bledy());
+        }
     }
     OdswiezOknoLacza();
     UstawStatusLacza(TekstStatusuCOM());
