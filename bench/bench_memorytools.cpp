@@ -81,9 +81,13 @@ int Uruchom()
     std::printf("line time of 1024 exchanges of %d bytes at %d baud: %.3f s\n", kBajtowWymiany, kBaud, limit);
     std::printf("whole-image read:           %.3f s (%d cells, %s), ratio to line time %.2f\n", czasOdczytu,
                 odczyt.odczytane, odczytZgodny ? "image matches" : "IMAGE DIFFERS", czasOdczytu / limit);
-    std::printf("verified whole-image write: %.3f s (%d cells, %d not confirmed, %s), ratio to line time %.2f\n",
-        czasZapisu, zapis.wyslane, int(zapis.nieudane.size()), zapisZgodny ? "module matches" : "MODULE DIFFERS",
-        czasZapisu / limit);
+    // The write sends every cell, the empty order, then reads every cell back:
+    // two passes on the line.
+    const double limitZapisu = 2 * limit;
+    std::printf("verified whole-image write with read-back: %.3f s (%d cells, %d not confirmed, %d read back, "
+                "%d differ, %s), line time of both passes %.3f s, ratio %.2f\n",
+                czasZapisu, zapis.wyslane, int(zapis.nieudane.size()), zapis.sprawdzone, int(zapis.rozne.size()),
+                zapisZgodny ? "module matches" : "MODULE DIFFERS", limitZapisu, czasZapisu / limitZapisu);
     std::printf("peak memory: %ld kB\n", vx::bench::SzczytPamieciKB());
     return odczytZgodny && zapisZgodny ? 0 : 1;
 }
