@@ -50,6 +50,14 @@ void Status(UslugiOknaGlownego* uslugi, const QString& tekst)
         uslugi->UstawTekstStatusu(tekst);
 }
 
+// What a connect that found nothing leaves: offline, every slot empty.
+void BezAnalizatora()
+{
+    stan.gOffLine = true;
+    for (auto& wpis : stan.gModuly)
+        wpis.fill(255);
+}
+
 QString TekstProby() { return QStringLiteral("19200,N,8,1: ") + TekstPortu(core::stan.gPortCOM); }
 
 // Addresses 1 to 11 through the CPU. False when the line was lost for good
@@ -138,12 +146,51 @@ void Polacz()
             stan.gOffLine = !Rozpoznaj(lacze);
             break;
         }
+    } else {
+        // The modules listed belong to a line that is not there.
+        BezAnalizatora();
     }
 
     if (uslugi)
         uslugi->KursorOczekiwania(false);
     core::stan.gZajety = false;
     Odswiez(uslugi);
+}
+
+std::optional<BladPortu> PolaczZWybranymPortem(const QString& poprzedni)
+{
+    Lacze& lacze = BiezaceLacze();
+    const bool innyPort = NazwaUrzadzeniaPortu(poprzedni) != NazwaUrzadzeniaPortu(core::stan.gPortCOM);
+    lacze.OtworzPort();
+    if (!lacze.PortOtwarty()) {
+        const Port* port = lacze.port();
+        BladPortu blad = port ? port->ostatniBlad() : BladPortu{};
+        if (blad.powod == PowodBleduPortu::Brak)
+            blad.powod = PowodBleduPortu::Inny;
+        BezAnalizatora();
+        return blad;
+    }
+    lacze.ZamknijPort();
+    // The modules listed were found on the old port; on another one they
+    // may be other modules or none.
+    if (stan.gOffLine || innyPort)
+        Polacz();
+    return std::nullopt;
+}
+
+QString TekstBleduPortu(const QString& portCOM, const BladPortu& blad)
+{
+    // A bare port number is shown as the status bar shows it, with the device it stands for.
+    const QString urzadzenie = NazwaUrzadzeniaPortu(portCOM);
+    QString port = TekstPortu(portCOM.trimmed());
+    if (port != urzadzenie)
+        port += QStringLiteral(" (") + urzadzenie + QLatin1Char(')');
+    QString tekst = core::Tekst("frmProp_017") + QLatin1Char(' ') + port;
+    if (!blad.tekst.isEmpty())
+        tekst += QLatin1Char('\n') + core::Tekst("frmProp_018") + QLatin1Char(' ') + blad.tekst;
+    if (blad.powod == PowodBleduPortu::BrakUprawnien)
+        tekst += QStringLiteral("\n\n") + core::Tekst("frmProp_019");
+    return tekst;
 }
 
 bool SprawdzModul()

@@ -2,15 +2,32 @@
 // Finding the analyzer: the connect at 38400 then 19200 baud, the module
 // scan, the presence probe of the selected module, and the slot captions.
 
+#include "link/port.h"
+
 #include <QString>
+
+#include <optional>
 
 namespace vx::link {
 
 // Connects and scans: fills gModuly, gWersjeModulow, gWersjaCPU,
 // gTypUrzadzenia; gOffLine tells the outcome (also raised when the port was
-// lost during the scan). Started while another exchange waits, it does
-// nothing: that exchange keeps the line.
+// lost during the scan). A port that cannot be opened leaves the program
+// offline with an empty module table, silently. Started while another
+// exchange waits, it does nothing: that exchange keeps the line.
 void Polacz();
+
+// The settings dialog's OK: the connection follows the port now in gPortCOM
+// (`poprzedni` is the one it replaced). The port is opened to test it; when it
+// cannot be, the program goes offline with an empty module table and the
+// reason is returned. When it opens and the program is offline or the device
+// changed, the analyzer is connected and scanned anew; otherwise the port is
+// left closed until the next order. Nothing is refreshed here.
+std::optional<BladPortu> PolaczZWybranymPortem(const QString& poprzedni);
+
+// The message for a port that cannot be opened: the port, the system's
+// reason, and for missing rights a hint at the group that grants them.
+QString TekstBleduPortu(const QString& portCOM, const BladPortu& blad);
 
 // True when the selected module answered the signal-reading probe; false
 // also when another exchange is waiting (nothing is sent then).

@@ -40,6 +40,19 @@ QString TekstPortu(const QString& portCOM);
 // Input and output buffers of the line, in bytes.
 constexpr int kRozmiarBufora = 5000;
 
+// Why an open failed, as far as the system tells.
+enum class PowodBleduPortu {
+    Brak,           // the open succeeded, or the port cannot say
+    BrakUrzadzenia, // no such device
+    BrakUprawnien,  // the device is there but this user may not open it
+    Inny,
+};
+
+struct BladPortu {
+    PowodBleduPortu powod = PowodBleduPortu::Brak;
+    QString tekst; // the system's own words, as they are
+};
+
 class Port : public QObject {
     Q_OBJECT
 public:
@@ -48,6 +61,9 @@ public:
 
     // Closes first when open. False when the port could not be opened.
     virtual bool otworz(const QString& nazwa, const UstawieniaPortu& ustawienia) = 0;
+    // Why the last open failed; nothing after one that succeeded. A port
+    // without a system behind it has no reason to give.
+    virtual BladPortu ostatniBlad() const { return {}; }
     virtual void zamknij() = 0;
     virtual bool jestOtwarty() const = 0;
     // Bytes waiting in the input (0 when closed).

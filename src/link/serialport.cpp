@@ -36,6 +36,20 @@ QSerialPort::StopBits BityStopuQt(BityStopu b)
 
 } // namespace
 
+PowodBleduPortu PowodBleduQt(QSerialPort::SerialPortError blad)
+{
+    switch (blad) {
+    case QSerialPort::NoError:
+        return PowodBleduPortu::Brak;
+    case QSerialPort::DeviceNotFoundError:
+        return PowodBleduPortu::BrakUrzadzenia;
+    case QSerialPort::PermissionError:
+        return PowodBleduPortu::BrakUprawnien;
+    default:
+        return PowodBleduPortu::Inny;
+    }
+}
+
 PortSzeregowy::PortSzeregowy(QObject* rodzic) : Port(rodzic)
 {
     connect(&m_port, &QSerialPort::readyRead, this, &Port::daneDostepne);
@@ -47,8 +61,11 @@ bool PortSzeregowy::otworz(const QString& nazwa, const UstawieniaPortu& u)
 {
     if (m_port.isOpen())
         m_port.close();
-    if (nazwa.isEmpty())
+    m_blad = {};
+    if (nazwa.isEmpty()) {
+        m_blad.powod = PowodBleduPortu::BrakUrzadzenia;
         return false;
+    }
     m_port.setPortName(nazwa);
     m_port.setBaudRate(u.predkosc);
     m_port.setParity(ParzystoscQt(u.parzystosc));
@@ -57,7 +74,13 @@ bool PortSzeregowy::otworz(const QString& nazwa, const UstawieniaPortu& u)
     m_port.setFlowControl(QSerialPort::NoFlowControl);
     m_port.setReadBufferSize(kRozmiarBufora);
     // Settings the driver refuses make the open fail as a whole.
-    return m_port.open(QIODevice::ReadWrite);
+    if (m_port.open(QIODevice::ReadWrite))
+        return true;
+    m_blad = {PowodBleduQt(m_port.error()), m_port.errorString()};
+    // Some drivers report a failure without naming it.
+    if (m_blad.powod == PowodBleduPortu::Brak)
+        m_blad.powod = PowodBleduPortu::Inny;
+    return false;
 }
 
 void PortSzeregowy::zamknij()

@@ -8,6 +8,9 @@
 
 namespace vx::link {
 
+// The kind of a QSerialPort error as the port interface tells it.
+PowodBleduPortu PowodBleduQt(QSerialPort::SerialPortError blad);
+
 class PortSzeregowy : public Port {
     Q_OBJECT
 public:
@@ -21,12 +24,14 @@ public:
     QByteArray czytajWszystko() override;
     void odrzucWejscie() override;
     bool zapisz(const QByteArray& dane) override;
+    BladPortu ostatniBlad() const override { return m_blad; }
 
     // Text of the last error of the line (for logs).
     QString tekstBledu() const { return m_port.errorString(); }
 
 private:
     QSerialPort m_port;
+    BladPortu m_blad;
 };
 
 } // namespace vx::link

@@ -147,8 +147,12 @@ TEST_F(Polaczenie, NiktNieOdpowiada)
 TEST_F(Polaczenie, PortKtoryNieOtwieraSie)
 {
     port.otwieralny = false;
+    stan.gModuly[0][0] = 0;
+    stan.gModuly[3] = {17, 5};
     link::Polacz();
     EXPECT_TRUE(stan.gOffLine);
+    // The modules of a line that is not there are not listed any more.
+    EXPECT_TRUE(ModulyPuste(0, 16));
     EXPECT_TRUE(port.zapisy.isEmpty());
     EXPECT_TRUE(komunikaty.komunikaty.isEmpty());
     EXPECT_TRUE(okno.statusy.isEmpty());
@@ -374,6 +378,86 @@ TEST_F(Polaczenie, PolaczPrzezPrawdziwyPortNaPseudoterminalu)
 
     linia.zamknij();
     link::UstawLacze(this->lacze.get());
+}
+
+// --- the port chosen in the settings ------------------------------------------------
+
+TEST_F(Polaczenie, WybranyPortDecydujeOPolaczeniu)
+{
+    analizator.wstawModul(4, NowyModul(32, 1, 7, 9));
+    struct Przypadek {
+        const char* opis;
+        bool offLine;
+        const char* poprzedni;
+        const char* nowy;
+        bool otwieralny;
+        bool skan;      // the analyzer is asked who it is
+        bool blad;      // the reason of a port that does not open is returned
+    };
+    const Przypadek przypadki[] = {
+        {"online, same port", false, "/dev/ttyTEST0", "/dev/ttyTEST0", true, false, false},
+        {"online, same device by number", false, "7", "/dev/ttyS6", true, false, false},
+        {"online, another port", false, "/dev/ttyTEST0", "/dev/ttyTEST1", true, true, false},
+        {"offline, same port", true, "/dev/ttyTEST0", "/dev/ttyTEST0", true, true, false},
+        {"online, another port that does not open", false, "/dev/ttyTEST0", "/dev/ttyNOPE", false, false, true},
+        {"offline, same port that does not open", true, "/dev/ttyTEST0", "/dev/ttyTEST0", false, false, true},
+    };
+    for (const auto& p : przypadki) {
+        stan.gOffLine = p.offLine;
+        for (auto& wpis : stan.gModuly)
+            wpis.fill(255);
+        stan.gModuly[3] = {17, 5};
+        core::stan.gPortCOM = QString::fromLatin1(p.nowy);
+        port.otwieralny = p.otwieralny;
+        port.zapisy.clear();
+
+        const std::optional<link::BladPortu> blad = link::PolaczZWybranymPortem(QString::fromLatin1(p.poprzedni));
+
+        EXPECT_EQ(blad.has_value(), p.blad) << p.opis;
+        EXPECT_EQ(!port.zapisy.isEmpty(), p.skan) << p.opis;
+        EXPECT_EQ(stan.gOffLine, p.blad || (p.offLine && !p.skan)) << p.opis;
+        EXPECT_FALSE(core::stan.gZajety) << p.opis;
+        if (p.blad) {
+            // A port without a system behind it names no reason, but the failure still has a kind.
+            EXPECT_EQ(blad->powod, link::PowodBleduPortu::Inny) << p.opis;
+            EXPECT_TRUE(ModulyPuste(0, 16)) << p.opis;
+        } else if (p.skan) {
+            EXPECT_EQ(stan.gModuly[4], (std::array<quint8, 2>{32, 9})) << p.opis;
+            EXPECT_EQ(stan.gModuly[3][0], 255) << p.opis;
+            EXPECT_EQ(port.nazwa, link::NazwaUrzadzeniaPortu(core::stan.gPortCOM)) << p.opis;
+        } else {
+            // The same line while online: the modules found on it stay, the port stays closed.
+            EXPECT_EQ(stan.gModuly[3], (std::array<quint8, 2>{17, 5})) << p.opis;
+            EXPECT_FALSE(port.jestOtwarty()) << p.opis;
+        }
+    }
+    EXPECT_TRUE(komunikaty.komunikaty.isEmpty());
+}
+
+TEST_F(Polaczenie, TekstBleduPortuNazywaPortIPowod)
+{
+    const QString otwarcie = core::Tekst(QStringLiteral("frmProp_017")) + QLatin1Char(' ');
+    const QString powod = QLatin1Char('\n') + core::Tekst(QStringLiteral("frmProp_018")) + QLatin1Char(' ');
+    const QString prawa = QStringLiteral("\n\n") + core::Tekst(QStringLiteral("frmProp_019"));
+    struct Przypadek {
+        const char* port;
+        link::PowodBleduPortu rodzaj;
+        const char* systemu;
+        QString tekst;
+    };
+    const Przypadek przypadki[] = {
+        {"/dev/ttyNOPE", link::PowodBleduPortu::BrakUrzadzenia, "No such file or directory",
+         otwarcie + QStringLiteral("/dev/ttyNOPE") + powod + QStringLiteral("No such file or directory")},
+        {"3", link::PowodBleduPortu::BrakUprawnien, "Permission denied",
+         otwarcie + QStringLiteral("COM3 (/dev/ttyS2)") + powod + QStringLiteral("Permission denied") + prawa},
+        {"ttyUSB0", link::PowodBleduPortu::Inny, "", otwarcie + QStringLiteral("ttyUSB0")},
+        {"/dev/ttyACM0", link::PowodBleduPortu::BrakUprawnien, "", otwarcie + QStringLiteral("/dev/ttyACM0") + prawa},
+    };
+    for (const auto& p : przypadki)
+        EXPECT_EQ(link::TekstBleduPortu(QString::fromLatin1(p.port), {p.rodzaj, QString::fromLatin1(p.systemu)}),
+                  p.tekst)
+            << p.port;
+    EXPECT_FALSE(core::Tekst(QStringLiteral("frmProp_019")).isEmpty());
 }
 
 } // namespace

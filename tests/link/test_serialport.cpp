@@ -142,3 +142,34 @@ TEST_F(PortSzeregowyNaPty, UrzadzenieKtoregoNieMa)
     ASSERT_EQ(komunikaty.komunikaty.size(), 1);
     EXPECT_EQ(komunikaty.komunikaty[0].tytul, core::Tekst(QStringLiteral("TxtMsg_129")) + core::stan.gPortCOM);
 }
+
+TEST(PowodBleduPortuSzeregowego, RodzajeBledowQt)
+{
+    const std::pair<QSerialPort::SerialPortError, link::PowodBleduPortu> przypadki[] = {
+        {QSerialPort::NoError, link::PowodBleduPortu::Brak},
+        {QSerialPort::DeviceNotFoundError, link::PowodBleduPortu::BrakUrzadzenia},
+        {QSerialPort::PermissionError, link::PowodBleduPortu::BrakUprawnien},
+        {QSerialPort::OpenError, link::PowodBleduPortu::Inny},
+        {QSerialPort::UnsupportedOperationError, link::PowodBleduPortu::Inny},
+        {QSerialPort::UnknownError, link::PowodBleduPortu::Inny},
+    };
+    for (const auto& [qt, powod] : przypadki)
+        EXPECT_EQ(link::PowodBleduQt(qt), powod) << static_cast<int>(qt);
+}
+
+TEST_F(PortSzeregowyNaPty, OstatniBladPodajePowodSystemu)
+{
+    link::PortSzeregowy port;
+    EXPECT_FALSE(port.otworz(QStringLiteral("/dev/ttyNOPE"), {}));
+    const link::BladPortu brak = port.ostatniBlad();
+    EXPECT_EQ(brak.powod, link::PowodBleduPortu::BrakUrzadzenia);
+    EXPECT_FALSE(brak.tekst.isEmpty());
+
+    EXPECT_FALSE(port.otworz(QString(), {}));
+    EXPECT_EQ(port.ostatniBlad().powod, link::PowodBleduPortu::BrakUrzadzenia);
+
+    // An open that succeeds forgets the earlier reason.
+    ASSERT_TRUE(port.otworz(pty.slave(), {})) << port.tekstBledu().toStdString();
+    EXPECT_EQ(port.ostatniBlad().powod, link::PowodBleduPortu::Brak);
+    EXPECT_TRUE(port.ostatniBlad().tekst.isEmpty());
+}

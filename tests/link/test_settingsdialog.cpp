@@ -1,7 +1,10 @@
 // The settings dialog: port list, immediate language switch, checked record
 // settings, record file, and OK reconnecting while offline.
 
+#include "core/inifile.h"
+#include "core/settings.h"
 #include "lacze_fixture.h"
+#include "link/connect.h"
 #include "link/serialport.h"
 #include "link/ui/settingsdialog.h"
 #include "tools/ptyserver.h"
@@ -168,6 +171,10 @@ TEST_F(DialogUstawien, ZleLiczbyOdrzuconeDialogZostaje)
         {"-5", "20", "/dev/pts/5"},    {"1.5", "20", "/dev/pts/5"},   {"40000", "20", "/dev/pts/5"},
         {"10", "0", "/dev/pts/5"},     {"10", "x", "/dev/pts/5"},     {"10", "2,5", "/dev/pts/5"},
         {"10", "", "/dev/pts/5"},      {"10", "20", "   "},
+        // Digits only: a blank, a sign or a base prefix is refused like a letter.
+        {" 7", "20", "/dev/pts/5"},    {"7 ", "20", "/dev/pts/5"},    {"7a", "20", "/dev/pts/5"},
+        {"+7", "20", "/dev/pts/5"},    {"0x7", "20", "/dev/pts/5"},   {"10", " 5", "/dev/pts/5"},
+        {"10", "+5", "/dev/pts/5"},
     };
     for (const auto& p : przypadki) {
         komunikaty.komunikaty.clear();
@@ -191,72 +198,203 @@ TEST_F(DialogUstawien, ZleLiczbyOdrzuconeDialogZostaje)
     }
 }
 
-TEST_F(DialogUstawien, OKOnlineZapisujeIZostawiaPortZamkniety)
+TEST(TikUstawien, TylkoCyfryWGranicach)
 {
+    const std::pair<const char*, std::optional<int>> przypadki[] = {
+        {"7", 7},           {"007", 7},          {"1", 1},           {"32767", 32767}, {"0", std::nullopt},
+        {"32768", std::nullopt}, {" 7", std::nullopt}, {"7 ", std::nullopt}, {"7a", std::nullopt},
+        {"+7", std::nullopt}, {"-7", std::nullopt}, {"0x7", std::nullopt}, {"", std::nullopt},
+        {"1.5", std::nullopt}, {"\xd9\xa7", std::nullopt}, // an Arabic-Indic seven is a digit, not an ASCII one
+    };
+    for (const auto& [tekst, wynik] : przypadki)
+        EXPECT_EQ(link::CzytajTik(QString::fromUtf8(tekst)), wynik) << tekst;
+}
+
+TEST_F(DialogUstawien, OKOnlineTymSamymPortemZapisujeIZostawiaPortZamkniety)
+{
+    core::INIfiles ini;
+    ini.Path = core::PlikUstawien();
+    ini.Section = QStringLiteral("settings");
+    ini.Key = QStringLiteral("ReadTick");
+    ASSERT_TRUE(ini.SetValue(QStringLiteral("10")));
+
     frmProperties d(&uslugi);
     d.show();
+    link::stan.gModuly[3] = {17, 5};
     port.otworz(QStringLiteral("/dev/ttyTEST0"), {});
-    const int otwarcia = port.liczbaOtwarc;
 
-    d.cboCOMM()->setEditText(QStringLiteral(" /dev/pts/9 "));
-    d.Text1()->setText(QStringLiteral(" 32767"));
-    d.Text2()->setText(QStringLiteral("+5"));
+    d.cboCOMM()->setEditText(QStringLiteral(" /dev/pts/77 "));
+    d.Text1()->setText(QStringLiteral("32767"));
+    d.Text2()->setText(QStringLiteral("5"));
     d.Command1()->click();
 
     EXPECT_EQ(d.result(), QDialog::Accepted);
     EXPECT_FALSE(d.isVisible());
-    EXPECT_EQ(core::stan.gPortCOM, QStringLiteral("/dev/pts/9"));
+    EXPECT_EQ(core::stan.gPortCOM, QStringLiteral("/dev/pts/77"));
     EXPECT_EQ(core::stan.gTikOdczytu, 32767);
     EXPECT_EQ(core::stan.gTikZapisuDysku, QStringLiteral("5"));
-    EXPECT_EQ(uslugi.statusy, QStringList{QStringLiteral("/dev/pts/9")});
+    EXPECT_EQ(uslugi.statusy, QStringList{QStringLiteral("/dev/pts/77")});
     EXPECT_EQ(uslugi.odswiezenia, 1);
-    // Online: the port is closed and not opened again until the next order.
+    // Online on the same line: the port was only tested, nothing was sent,
+    // and it stays closed until the next order; the modules stay listed.
     EXPECT_FALSE(lacze->PortOtwarty());
-    EXPECT_EQ(port.liczbaOtwarc, otwarcia);
+    EXPECT_EQ(port.nazwa, QStringLiteral("/dev/pts/77"));
+    EXPECT_TRUE(port.zapisy.isEmpty());
+    EXPECT_FALSE(link::stan.gOffLine);
+    EXPECT_EQ(link::stan.gModuly[3][0], 17);
     EXPECT_TRUE(komunikaty.komunikaty.isEmpty());
+
+    // What the program writes when it ends keeps the stored reading interval.
+    ASSERT_TRUE(core::ZapiszUstawieniaKoncowe());
+    EXPECT_EQ(ini.Value(), QStringLiteral("10"));
+    ini.Key = QStringLiteral("DiskWriteTick");
+    EXPECT_EQ(ini.Value(), QStringLiteral("5"));
 }
 
-TEST_F(DialogUstawien, OKOfflineLaczySieZSymulowanymAnalizatorem)
+namespace {
+// A port whose opens fail for the reason given, as the system would say it.
+class PortZPowodem : public link::PortTestowy {
+public:
+    link::BladPortu ostatniBlad() const override { return blad; }
+    link::BladPortu blad;
+};
+} // namespace
+
+TEST_F(DialogUstawien, PortKtoryNieOtwieraSiePokazujeStanOffLineIPowod)
 {
-    sim::Analizator analizator;
-    analizator.cpu.wersjaPodrzedna = 0x03;
-    sim::Modul m;
-    m.typ = 23;
-    m.gaz = 5;
-    analizator.wstawModul(3, m);
-    sim::SerwerPty serwer(analizator);
-    QString blad;
-    ASSERT_TRUE(serwer.otworz(&blad)) << blad.toStdString();
+    struct Przypadek {
+        bool offLine;
+        const char* port;
+        link::PowodBleduPortu powod;
+        const char* systemu;
+        bool wskazowkaPraw;
+    };
+    const Przypadek przypadki[] = {
+        {false, "/dev/ttyNOPE", link::PowodBleduPortu::BrakUrzadzenia, "No such file or directory", false},
+        {true, "/dev/ttyNOPE", link::PowodBleduPortu::BrakUrzadzenia, "No such file or directory", false},
+        {false, "/dev/ttyS0", link::PowodBleduPortu::BrakUprawnien, "Permission denied", true},
+        {false, "/dev/pts/77", link::PowodBleduPortu::Inny, "", false},
+    };
+    for (const auto& p : przypadki) {
+        const std::string opis = std::string(p.port) + (p.offLine ? " offline" : " online");
+        komunikaty.komunikaty.clear();
+        uslugi = {};
+        core::stan.gPortCOM = QStringLiteral("/dev/pts/77");
+        link::stan.gOffLine = p.offLine;
+        link::stan.gModuly[0][0] = 0;
+        link::stan.gModuly[3] = {17, 5};
+
+        PortZPowodem linia;
+        linia.otwieralny = false;
+        linia.blad = {p.powod, QString::fromLatin1(p.systemu)};
+        link::Lacze laczeNaLinii(&linia, &okno, 2, 1);
+        link::UstawLacze(&laczeNaLinii);
+        {
+            frmProperties d(&uslugi);
+            d.show();
+            d.cboCOMM()->setEditText(QString::fromLatin1(p.port));
+            d.Command1()->click();
+            EXPECT_EQ(d.result(), QDialog::Accepted) << opis;
+            EXPECT_TRUE(d.isEnabled()) << opis;
+        }
+        link::UstawLacze(lacze.get());
+
+        // The offline state of a failed connect, and the main window brought in line with it.
+        EXPECT_EQ(core::stan.gPortCOM, QString::fromLatin1(p.port)) << opis;
+        EXPECT_TRUE(link::stan.gOffLine) << opis;
+        for (int a = 0; a < link::kLiczbaAdresow; ++a)
+            EXPECT_EQ(link::stan.gModuly[a], (std::array<quint8, 2>{255, 255})) << opis << " slot " << a;
+        EXPECT_EQ(uslugi.odswiezenia, 1) << opis;
+        EXPECT_TRUE(linia.zapisy.isEmpty()) << opis;
+
+        ASSERT_EQ(komunikaty.komunikaty.size(), 1) << opis;
+        const auto& k = komunikaty.komunikaty[0];
+        EXPECT_EQ(k.tekst, link::TekstBleduPortu(QString::fromLatin1(p.port), linia.blad)) << opis;
+        EXPECT_TRUE(k.tekst.contains(QString::fromLatin1(p.port))) << opis;
+        EXPECT_TRUE(k.tekst.contains(QString::fromLatin1(p.systemu))) << opis;
+        EXPECT_EQ(k.tekst.contains(QStringLiteral("dialout")), p.wskazowkaPraw) << opis;
+        EXPECT_EQ(k.ikona, core::Ikona::Krytyczna) << opis;
+        EXPECT_EQ(k.tytul, core::Tekst("TxtMsg_030")) << opis;
+    }
+}
+
+// The real serial port: the reason is QSerialPort's own text.
+TEST_F(DialogUstawien, UrzadzenieKtoregoNieMaNazwanePrzezSystem)
+{
+    link::PortSzeregowy wzor;
+    ASSERT_FALSE(wzor.otworz(QStringLiteral("/dev/ttyNOPE"), {}));
+    const QString systemu = wzor.ostatniBlad().tekst;
+    ASSERT_FALSE(systemu.isEmpty());
 
     link::PortSzeregowy linia;
-    link::Lacze laczeNaLinii(&linia, &okno, 5, 1);
+    link::Lacze laczeNaLinii(&linia, &okno, 2, 1);
     link::UstawLacze(&laczeNaLinii);
-    link::stan.gOffLine = true;
-
+    link::stan.gModuly[3] = {17, 5};
     {
         frmProperties d(&uslugi);
         d.show();
-        // A pseudo-terminal is typed, since no list shows it.
-        d.cboCOMM()->setEditText(serwer.sciezka());
+        d.cboCOMM()->setEditText(QStringLiteral("/dev/ttyNOPE"));
         d.Command1()->click();
-
-        EXPECT_EQ(d.result(), QDialog::Accepted);
-        EXPECT_TRUE(d.isEnabled());
     }
-    EXPECT_EQ(core::stan.gPortCOM, serwer.sciezka());
-    EXPECT_FALSE(link::stan.gOffLine);
-    EXPECT_EQ(link::stan.gWersjaCPU, QStringLiteral("17.0.3"));
-    EXPECT_EQ(link::stan.gModuly[3][0], 23);
-    EXPECT_EQ(link::stan.gModuly[3][1], 5);
-    EXPECT_EQ(link::stan.gModuly[4][0], 255);
-    EXPECT_GE(uslugi.odswiezenia, 1);
-    EXPECT_TRUE(komunikaty.komunikaty.isEmpty());
-    // The analyzer heard the identification of the CPU first.
-    ASSERT_FALSE(analizator.odebraneRamki().empty());
-    EXPECT_EQ(analizator.odebraneRamki().front().bajty, test::Bajty({9, 0, 0, 0, 0, 0, 0}));
-
-    linia.zamknij();
     link::UstawLacze(lacze.get());
+
+    EXPECT_TRUE(link::stan.gOffLine);
+    EXPECT_EQ(link::stan.gModuly[3][0], 255);
+    ASSERT_EQ(komunikaty.komunikaty.size(), 1);
+    EXPECT_TRUE(komunikaty.komunikaty[0].tekst.contains(QStringLiteral("/dev/ttyNOPE")));
+    EXPECT_TRUE(komunikaty.komunikaty[0].tekst.contains(systemu));
+    EXPECT_FALSE(komunikaty.komunikaty[0].tekst.contains(QStringLiteral("dialout")));
+}
+
+// Offline, OK connects; online, OK with another port connects too, since the
+// modules listed were found on the old one.
+TEST_F(DialogUstawien, OKLaczySieZSymulowanymAnalizatoremNaNowymPorcie)
+{
+    for (const bool offLine : {true, false}) {
+        sim::Analizator analizator;
+        analizator.cpu.wersjaPodrzedna = 0x03;
+        sim::Modul m;
+        m.typ = 23;
+        m.gaz = 5;
+        analizator.wstawModul(3, m);
+        sim::SerwerPty serwer(analizator);
+        QString blad;
+        ASSERT_TRUE(serwer.otworz(&blad)) << blad.toStdString();
+
+        link::PortSzeregowy linia;
+        link::Lacze laczeNaLinii(&linia, &okno, 5, 1);
+        link::UstawLacze(&laczeNaLinii);
+        core::stan.gPortCOM = QStringLiteral("/dev/pts/77");
+        link::stan.gOffLine = offLine;
+        link::stan.gModuly[5] = {17, 5};
+        uslugi = {};
+
+        {
+            frmProperties d(&uslugi);
+            d.show();
+            // A pseudo-terminal is typed, since no list shows it.
+            d.cboCOMM()->setEditText(serwer.sciezka());
+            d.Command1()->click();
+
+            EXPECT_EQ(d.result(), QDialog::Accepted) << offLine;
+            EXPECT_TRUE(d.isEnabled()) << offLine;
+        }
+        EXPECT_EQ(core::stan.gPortCOM, serwer.sciezka()) << offLine;
+        EXPECT_FALSE(link::stan.gOffLine) << offLine;
+        EXPECT_EQ(link::stan.gWersjaCPU, QStringLiteral("17.0.3")) << offLine;
+        EXPECT_EQ(link::stan.gModuly[3][0], 23) << offLine;
+        EXPECT_EQ(link::stan.gModuly[3][1], 5) << offLine;
+        EXPECT_EQ(link::stan.gModuly[4][0], 255) << offLine;
+        EXPECT_EQ(link::stan.gModuly[5][0], 255) << offLine;
+        EXPECT_GE(uslugi.odswiezenia, 1) << offLine;
+        EXPECT_TRUE(komunikaty.komunikaty.isEmpty()) << offLine;
+        // The analyzer heard the identification of the CPU first.
+        ASSERT_FALSE(analizator.odebraneRamki().empty()) << offLine;
+        EXPECT_EQ(analizator.odebraneRamki().front().bajty, test::Bajty({9, 0, 0, 0, 0, 0, 0})) << offLine;
+
+        linia.zamknij();
+        link::UstawLacze(lacze.get());
+    }
 }
 
 TEST_F(DialogUstawien, ZamkniecieDialoguZerujeFormeWywolujaca)

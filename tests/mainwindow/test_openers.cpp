@@ -1,15 +1,26 @@
 #include "core/ui/aboutbox.h"
 #include "core/ui/widgetutils.h"
+#include "link/connect.h"
+#include "link/ui/settingsdialog.h"
 #include "link/ui/tracewindow.h"
 #include "mainwindow/ui/openers.h"
 #include "okno_fixture.h"
+#include "symulator_w_czasie.h"
 
 #include <gtest/gtest.h>
 
+#include <QAbstractScrollArea>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEventLoop>
+#include <QGroupBox>
+#include <QHash>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPushButton>
 #include <QRadioButton>
+#include <QVBoxLayout>
 
 using namespace vx;
 using mainwindow::OtwieraczOknaDla;
@@ -31,6 +42,97 @@ protected:
         TestOkna::TearDown();
     }
 };
+
+namespace {
+
+void Pompuj(int ms)
+{
+    QEventLoop petla;
+    QTimer::singleShot(ms, &petla, &QEventLoop::quit);
+    petla.exec();
+}
+
+QString BezAkceleratora(QString tekst)
+{
+    tekst.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
+    tekst.remove(QLatin1Char('&'));
+    tekst.replace(QLatin1Char('\x01'), QLatin1Char('&'));
+    return tekst;
+}
+
+// Room a caption needs, or an invalid size for a control without one.
+QSize Potrzeba(const QWidget* w, QString* napis)
+{
+    if (auto* b = qobject_cast<const QPushButton*>(w)) {
+        *napis = b->text();
+        if (napis->isEmpty())
+            return {};
+        // A button narrower than its hint still shows a text with room around it.
+        const QSize wskazowka = b->sizeHint();
+        const int tekst = b->fontMetrics().horizontalAdvance(BezAkceleratora(*napis)) + 8;
+        return {std::min(wskazowka.width(), tekst), wskazowka.height()};
+    }
+    if (qobject_cast<const QCheckBox*>(w) || qobject_cast<const QRadioButton*>(w)) {
+        *napis = static_cast<const QAbstractButton*>(w)->text();
+        return napis->isEmpty() ? QSize() : w->sizeHint();
+    }
+    if (auto* l = qobject_cast<const QLabel*>(w)) {
+        *napis = l->text();
+        if (napis->isEmpty())
+            return {};
+        if (l->wordWrap())
+            return {l->minimumSizeHint().width(), l->heightForWidth(l->width())};
+        return l->sizeHint();
+    }
+    if (auto* g = qobject_cast<const QGroupBox*>(w)) {
+        *napis = g->title();
+        return napis->isEmpty() ? QSize() : g->minimumSizeHint();
+    }
+    return {};
+}
+
+// The part of the control its ancestors up to `ramka` leave visible is the
+// whole control; inside a scrolled view the view clips on purpose.
+bool Przyciety(const QWidget* w, const QWidget* ramka)
+{
+    for (const QWidget* p = w->parentWidget(); p; p = p->parentWidget()) {
+        if (qobject_cast<const QAbstractScrollArea*>(p))
+            return false;
+        const QRect wRodzicu(w->mapTo(p, QPoint(0, 0)), w->size());
+        if (!p->rect().contains(wRodzicu))
+            return true;
+        if (p == ramka)
+            break;
+    }
+    return false;
+}
+
+// Every visible caption of the window that does not fit its control, described.
+QStringList UcieteNapisy(QWidget* okno)
+{
+    QWidget* ramka = qobject_cast<QMdiSubWindow*>(okno->parentWidget()) ? okno->parentWidget() : okno;
+    QStringList uciete;
+    for (QWidget* w : okno->findChildren<QWidget*>()) {
+        if (!w->isVisibleTo(okno))
+            continue;
+        QString napis;
+        const QSize potrzeba = Potrzeba(w, &napis);
+        if (!potrzeba.isValid())
+            continue;
+        const bool zaMaly = w->width() < potrzeba.width() || w->height() < potrzeba.height();
+        if (zaMaly || Przyciety(w, ramka))
+            uciete.append(QStringLiteral("%1 %2 \"%3\": %4x%5, needs %6x%7%8")
+                              .arg(QString::fromLatin1(w->metaObject()->className()), w->objectName(), napis)
+                              .arg(w->width())
+                              .arg(w->height())
+                              .arg(potrzeba.width())
+                              .arg(potrzeba.height())
+                              .arg(zaMaly ? QString() : QStringLiteral(", clipped by the window")));
+    }
+    return uciete;
+}
+
+} // namespace
 
 TEST_F(OknaProgramu, KazdeZbudowaneOknoMaOtwieracz)
 {
@@ -65,4 +167,171 @@ TEST_F(OknaProgramu, ObrazEEOtwieraSieJakoOknoPotomne)
     for (QMdiSubWindow* podokno : okno->ObszarMDI()->subWindowList())
         wObszarze = wObszarze || (podokno->widget() && podokno->widget()->objectName() == QLatin1String("frmFlashEE"));
     EXPECT_TRUE(wObszarze);
+}
+
+// Every registered window, opened as the main window opens it, in both
+// shipped languages, with an analyzer of many modules connected (the longest
+// lists): no caption of a button, box, label or frame is cut.
+TEST_F(OknaProgramu, KazdeOknoPokazujeCaleNapisyWObuJezykach)
+{
+    sim::Analizator analizator;
+    for (int a : {1, 3, 4, 5, 6, 7, 8, 9, 10, 11}) {
+        sim::Modul m;
+        m.typ = quint8(a % 2 ? 23 : 112);
+        m.gaz = 5;
+        analizator.wstawModul(a, m);
+    }
+    test::PodlaczSymulatorWCzasie(port, analizator, 1);
+    // The analyzer goes with this test; nothing may answer from it afterwards.
+    struct Odlacz {
+        link::PortTestowy& port;
+        ~Odlacz() { port.ustawResponderKawalkow(nullptr); }
+    } odlacz{port};
+    link::Polacz();
+    ASSERT_FALSE(link::stan.gOffLine);
+    Serwis(true);
+    okno->Option1(3)->setChecked(true);
+
+    // How the main window's commands show them; a window added later is
+    // taken as a child window until it is listed here.
+    const QHash<QString, mainwindow::Pokazanie> jak = {
+        {QStringLiteral("frmProperties"), mainwindow::Pokazanie::Modalne},
+        {QStringLiteral("frmRaportROM"), mainwindow::Pokazanie::Modalne},
+        {QStringLiteral("frmDebugRX"), mainwindow::Pokazanie::Osobne},
+        {QStringLiteral("frmAbout"), mainwindow::Pokazanie::Osobne},
+        {QStringLiteral("frmFlashEE"), mainwindow::Pokazanie::Potomne},
+        {QStringLiteral("frmRestoreFactory"), mainwindow::Pokazanie::Potomne},
+    };
+    const QStringList nazwy = mainwindow::ZarejestrowaneOkna();
+    ASSERT_GE(nazwy.size(), 6);
+
+    for (const char* kod : {"gb", "pl"}) {
+        core::stan.gKodJezyka = QString::fromLatin1(kod);
+        ASSERT_TRUE(core::WczytajJezyk(core::stan.gKodJezyka));
+        okno->PodstawTekstyMDI();
+        okno->OdswiezOknoGlowne();
+        for (const QString& nazwa : nazwy) {
+            const std::string opis = nazwa.toStdString() + " [" + kod + "]";
+            bool sprawdzone = false;
+            // A window's load may run after its showing (frmRestoreFactory
+            // reads the modules then): the check waits for it.
+            auto sprawdz = [&] {
+                if (sprawdzone)
+                    return;
+                QWidget* w = mainwindow::ZaladowaneOkno(nazwa);
+                if (!w)
+                    return;
+                sprawdzone = true;
+                Pompuj(60);
+                EXPECT_TRUE(w->isVisible()) << opis;
+                for (const QString& u : UcieteNapisy(w))
+                    ADD_FAILURE() << opis << ": " << u.toStdString();
+                // A child window goes with its frame.
+                if (auto* ramka = qobject_cast<QMdiSubWindow*>(w->parentWidget()))
+                    ramka->close();
+                else
+                    w->close();
+            };
+            // A modal window is checked and closed from inside its own loop.
+            QTimer::singleShot(0, okno.get(), [&] {
+                if (QApplication::activeModalWidget())
+                    sprawdz();
+            });
+            const mainwindow::Pokazanie sposob = jak.value(nazwa, mainwindow::Pokazanie::Potomne);
+            mainwindow::OtwieraczOknaDla(nazwa)(
+                mainwindow::KontekstOtwarcia{okno.get(), okno->ObszarMDI(), sposob, QStringLiteral("test")});
+            sprawdz();
+            EXPECT_TRUE(sprawdzone) << opis << ": not shown";
+            // Windows closed here are deleted before the next one opens.
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            EXPECT_EQ(mainwindow::ZaladowaneOkno(nazwa), nullptr) << opis << ": still open";
+        }
+    }
+}
+
+// A window that chose a larger size keeps it; a smaller one grows to its
+// layout, also when its captions come after its showing.
+TEST_F(OknaProgramu, OknoRosnieDoUkladuAleNieMaleje)
+{
+    struct Przypadek {
+        mainwindow::Pokazanie jak;
+        QSize wybrany; // invalid: no size chosen
+        bool wiekszyZostaje;
+    };
+    const Przypadek przypadki[] = {
+        {mainwindow::Pokazanie::Potomne, QSize(), false},
+        {mainwindow::Pokazanie::Potomne, QSize(60, 20), false},
+        {mainwindow::Pokazanie::Potomne, QSize(600, 400), true},
+        {mainwindow::Pokazanie::Osobne, QSize(60, 20), false},
+        {mainwindow::Pokazanie::Osobne, QSize(600, 400), true},
+    };
+    const QString dlugi = QStringLiteral("A caption much longer than the empty button was at its showing");
+    for (const auto& p : przypadki) {
+        const std::string opis = std::to_string(static_cast<int>(p.jak)) + " " + std::to_string(p.wybrany.width());
+        auto* w = new QWidget;
+        w->setObjectName(QStringLiteral("frmProba"));
+        auto* uklad = new QVBoxLayout(w);
+        auto* przycisk = new QPushButton(w);
+        uklad->addWidget(przycisk);
+        if (p.wybrany.isValid())
+            w->resize(p.wybrany);
+        mainwindow::PokazWedlugKontekstu(w, {okno.get(), okno->ObszarMDI(), p.jak, QString()});
+        Pompuj(5);
+        QWidget* ramka = qobject_cast<QMdiSubWindow*>(w->parentWidget()) ? w->parentWidget() : w;
+        const QSize przed = ramka->size();
+        if (p.wiekszyZostaje) {
+            EXPECT_GE(w->width(), p.wybrany.width()) << opis;
+            EXPECT_GE(w->height(), p.wybrany.height()) << opis;
+        }
+
+        // The caption arrives after the showing, as a load sets it.
+        przycisk->setText(dlugi);
+        Pompuj(20);
+        if (!p.wiekszyZostaje) {
+            // Too narrow for the caption before it grew.
+            EXPECT_LT(przed.width(), przycisk->fontMetrics().horizontalAdvance(dlugi)) << opis;
+        }
+        EXPECT_GE(przycisk->width(), przycisk->sizeHint().width()) << opis;
+        EXPECT_GE(w->width(), w->sizeHint().width()) << opis;
+        if (p.wiekszyZostaje) {
+            EXPECT_EQ(ramka->size(), przed) << opis;
+        }
+        ramka->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// A port that cannot be opened, typed in the settings opened from the main
+// window: the window shows the offline state of a failed connect and the reason.
+TEST_F(OknaProgramu, UstawieniaZPortemKtoryNieOtwieraSie)
+{
+    link::stan.gOffLine = false;
+    link::stan.gModuly[0][0] = 0;
+    link::stan.gModuly[3] = {23, 5};
+    Serwis(true);
+    ASSERT_TRUE(okno->TekstStatusu().endsWith(QStringLiteral("On Line")));
+    ASSERT_TRUE(okno->Option1(3)->isEnabled());
+
+    core::stan.gTikOdczytu = 10;
+    core::stan.gTikZapisuDysku = QStringLiteral("20");
+    port.otwieralny = false;
+    test::GdyPokazane<link::frmProperties>([](link::frmProperties* d) {
+        d->cboCOMM()->setEditText(QStringLiteral("/dev/ttyNOPE"));
+        d->Command1()->click();
+        // A refused OK leaves it open: the test fails, but does not hang.
+        if (d->isVisible()) {
+            ADD_FAILURE() << "OK did not close the settings";
+            d->reject();
+        }
+    });
+    Wyzwol("mnuPort");
+
+    EXPECT_EQ(okno->TekstStatusu(), QStringLiteral("/dev/ttyNOPE (38400,N,8,1), Off Line"));
+    EXPECT_EQ(okno->Option1(3)->text(), QStringLiteral("3. ---"));
+    EXPECT_FALSE(okno->Option1(3)->isEnabled());
+    EXPECT_FALSE(okno->Option1(0)->isEnabled());
+    EXPECT_FALSE(Menu("mnuKalibracja")->isEnabled());
+    ASSERT_EQ(komunikaty.komunikaty.size(), 1);
+    EXPECT_TRUE(komunikaty.komunikaty[0].tekst.contains(QStringLiteral("/dev/ttyNOPE")));
+    EXPECT_EQ(core::stan.gPortCOM, QStringLiteral("/dev/ttyNOPE"));
 }

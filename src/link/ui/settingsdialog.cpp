@@ -105,13 +105,6 @@ QString DomyslnyWyborPliku(QWidget* rodzic, const QString& plik)
     return dialog.selectedFiles().value(0);
 }
 
-// A whole number as typed: digits with an optional sign, blanks around allowed.
-std::optional<int> Calkowita(const QString& tekst)
-{
-    bool ok = false;
-    const int v = tekst.trimmed().toInt(&ok, 10);
-    return ok ? std::optional<int>(v) : std::nullopt;
-}
 } // namespace
 
 int frmProperties::Pokaz(UslugiDialoguUstawien* uslugi, QWidget* rodzic)
@@ -309,10 +302,24 @@ void frmProperties::Command3_Click()
     m_plik->setText(nazwa);
 }
 
+std::optional<int> CzytajTik(const QString& tekst)
+{
+    // Digits only: a blank, a sign or a base prefix is a typing slip, not a number.
+    if (tekst.isEmpty())
+        return std::nullopt;
+    for (const QChar c : tekst)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return std::nullopt;
+    bool ok = false;
+    const int v = tekst.toInt(&ok, 10);
+    if (!ok || v < kMinTik || v > kMaksTik)
+        return std::nullopt;
+    return v;
+}
+
 bool frmProperties::CzytajTik(QLineEdit* pole, const QString& komunikat, int& wynik)
 {
-    const auto v = Calkowita(pole->text());
-    if (v && *v >= kMinTik && *v <= kMaksTik) {
+    if (const auto v = link::CzytajTik(pole->text())) {
         wynik = *v;
         return true;
     }
@@ -341,19 +348,22 @@ void frmProperties::Command1_Click()
         return;
     }
 
+    const QString poprzedni = core::stan.gPortCOM;
     core::stan.gTikZapisuDysku = QString::number(tikZapisu);
     core::stan.gTikOdczytu = tikOdczytu;
     core::stan.gPortCOM = port;
     if (m_uslugi)
         m_uslugi->UstawTekstStatusu(TekstPortu(port));
     BiezaceLacze().ZamknijPort();
-    if (stan.gOffLine) {
-        setEnabled(false);
-        Polacz();
-        setEnabled(true);
-    }
+    setEnabled(false);
+    const std::optional<BladPortu> blad = PolaczZWybranymPortem(poprzedni);
+    setEnabled(true);
+    // The main window shows the outcome before the message explains it.
     if (m_uslugi)
         m_uslugi->OdswiezOknoGlowne();
+    if (blad)
+        core::MsgBox(TekstBleduPortu(port, *blad), core::Przyciski::OK, core::Ikona::Krytyczna,
+                     Tekst("TxtMsg_030"));
     accept();
 }
 

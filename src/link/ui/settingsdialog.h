@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 class QComboBox;
 class QGroupBox;
@@ -41,6 +42,10 @@ QStringList ListaPortow(const QStringList& znalezione, const QString& biezacy);
 // Limits of the two whole numbers of the record settings.
 constexpr int kMinTik = 1;
 constexpr int kMaksTik = 32767;
+
+// A whole number of the record settings as typed: digits only, within the
+// limits; nullopt otherwise.
+std::optional<int> CzytajTik(const QString& tekst);
 
 class frmProperties : public QDialog {
     Q_OBJECT

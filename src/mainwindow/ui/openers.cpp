@@ -15,12 +15,19 @@ namespace vx::mainwindow {
 
 void RejestrujOknaProgramu()
 {
+    // The settings dialog is modal whoever opens it.
     RejestrujOkno(QStringLiteral("frmProperties"), [](const KontekstOtwarcia& k) {
-        link::frmProperties::Pokaz(MDIForm1::Instancja(), k.oknoGlowne);
+        KontekstOtwarcia modalnie = k;
+        modalnie.jak = Pokazanie::Modalne;
+        PokazWedlugKontekstu(new link::frmProperties(MDIForm1::Instancja(), k.oknoGlowne), modalnie);
     });
-    RejestrujOkno(QStringLiteral("frmDebugRX"),
-                  [](const KontekstOtwarcia& k) { link::frmDebugRX::Pokaz(k.oknoGlowne); });
+    // These two keep one window each and show it themselves.
+    RejestrujOkno(QStringLiteral("frmDebugRX"), [](const KontekstOtwarcia& k) {
+        PilnujRozmiaru(link::frmDebugRX::Forma(k.oknoGlowne));
+        link::frmDebugRX::Pokaz(k.oknoGlowne);
+    });
     RejestrujOkno(QStringLiteral("frmAbout"), [](const KontekstOtwarcia& k) {
+        PilnujRozmiaru(core::frmAbout::Forma(k.oknoGlowne));
         core::frmAbout::Pokaz(TekstWersji() + QStringLiteral(", ") + core::stan.gFirma + QStringLiteral(" 2007"),
                               k.oknoGlowne);
     });

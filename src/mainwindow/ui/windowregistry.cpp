@@ -2,13 +2,17 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QEvent>
 #include <QEventLoop>
 #include <QHash>
+#include <QLayout>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QScreen>
 #include <QWidget>
 
+#include <algorithm>
 #include <utility>
 
 namespace vx::mainwindow {
@@ -25,7 +29,102 @@ CzytnikPaliw& Czytnik()
     static CzytnikPaliw czytnik;
     return czytnik;
 }
+
+// The frame the user sees: the child window frame around a form, else the window itself.
+QWidget* Ramka(QWidget* okno)
+{
+    if (auto* ramka = qobject_cast<QMdiSubWindow*>(okno->parentWidget()))
+        return ramka;
+    return okno;
+}
+
+// Room a window may take: the visible part of the main window's area for a
+// child window, the screen for any other one. Invalid when unknown.
+QSize Miejsce(QWidget* ramka)
+{
+    if (auto* podokno = qobject_cast<QMdiSubWindow*>(ramka)) {
+        if (QMdiArea* obszar = podokno->mdiArea(); obszar && obszar->isVisible())
+            return obszar->viewport()->size();
+        return {};
+    }
+    if (const QScreen* ekran = ramka->screen())
+        return ekran->availableGeometry().size();
+    return {};
+}
+
+void DopasujRozmiar(QWidget* okno)
+{
+    QWidget* ramka = Ramka(okno);
+    if (ramka->isMaximized() || ramka->isMinimized() || ramka->isFullScreen())
+        return;
+    // A window that never chose a size gets Qt's own fit at its first showing;
+    // a resize now would hold it at the default size instead.
+    if (ramka->isWindow() && !ramka->isVisible() && !ramka->testAttribute(Qt::WA_Resized))
+        return;
+    if (QLayout* uklad = okno->layout())
+        uklad->activate();
+    QSize chce = ramka->sizeHint();
+    if (!chce.isValid())
+        return;
+    if (const QSize miejsce = Miejsce(ramka); miejsce.isValid() && !miejsce.isEmpty())
+        chce = chce.boundedTo(miejsce);
+    // Readable before fitting: the layout's minimum wins over the room.
+    chce = chce.expandedTo(ramka->minimumSizeHint());
+    const QSize nowy = ramka->size().expandedTo(chce);
+    if (nowy != ramka->size())
+        ramka->resize(nowy);
+}
+
+// Fits its window again after the window is shown and after its layout
+// changed; several requests in one pass of the event loop make one fit.
+class StrazRozmiaru : public QObject {
+public:
+    explicit StrazRozmiaru(QWidget* okno) : QObject(okno), m_okno(okno)
+    {
+        setObjectName(kNazwa);
+        okno->installEventFilter(this);
+    }
+
+    static inline const QString kNazwa = QStringLiteral("StrazRozmiaru");
+
+    bool eventFilter(QObject* obiekt, QEvent* zdarzenie) override
+    {
+        const QEvent::Type typ = zdarzenie->type();
+        if (typ == QEvent::Show || typ == QEvent::LayoutRequest || typ == QEvent::ParentChange)
+            Zaplanuj();
+        return QObject::eventFilter(obiekt, zdarzenie);
+    }
+
+private:
+    void Zaplanuj()
+    {
+        if (m_zaplanowane)
+            return;
+        m_zaplanowane = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                m_zaplanowane = false;
+                if (m_okno->isVisible())
+                    DopasujRozmiar(m_okno);
+            },
+            Qt::QueuedConnection);
+    }
+
+    QWidget* m_okno;
+    bool m_zaplanowane = false;
+};
 } // namespace
+
+void PilnujRozmiaru(QWidget* okno)
+{
+    if (!okno)
+        return;
+    // Looked up by name: the class has no meta-object of its own.
+    if (!okno->findChild<QObject*>(StrazRozmiaru::kNazwa, Qt::FindDirectChildrenOnly))
+        new StrazRozmiaru(okno);
+    DopasujRozmiar(okno);
+}
 
 void RejestrujOkno(const QString& nazwa, OtwieraczOkna otwieracz) { Rejestr().insert(nazwa, std::move(otwieracz)); }
 
@@ -34,6 +133,13 @@ void WyrejestrujOkno(const QString& nazwa) { Rejestr().remove(nazwa); }
 void WyrejestrujWszystkieOkna() { Rejestr().clear(); }
 
 OtwieraczOkna OtwieraczOknaDla(const QString& nazwa) { return Rejestr().value(nazwa); }
+
+QStringList ZarejestrowaneOkna()
+{
+    QStringList nazwy = Rejestr().keys();
+    std::sort(nazwy.begin(), nazwy.end());
+    return nazwy;
+}
 
 QWidget* ZaladowaneOkno(const QString& nazwa)
 {
@@ -52,8 +158,18 @@ void PokazWedlugKontekstu(QWidget* w, const KontekstOtwarcia& k)
     switch (k.jak) {
     case Pokazanie::Potomne:
         if (k.obszar) {
+            // The area sizes a new frame by the form's size hint alone; a
+            // form that chose a larger size keeps it.
+            const QSize wybrany = w->testAttribute(Qt::WA_Resized) ? w->size() : QSize();
             QMdiSubWindow* ramka = k.obszar->addSubWindow(w);
             ramka->setAttribute(Qt::WA_DeleteOnClose);
+            if (wybrany.isValid() && w->sizeHint().isValid()) {
+                QSize chce = wybrany + (ramka->sizeHint() - w->sizeHint());
+                if (const QSize miejsce = Miejsce(ramka); miejsce.isValid() && !miejsce.isEmpty())
+                    chce = chce.boundedTo(miejsce);
+                ramka->resize(ramka->size().expandedTo(chce));
+            }
+            PilnujRozmiaru(w);
             w->show();
             k.obszar->setActiveSubWindow(ramka);
             return;
@@ -65,6 +181,7 @@ void PokazWedlugKontekstu(QWidget* w, const KontekstOtwarcia& k)
             w->setParent(nullptr);
         w->setWindowFlag(Qt::Window);
         w->setAttribute(Qt::WA_DeleteOnClose);
+        PilnujRozmiaru(w);
         w->show();
         w->raise();
         w->activateWindow();
@@ -72,11 +189,13 @@ void PokazWedlugKontekstu(QWidget* w, const KontekstOtwarcia& k)
     case Pokazanie::Modalne: {
         QPointer<QWidget> okno(w);
         if (auto* dialog = qobject_cast<QDialog*>(w)) {
+            PilnujRozmiaru(w);
             dialog->exec();
         } else {
             w->setWindowFlags(w->windowFlags() | Qt::Dialog);
             w->setWindowModality(Qt::ApplicationModal);
             w->setAttribute(Qt::WA_DeleteOnClose);
+            PilnujRozmiaru(w);
             QEventLoop petla;
             QObject::connect(w, &QObject::destroyed, &petla, &QEventLoop::quit);
             w->show();

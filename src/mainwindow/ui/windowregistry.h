@@ -6,6 +6,7 @@
 // of showing itself may use it, any other one uses OtwieraczZFabryki.
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -31,12 +32,22 @@ void WyrejestrujOkno(const QString& nazwa);
 void WyrejestrujWszystkieOkna();
 // The opener of a window, or an empty function.
 OtwieraczOkna OtwieraczOknaDla(const QString& nazwa);
+// Names of the windows registered, sorted.
+QStringList ZarejestrowaneOkna();
 
 // Shows a new window as the context says: a child window in the main
 // window's area, a modal dialog (returns when it has closed; the window is
 // deleted then), or a separate window. The window's object name should be its
-// window name.
+// window name. The window is kept at its layout's size (PilnujRozmiaru).
 void PokazWedlugKontekstu(QWidget* okno, const KontekstOtwarcia& kontekst);
+
+// Keeps a window (and the frame of a child window) no smaller than its
+// layout asks for: now, when it is shown and whenever its content grows (a
+// load that sets the captions, buttons shown later). It grows to its layout's
+// size hint as far as the room allows (the main window's area, the screen)
+// and never below the layout's minimum; a window already larger keeps its
+// size. For windows that show themselves; calling it again does nothing more.
+void PilnujRozmiaru(QWidget* okno);
 
 // The usual opener: a loaded child or separate window of that name comes to
 // the front; otherwise `fabryka` makes one (the parent is the main window for
