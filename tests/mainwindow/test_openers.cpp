@@ -301,6 +301,30 @@ TEST_F(OknaProgramu, OknoRosnieDoUkladuAleNieMaleje)
     }
 }
 
+// A child window that grows near the right edge of the area moves left, so
+// none of it stands outside the main window.
+TEST_F(OknaProgramu, RosnaceOknoPotomneZostajeWObszarze)
+{
+    auto* w = new QWidget;
+    w->setObjectName(QStringLiteral("frmProba"));
+    auto* uklad = new QVBoxLayout(w);
+    auto* przycisk = new QPushButton(w);
+    uklad->addWidget(przycisk);
+    mainwindow::PokazWedlugKontekstu(w, {okno.get(), okno->ObszarMDI(), mainwindow::Pokazanie::Potomne, QString()});
+    Pompuj(5);
+    auto* ramka = qobject_cast<QMdiSubWindow*>(w->parentWidget());
+    ASSERT_TRUE(ramka);
+    const QSize obszar = okno->ObszarMDI()->viewport()->size();
+    ramka->move(obszar.width() - ramka->width(), 0);
+    przycisk->setText(QString(obszar.width() / 20, QLatin1Char('W')));
+    Pompuj(20);
+    EXPECT_GT(ramka->width(), 0);
+    EXPECT_LE(ramka->geometry().right(), obszar.width()) << ramka->geometry().right() << " " << obszar.width();
+    EXPECT_GE(ramka->x(), 0);
+    ramka->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 // A port that cannot be opened, typed in the settings opened from the main
 // window: the window shows the offline state of a failed connect and the reason.
 TEST_F(OknaProgramu, UstawieniaZPortemKtoryNieOtwieraSie)

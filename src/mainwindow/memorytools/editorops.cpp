@@ -103,30 +103,44 @@ std::optional<WynikZapisuObrazu> ZapiszObrazEEDoModulu(quint8 adres, const Poste
     return wynik;
 }
 
-QString TytulEdytoraEE(const QString& podpis, const ZrodloObrazuEE& zrodlo, quint8 adresDocelowy)
+namespace {
+QString OpisSlotuDoTytulu(int s, const QString& opis)
 {
-    const auto slot = [](int s, const QString& opis) {
-        return core::Tekst("frmFla_025") + QLatin1Char(' ') + QString::number(s) + QStringLiteral(", ") + opis;
-    };
-    QString tytul = podpis + QStringLiteral(" - ") + core::Tekst("frmFla_024") + QLatin1Char(' ');
+    return core::Tekst("frmFla_025") + QLatin1Char(' ') + QString::number(s) + QStringLiteral(", ") + opis;
+}
+} // namespace
+
+QString OpisZrodlaEE(const ZrodloObrazuEE& zrodlo)
+{
+    QString tekst = core::Tekst("frmFla_024") + QLatin1Char(' ');
     switch (zrodlo.rodzaj) {
     case ZrodloObrazuEE::Rodzaj::Brak:
-        tytul += core::Tekst("frmFla_028");
-        break;
+        return tekst + core::Tekst("frmFla_028");
     case ZrodloObrazuEE::Rodzaj::Modul:
-        tytul += slot(zrodlo.slot, zrodlo.opis) + QStringLiteral(", ") + core::Tekst("frmFla_026") + QLatin1Char(' ')
-                 + zrodlo.numerSeryjny;
-        break;
+        return tekst + OpisSlotuDoTytulu(zrodlo.slot, zrodlo.opis) + QStringLiteral(", ") + core::Tekst("frmFla_026")
+               + QLatin1Char(' ') + zrodlo.numerSeryjny;
     case ZrodloObrazuEE::Rodzaj::CzescModulu:
-        tytul += slot(zrodlo.slot, zrodlo.opis) + QStringLiteral(" (") + core::Tekst("frmFla_029") + QLatin1Char(')');
-        break;
+        return tekst + OpisSlotuDoTytulu(zrodlo.slot, zrodlo.opis) + QStringLiteral(" (") + core::Tekst("frmFla_029")
+               + QLatin1Char(')');
     case ZrodloObrazuEE::Rodzaj::Plik:
-        tytul += core::Tekst("frmFla_030") + QLatin1Char(' ') + QFileInfo(zrodlo.plik).fileName();
-        break;
+        return tekst + core::Tekst("frmFla_030") + QLatin1Char(' ') + QFileInfo(zrodlo.plik).fileName();
     }
-    if (AdresModulowy(adresDocelowy))
-        tytul += QStringLiteral(" - ") + core::Tekst("frmFla_027") + QLatin1Char(' ')
-                 + slot(adresDocelowy, OpisSlotu(adresDocelowy));
+    return tekst;
+}
+
+QString OpisCeluEE(quint8 adresDocelowy)
+{
+    if (!AdresModulowy(adresDocelowy))
+        return {};
+    return core::Tekst("frmFla_027") + QLatin1Char(' ') + OpisSlotuDoTytulu(adresDocelowy, OpisSlotu(adresDocelowy));
+}
+
+QString TytulEdytoraEE(const QString& podpis, const ZrodloObrazuEE& zrodlo, quint8 adresDocelowy)
+{
+    QString tytul = podpis + QStringLiteral(" - ") + OpisZrodlaEE(zrodlo);
+    const QString cel = OpisCeluEE(adresDocelowy);
+    if (!cel.isEmpty())
+        tytul += QStringLiteral(" - ") + cel;
     return tytul;
 }
 

@@ -33,6 +33,10 @@ std::optional<WynikZapisuObrazu> ZapiszObrazEEDoModulu(quint8 adres, const Poste
 // and serial of the module read, or the file loaded) and, while a module is
 // selected, the module a write would go to.
 QString TytulEdytoraEE(const QString& podpis, const ZrodloObrazuEE& zrodlo, quint8 adresDocelowy);
+// Its two parts: "image: ..." and "Save to module writes into ..." (empty
+// when no module is selected).
+QString OpisZrodlaEE(const ZrodloObrazuEE& zrodlo);
+QString OpisCeluEE(quint8 adresDocelowy);
 
 // A byte typed in a byte box: hexadecimal (an empty box is 0) or decimal
 // (rounded half to even); nullopt unless it gives 0..255.

@@ -73,6 +73,17 @@ void DopasujRozmiar(QWidget* okno)
     const QSize nowy = ramka->size().expandedTo(chce);
     if (nowy != ramka->size())
         ramka->resize(nowy);
+    // Grown inside the main window's area, it must not stand past its edge.
+    if (auto* podokno = qobject_cast<QMdiSubWindow*>(ramka)) {
+        const QSize miejsce = Miejsce(ramka);
+        if (miejsce.isValid()) {
+            const QPoint p = podokno->pos();
+            const int x = std::max(0, std::min(p.x(), miejsce.width() - podokno->width()));
+            const int y = std::max(0, std::min(p.y(), miejsce.height() - podokno->height()));
+            if (x != p.x() || y != p.y())
+                podokno->move(x, y);
+        }
+    }
 }
 
 // Fits its window again after the window is shown and after its layout

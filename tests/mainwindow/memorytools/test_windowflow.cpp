@@ -15,6 +15,7 @@
 #include <QDateTime>
 #include <QEventLoop>
 #include <QDir>
+#include <QLabel>
 #include <QPushButton>
 #include <QTimer>
 
@@ -60,6 +61,11 @@ TEST_F(PrzeplywOkien, TytulEdytoraNazywaZrodloObrazuICelZapisu)
     edytor.AktualizujTytul();
     EXPECT_TRUE(edytor.windowTitle().contains(QStringLiteral(" 3, ") + opis3));
     EXPECT_TRUE(edytor.windowTitle().endsWith(Tekst("frmFla_025") + QStringLiteral(" 4, ") + opis4));
+    // The same in the window, where a narrow frame cannot cut it.
+    const QLabel* etykieta = edytor.findChild<QLabel*>(QStringLiteral("lblObraz"));
+    ASSERT_TRUE(etykieta);
+    EXPECT_TRUE(etykieta->text().contains(QStringLiteral(" 3, ") + opis3));
+    EXPECT_TRUE(etykieta->text().endsWith(Tekst("frmFla_025") + QStringLiteral(" 4, ") + opis4));
 
     // An image from a file is named by its file.
     const QString plik = SciezkaDanych(QStringLiteral("z_pliku.bin"));

@@ -132,8 +132,16 @@ frmFlashEE::frmFlashEE(QWidget* rodzic) : QWidget(rodzic)
     prawa->addWidget(m_frame1);
     prawa->addStretch();
 
+    // The image's origin and the write's target, also where a narrow frame
+    // cuts the title.
+    m_lblObraz = Etykieta(QStringLiteral("lblObraz"), this);
+    m_lblObraz->setWordWrap(true);
+    auto* lewa = new QVBoxLayout;
+    lewa->addWidget(m_lblObraz);
+    lewa->addWidget(m_siatka, 1);
+
     auto* uklad = new QHBoxLayout(this);
-    uklad->addWidget(m_siatka, 1);
+    uklad->addLayout(lewa, 1);
     uklad->addLayout(prawa);
 
     // Columns 0 and 2..5 are 500 twips wide; the name column takes the rest.
@@ -204,6 +212,7 @@ void frmFlashEE::Form_Load()
     }
     m_zaladowana = true;
     m_command[4]->setVisible(core::stan.gTrybSerwisowy);
+    AktualizujTytul();
     OdswiezOknoLacza();
     const quint8 adres = link::AdresModulu();
     if (!(stanPamieci.gObrazEEWazny && stanPamieci.gObrazEEAdres == adres))
@@ -218,9 +227,15 @@ QString frmFlashEE::Podpis() const { return core::Tekst("frmFla_001"); }
 
 void frmFlashEE::AktualizujTytul()
 {
-    const QString tytul = TytulEdytoraEE(Podpis(), stanPamieci.gZrodloObrazu, link::AdresModulu());
+    const quint8 adres = link::AdresModulu();
+    const QString tytul = TytulEdytoraEE(Podpis(), stanPamieci.gZrodloObrazu, adres);
     if (tytul != windowTitle())
         setWindowTitle(tytul);
+    QString opis = OpisZrodlaEE(stanPamieci.gZrodloObrazu);
+    if (const QString cel = OpisCeluEE(adres); !cel.isEmpty())
+        opis += QLatin1Char('\n') + cel;
+    if (opis != m_lblObraz->text())
+        m_lblObraz->setText(opis);
 }
 
 void frmFlashEE::UstawTekstyJezyka()

@@ -84,6 +84,7 @@ private:
     bool m_czekaNaOperacje = false;
     PostepOkna* m_postep = nullptr;
     QTimer* m_tytul = nullptr;
+    QLabel* m_lblObraz = nullptr;
 };
 
 // A new editor window (object name "frmFlashEE"); the caller shows it.
