@@ -50,6 +50,16 @@ inline sim::Modul ModulTestowy(quint8 typ, quint8 gaz, quint32 numerSeryjny)
     return m;
 }
 
+// A simulated module's EEPROM as an image.
+inline mainwindow::ObrazEE ObrazModulu(const sim::Modul& m)
+{
+    mainwindow::ObrazEE o{};
+    const QByteArray b = m.obraz();
+    for (int i = 0; i < mainwindow::kRozmiarObrazuEE; ++i)
+        o[std::size_t(i)] = quint8(b.at(i));
+    return o;
+}
+
 class TestPamieci : public TestRdzenia {
 protected:
     void SetUp() override

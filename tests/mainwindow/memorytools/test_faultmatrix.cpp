@@ -21,6 +21,7 @@ using namespace vx::mainwindow;
 using vx::sim::KomorkaEE;
 using vx::sim::RodzajUsterki;
 using vx::sim::Usterka;
+using vx::test::ObrazModulu;
 
 namespace {
 
@@ -66,15 +67,6 @@ const char* NazwaDrogi(Droga d)
         return "verified writes";
     }
     return "";
-}
-
-ObrazEE ObrazModulu(const vx::sim::Modul& m)
-{
-    ObrazEE o{};
-    const QByteArray b = m.obraz();
-    for (int i = 0; i < kRozmiarObrazuEE; ++i)
-        o[std::size_t(i)] = quint8(b.at(i));
-    return o;
 }
 
 QList<int> RozneKomorki(const ObrazEE& a, const ObrazEE& b)

@@ -13,17 +13,9 @@ using namespace vx::mainwindow;
 using vx::sim::KomorkaEE;
 using vx::sim::RodzajUsterki;
 using vx::sim::Usterka;
+using vx::test::ObrazModulu;
 
 namespace {
-
-ObrazEE ObrazModulu(const vx::sim::Modul& m)
-{
-    ObrazEE o{};
-    const QByteArray b = m.obraz();
-    for (int i = 0; i < kRozmiarObrazuEE; ++i)
-        o[std::size_t(i)] = quint8(b.at(i));
-    return o;
-}
 
 // Whole-cell writes the simulator took, by cell number.
 QList<int> KomorkiZapisane(const vx::sim::Analizator& a)
