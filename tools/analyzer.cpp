@@ -39,6 +39,22 @@ void ZapiszPamiec(QByteArray& pamiec, int adres, const QByteArray& bajty)
 bool ZapisModulu(quint8 kod) { return kod == 16 || kod == 18 || kod == 19; }
 bool ZapisCpu(quint8 kod) { return kod == 4 || kod == 5; }
 
+// A CPU memory order (3, 4, 5) on `bank` whose bytes take in `adres`; -1
+// leaves that part open.
+bool DotykaAdresu(const QByteArray& f, int bank, int adres)
+{
+    const quint8 kod = B(f, 0);
+    if (kod != 3 && kod != 4 && kod != 5)
+        return false;
+    if (bank >= 0 && B(f, 1) != bank)
+        return false;
+    if (adres < 0)
+        return true;
+    const int poczatek = kod == 3 ? B(f, 3) | (B(f, 4) << 8) : B(f, 2) | (B(f, 3) << 8);
+    const int dlugosc = kod == 3 ? 16 * B(f, 2) : kod == 5 ? 16 : 1;
+    return adres >= poczatek && adres < poczatek + dlugosc;
+}
+
 // The EEPROM cell a module order touches, or -1.
 int KomorkaRozkazu(const QByteArray& r)
 {
@@ -128,6 +144,7 @@ QByteArray OdpowiedzModulu(Modul& m, const QByteArray& r, bool zapisBlokowany)
         break;
     case 1:
         kanal(m.sygnaly);
+        m.przesunSygnal(B(r, 1));
         break;
     case 2:
         kanal(m.wyniki);
@@ -257,6 +274,21 @@ void Modul::zapiszRam(int obszar, int adres, const QByteArray& bajty)
         ZapiszPamiec(ram[obszar - 1], adres, bajty);
 }
 
+void Modul::ustawCisnienieAtm(int dziesiateHpa)
+{
+    const core::Bajty16 b = core::DoOffset16(dziesiateHpa);
+    QByteArray bajty;
+    bajty.append(static_cast<char>(b.lo));
+    bajty.append(static_cast<char>(b.hi));
+    zapiszRam(kObszarCisnieniaIR, kAdresCisnieniaIR, bajty);
+}
+
+int Modul::cisnienieAtm() const
+{
+    const QByteArray b = czytajRam(kObszarCisnieniaIR, kAdresCisnieniaIR, 2);
+    return core::ZOffset16(static_cast<quint8>(b.at(0)), static_cast<quint8>(b.at(1)));
+}
+
 void Modul::ustawSygnal(int kanal, int wartosc24, std::optional<int> druga16)
 {
     DaneKanalu d{};
@@ -270,6 +302,28 @@ void Modul::ustawSygnal(int kanal, int wartosc24, std::optional<int> druga16)
         d[4] = t.hi;
     }
     sygnaly[kanal] = d;
+}
+
+std::optional<int> Modul::sygnal(int kanal) const
+{
+    const auto it = sygnaly.find(kanal);
+    if (it == sygnaly.end())
+        return std::nullopt;
+    return core::ZOffset24(it->second[0], it->second[1], it->second[2]);
+}
+
+void Modul::przesunSygnal(int kanal)
+{
+    const auto krok = krokiSygnalow.find(kanal);
+    const auto it = sygnaly.find(kanal);
+    if (krok == krokiSygnalow.end() || it == sygnaly.end())
+        return;
+    const qint64 nowa = std::clamp<qint64>(qint64(core::ZOffset24(it->second[0], it->second[1], it->second[2])) + krok->second,
+                                           -0x7FFFFF, 0x7FFFFF);
+    const core::Bajty24 b = core::DoOffset24(static_cast<int>(nowa));
+    it->second[0] = b.b0;
+    it->second[1] = b.b1;
+    it->second[2] = b.b2;
 }
 
 void Modul::ustawWynik(int kanal, std::optional<int> wartosc16, const QByteArray& dalszeBajty)
@@ -468,6 +522,8 @@ Odpowiedz Analizator::wykonajCpu(const QByteArray& f)
             return false;
         if (us.rozkaz >= 0 && us.rozkaz != kod)
             return false;
+        if ((us.bank >= 0 || us.adres >= 0) && !DotykaAdresu(f, us.bank, us.adres))
+            return false;
         return us.rodzaj != RodzajUsterki::ZapisNieprzyjety || ZapisCpu(kod);
     });
     if (u && u->rodzaj == RodzajUsterki::Cisza)
@@ -497,8 +553,12 @@ Odpowiedz Analizator::wykonajCpu(const QByteArray& f)
             break;
         const bool przygotowany = cpu.zapisPrzygotowany;
         cpu.zapisPrzygotowany = false;
-        if (!zapisBlokowany && (przygotowany || !Cpu::BankChroniony(bank)))
-            cpu.ustawBajt(bank, B(f, 2) | (B(f, 3) << 8), B(f, 4));
+        if (!zapisBlokowany && (przygotowany || !Cpu::BankChroniony(bank))) {
+            const int adres = B(f, 2) | (B(f, 3) << 8);
+            cpu.ustawBajt(bank, adres, B(f, 4));
+            if (bank == Cpu::kBankZapisuNastaw && cpu.banki.count(Cpu::kBankNastaw))
+                cpu.ustawBajt(Cpu::kBankNastaw, adres, B(f, 4));
+        }
         odp = potwierdzenie;
         break;
     }

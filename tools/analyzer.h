@@ -52,6 +52,11 @@ struct Usterka {
     // Only orders with this code (a module's own order code, not the CPU's
     // carrier 10); -1 = every order. Lets a read-back fail after its write.
     int rozkaz = -1;
+    // Only CPU memory orders (3, 4, 5) on this bank, and with `adres` set only
+    // those whose bytes take in that address; -1 = any. Lets one byte of a
+    // CPU area fail in the middle of a write or of its read-back.
+    int bank = -1;
+    int adres = -1;
 };
 
 // One piece of a reply: its bytes, sent `opoznienieMs` after the previous
@@ -80,6 +85,9 @@ struct Modul {
     // Reply bytes 1..6 of order 1 (signals) and order 2 (results) by channel;
     // a channel not listed answers all zeros (raw 0: no value).
     std::map<int, DaneKanalu> sygnaly;
+    // Change of a channel's signal (order 1, bytes 1..3) after each read of
+    // it, so successive readings differ; a channel not listed stays put.
+    std::map<int, int> krokiSygnalow;
     std::map<int, DaneKanalu> wyniki;
     std::vector<Usterka> usterki;
 
@@ -92,10 +100,19 @@ struct Modul {
 
     QByteArray czytajRam(int obszar, int adres, int n) const; // obszar 1..3
     void zapiszRam(int obszar, int adres, const QByteArray& bajty);
+    // The newer IR board's live atmospheric pressure in 0.1 hPa: RAM area 2,
+    // address 24, as value + 32768 (what its calibration reads).
+    void ustawCisnienieAtm(int dziesiateHpa);
+    int cisnienieAtm() const;
 
     // Signal: 24-bit value + 0x800000 in bytes 1..3, an optional 16-bit value
     // + 32768 in bytes 4..5 (the IR boards' second value).
     void ustawSygnal(int kanal, int wartosc24, std::optional<int> druga16 = std::nullopt);
+    // The signal of order 1 as a 24-bit value (raw - 0x800000); nullopt for a
+    // channel not listed.
+    std::optional<int> sygnal(int kanal) const;
+    // Moves the signal by its step, kept within the 24-bit range (bytes 4..6 stay).
+    void przesunSygnal(int kanal);
     // Result: 16-bit value + 32768 in bytes 1..2 (no value: raw 0), then up to
     // four board-specific bytes as given.
     void ustawWynik(int kanal, std::optional<int> wartosc16, const QByteArray& dalszeBajty = {});
@@ -118,6 +135,9 @@ struct Cpu {
     static std::map<int, QByteArray> BankiStandardowe();
     // Banks whose byte writes only take after an order 7.
     static bool BankChroniony(int bank) { return bank == 3 || bank == 18 || bank == 21; }
+    // A setting written into bank 3 is what bank 18 shows at the same address.
+    static constexpr int kBankZapisuNastaw = 3;
+    static constexpr int kBankNastaw = 18;
 
     QByteArray czytaj(int bank, int adres, int n) const; // zeros for a missing bank
     quint8 bajt(int bank, int adres) const;
@@ -127,6 +147,9 @@ struct Cpu {
     void ustawOpcje(bool wl);
     void ustawStrone(int strona, const QByteArray& bajty); // padded / cut to 128
 };
+
+inline constexpr int kObszarCisnieniaIR = 2;
+inline constexpr int kAdresCisnieniaIR = 24;
 
 inline constexpr int kBankOpcji = 18;
 inline constexpr int kAdresOpcji = 0x023E;

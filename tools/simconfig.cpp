@@ -1,5 +1,8 @@
 #include "tools/simconfig.h"
 
+#include "core/bytes.h"
+#include "tools/irprofile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -193,7 +196,7 @@ std::vector<Usterka> Usterki(const QJsonObject& o, const QString& gdzie)
     for (int i = 0; i < a.size(); ++i) {
         const QString el = Element(tu, i);
         const QJsonObject f = Obiekt(a[i], el);
-        SprawdzKlucze(f, el, {"kind", "cell", "order", "count", "bytes", "ms"});
+        SprawdzKlucze(f, el, {"kind", "cell", "order", "count", "bytes", "ms", "bank", "address"});
         const QString rodzaj = f.value(QStringLiteral("kind")).toString();
         Usterka u;
         bool znany = false;
@@ -211,6 +214,8 @@ std::vector<Usterka> Usterki(const QJsonObject& o, const QString& gdzie)
         u.ileRozkazow = LiczbaLub(f, "count", el, -1, 1000000, -1);
         u.bajty = LiczbaLub(f, "bytes", el, 0, 128, 3);
         u.ms = LiczbaLub(f, "ms", el, 0, 60000, 0);
+        u.bank = LiczbaLub(f, "bank", el, -1, 255, -1);
+        u.adres = LiczbaLub(f, "address", el, -1, kRozmiarBanku - 1, -1);
         wynik.push_back(u);
     }
     return wynik;
@@ -219,13 +224,29 @@ std::vector<Usterka> Usterki(const QJsonObject& o, const QString& gdzie)
 Modul CzytajModul(const QJsonObject& o, const QString& gdzie, const QString& katalog, bool zAdresem)
 {
     if (zAdresem)
-        SprawdzKlucze(o, gdzie, {"address", "type", "version", "gas", "image", "cells", "ram", "signals",
+        SprawdzKlucze(o, gdzie, {"address", "profile", "type", "version", "gas", "image", "cells", "ram", "signals",
                                  "results", "faults"});
     else
-        SprawdzKlucze(o, gdzie, {"type", "version", "gas", "image", "cells", "ram", "signals", "results",
+        SprawdzKlucze(o, gdzie, {"profile", "type", "version", "gas", "image", "cells", "ram", "signals", "results",
                                  "faults"});
     Modul m;
-    m.typ = quint8(Liczba(o, "type", gdzie, 0, 255));
+    // A profile gives a whole board; the other keys then change it.
+    const bool zProfilem = o.contains(QStringLiteral("profile"));
+    if (zProfilem) {
+        const QString tu = Pole(gdzie, QStringLiteral("profile"));
+        const QString profil = o.value(QStringLiteral("profile")).toString();
+        if (profil == QLatin1String("olderIR"))
+            m = StarszyModulIR();
+        else if (profil == QLatin1String("newerIR")) {
+            m = NowszyModulIR();
+            // Its live pressure (1001.4 hPa), which its calibration reads;
+            // "ram" may give another.
+            m.ustawCisnienieAtm(10014);
+        }
+        else
+            Blad(tu, QStringLiteral("expected \"olderIR\" or \"newerIR\""));
+    }
+    m.typ = quint8(zProfilem ? LiczbaLub(o, "type", gdzie, 0, 255, m.typ) : Liczba(o, "type", gdzie, 0, 255));
     std::tie(m.wersjaGlowna, m.wersjaPodrzedna) = Wersja(o, gdzie, false, {m.wersjaGlowna, m.wersjaPodrzedna});
     m.gaz = quint8(LiczbaLub(o, "gas", gdzie, 0, 255, m.gaz));
 
@@ -281,13 +302,15 @@ Modul CzytajModul(const QJsonObject& o, const QString& gdzie, const QString& kat
     for (int i = 0; i < sygnaly.size(); ++i) {
         const QString el = Element(tuSygnaly, i);
         const QJsonObject s = Obiekt(sygnaly[i], el);
-        SprawdzKlucze(s, el, {"channel", "value", "second"});
+        SprawdzKlucze(s, el, {"channel", "value", "second", "step"});
         const int kanal = Liczba(s, "channel", el, 0, 255);
         const int wartosc = Liczba(s, "value", el, -0x800000 + 1, 0x7FFFFF);
         std::optional<int> druga;
         if (s.contains(QStringLiteral("second")))
             druga = Liczba(s, "second", el, -32767, 32767);
         m.ustawSygnal(kanal, wartosc, druga);
+        if (s.contains(QStringLiteral("step")))
+            m.krokiSygnalow[kanal] = Liczba(s, "step", el, -0x7FFFFF, 0x7FFFFF);
     }
 
     const QString tuWyniki = Pole(gdzie, QStringLiteral("results"));
@@ -295,14 +318,23 @@ Modul CzytajModul(const QJsonObject& o, const QString& gdzie, const QString& kat
     for (int i = 0; i < wyniki.size(); ++i) {
         const QString el = Element(tuWyniki, i);
         const QJsonObject w = Obiekt(wyniki[i], el);
-        SprawdzKlucze(w, el, {"channel", "value", "extra"});
+        SprawdzKlucze(w, el, {"channel", "value", "extra", "normalised"});
         const int kanal = Liczba(w, "channel", el, 0, 255);
         std::optional<int> wartosc;
         if (w.contains(QStringLiteral("value")) && !w.value(QStringLiteral("value")).isNull())
             wartosc = Liczba(w, "value", el, -32767, 32767);
         QByteArray dalsze;
+        if (w.contains(QStringLiteral("extra")) && w.contains(QStringLiteral("normalised")))
+            Blad(el, QStringLiteral("give at most one of \"extra\" or \"normalised\""));
         if (w.contains(QStringLiteral("extra")))
             dalsze = BajtyZTablicy(w.value(QStringLiteral("extra")), Pole(el, QStringLiteral("extra")), 4);
+        if (w.contains(QStringLiteral("normalised"))) {
+            // The IR boards' normalised signal: a 24-bit value in bytes 3..5.
+            const core::Bajty24 b = core::DoOffset24(Liczba(w, "normalised", el, -0x800000 + 1, 0x7FFFFF));
+            dalsze.append(static_cast<char>(b.b0));
+            dalsze.append(static_cast<char>(b.b1));
+            dalsze.append(static_cast<char>(b.b2));
+        }
         m.ustawWynik(kanal, wartosc, dalsze);
     }
 

@@ -11,19 +11,26 @@
 //            "resultPages": [ { "page": 0, "hex": "00 80 ..." } ],
 //            "faults": [ ... ] },
 //   "modules": [ { "address": 1, "type": 23, "version": "2.4", "gas": 5,
+//                  "profile": "olderIR",                (a whole board; the other keys change it)
 //                  "image": "ir.bin",                   (4096 bytes, relative to this file)
 //                  "cells": [ { "cell": 3, "value": 12345 }, { "cell": 256, "bytes": [5, 0, 1, 2] } ],
 //                  "ram": [ { "area": 1, "address": 1718, "hex": "E8 83" } ],
-//                  "signals": [ { "channel": 0, "value": 123456, "second": 2000 } ],
-//                  "results": [ { "channel": 0, "value": 2050, "extra": [0, 0, 0, 2] } ],
+//                  "signals": [ { "channel": 0, "value": 123456, "second": 2000, "step": 35 } ],
+//                  "results": [ { "channel": 0, "value": 2050, "extra": [0, 0, 0, 2] },
+//                               { "channel": 1, "value": 2050, "normalised": 250000 } ],   (bytes 3..5)
 //                  "faults": [ { "kind": "writeNotTaken", "cell": 5, "count": 1 } ] } ],
 //   "lone": { "type": 23, ... }                         (instead of "cpu" and "modules")
 // }
 //
+// A profile is "olderIR" (type 17, sim::StarszyModulIR) or "newerIR" (type
+// 23, with a live pressure of 1001.4 hPa at RAM area 2, address 24); with
+// one, "type" may be left out. A signal's "step" is added to it
+// after each read of it.
 // Memory bytes are given as exactly one of "hex" (pairs of hex digits, blanks
 // allowed), "text" (Latin-1 characters) or "bytes" (numbers 0..255).
 // Fault kinds: "silence", "partial", "extraByte", "wrongEcho", "writeNotTaken",
-// "writeCorrupted", "late", "pieces"; optional "cell", "order" (order code), "count", "bytes", "ms".
+// "writeCorrupted", "late", "pieces"; optional "cell", "order" (order code), "count", "bytes", "ms",
+// and for the CPU's memory orders "bank" and "address" (the address the order must take in).
 
 #include "tools/analyzer.h"
 

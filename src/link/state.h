@@ -52,6 +52,9 @@ struct StanLacza {
     quint8 gWersjaCPUBajt = 0;
     std::array<quint8, 5> gSlowoEE{}; // last cell read: elements 1..4 = bytes 0..3
     QString gNumerSeryjny;            // serial number read back by the last serial write
+    // 1 when the CPU names its O2-referenced quantities "ppmr" instead of
+    // "rel" (its option as last read by the callers of CzytajOpcjeCPU); 0 at start.
+    quint8 gPpmrZamiastRel = 0;
 
     // Outcome of the last order wrapper: its frame was written and, when it
     // waited, its reply taken. A refused exchange (another one was waiting)

@@ -226,6 +226,12 @@ bool Lacze::WyslijRozkaz(quint8 adres, quint8 kod, quint8 p1, quint8 p2, quint8 
     return wyslij(adres, kod, p1, p2, p3, QByteArray(), &tekst);
 }
 
+bool Lacze::WyslijRozkaz(quint8 adres, quint8 kod, quint8 p1, quint8 p2, quint8 p3, const QByteArray& bajty)
+{
+    // Latin-1 maps bytes 0..255 to the characters of the same code and back.
+    return WyslijRozkaz(adres, kod, p1, p2, p3, QString::fromLatin1(bajty));
+}
+
 void Lacze::odmowa(const QString& tekst, const QString& tytul)
 {
     Komunikat(RodzajBledu::Inny, tekst, Ikona::Krytyczna, tytul);
@@ -514,6 +520,10 @@ bool WyslijRozkaz(quint8 adres, quint8 kod, quint8 p1, quint8 p2, quint8 p3, int
 bool WyslijRozkaz(quint8 adres, quint8 kod, quint8 p1, quint8 p2, quint8 p3, const QString& tekst)
 {
     return BiezaceLacze().WyslijRozkaz(adres, kod, p1, p2, p3, tekst);
+}
+bool WyslijRozkaz(quint8 adres, quint8 kod, quint8 p1, quint8 p2, quint8 p3, const QByteArray& bajty)
+{
+    return BiezaceLacze().WyslijRozkaz(adres, kod, p1, p2, p3, bajty);
 }
 void WyczyscBuforWej() { BiezaceLacze().WyczyscBuforWej(); }
 QByteArray OdbierzOdpowiedz(int n, const QString& opis, bool cichy, const WzorOdpowiedzi& wzor)

@@ -151,6 +151,9 @@ public:
     // CPU order 5 at address 0: the first 16 characters of `tekst` as single
     // bytes (characters outside Latin-1 become "?").
     bool WyslijRozkaz(quint8 adres, quint8 kod, quint8 p1, quint8 p2, quint8 p3, const QString& tekst);
+    // CPU order 5 with its 16 data bytes as they are (a record in the
+    // analyzer's own code page, not a text).
+    bool WyslijRozkaz(quint8 adres, quint8 kod, quint8 p1, quint8 p2, quint8 p3, const QByteArray& bajty);
 
     // Drops every byte waiting; leaves gWejscie empty.
     void WyczyscBuforWej();
@@ -217,6 +220,7 @@ void OtworzPort(const QString& ustawienia = QString());
 bool WyslijRozkaz(quint8 adres, quint8 kod, quint8 p1, quint8 p2, quint8 p3, int p4 = kBrakParametru,
                   int p5 = kBrakParametru, int p6 = kBrakParametru);
 bool WyslijRozkaz(quint8 adres, quint8 kod, quint8 p1, quint8 p2, quint8 p3, const QString& tekst);
+bool WyslijRozkaz(quint8 adres, quint8 kod, quint8 p1, quint8 p2, quint8 p3, const QByteArray& bajty);
 void WyczyscBuforWej();
 QByteArray OdbierzOdpowiedz(int n, const QString& opis = QString(), bool cichy = false,
                             const WzorOdpowiedzi& wzor = {});

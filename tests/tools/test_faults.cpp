@@ -183,3 +183,41 @@ TEST(UsterkiSymulatora, ZapisZepsutyZmieniaPierwszyBajtIPokazujeGoWEchu)
     a.odbierz(PrzezCpu(2, 19, 5, 0, 1, 2, 3, 4), 38400);
     EXPECT_EQ(a.modul(2)->komorka(5), (KomorkaEE{1, 2, 3, 4}));
 }
+
+TEST(UsterkiSymulatora, UsterkaJednegoAdresuBankuCpu)
+{
+    // Only the CPU memory orders of that bank whose bytes take in that address.
+    Analizator a;
+    Usterka u;
+    u.rodzaj = RodzajUsterki::ZapisNieprzyjety;
+    u.bank = 10;
+    u.adres = 50;
+    a.cpu.usterki.push_back(u);
+    Usterka cisza;
+    cisza.rodzaj = RodzajUsterki::Cisza;
+    cisza.bank = 7;
+    cisza.adres = 0x20;
+    a.cpu.usterki.push_back(cisza);
+
+    const QByteArray dane(16, '\x33');
+    struct Przypadek {
+        QByteArray ramka;
+        bool odpowiada;
+        int bank;
+        int adres;
+        quint8 wartosc; // what the address holds afterwards
+    };
+    const Przypadek przypadki[] = {
+        {Bajty({5, 10, 32, 0}) + dane, true, 10, 32, 0x33},  // 32..47: not hit
+        {Bajty({5, 10, 48, 0}) + dane, true, 10, 50, 0x00},  // 48..63 takes in 50: not stored
+        {Bajty({5, 9, 48, 0}) + dane, true, 9, 50, 0x33},    // another bank
+        {Bajty({4, 7, 0x1F, 0, 1}), true, 7, 0x1F, 1},
+        {Bajty({4, 7, 0x20, 0, 1}), false, 7, 0x20, 0},      // silent
+        {Bajty({3, 7, 2, 0x10, 0}), false, 7, 0x10, 0},      // a read of 0x10..0x2F takes in 0x20
+        {Bajty({3, 7, 1, 0x00, 0}), true, 7, 0x00, 0},
+    };
+    for (const Przypadek& p : przypadki) {
+        EXPECT_EQ(!a.odbierz(p.ramka, 38400).isEmpty(), p.odpowiada) << p.ramka.toHex().toStdString();
+        EXPECT_EQ(a.cpu.bajt(p.bank, p.adres), p.wartosc) << p.ramka.toHex().toStdString();
+    }
+}

@@ -261,3 +261,25 @@ TEST(ModulSymulatora, PozostaleRozkazyPotwierdzaneWlasnymiBajtami)
     for (int kod : {3, 11, 15, 21, 255})
         EXPECT_TRUE(a.odbierz(PrzezCpu(4, kod), 38400).isEmpty()) << kod;
 }
+
+TEST(CpuSymulatora, NastawaZapisanaWBanku3WidacWBanku18)
+{
+    struct Przypadek {
+        int bank;
+        bool zRozkazem7;
+        bool w3;
+        bool w18;
+    };
+    // A setting written into bank 3 after order 7 is what bank 18 shows; a
+    // write into bank 18 stays there.
+    const Przypadek przypadki[] = {{3, true, true, true}, {3, false, false, false}, {18, true, false, true}};
+    for (const Przypadek& p : przypadki) {
+        Analizator a;
+        if (p.zRozkazem7)
+            a.odbierz(Bajty({7, 0, 0, 0, 0}), 38400);
+        EXPECT_EQ(a.odbierz(Bajty({4, p.bank, 0xB4, 0x02, 0x88}), 38400), Bajty({4}));
+        EXPECT_EQ(a.cpu.bajt(3, 0x2B4), p.w3 ? 0x88 : 0x00) << p.bank << " " << p.zRozkazem7;
+        EXPECT_EQ(a.cpu.bajt(18, 0x2B4), p.w18 ? 0x88 : 0x00) << p.bank << " " << p.zRozkazem7;
+        EXPECT_EQ(a.odbierz(Bajty({3, 18, 1, 0xB4, 0x02}), 38400).left(1), Bajty({p.w18 ? 0x88 : 0x00}));
+    }
+}

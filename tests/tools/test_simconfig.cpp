@@ -31,15 +31,78 @@ TEST(KonfiguracjaSymulatora, DomyslnaDajeCpuIModulyIRElchTemp)
         int typ;
         int gaz;
     };
-    for (const Slot s : {Slot{3, 23, 5}, Slot{4, 32, 0}, Slot{5, 48, 0}}) {
+    for (const Slot s : {Slot{3, 23, 5}, Slot{4, 32, 0}, Slot{5, 48, 0}, Slot{6, 17, 4}}) {
         ASSERT_NE(a.modul(s.adres), nullptr) << s.adres;
         EXPECT_EQ(a.modul(s.adres)->typ, s.typ);
         EXPECT_EQ(a.modul(s.adres)->gaz, s.gaz);
         EXPECT_NE(a.modul(s.adres)->wartoscKomorki(3), 0u) << "serial of " << s.adres;
     }
     // Addresses 1 and 2 have no slot button in the main window.
-    for (int adres : {1, 2, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15})
+    for (int adres : {1, 2, 7, 8, 9, 10, 11, 12, 13, 14, 15})
         EXPECT_EQ(a.modul(adres), nullptr) << adres;
+
+    // The older IR board at slot 6 has its settings and live values.
+    const Modul* ir = a.modul(6);
+    ASSERT_NE(ir, nullptr);
+    EXPECT_EQ(ir->wartoscKomorki(3), 21030417u);
+    for (int kanal : {0, 1, 9})
+        EXPECT_TRUE(ir->sygnal(kanal).has_value()) << kanal;
+    for (int kanal : {0, 9})
+        EXPECT_TRUE(ir->wyniki.count(kanal)) << kanal;
+}
+
+TEST(KonfiguracjaSymulatora, ProfilPlytyIRZKrokiemSygnaluIZnormalizowanym)
+{
+    Analizator a;
+    QString blad;
+    ASSERT_TRUE(KonfiguracjaZJson(R"({ "modules": [ { "address": 2, "profile": "olderIR", "gas": 5,
+        "cells": [ { "cell": 14, "bytes": [80, 0, 255, 255] } ],
+        "signals": [ { "channel": 0, "value": 1000, "step": 35 }, { "channel": 1, "value": 500, "step": -8388000 } ],
+        "results": [ { "channel": 0, "value": 2050, "normalised": -2 } ] },
+      { "address": 3, "profile": "newerIR", "type": 24 } ] })",
+                                  QString(), a, &blad))
+        << blad.toStdString();
+    const Modul* m = a.modul(2);
+    ASSERT_NE(m, nullptr);
+    // The profile's board, with the entry's own keys over it.
+    EXPECT_EQ(m->typ, 17);
+    EXPECT_EQ(m->wersjaGlowna, 19);
+    EXPECT_EQ(m->gaz, 5);
+    EXPECT_EQ(m->wartoscKomorki(3), 21030417u);
+    EXPECT_EQ(m->komorka(14), (KomorkaEE{80, 0, 255, 255}));
+    EXPECT_EQ(a.modul(3)->typ, 24);
+    EXPECT_EQ(a.modul(3)->wersjaGlowna, 21);
+
+    // Each read of a channel with a step moves it; the value stays within 24 bits.
+    struct Odczyt {
+        int kanal;
+        QByteArray odpowiedz;
+    };
+    const Odczyt odczyty[] = {
+        {0, PrzezCpu(2, 1, 0xE8, 0x03, 0x80)},        // 1000
+        {0, PrzezCpu(2, 1, 0x0B, 0x04, 0x80)},        // 1035
+        {1, PrzezCpu(2, 1, 0xF4, 0x01, 0x80)},        // 500
+        {1, PrzezCpu(2, 1, 0x54, 0x04, 0x00)},        // 500 - 8388000
+        {1, PrzezCpu(2, 1, 0x01, 0x00, 0x00)},        // stops at -8388607
+        {1, PrzezCpu(2, 1, 0x01, 0x00, 0x00)},
+    };
+    for (const Odczyt& o : odczyty)
+        EXPECT_EQ(a.odbierz(PrzezCpu(2, 1, o.kanal), 38400), o.odpowiedz) << o.kanal;
+    // The normalised signal in bytes 3..5 of the result.
+    EXPECT_EQ(a.odbierz(PrzezCpu(2, 2, 0), 38400), PrzezCpu(2, 2, 0x02, 0x88, 0xFE, 0xFF, 0x7F));
+
+    const char* zle[] = {
+        R"({ "modules": [ { "address": 1, "profile": "IR" } ] })",
+        R"({ "modules": [ { "address": 1, "profile": "olderIR", "results": [ { "channel": 0, "extra": [1],
+             "normalised": 5 } ] } ] })",
+        R"({ "modules": [ { "address": 1, "profile": "olderIR", "signals": [ { "channel": 0, "value": 1,
+             "step": 1.5 } ] } ] })",
+    };
+    for (const char* json : zle) {
+        Analizator b;
+        EXPECT_FALSE(KonfiguracjaZJson(QByteArray(json), QString(), b, &blad)) << json;
+        EXPECT_EQ(b.modul(1), nullptr) << json;
+    }
 }
 
 TEST(KonfiguracjaSymulatora, PelnyPlikZObrazemKomorkamiIUsterkami)
@@ -212,4 +275,20 @@ TEST(KonfiguracjaSymulatora, UsterkaZepsutegoZapisu)
     EXPECT_EQ(a.modul(2)->komorka(5), (KomorkaEE{0, 2, 3, 4}));
     a.odbierz(PrzezCpu(2, 19, 6, 0, 1, 2, 3, 4), 38400);
     EXPECT_EQ(a.modul(2)->komorka(6), (KomorkaEE{1, 2, 3, 4}));
+}
+
+TEST(KonfiguracjaSymulatora, UsterkaCpuNaAdresieBanku)
+{
+    const char* json = R"({ "cpu": { "faults": [ { "kind": "writeNotTaken", "order": 5, "bank": 10, "address": 96,
+                                                   "count": 1 } ] } })";
+    Analizator a;
+    QString blad;
+    ASSERT_TRUE(KonfiguracjaZJson(json, QString(), a, &blad)) << blad.toStdString();
+    ASSERT_EQ(a.cpu.usterki.size(), 1u);
+    EXPECT_EQ(a.cpu.usterki[0].bank, 10);
+    EXPECT_EQ(a.cpu.usterki[0].adres, 96);
+    EXPECT_EQ(a.cpu.usterki[0].rozkaz, 5);
+    EXPECT_FALSE(KonfiguracjaZJson(R"({ "cpu": { "faults": [ { "kind": "silence", "bank": 256 } ] } })", QString(), a,
+                                   &blad));
+    EXPECT_TRUE(blad.contains(QStringLiteral("faults[0].bank"))) << blad.toStdString();
 }

@@ -1,0 +1,102 @@
+// Verified write of the analyzer's four user fuels (ten order-5 frames and the
+// read-back of the 160 bytes) through the real serial transport over the
+// simulator's pseudo-terminal, paced at 38400 baud, against the time its
+// bytes alone need on the line.
+
+#include "bench.h"
+#include "ptylink.h"
+
+#include "config/banks.h"
+#include "config/fuelrecord.h"
+#include "config/fuels.h"
+#include "config/state.h"
+#include "core/messages.h"
+#include "core/state.h"
+#include "link/state.h"
+
+#include <QElapsedTimer>
+
+#include <algorithm>
+
+#include <cstdio>
+
+namespace {
+
+using namespace vx::config;
+
+constexpr int kBaud = 38400;
+constexpr int kPowtorzen = 5;
+
+// Bytes on the line: ten frames of 20 bytes with their 1-byte answers, and the
+// read-back in runs of at most six blocks (order of 5 bytes, 16 bytes a block).
+int BajtyLinii()
+{
+    int bajty = 10 * (20 + 1);
+    for (int od = 0; od < kDlugoscObszaruPaliw; od += kMaksBlokowOdczytu * kDlugoscBlokuCPU) {
+        const int n = std::min(kMaksBlokowOdczytu * kDlugoscBlokuCPU, kDlugoscObszaruPaliw - od);
+        bajty += 5 + n;
+    }
+    return bajty;
+}
+
+int Uruchom()
+{
+    vx::core::Resetuj();
+    vx::link::Resetuj();
+    Resetuj();
+
+    vx::sim::Analizator analizator;
+    vx::bench::LaczeSymulatora lacze(analizator);
+    lacze.serwer.ustawTempoLinii(true);
+    vx::link::Lacze* poprzednie = vx::link::UstawLacze(&lacze.lacze);
+    if (!lacze.otworz()) {
+        vx::link::UstawLacze(poprzednie);
+        return 1;
+    }
+
+    for (int s = 0; s < kLiczbaPaliw; ++s) {
+        PaliwoUzytkownika& p = stan.gPaliwa[s];
+        p.Name = NazwaPaliwa20(QStringLiteral("Fuel %1").arg(s));
+        p.CO2max = 18.5 + s;
+        p.HV = 20 + s;
+        p.A = 0.6;
+        p.B = 0.9;
+        p.O2ref = 3;
+        p.Vss = 5;
+        p.Vair = 5.5;
+        p.FuelNo = quint8(20 + s);
+    }
+    QByteArray oczekiwany;
+    for (const PaliwoUzytkownika& p : stan.gPaliwa)
+        oczekiwany += KodujRekordPaliwa(p).bajty;
+
+    bool wszystkie = true;
+    double suma = 0;
+    double najkrotszy = 1e9;
+    for (int i = 0; i < kPowtorzen; ++i) {
+        analizator.cpu.zapisz(kBankPaliw, 0, QByteArray(kDlugoscObszaruPaliw, '\0'));
+        QElapsedTimer zegar;
+        zegar.start();
+        const bool udany = ZapiszPaliwa();
+        const double czas = zegar.nsecsElapsed() / 1e9;
+        wszystkie = wszystkie && udany && analizator.cpu.czytaj(kBankPaliw, 0, kDlugoscObszaruPaliw) == oczekiwany;
+        suma += czas;
+        najkrotszy = std::min(najkrotszy, czas);
+    }
+
+    lacze.lacze.ZamknijPort();
+    vx::link::UstawLacze(poprzednie);
+    lacze.serwer.zamknij();
+
+    const double linia = double(BajtyLinii()) * 10 / kBaud;
+    std::printf("line time of the verified fuel write (%d bytes at %d baud): %.4f s\n", BajtyLinii(), kBaud, linia);
+    std::printf("verified fuel write, 4 slots, 10 frames + read-back: mean %.4f s, best %.4f s over %d runs (%s), "
+                "ratio to line time %.2f\n",
+                suma / kPowtorzen, najkrotszy, kPowtorzen, wszystkie ? "analyzer matches" : "ANALYZER DIFFERS",
+                (suma / kPowtorzen) / linia);
+    return wszystkie ? 0 : 1;
+}
+
+const vx::bench::Rejestracja rejestracja("config", Uruchom);
+
+} // namespace

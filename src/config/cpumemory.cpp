@@ -1,0 +1,210 @@
+#include "config/cpumemory.h"
+
+#include "config/banks.h"
+#include "core/state.h"
+#include "link/orders.h"
+#include "link/ordercodes.h"
+#include "link/state.h"
+
+#include <QStringList>
+
+#include <algorithm>
+#include <map>
+
+namespace vx::config {
+
+namespace {
+
+constexpr quint8 kAdresCPU = 0;
+constexpr int kDlugoscPotwierdzenia = 1;
+
+quint8 Lo(int adres) { return static_cast<quint8>(adres & 0xFF); }
+quint8 Hi(int adres) { return static_cast<quint8>((adres >> 8) & 0xFF); }
+
+// An exchange with the CPU counts when its reply came and the link is up.
+bool Wymiana(quint8 kod, std::initializer_list<int> parametry, int dlugosc)
+{
+    return link::WymianaRozkazu(kAdresCPU, kod, parametry, dlugosc) && !link::stan.gOffLine;
+}
+
+bool ZapiszBajt(int bank, const BajtCPU& b, bool po7, bool& zapisWyslany)
+{
+    zapisWyslany = false;
+    if (po7 && !Wymiana(link::kRozkazPrzedZapisem, {0, 0, 0, 0}, kDlugoscPotwierdzenia))
+        return false;
+    zapisWyslany = true;
+    return Wymiana(link::kRozkazZapisuBajtu, {bank, Lo(b.adres), Hi(b.adres), b.wartosc}, kDlugoscPotwierdzenia);
+}
+
+// Order 5 with 16 data bytes, sent as they are.
+bool ZapiszBlok(int bank, const QList<BajtCPU>& bajty, qsizetype od)
+{
+    QByteArray dane;
+    for (int k = 0; k < kDlugoscBlokuCPU; ++k)
+        dane.append(static_cast<char>(bajty[od + k].wartosc));
+    const int adres = bajty[od].adres;
+    const bool wyslano = link::WyslijRozkaz(kAdresCPU, link::kRozkazZapisuBloku, quint8(bank), Lo(adres), Hi(adres), dane);
+    const QByteArray odpowiedz = link::OdbierzOdpowiedz(kDlugoscPotwierdzenia);
+    return wyslano && !odpowiedz.isEmpty() && !link::stan.gOffLine;
+}
+
+QString Odmowa(int bank, const QList<BajtCPU>& bajty, ZapisBanku zapis)
+{
+    if (zapis == ZapisBanku::Nigdy)
+        return core::Tekst("TxtCpuMem_006") + QLatin1Char(' ') + QString::number(bank);
+    for (const BajtCPU& b : bajty)
+        if (b.adres < 0 || b.adres > kMaksAdresCPU)
+            return core::Tekst("TxtCpuMem_007") + QLatin1Char(' ') + QString::number(b.adres);
+    if (zapis == ZapisBanku::Blokami16) {
+        for (qsizetype i = 0; i < bajty.size(); i += kDlugoscBlokuCPU) {
+            bool ciagly = i + kDlugoscBlokuCPU <= bajty.size();
+            for (int k = 1; ciagly && k < kDlugoscBlokuCPU; ++k)
+                ciagly = bajty[i + k].adres == bajty[i].adres + k;
+            if (!ciagly)
+                return core::Tekst("TxtCpuMem_008") + QLatin1Char(' ') + TekstAdresuCPU(bajty[i].adres);
+        }
+    }
+    return {};
+}
+
+// The read-back: every address once, expecting the last value written there,
+// read in runs of up to six blocks.
+void Zweryfikuj(int bank, const QList<BajtCPU>& bajty, WynikZapisuCPU& wynik)
+{
+    std::map<int, BajtCPU> oczekiwane;
+    for (const BajtCPU& b : bajty)
+        oczekiwane[b.adres] = b;
+    const int bankOdczytu = BankOdczytuZwrotnego(bank);
+    bool laczeUtracone = false;
+    for (auto it = oczekiwane.begin(); it != oczekiwane.end();) {
+        const int poczatek = it->first;
+        auto koniec = it;
+        while (koniec != oczekiwane.end() && koniec->first < poczatek + kMaksBlokowOdczytu * kDlugoscBlokuCPU)
+            ++koniec;
+        const int ostatni = std::prev(koniec)->first;
+        std::optional<QByteArray> odczyt;
+        if (!laczeUtracone) {
+            const int bloki = (ostatni - poczatek) / kDlugoscBlokuCPU + 1;
+            odczyt = CzytajPamiecCPU(bankOdczytu, poczatek, bloki);
+            laczeUtracone = !odczyt && link::stan.gOffLine;
+        }
+        for (; it != koniec; ++it) {
+            const BajtCPU& b = it->second;
+            if (!odczyt)
+                wynik.niesprawdzone.append(b);
+            else if ((static_cast<quint8>(odczyt->at(b.adres - poczatek)) ^ b.wartosc) & b.maska)
+                wynik.rozne.append(b);
+        }
+    }
+}
+
+// Addresses and field names for a message: runs of one field shortened to
+// "0x2B4-0x2B5 name".
+QString ListaBajtow(const QList<BajtCPU>& bajty)
+{
+    QStringList czesci;
+    for (qsizetype i = 0; i < bajty.size();) {
+        qsizetype j = i;
+        while (j + 1 < bajty.size() && bajty[j + 1].adres == bajty[j].adres + 1 && bajty[j + 1].pole == bajty[i].pole)
+            ++j;
+        QString czesc = TekstAdresuCPU(bajty[i].adres);
+        if (j > i)
+            czesc += QLatin1Char('-') + TekstAdresuCPU(bajty[j].adres);
+        if (!bajty[i].pole.isEmpty())
+            czesc += QLatin1Char(' ') + bajty[i].pole;
+        czesci.append(czesc);
+        i = j + 1;
+    }
+    return czesci.join(QStringLiteral(", "));
+}
+
+void DodajLinie(QString& tekst, const QString& etykieta, const QList<BajtCPU>& bajty)
+{
+    if (!bajty.isEmpty())
+        tekst += QLatin1Char('\n') + etykieta + QLatin1Char(' ') + ListaBajtow(bajty);
+}
+
+} // namespace
+
+std::optional<QByteArray> CzytajPamiecCPU(int bank, int adres, int bloki, bool cichy)
+{
+    if (bank < 0 || bank > 255 || adres < 0 || adres > kMaksAdresCPU || bloki < 1 || bloki > kMaksBlokowOdczytu) {
+        qWarning("config: CPU read of bank %d, address %d, %d blocks refused", bank, adres, bloki);
+        return std::nullopt;
+    }
+    const int n = kDlugoscBlokuCPU * bloki;
+    if (!link::WymianaRozkazu(kAdresCPU, link::kRozkazOdczytuPamieci, {bank, bloki, Lo(adres), Hi(adres)}, n, cichy)
+        || link::stan.gOffLine)
+        return std::nullopt;
+    // Bytes of another exchange or a cut reply must never be decoded as this area.
+    if (link::stan.gWejscie.size() < n)
+        return std::nullopt;
+    return link::stan.gWejscie.left(n);
+}
+
+WynikZapisuCPU ZapiszPamiecCPU(int bank, const QList<BajtCPU>& bajty)
+{
+    WynikZapisuCPU wynik;
+    wynik.bank = bank;
+    const ZapisBanku zapis = ZapisDoBanku(bank);
+    wynik.odmowa = Odmowa(bank, bajty, zapis);
+    if (!wynik.odmowa.isEmpty()) {
+        wynik.nieosiagniete = bajty;
+        return wynik;
+    }
+
+    link::CichaPraca cicha;
+    const qsizetype krok = zapis == ZapisBanku::Blokami16 ? kDlugoscBlokuCPU : 1;
+    for (qsizetype i = 0; i < bajty.size(); i += krok) {
+        bool udany = false;
+        bool zapisWyslany = true;
+        if (zapis == ZapisBanku::Blokami16)
+            udany = ZapiszBlok(bank, bajty, i);
+        else
+            udany = ZapiszBajt(bank, bajty[i], zapis == ZapisBanku::BajtamiPo7, zapisWyslany);
+        if (!udany) {
+            // Without its order 4 the byte kept its old value; after a lost
+            // order 4 or 5 nobody knows.
+            const QList<BajtCPU> tu = bajty.mid(i, krok);
+            if (zapisWyslany)
+                wynik.nieudane = tu;
+            else
+                wynik.nieosiagniete = tu;
+            wynik.nieosiagniete += bajty.mid(i + krok);
+            wynik.niesprawdzone = bajty.mid(0, i);
+            wynik.bledy = cicha.bledy();
+            return wynik;
+        }
+        wynik.wyslane = static_cast<int>(i + krok);
+    }
+    Zweryfikuj(bank, bajty, wynik);
+    wynik.bledy = cicha.bledy();
+    return wynik;
+}
+
+QString TekstNieudanegoZapisuCPU(const WynikZapisuCPU& w)
+{
+    QString tekst = core::Tekst("TxtCpuMem_001") + QLatin1Char(' ') + QString::number(w.bank);
+    if (!w.odmowa.isEmpty())
+        return tekst + QLatin1Char('\n') + w.odmowa;
+    DodajLinie(tekst, core::Tekst("TxtCpuMem_002"), w.rozne);
+    DodajLinie(tekst, core::Tekst("TxtCpuMem_003"), w.nieudane);
+    DodajLinie(tekst, core::Tekst("TxtCpuMem_004"), w.nieosiagniete);
+    DodajLinie(tekst, core::Tekst("TxtCpuMem_005"), w.niesprawdzone);
+    const QString lacze = link::TekstBledowLacza(w.bledy);
+    if (!w.bledy.bezBledow() && !lacze.isEmpty())
+        tekst += QStringLiteral("\n\n") + lacze;
+    return tekst;
+}
+
+QString TekstAdresuCPU(int adres)
+{
+    return QStringLiteral("0x") + QStringLiteral("%1").arg(adres, 3, 16, QLatin1Char('0')).toUpper();
+}
+
+QList<BajtCPU> BajtySlowa(int adres, quint16 wartosc, const QString& pole)
+{
+    return {{adres, Lo(wartosc), pole}, {adres + 1, Hi(wartosc), pole}};
+}
+
+} // namespace vx::config

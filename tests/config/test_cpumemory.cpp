@@ -1,0 +1,305 @@
+// The CPU memory orders against the simulated analyzer: block reads, the
+// write discipline of each bank, the read-back of every write and what a
+// failure names.
+
+#include "config/cpumemory.h"
+#include "konfiguracja_fixture.h"
+#include "link/state.h"
+
+#include <gtest/gtest.h>
+
+#include <QTimer>
+
+using namespace vx;
+using config::BajtCPU;
+using sim::RodzajUsterki;
+using test::Bajty;
+
+namespace {
+
+QByteArray Wzor(int n, int od)
+{
+    QByteArray a;
+    for (int i = 0; i < n; ++i)
+        a.append(static_cast<char>((od + 7 * i) & 0xFF));
+    return a;
+}
+
+QList<BajtCPU> Kolejne(int adres, const QByteArray& wartosci, const QString& pole)
+{
+    QList<BajtCPU> bajty;
+    for (int i = 0; i < wartosci.size(); ++i)
+        bajty.append({adres + i, static_cast<quint8>(wartosci.at(i)), pole});
+    return bajty;
+}
+
+} // namespace
+
+class PamiecCPU : public test::TestKonfiguracji {};
+
+TEST_F(PamiecCPU, OdczytJednegoIKilkuBlokow)
+{
+    struct Przypadek {
+        int bank;
+        int adres;
+        int bloki;
+    };
+    const Przypadek przypadki[] = {{18, 0x196, 1}, {10, 0x000, 5}, {10, 0x050, 5}, {18, 0x250, 6}, {0, 0x1400, 1},
+                                   {29, 0x060, 1}, {7, 0x01E, 2}};
+    for (const Przypadek& p : przypadki) {
+        analizator.cpu.zapisz(p.bank, p.adres, Wzor(16 * p.bloki, p.adres));
+        analizator.wyczyscHistorie();
+        const auto odczyt = config::CzytajPamiecCPU(p.bank, p.adres, p.bloki);
+        ASSERT_TRUE(odczyt.has_value()) << p.bank << " " << p.adres;
+        EXPECT_EQ(*odczyt, Wzor(16 * p.bloki, p.adres));
+        EXPECT_EQ(RamkiAnalizatora(), (QList<QByteArray>{Bajty({3, p.bank, p.bloki, p.adres & 0xFF, p.adres >> 8})}));
+    }
+    EXPECT_TRUE(komunikaty.komunikaty.isEmpty());
+}
+
+TEST_F(PamiecCPU, ZleArgumentyNicNieWysylaja)
+{
+    const std::tuple<int, int, int> przypadki[] = {{18, 0x196, 0}, {18, 0x196, 7}, {18, -1, 1}, {18, 0x10000, 1},
+                                                   {256, 0, 1},    {-1, 0, 1}};
+    for (const auto& [bank, adres, bloki] : przypadki)
+        EXPECT_FALSE(config::CzytajPamiecCPU(bank, adres, bloki).has_value()) << bank << " " << adres << " " << bloki;
+    EXPECT_TRUE(RamkiAnalizatora().isEmpty());
+}
+
+TEST_F(PamiecCPU, NieudanyOdczyt)
+{
+    // A missing bank (silent or with the transport's message), a cut reply, a
+    // reply that never comes whole: nothing is handed back.
+    struct Przypadek {
+        const char* opis;
+        bool cichy;
+        std::function<void()> przygotuj;
+        int komunikatow;
+    };
+    const Przypadek przypadki[] = {
+        {"missing bank, silent", true, [&] { analizator.cpu.banki.erase(31); }, 0},
+        {"missing bank", false, [&] { analizator.cpu.banki.erase(31); }, 1},
+        {"cut reply", false, [&] { Usterka(RodzajUsterki::NiepelnaOdpowiedz, 3, 31, 0, 1); }, 1},
+        {"pieces too slow", false,
+         [&] {
+             sim::Usterka u;
+             u.rodzaj = RodzajUsterki::WKawalkach;
+             u.bajty = 8;
+             u.ms = 20;
+             analizator.cpu.usterki.push_back(u);
+         },
+         1},
+    };
+    for (const Przypadek& p : przypadki) {
+        analizator = sim::Analizator{};
+        link::stan.gOffLine = false;
+        komunikaty.komunikaty.clear();
+        p.przygotuj();
+        EXPECT_FALSE(config::CzytajPamiecCPU(31, 0, 1, p.cichy).has_value()) << p.opis;
+        EXPECT_TRUE(link::stan.gOffLine) << p.opis;
+        EXPECT_EQ(komunikaty.komunikaty.size(), p.komunikatow) << p.opis;
+    }
+}
+
+TEST_F(PamiecCPU, WymianaOdrzuconaGdyInnaCzekaToNieudanyOdczyt)
+{
+    // A timer tick of another window runs while a reply is awaited: its read is
+    // refused and the link stays up, but nothing must come out of it.
+    analizator.cpu.banki.erase(31);
+    analizator.cpu.zapisz(18, 0x196, Wzor(16, 1));
+    std::optional<std::optional<QByteArray>> wewnetrzny;
+    QTimer::singleShot(1, [&] {
+        wewnetrzny = config::CzytajPamiecCPU(18, 0x196, 1);
+        EXPECT_FALSE(link::stan.gOffLine);
+    });
+    EXPECT_FALSE(config::CzytajPamiecCPU(31, 0, 1, true).has_value());
+    ASSERT_TRUE(wewnetrzny.has_value());
+    EXPECT_FALSE(wewnetrzny->has_value());
+}
+
+TEST_F(PamiecCPU, ZapisBanku3ZRozkazem7PrzedKazdymBajtemWidacWBanku18)
+{
+    const QList<BajtCPU> bajty = Kolejne(0x245, Bajty({10, 30, 125}), QStringLiteral("heating"));
+    const config::WynikZapisuCPU w = config::ZapiszPamiecCPU(3, bajty);
+    EXPECT_TRUE(w.zweryfikowany()) << config::TekstNieudanegoZapisuCPU(w).toStdString();
+    EXPECT_EQ(w.wyslane, 3);
+    EXPECT_EQ(RamkiAnalizatora(), (QList<QByteArray>{
+                                      Bajty({7, 0, 0, 0, 0}), Bajty({4, 3, 0x45, 0x02, 10}),
+                                      Bajty({7, 0, 0, 0, 0}), Bajty({4, 3, 0x46, 0x02, 30}),
+                                      Bajty({7, 0, 0, 0, 0}), Bajty({4, 3, 0x47, 0x02, 125}),
+                                      Bajty({3, 18, 1, 0x45, 0x02}), // read back where the CPU shows them
+                                  }));
+    EXPECT_EQ(analizator.cpu.czytaj(18, 0x245, 3), Bajty({10, 30, 125}));
+    EXPECT_TRUE(komunikaty.komunikaty.isEmpty());
+}
+
+TEST_F(PamiecCPU, KazdyBankSwojaDyscyplina)
+{
+    struct Przypadek {
+        int bank;
+        int adres;
+        int bajtow;
+        int rozkazow7;
+        int rozkazow4;
+        int rozkazow5;
+    };
+    const Przypadek przypadki[] = {
+        {7, 0x01E, 30, 0, 30, 0},  {8, 0x028, 40, 0, 40, 0}, {9, 0x1E0, 14, 0, 14, 0}, {18, 0x248, 8, 8, 8, 0},
+        {21, 0x007, 1, 1, 1, 0},   {10, 0x000, 160, 0, 0, 10},
+    };
+    for (const Przypadek& p : przypadki) {
+        analizator.wyczyscHistorie();
+        // Every byte value, so the order-5 text carries 0x80..0xFF unchanged.
+        const QByteArray wartosci = Wzor(p.bajtow, 0x80 + p.bank);
+        const config::WynikZapisuCPU w = config::ZapiszPamiecCPU(p.bank, Kolejne(p.adres, wartosci, QString()));
+        EXPECT_TRUE(w.zweryfikowany()) << p.bank << config::TekstNieudanegoZapisuCPU(w).toStdString();
+        EXPECT_EQ(Ramki(7).size(), p.rozkazow7) << p.bank;
+        EXPECT_EQ(Ramki(4).size(), p.rozkazow4) << p.bank;
+        EXPECT_EQ(Ramki(5).size(), p.rozkazow5) << p.bank;
+        EXPECT_EQ(analizator.cpu.czytaj(p.bank, p.adres, p.bajtow), wartosci) << p.bank;
+        for (const QByteArray& r : Ramki(3))
+            EXPECT_EQ(static_cast<quint8>(r.at(1)), p.bank) << p.bank;
+    }
+    // Bank 10: ten frames of 16 bytes at 0, 16, ..., 144.
+    const QList<QByteArray> bloki = Ramki(5);
+    ASSERT_EQ(bloki.size(), 10);
+    const QByteArray paliwa = Wzor(160, 0x80 + 10);
+    for (int k = 0; k < 10; ++k)
+        EXPECT_EQ(bloki[k], Bajty({5, 10, 16 * k, 0}) + paliwa.mid(16 * k, 16)) << k;
+}
+
+TEST_F(PamiecCPU, BajtNieprzyjetyNazwanyZPolem)
+{
+    // The CPU acknowledges but does not store one byte: first, middle, last.
+    const QList<BajtCPU> bajty = config::BajtySlowa(0x2B4, 0x1388, QStringLiteral("CO purging limit"))
+                                 + QList<BajtCPU>{{0x2B0, 128, QStringLiteral("Heater PWM")}}
+                                 + config::BajtySlowa(0x23F, 950, QStringLiteral("No in NOx"));
+    for (int i : {0, 2, 4}) {
+        analizator = sim::Analizator{};
+        Usterka(RodzajUsterki::ZapisNieprzyjety, 4, 3, bajty[i].adres);
+        const config::WynikZapisuCPU w = config::ZapiszPamiecCPU(3, bajty);
+        EXPECT_FALSE(w.zweryfikowany()) << i;
+        EXPECT_EQ(w.wyslane, 5) << i;
+        EXPECT_EQ(w.rozne, QList<BajtCPU>{bajty[i]}) << i;
+        EXPECT_TRUE(w.nieudane.isEmpty() && w.nieosiagniete.isEmpty() && w.niesprawdzone.isEmpty()) << i;
+        const QString tekst = config::TekstNieudanegoZapisuCPU(w);
+        EXPECT_TRUE(tekst.contains(config::TekstAdresuCPU(bajty[i].adres) + QLatin1Char(' ') + bajty[i].pole))
+            << tekst.toStdString();
+        for (int j = 0; j < bajty.size(); ++j)
+            EXPECT_EQ(analizator.cpu.bajt(18, bajty[j].adres), j == i ? 0 : bajty[j].wartosc) << i << " " << j;
+    }
+}
+
+TEST_F(PamiecCPU, UtraconeLaczeZatrzymujeZapisNaTymBajcie)
+{
+    const QList<BajtCPU> bajty = Kolejne(0x196, QByteArray("00012345"), QStringLiteral("Serial number"));
+    for (int i : {0, 3, 7}) {
+        analizator = sim::Analizator{};
+        analizator.cpu.zapisz(18, 0x196, QByteArray("ABCDEFGH"));
+        link::stan.gOffLine = false;
+        Usterka(RodzajUsterki::Cisza, 4, 3, 0x196 + i);
+        const config::WynikZapisuCPU w = config::ZapiszPamiecCPU(3, bajty);
+        EXPECT_FALSE(w.zweryfikowany());
+        EXPECT_EQ(w.wyslane, i);
+        EXPECT_EQ(w.nieudane, bajty.mid(i, 1)) << i;
+        EXPECT_EQ(w.nieosiagniete, bajty.mid(i + 1)) << i;
+        EXPECT_EQ(w.niesprawdzone, bajty.mid(0, i)) << i;
+        EXPECT_EQ(w.bledy.brakOdpowiedzi, 1) << i;
+        // Nothing after the silent byte: no further write, no read-back.
+        EXPECT_EQ(Ramki(4).size(), i + 1) << i;
+        EXPECT_TRUE(Ramki(3).isEmpty()) << i;
+        EXPECT_EQ(analizator.cpu.czytaj(18, 0x196, 8), QByteArray("00012345").left(i) + QByteArray("ABCDEFGH").mid(i));
+        // The transport counted its time-out instead of showing it; one summary tells.
+        EXPECT_TRUE(komunikaty.komunikaty.isEmpty());
+        EXPECT_TRUE(config::TekstNieudanegoZapisuCPU(w).contains(QStringLiteral("Serial number")));
+    }
+}
+
+TEST_F(PamiecCPU, CiszaNaRozkazie7ZostawiaBajtNieruszony)
+{
+    Usterka(RodzajUsterki::Cisza, 7, -1, -1, 1);
+    const QList<BajtCPU> bajty = Kolejne(0x248, Bajty({1, 2}), QStringLiteral("graph"));
+    const config::WynikZapisuCPU w = config::ZapiszPamiecCPU(18, bajty);
+    EXPECT_FALSE(w.zweryfikowany());
+    EXPECT_EQ(w.nieosiagniete, bajty);
+    EXPECT_TRUE(w.nieudane.isEmpty());
+    EXPECT_TRUE(Ramki(4).isEmpty());
+}
+
+TEST_F(PamiecCPU, OdczytZwrotnyBezOdpowiedziToNiesprawdzone)
+{
+    Usterka(RodzajUsterki::Cisza, 3, 18, -1);
+    const QList<BajtCPU> bajty = Kolejne(0x2F0, Bajty({2, 5, 15, 2}), QStringLiteral("cycle"));
+    const config::WynikZapisuCPU w = config::ZapiszPamiecCPU(3, bajty);
+    EXPECT_FALSE(w.zweryfikowany());
+    EXPECT_EQ(w.wyslane, 4);
+    EXPECT_EQ(w.niesprawdzone, bajty);
+    EXPECT_TRUE(w.rozne.isEmpty());
+    EXPECT_EQ(analizator.cpu.czytaj(18, 0x2F0, 4), Bajty({2, 5, 15, 2}));
+}
+
+TEST_F(PamiecCPU, OdczytZwrotnyPoRozrzuconychAdresach)
+{
+    // The settings span 0x196..0x300: read back in runs of at most six blocks.
+    QList<BajtCPU> bajty = Kolejne(0x196, QByteArray("12345678"), QStringLiteral("serial"));
+    bajty += Kolejne(0x2B0, Wzor(4, 1), QStringLiteral("b0"));
+    bajty += Kolejne(0x2F0, Wzor(4, 9), QStringLiteral("cycle"));
+    bajty += Kolejne(0x300, Bajty({1}), QStringLiteral("speed"));
+    const config::WynikZapisuCPU w = config::ZapiszPamiecCPU(18, bajty);
+    EXPECT_TRUE(w.zweryfikowany());
+    EXPECT_EQ(Ramki(3), (QList<QByteArray>{Bajty({3, 18, 1, 0x96, 0x01}), Bajty({3, 18, 6, 0xB0, 0x02})}));
+}
+
+TEST_F(PamiecCPU, OstatniaWartoscAdresuIMaska)
+{
+    // Two writes of one address: the last one counts. A byte with mask 0 is
+    // written but the CPU may keep what it likes there.
+    Usterka(RodzajUsterki::ZapisNieprzyjety, 4, 21, 0x008);
+    const QList<BajtCPU> bajty = {{0x007, 0xFE, QStringLiteral("DP Temp")},
+                                  {0x007, 0xFF, QStringLiteral("DP Temp")},
+                                  {0x008, 0x55, QString(), 0}};
+    const config::WynikZapisuCPU w = config::ZapiszPamiecCPU(21, bajty);
+    EXPECT_TRUE(w.zweryfikowany()) << config::TekstNieudanegoZapisuCPU(w).toStdString();
+    EXPECT_EQ(analizator.cpu.bajt(21, 7), 0xFF);
+    EXPECT_EQ(Ramki(7).size(), 3);
+}
+
+TEST_F(PamiecCPU, OdmowaPrzedWyslaniem)
+{
+    QList<BajtCPU> pietnascie = Kolejne(0, Wzor(15, 0), QString());
+    QList<BajtCPU> dziura = Kolejne(0, Wzor(16, 0), QString());
+    dziura[9].adres = 40;
+    const std::tuple<int, QList<BajtCPU>, const char*> przypadki[] = {
+        {0, Kolejne(0x1400, Bajty({1}), QString()), "TxtCpuMem_006"},
+        {29, Kolejne(0x066, Bajty({1}), QString()), "TxtCpuMem_006"},
+        {30, Kolejne(0, Bajty({1}), QString()), "TxtCpuMem_006"},
+        {7, Kolejne(0xFFFF, Bajty({1, 2}), QString()), "TxtCpuMem_007"},
+        {10, pietnascie, "TxtCpuMem_008"},
+        {10, dziura, "TxtCpuMem_008"},
+    };
+    for (const auto& [bank, bajty, klucz] : przypadki) {
+        const config::WynikZapisuCPU w = config::ZapiszPamiecCPU(bank, bajty);
+        EXPECT_FALSE(w.zweryfikowany()) << bank;
+        EXPECT_TRUE(w.odmowa.startsWith(core::Tekst(QString::fromLatin1(klucz)))) << w.odmowa.toStdString();
+        EXPECT_EQ(w.nieosiagniete, bajty);
+        EXPECT_TRUE(config::TekstNieudanegoZapisuCPU(w).contains(w.odmowa));
+    }
+    EXPECT_TRUE(RamkiAnalizatora().isEmpty());
+}
+
+TEST_F(PamiecCPU, TekstNieudanegoZapisuSkracaPolaDoZakresow)
+{
+    config::WynikZapisuCPU w;
+    w.bank = 3;
+    w.rozne = config::BajtySlowa(0x2B4, 1, QStringLiteral("CO purging limit"));
+    w.nieudane = {{0x196, 0, QStringLiteral("Serial number")}};
+    w.nieosiagniete = {{0x197, 0, QStringLiteral("Serial number")}, {0x198, 0, QStringLiteral("Serial number")},
+                       {0x2F0, 0, QStringLiteral("Full cycle time")}};
+    w.niesprawdzone = {{0x245, 0, QString()}};
+    const QString tekst = config::TekstNieudanegoZapisuCPU(w);
+    EXPECT_EQ(tekst, core::Tekst("TxtCpuMem_001") + QStringLiteral(" 3\n") + core::Tekst("TxtCpuMem_002")
+                         + QStringLiteral(" 0x2B4-0x2B5 CO purging limit\n") + core::Tekst("TxtCpuMem_003")
+                         + QStringLiteral(" 0x196 Serial number\n") + core::Tekst("TxtCpuMem_004")
+                         + QStringLiteral(" 0x197-0x198 Serial number, 0x2F0 Full cycle time\n")
+                         + core::Tekst("TxtCpuMem_005") + QStringLiteral(" 0x245"));
+}
