@@ -41,4 +41,13 @@ Odpowiedz MsgBox(const QString& tekst, Przyciski przyciski, Ikona ikona, const Q
     return PierwszyPrzycisk(przyciski);
 }
 
+QString InputBox(const QString& tekst, const QString& tytul, const QString& domyslna)
+{
+    const Zapytanie zapytanie{tekst, tytul, domyslna};
+    if (gUsluga)
+        return gUsluga->zapytaj(zapytanie);
+    qWarning().noquote() << "input box:" << tytul << tekst;
+    return QString();
+}
+
 } // namespace vx::core

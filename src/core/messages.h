@@ -1,8 +1,9 @@
 #pragma once
-// Message boxes as a service: windows and logic ask through MsgBox(); the
-// program installs the real boxes, tests install a recorder that answers from
-// a script. Without an installed service the text goes to the log and the
-// first button is taken.
+// Message boxes as a service: windows and logic ask through MsgBox() and
+// InputBox(); the program installs the real boxes, tests install a recorder
+// that answers from a script. Without an installed service the text goes to
+// the log, a message box takes its first button and an input box is
+// cancelled.
 
 #include <QString>
 
@@ -19,10 +20,20 @@ struct Komunikat {
     Ikona ikona = Ikona::Brak;
 };
 
+// An input box: the prompt, the title and the text it starts with.
+struct Zapytanie {
+    QString tekst;
+    QString tytul;
+    QString domyslna;
+};
+
 class UslugaKomunikatow {
 public:
     virtual ~UslugaKomunikatow() = default;
     virtual Odpowiedz pokaz(const Komunikat& komunikat) = 0;
+    // The text confirmed with OK; an empty text for Cancel. A service
+    // without input boxes cancels them.
+    virtual QString zapytaj(const Zapytanie& /*zapytanie*/) { return QString(); }
 };
 
 // Installs the service (nullptr: back to the log); returns the previous one.
@@ -30,6 +41,10 @@ UslugaKomunikatow* UstawUslugeKomunikatow(UslugaKomunikatow* usluga);
 
 Odpowiedz MsgBox(const QString& tekst, Przyciski przyciski = Przyciski::OK, Ikona ikona = Ikona::Brak,
                  const QString& tytul = QString());
+
+// Asks for a text; an empty text stands for Cancel as well as for an empty
+// answer, as the callers treat both alike.
+QString InputBox(const QString& tekst, const QString& tytul = QString(), const QString& domyslna = QString());
 
 // The first button of a set: what a box answers when nobody can choose.
 Odpowiedz PierwszyPrzycisk(Przyciski przyciski);

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLocale>
+#include <QRegularExpression>
 #include <QStringList>
 
 #include <cmath>
@@ -72,6 +73,59 @@ bool LiczbaWZakresie(const QString& tekst, float minimum, float maksimum)
         return false;
     const float f = static_cast<float>(*liczba);
     return f >= minimum && f <= maksimum;
+}
+
+QString FormatujZGrupami(qint64 wartosc, int odstepy)
+{
+    // The magnitude as unsigned, so the lowest value keeps its digits.
+    const quint64 modul = wartosc < 0 ? quint64(0) - quint64(wartosc) : quint64(wartosc);
+    const QString cyfry = QString::number(modul);
+    QStringList grupy;
+    qsizetype koniec = cyfry.size();
+    for (int g = 0; g < odstepy && koniec > 3; ++g) {
+        grupy.prepend(cyfry.mid(koniec - 3, 3));
+        koniec -= 3;
+    }
+    grupy.prepend(cyfry.left(koniec));
+    const QString tekst = grupy.join(QLatin1Char(' '));
+    return wartosc < 0 ? QLatin1Char('-') + tekst : tekst;
+}
+
+std::optional<double> LiczbaZGrupami(const QString& tekst)
+{
+    static const QRegularExpression odstep(QStringLiteral("(?<=\\d)[ \\x{00A0}\\x{202F}]+(?=\\d)"));
+    QString bezOdstepow = tekst;
+    bezOdstepow.remove(odstep);
+    return LiczbaZTekstu(bezOdstepow);
+}
+
+double LiczbaZPoczatku(const QString& tekst)
+{
+    static const QRegularExpression liczba(QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?"));
+    QString bezOdstepow;
+    for (const QChar c : tekst)
+        if (!c.isSpace())
+            bezOdstepow.append(c);
+    const QRegularExpressionMatch m = liczba.match(bezOdstepow);
+    if (!m.hasMatch())
+        return 0;
+    bool ok = false;
+    const double wartosc = QLocale::c().toDouble(m.captured(0), &ok);
+    return ok && std::isfinite(wartosc) ? wartosc : 0;
+}
+
+QString TekstLiczbyPliku(double wartosc)
+{
+    if (std::isfinite(wartosc) && wartosc == std::floor(wartosc) && std::fabs(wartosc) < 1e15)
+        return QString::number(static_cast<qint64>(wartosc));
+    return QString::number(wartosc, 'g', 15);
+}
+
+QString TekstLiczbyRegionalny(double wartosc, int miejsca)
+{
+    QLocale locale;
+    locale.setNumberOptions(locale.numberOptions() | QLocale::OmitGroupSeparator);
+    return locale.toString(wartosc, 'f', miejsca < 0 ? QLocale::FloatingPointShortest : miejsca);
 }
 
 QString TekstBledu(const QString& procedura, const Blad& blad)

@@ -2,6 +2,7 @@
 // Small stateless helpers shared by every subsystem.
 
 #include <QString>
+#include <QtGlobal>
 
 #include <optional>
 
@@ -29,6 +30,27 @@ std::optional<double> LiczbaZTekstu(const QString& tekst);
 // True when the text is a number within [minimum, maksimum] taken in single
 // precision (both limits included).
 bool LiczbaWZakresie(const QString& tekst, float minimum, float maksimum);
+
+// A whole number with blanks between its digit groups, as the signal boxes
+// show it: `odstepy` 2 is "# ### ##0" (1 234 567), 1 is "# ##0" (1234 567).
+// A blank stands only where digits follow on its left.
+QString FormatujZGrupami(qint64 wartosc, int odstepy);
+
+// A number as such boxes show it: blanks between digits are part of the
+// number ("1 234 567"); otherwise as LiczbaZTekstu. nullopt for "---".
+std::optional<double> LiczbaZGrupami(const QString& tekst);
+
+// The number at the start of a text, blanks ignored, with a period as the
+// decimal separator; 0 when the text starts with no number ("------").
+double LiczbaZPoczatku(const QString& tekst);
+
+// A number as list-form files write it: a period as decimal separator, no
+// trailing zeros, no group separators (12.5, -3, 1234567).
+QString TekstLiczbyPliku(double wartosc);
+
+// A number in the user's regional format without group separators:
+// `miejsca` decimals, or as few as needed with -1.
+QString TekstLiczbyRegionalny(double wartosc, int miejsca = -1);
 
 // A run-time failure as the generic error box shows it.
 struct Blad {

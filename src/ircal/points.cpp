@@ -26,7 +26,9 @@ QString Klucz(Silnik silnik, const char* numer)
            + QString::fromLatin1(numer);
 }
 
-bool Liczba(const QString& tekst) { return core::LiczbaZTekstu(tekst).has_value(); }
+// Captured signals show their digit groups apart ("1 234 567"): the blanks
+// are part of the number.
+bool Liczba(const QString& tekst) { return core::LiczbaZGrupami(tekst).has_value(); }
 
 void Ustaw(Fokus* fokus, int wiersz, Kolumna kolumna)
 {
@@ -69,7 +71,7 @@ void ZamienTeksty(PunktWej& a, PunktWej& b)
 
 std::optional<double> CalkowitaZTekstu(const QString& tekst)
 {
-    const auto liczba = core::LiczbaZTekstu(tekst);
+    const auto liczba = core::LiczbaZGrupami(tekst);
     if (!liczba)
         return std::nullopt;
     return core::ZaokraglijDoParzystej(*liczba);
@@ -83,7 +85,7 @@ std::optional<qint32> Calkowita32ZTekstu(const QString& tekst)
 
 std::optional<double> GazPpmZTekstu(const QString& tekst, int jednostka)
 {
-    const auto liczba = core::LiczbaZTekstu(tekst);
+    const auto liczba = core::LiczbaZGrupami(tekst);
     if (!liczba)
         return std::nullopt;
     return core::ZaokraglijDoParzystej(jednostka == 1 ? *liczba * 10000 : *liczba);
@@ -178,11 +180,12 @@ std::optional<BladPunktow> SprawdzDaneDoKalibracji(const OpcjeSprawdzenia& o, co
         return blad("046", f);
     if (StezeniaKalibracyjneJednakowe(s, w, &f))
         return blad("047", f);
-    // Different texts of one gas ("100", "100.0") are refused like equal texts.
-    if (StezeniaPrzeliczoneJednakowe(s, w, o.jednostka, &f))
-        return blad("047", f);
     if (SygnalyKalibracyjneJednakowe(s, w, &f))
         return blad("048", f);
+    // Different texts of one gas ("100", "100.0") are refused like equal
+    // texts, after the checks of the texts themselves.
+    if (StezeniaPrzeliczoneJednakowe(s, w, o.jednostka, &f))
+        return blad("047", f);
     return std::nullopt;
 }
 
@@ -202,8 +205,8 @@ bool PoprawneDaneDoKalibracji(const OpcjeSprawdzenia& opcje, const WierszePunkto
 bool SortowanieKonieczne(const WierszePunktow& w)
 {
     return SzukajPary(w, false, Kolumna::Stezenie, nullptr, [](const PunktWej& a, const PunktWej& b) {
-        const auto ga = core::LiczbaZTekstu(a.Stezenie);
-        const auto gb = core::LiczbaZTekstu(b.Stezenie);
+        const auto ga = core::LiczbaZGrupami(a.Stezenie);
+        const auto gb = core::LiczbaZGrupami(b.Stezenie);
         return ga && gb && *ga > *gb;
     });
 }
@@ -218,7 +221,7 @@ void SortujPunktyWgStezenia(WierszePunktow& w)
             punkty.push_back(w(i));
         }
     }
-    auto wartosc = [](const PunktWej& p) { return core::LiczbaZTekstu(p.Stezenie).value_or(0); };
+    auto wartosc = [](const PunktWej& p) { return core::LiczbaZGrupami(p.Stezenie).value_or(0); };
     std::stable_sort(punkty.begin(), punkty.end(),
                      [&wartosc](const PunktWej& a, const PunktWej& b) { return wartosc(a) < wartosc(b); });
     for (std::size_t k = 0; k < sloty.size(); ++k) {
@@ -251,7 +254,7 @@ bool SortujPunktyKalibracyjne(Silnik silnik, WierszePunktow& w)
         if (!w(i).Aktywny)
             continue;
         for (int j = i + 1; j <= kLiczbaPunktow; ++j) {
-            if (w(j).Aktywny && *core::LiczbaZTekstu(w(i).Stezenie) > *core::LiczbaZTekstu(w(j).Stezenie))
+            if (w(j).Aktywny && *core::LiczbaZGrupami(w(i).Stezenie) > *core::LiczbaZGrupami(w(j).Stezenie))
                 ZamienTeksty(w(i), w(j));
         }
     }

@@ -95,6 +95,12 @@ struct StanIrcal {
     double gWspC = 0;
     int gTypAproksymacji = 0; // 0 straight lines, 1 three-point curve
     bool gPunktyKalOdczytane = false;
+
+    // A board window is loaded (from its load to its unload).
+    bool gFormaCzujnikaOtwarta = false;
+    // The last live X1 and X2 of a board window's reading, taken by Capture.
+    qint32 gX1Biezacy = 0;
+    qint32 gX2Biezacy = 0;
 };
 
 inline StanIrcal stan;

@@ -14,4 +14,12 @@ core::Odpowiedz RejestratorKomunikatow::pokaz(const core::Komunikat& komunikat)
     return core::PierwszyPrzycisk(komunikat.przyciski);
 }
 
+QString RejestratorKomunikatow::zapytaj(const core::Zapytanie& zapytanie)
+{
+    zapytania.append(zapytanie);
+    if (!teksty.isEmpty())
+        return teksty.takeFirst();
+    return zapytanie.domyslna;
+}
+
 } // namespace vx::test

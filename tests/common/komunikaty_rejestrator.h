@@ -5,6 +5,7 @@
 #include "core/messages.h"
 
 #include <QList>
+#include <QStringList>
 
 namespace vx::test {
 
@@ -16,10 +17,15 @@ public:
     RejestratorKomunikatow& operator=(const RejestratorKomunikatow&) = delete;
 
     core::Odpowiedz pokaz(const core::Komunikat& komunikat) override;
+    QString zapytaj(const core::Zapytanie& zapytanie) override;
 
     // Answers given in turn; when they run out, the first button.
     QList<core::Odpowiedz> odpowiedzi;
     QList<core::Komunikat> komunikaty;
+    // Input boxes: texts typed in turn (an empty one is Cancel); when they
+    // run out, OK on the text the box started with.
+    QStringList teksty;
+    QList<core::Zapytanie> zapytania;
 
 private:
     core::UslugaKomunikatow* m_poprzednia;

@@ -2,6 +2,8 @@
 
 #include "fixtures.h"
 
+#include <QLocale>
+
 #include <gtest/gtest.h>
 
 using namespace vx::core;
@@ -68,4 +70,52 @@ TEST_F(PlikiNarzedzia, PlikIstniejeZWieloznacznikami)
     EXPECT_TRUE(JestPlikiem(SciezkaDanych("R0001.rp")));
     EXPECT_FALSE(JestPlikiem(SciezkaDanych("katalog.bin")));
     EXPECT_FALSE(JestPlikiem(SciezkaDanych("brak")));
+}
+
+TEST(Narzedzia, LiczbyZGrupamiCyfr)
+{
+    struct Przypadek {
+        qint64 wartosc;
+        int odstepy;
+        const char* tekst;
+    };
+    const Przypadek przypadki[] = {
+        {1234567, 2, "1 234 567"}, {1234567, 1, "1234 567"}, {123, 2, "123"},        {1234, 2, "1 234"},
+        {0, 2, "0"},               {-8388608, 2, "-8 388 608"}, {-8388608, 1, "-8388 608"}, {1234567890, 2, "1234 567 890"},
+    };
+    for (const auto& p : przypadki) {
+        const QString tekst = FormatujZGrupami(p.wartosc, p.odstepy);
+        EXPECT_EQ(tekst, QLatin1String(p.tekst)) << p.wartosc;
+        // What the boxes show reads back as the number.
+        EXPECT_EQ(LiczbaZGrupami(tekst), double(p.wartosc)) << p.tekst;
+    }
+    EXPECT_FALSE(LiczbaZGrupami(QStringLiteral("---")).has_value());
+    EXPECT_FALSE(LiczbaZGrupami(QStringLiteral("12 a")).has_value());
+    EXPECT_EQ(LiczbaZGrupami(QStringLiteral(" 12.5 ")), 12.5);
+}
+
+TEST(Narzedzia, LiczbaZPoczatkuTekstu)
+{
+    const std::pair<const char*, double> przypadki[] = {
+        {"1 234 567", 1234567}, {"------", 0}, {"", 0},       {"12.5abc", 12.5}, {"-3", -3},
+        {" - 4 ", -4},          {"1e3x", 1000}, {"abc12", 0}, {".5", 0.5},
+    };
+    for (const auto& [tekst, wartosc] : przypadki)
+        EXPECT_EQ(LiczbaZPoczatku(QLatin1String(tekst)), wartosc) << tekst;
+}
+
+TEST(Narzedzia, TekstyLiczbPlikuIRegionalne)
+{
+    const std::pair<double, const char*> plik[] = {{12.5, "12.5"}, {-3, "-3"}, {1234567, "1234567"}, {0.25, "0.25"}};
+    for (const auto& [wartosc, tekst] : plik)
+        EXPECT_EQ(TekstLiczbyPliku(wartosc), QLatin1String(tekst)) << tekst;
+
+    const QLocale poprzednia;
+    QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland));
+    EXPECT_EQ(TekstLiczbyRegionalny(2.5), QStringLiteral("2,5"));
+    EXPECT_EQ(TekstLiczbyRegionalny(12345.678, 1), QStringLiteral("12345,7"));
+    EXPECT_EQ(TekstLiczbyPliku(2.5), QStringLiteral("2.5"));
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    EXPECT_EQ(TekstLiczbyRegionalny(1500), QStringLiteral("1500"));
+    QLocale::setDefault(poprzednia);
 }

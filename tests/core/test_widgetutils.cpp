@@ -1,10 +1,12 @@
 #include "core/ui/widgetutils.h"
+#include "core/ui/namedcontrols.h"
 
 #include "komunikaty_rejestrator.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -86,4 +88,58 @@ TEST(NarzedziaOkien, CheckTextBoxZakresFokusIZaznaczenie)
     pole->setText(QStringLiteral("99"));
     EXPECT_FALSE(CheckTextBox(pole, 0, 12));
     EXPECT_TRUE(inne->hasFocus());
+}
+
+TEST(NarzedziaOkien, KontrolkiWywolujacegoPoNazwie)
+{
+    QMdiArea obszar;
+    auto* forma = new QWidget;
+    forma->setObjectName(QStringLiteral("frmSensIR2ch"));
+    auto* uklad = new QVBoxLayout(forma);
+    auto* pole = new QLineEdit(QStringLiteral("40"), forma);
+    pole->setObjectName(QStringLiteral("Text4"));
+    auto* etykieta = new QLabel(QStringLiteral("(1.0ppm)"), forma);
+    etykieta->setObjectName(QStringLiteral("Label16"));
+    auto* wiersz = new QLineEdit(forma);
+    wiersz->setObjectName(QStringLiteral("txtStezenie(1)"));
+    for (QWidget* w : {static_cast<QWidget*>(pole), static_cast<QWidget*>(etykieta), static_cast<QWidget*>(wiersz)})
+        uklad->addWidget(w);
+    obszar.addSubWindow(forma);
+
+    EXPECT_EQ(OknoONazwie(QStringLiteral("frmSensIR2ch")), forma);
+    EXPECT_EQ(OknoONazwie(QStringLiteral("FRMSENSIR2CH")), nullptr);
+    EXPECT_EQ(OknoONazwie(QString()), nullptr);
+
+    struct Przypadek {
+        const char* nazwa;
+        const char* tekst;
+        bool jest;
+    };
+    const Przypadek przypadki[] = {
+        {"Text4", "4000", true}, {"Label16", "(28.6ppm)", true}, {"txtStezenie(1)", "2.5", true}, {"Text5", "x", false}};
+    for (const auto& p : przypadki) {
+        const QString nazwa = QLatin1String(p.nazwa);
+        EXPECT_EQ(UstawTekstKontrolki(forma, nazwa, QLatin1String(p.tekst)), p.jest) << p.nazwa;
+        EXPECT_EQ(TekstKontrolki(forma, nazwa), p.jest ? std::optional<QString>(QLatin1String(p.tekst)) : std::nullopt)
+            << p.nazwa;
+    }
+    EXPECT_FALSE(UstawTekstKontrolki(nullptr, QStringLiteral("Text4"), QStringLiteral("1")));
+}
+
+TEST(NarzedziaOkien, PoleWprowadzaniaPrzezUsluge)
+{
+    {
+        vx::test::RejestratorKomunikatow r;
+        r.teksty = {QStringLiteral("25"), QString()};
+        EXPECT_EQ(InputBox(QStringLiteral("Prompt"), QStringLiteral("Title"), QStringLiteral("15")), QStringLiteral("25"));
+        EXPECT_EQ(InputBox(QStringLiteral("Prompt"), QStringLiteral("Title"), QStringLiteral("15")), QString());
+        // Out of answers: OK on the starting text.
+        EXPECT_EQ(InputBox(QStringLiteral("Prompt"), QStringLiteral("Title"), QStringLiteral("15")), QStringLiteral("15"));
+        ASSERT_EQ(r.zapytania.size(), 3);
+        EXPECT_EQ(r.zapytania[0].tekst, QStringLiteral("Prompt"));
+        EXPECT_EQ(r.zapytania[0].tytul, QStringLiteral("Title"));
+        EXPECT_EQ(r.zapytania[0].domyslna, QStringLiteral("15"));
+    }
+    // No service: cancelled, so nothing is taken for an answer.
+    EXPECT_EQ(InputBox(QStringLiteral("Prompt"), QString(), QStringLiteral("15")), QString());
 }

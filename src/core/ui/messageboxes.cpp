@@ -1,6 +1,7 @@
 #include "core/ui/messageboxes.h"
 
 #include <QApplication>
+#include <QInputDialog>
 #include <QMessageBox>
 
 namespace vx::core {
@@ -70,6 +71,15 @@ Odpowiedz OknaKomunikatow::pokaz(const Komunikat& k)
     QMessageBox box(Ikona_(k.ikona), k.tytul.isEmpty() ? QApplication::applicationName() : k.tytul, k.tekst,
                     Przyciski_(k.przyciski), QApplication::activeWindow());
     return Odpowiedz_(box.exec(), k.przyciski);
+}
+
+QString OknaKomunikatow::zapytaj(const Zapytanie& z)
+{
+    bool ok = false;
+    const QString tekst =
+        QInputDialog::getText(QApplication::activeWindow(), z.tytul.isEmpty() ? QApplication::applicationName() : z.tytul,
+                              z.tekst, QLineEdit::Normal, z.domyslna, &ok);
+    return ok ? tekst : QString();
 }
 
 } // namespace vx::core

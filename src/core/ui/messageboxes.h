@@ -8,6 +8,7 @@ namespace vx::core {
 class OknaKomunikatow : public UslugaKomunikatow {
 public:
     Odpowiedz pokaz(const Komunikat& komunikat) override;
+    QString zapytaj(const Zapytanie& zapytanie) override;
 };
 
 } // namespace vx::core

@@ -1,7 +1,12 @@
 #include "mainwindow/ui/openers.h"
 
+#include "config/fuels.h"
 #include "core/state.h"
 #include "core/ui/aboutbox.h"
+#include "ircal/ui/rangedialog.h"
+#include "ircal/ui/sensir2ch.h"
+#include "ircal/ui/serialdialog.h"
+#include "ircal/ui/zeroshiftdialog.h"
 #include "link/ui/settingsdialog.h"
 #include "link/ui/tracewindow.h"
 #include "mainwindow/memorytools/ui/flashee.h"
@@ -36,6 +41,15 @@ void RejestrujOknaProgramu()
                   OtwieraczZFabryki(QStringLiteral("frmRestoreFactory"), UtworzFrmRestoreFactory));
     RejestrujOkno(QStringLiteral("frmRaportROM"),
                   OtwieraczZFabryki(QStringLiteral("frmRaportROM"), UtworzFrmRaportROM));
+    // The older IR board's window and the dialogs it opens by name.
+    RejestrujOkno(QStringLiteral("frmSensIR2ch"),
+                  OtwieraczZFabryki(QStringLiteral("frmSensIR2ch"), ircal::UtworzFrmSensIR2ch));
+    RejestrujOkno(QStringLiteral("frmZakresIR"), OtwieraczZFabryki(QStringLiteral("frmZakresIR"), ircal::UtworzFrmZakresIR));
+    RejestrujOkno(QStringLiteral("frmZeroShift"),
+                  OtwieraczZFabryki(QStringLiteral("frmZeroShift"), ircal::UtworzFrmZeroShift));
+    RejestrujOkno(QStringLiteral("frmSerialIR"), OtwieraczZFabryki(QStringLiteral("frmSerialIR"), ircal::UtworzFrmSerialIR));
+    // The Fuels command reads the analyzer's user fuels before its window opens.
+    UstawCzytnikPaliw([] { return config::CzytajPaliwa(); });
 }
 
 } // namespace vx::mainwindow
