@@ -400,24 +400,49 @@ TEST_F(OknoSensIR2ch, PunktyZaznaczenieFokusILiczba)
     EXPECT_EQ(Pole("txtStezenie(2)"), QStringLiteral("1000"));
 }
 
-TEST_F(OknoSensIR2ch, KalibrujLiczyIRysujeWykresBezZapisuDoPlyty)
+TEST_F(OknoSensIR2ch, KalibrujLiczyRysujeIZapisujeDopieroPoTak)
 {
     Otworz(1000);
     Zatrzymaj();
     Kliknij("Command2");
     analizator.wyczyscHistorie();
+    // Every question answered No: computed and drawn, nothing written
+    // (the factory points are only read).
+    komunikaty.odpowiedzi = {core::Odpowiedz::Nie, core::Odpowiedz::Nie, core::Odpowiedz::Nie};
     Kliknij("Command4");
-    EXPECT_TRUE(RamkiAnalizatora().isEmpty());
+    for (const QByteArray& r : RamkiAnalizatora())
+        EXPECT_EQ(quint8(r.at(2)), 17) << r.toHex().toStdString();
     frmRaport* wykres = frmRaport::Zaladowana();
     ASSERT_NE(wykres, nullptr);
     EXPECT_TRUE(wykres->isVisible());
     EXPECT_GT(stan.gTabKal(kKolumnaObliczona, 255), stan.gTabKal(kKolumnaObliczona, 0));
     EXPECT_FALSE(wykres->Dane().seria(2).punkty.isEmpty());
-    EXPECT_TRUE(komunikaty.komunikaty.isEmpty()) << Teksty().join(QLatin1Char('|')).toStdString();
+    for (const auto& k : komunikaty.komunikaty)
+        EXPECT_NE(k.przyciski, core::Przyciski::OK) << k.tekst.toStdString();
+    EXPECT_TRUE(Kontrolka("Command4")->isEnabled());
 
-    // Too few points: its message, no new chart.
+    // Yes to the upload, No to the factory copy: the active curve goes into
+    // the board (cells 768..1023), and the success box follows nothing more.
+    komunikaty.komunikaty.clear();
+    komunikaty.odpowiedzi = {core::Odpowiedz::Tak, core::Odpowiedz::Nie};
+    analizator.wyczyscHistorie();
+    Kliknij("Command4");
+    int krzywa = 0;
+    for (const QByteArray& r : RamkiAnalizatora()) {
+        const int komorka = quint8(r.at(3)) | (quint8(r.at(4)) << 8);
+        if (quint8(r.at(2)) == 19 && komorka >= 768)
+            ++krzywa;
+        EXPECT_FALSE(quint8(r.at(2)) == 19 && komorka >= 512 && komorka < 768) << "factory curve written";
+    }
+    EXPECT_GE(krzywa, 256);
+    EXPECT_EQ(plyta->wartoscKomorki(768 + 255) & 0xFFFFFF,
+              quint32(stan.gTabKal(kKolumnaObliczona, 255) + 0x800000) & 0xFFFFFF);
+    EXPECT_TRUE(Kontrolka("Command4")->isEnabled());
     wykres->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    // Too few points: its message, no new chart.
+    komunikaty.komunikaty.clear();
     for (int i = 2; i <= 11; ++i)
         static_cast<QCheckBox*>(Kontrolka(QString::asprintf("Check2(%d)", i).toLatin1().constData()))->setChecked(false);
     Kliknij("Command4");
@@ -425,10 +450,12 @@ TEST_F(OknoSensIR2ch, KalibrujLiczyIRysujeWykresBezZapisuDoPlyty)
     ASSERT_EQ(komunikaty.komunikaty.size(), 1);
     EXPECT_EQ(komunikaty.komunikaty[0].tekst, core::Tekst("TxtMsg_043"));
 
-    // The chart command shows the chart with its active curve ticked.
+    // The chart command reads the board's curves and shows the chart with its active curve ticked.
+    analizator.wyczyscHistorie();
     Kliknij("Command18");
     ASSERT_NE(frmRaport::Zaladowana(), nullptr);
     EXPECT_TRUE(frmRaport::Zaladowana()->Check1(1)->isChecked());
+    EXPECT_FALSE(RamkiAnalizatora().isEmpty());
     frmRaport::Zaladowana()->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }

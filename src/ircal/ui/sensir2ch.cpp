@@ -6,6 +6,7 @@
 #include "core/state.h"
 #include "core/utils.h"
 #include "ircal/approximation.h"
+#include "ircal/curveread.h"
 #include "ircal/linkreader.h"
 #include "ircal/recording.h"
 #include "ircal/state.h"
@@ -351,7 +352,8 @@ void frmSensIR2ch::Zbuduj()
     lewa->addStretch();
 
     const std::pair<int, void (frmSensIR2ch::*)()> obslugi[] = {
-        {1, &frmSensIR2ch::Command1_Click},   {2, &frmSensIR2ch::Command2_Click},   {4, &frmSensIR2ch::Command4_Click},
+        {1, &frmSensIR2ch::Command1_Click},   {2, &frmSensIR2ch::Command2_Click},   {3, &frmSensIR2ch::Command3_Click},
+        {4, &frmSensIR2ch::Command4_Click},   {14, &frmSensIR2ch::Command14_Click},
         {5, &frmSensIR2ch::Command5_Click},   {6, &frmSensIR2ch::Command6_Click},   {7, &frmSensIR2ch::Command7_Click},
         {8, &frmSensIR2ch::Command8_Click},   {9, &frmSensIR2ch::Command9_Click},   {10, &frmSensIR2ch::Command10_Click},
         {11, &frmSensIR2ch::Command11_Click}, {12, &frmSensIR2ch::Command12_Click}, {13, &frmSensIR2ch::Command13_Click},
@@ -361,8 +363,6 @@ void frmSensIR2ch::Zbuduj()
     };
     for (const auto& [n, obsluga] : obslugi)
         connect(m_command[static_cast<std::size_t>(n)], &QPushButton::clicked, this, obsluga);
-    // Reading the points stored in the board (Command3, Command14) comes
-    // with the calibration upload.
 }
 
 // --- main-window services ---------------------------------------------------
@@ -652,7 +652,20 @@ void frmSensIR2ch::UstawWiersze(const WierszePunktow& w)
         m_text2[k]->setText(w(i).X1);
         m_text21[k]->setText(w(i).X2);
     }
+    PokazLiczbePunktow();
 }
+
+Metoda frmSensIR2ch::MetodaAproksymacji() const { return m_option2[0]->isChecked() ? Metoda::Linie : Metoda::Krzywa; }
+
+QString frmSensIR2ch::TekstPola(const char* nazwa) const
+{
+    const auto* pole = findChild<QLineEdit*>(QLatin1String(nazwa));
+    return pole ? pole->text() : QString();
+}
+
+QString frmSensIR2ch::TekstZakresu() const { return TekstPola("Text5"); }
+QString frmSensIR2ch::NumerSeryjny() const { return TekstPola("Text13"); }
+QString frmSensIR2ch::NazwaGazu() const { return TekstPola("Text6"); }
 
 void frmSensIR2ch::PokazLiczbePunktow()
 {
@@ -716,42 +729,58 @@ void frmSensIR2ch::Command2_Click()
 void frmSensIR2ch::Command4_Click()
 {
     const Praca praca(this);
-    WierszePunktow w = Wiersze();
-    const auto metoda = m_option2[0]->isChecked() ? Metoda::Linie : Metoda::Krzywa;
-    auto* zakres = findChild<QLineEdit*>(QStringLiteral("Text5"));
-    const PrzebiegKalibracji p = SprawdzIPrzelicz(w, metoda, zakres ? zakres->text() : QString());
-    if (p.wierszeZmienione)
-        UstawWiersze(w);
-    if (p.fokus)
-        Zaznacz(*p.fokus);
-    if (!p.wykres)
-        return;
-    PokazWykres(true);
-    if (!p.obliczona)
-        PokazBladAproksymacji(Silnik::Okno);
-    // Writing the points and the table into the board comes with the upload.
+    KalibrujOknoIR(*this);
 }
 
-void frmSensIR2ch::PokazWykres(bool przerysuj)
+void frmSensIR2ch::Command3_Click()
+{
+    const Praca praca(this);
+    CzytajPunktyDoOkna(*this, false);
+}
+
+void frmSensIR2ch::Command14_Click()
+{
+    const Praca praca(this);
+    CzytajPunktyDoOkna(*this, true);
+}
+
+namespace {
+void ZaznaczPola(frmRaport* wykres, const QList<int>& pola)
+{
+    for (const int i : pola)
+        if (QCheckBox* pole = wykres->Check1(i))
+            pole->setChecked(true);
+}
+} // namespace
+
+void frmSensIR2ch::OdswiezWykres(const QList<int>& pola)
 {
     if (frmRaport* wykres = frmRaport::Zaladowana()) {
-        if (przerysuj)
-            wykres->WypelnijWykres();
-        wykres->show();
-        wykres->raise();
-        wykres->activateWindow();
-        return;
+        ZaznaczPola(wykres, pola);
+        wykres->WypelnijWykres();
     }
+}
+
+void frmSensIR2ch::PokazWykres(const QList<int>& pola)
+{
+    const bool byla = frmRaport::Zaladowana() != nullptr;
     frmRaport* wykres = frmRaport::Forma();
-    wykres->Check1(1)->setChecked(true);
+    if (!byla && pola.isEmpty())
+        wykres->Check1(1)->setChecked(true);
+    ZaznaczPola(wykres, pola);
+    wykres->WypelnijWykres();
     wykres->show();
+    wykres->raise();
+    wykres->activateWindow();
 }
 
 void frmSensIR2ch::Command18_Click()
 {
-    // Reading the stored curves first comes with the upload; the chart shows
-    // what the model holds.
-    PokazWykres(false);
+    {
+        const Praca praca(this);
+        CzytajDoWykresu(Silnik::Okno);
+    }
+    PokazWykres();
 }
 
 // --- zeroing ----------------------------------------------------------------

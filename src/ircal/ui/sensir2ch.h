@@ -8,6 +8,7 @@
 // look it up by ("Text4", "Text9(0)", "txtStezenie(1)", "Label16").
 
 #include "ircal/boardops.h"
+#include "ircal/calflow.h"
 
 #include <QWidget>
 
@@ -25,7 +26,7 @@ class QTimer;
 
 namespace vx::ircal {
 
-class frmSensIR2ch : public QWidget {
+class frmSensIR2ch : public QWidget, public OknoKalibracjiIR {
     Q_OBJECT
     // The stored atmospheric pressure in 0.1 hPa, for the pressure dialog.
     Q_PROPERTY(float CisnienieAtm READ CisnienieAtm WRITE UstawCisnienieAtm)
@@ -40,7 +41,7 @@ public:
 
     void UstawTekstyJezyka();
     void WyswietlNastawyIR();
-    void UstalAktywnoscWFormie();
+    void UstalAktywnoscWFormie() override;
     // One reading; does nothing while one runs.
     void OdczytCykliczny();
     void ZapiszPomiarDoPliku(const QString& x1, const QString& x2, const QString& stezenie, const QString& jednostka,
@@ -56,6 +57,7 @@ public:
     void Timer1_Timer();
     void Command1_Click();  // close
     void Command2_Click();  // hypothetical test data
+    void Command3_Click();  // read the active points stored in the board
     void Command4_Click();  // CALIBRATE
     void Command5_Click();  // removal of the zero
     void Command6_Click();  // range
@@ -66,6 +68,7 @@ public:
     void Command11_Click(); // zeroing
     void Command12_Click(); // averaging times
     void Command13_Click(); // CO2 correction
+    void Command14_Click(); // read the factory points stored in the board
     void Command15_Click(); // O2 correction
     void Command16_Click(); // serial number
     void Command17_Click(); // zero shift
@@ -80,8 +83,16 @@ public:
     QTimer* Timer1() const { return m_timer; }
     // True while a handler of this window runs exchanges or has a dialog open.
     bool pracuje() const { return m_praca > 0; }
-    // The point rows as they stand.
-    WierszePunktow Wiersze() const;
+    // What the calibration flow needs of the window.
+    WierszePunktow Wiersze() const override;
+    void UstawWiersze(const WierszePunktow& wiersze) override;
+    void Zaznacz(const Fokus& fokus) override;
+    Metoda MetodaAproksymacji() const override;
+    QString TekstZakresu() const override;
+    QString NumerSeryjny() const override;
+    QString NazwaGazu() const override;
+    void OdswiezWykres(const QList<int>& pola = {}) override;
+    void PokazWykres(const QList<int>& pola = {}) override;
 
 protected:
     void showEvent(QShowEvent* zdarzenie) override;
@@ -97,14 +108,12 @@ private:
     void Odswiez();
     void Status(const QString& tekst);
     void UstawTeksty(const TekstyKontrolek& teksty);
-    void UstawWiersze(const WierszePunktow& wiersze);
     void PokazLiczbePunktow();
-    void Zaznacz(const Fokus& fokus);
+    QString TekstPola(const char* nazwa) const;
     void ZmienKorekcje(Korekcja k);
     // Opens a dialog by its window name through the main window's registry,
     // modally; false when none is registered under that name.
     bool OtworzDialog(const QString& nazwa, const QString& polecenie);
-    void PokazWykres(bool przerysuj);
 
     QTimer* m_timer = nullptr;
     QShortcut* m_esc = nullptr;
