@@ -134,6 +134,8 @@ frmRaport::frmRaport(QWidget* rodzic)
     auto* osY = new QValueAxis;
     for (QValueAxis* os : {osX, osY}) {
         os->setLabelFormat(QStringLiteral("%.0f"));
+        // Laid out before the range is known, the signal labels would stay "...".
+        os->setTruncateLabels(false);
         os->setGridLinePen(QPen(Qt::black, 1));
         os->setMinorGridLinePen(QPen(QColor(160, 160, 160), 1));
     }
