@@ -131,8 +131,8 @@ std::optional<QByteArray> BajtyNumeruSeryjnego(const QString& tekst)
 
 std::optional<double> NOwNOxZSurowej(quint8 lo, quint8 hi)
 {
-    if (hi >= 128)
-        return std::nullopt;
+    // The field is unsigned: a high byte of 128 or more is a value too, not
+    // a reason to keep showing the previous one.
     return (lo + 256 * hi) / 10.0;
 }
 

@@ -99,9 +99,8 @@ std::optional<QList<BajtCPU>> BajtyNastawy(PoleNastawCPU pole, int surowa);
 QString NumerSeryjnyDoZapisu(const QString& tekst);
 std::optional<QByteArray> BajtyNumeruSeryjnego(const QString& tekst);
 
-// Share of NO in NOx, %: raw = value x 10. The analyzer's program forms the
-// sum as a signed 16-bit number, so a high byte of 128 or more reads as
-// nothing (the window keeps what it showed).
+// Share of NO in NOx, %: raw = value x 10, 16 bits unsigned (a high byte of
+// 128 or more decodes like any other; always a value).
 std::optional<double> NOwNOxZSurowej(quint8 lo, quint8 hi);
 std::optional<int> SurowaNOwNOx(double procent); // 50.0..100.0 (single precision)
 

@@ -88,8 +88,9 @@ TEST(NastawyCPU, OdczytPolZSurowych)
 {
     EXPECT_EQ(NOwNOxZSurowej(0xB6, 0x03), 95.0);
     EXPECT_EQ(NOwNOxZSurowej(0xE8, 0x03), 100.0);
-    EXPECT_EQ(NOwNOxZSurowej(0x00, 0x80), std::nullopt); // a negative 16-bit sum: nothing taken
-    EXPECT_EQ(NOwNOxZSurowej(0xFF, 0xFF), std::nullopt);
+    // Unsigned: a high byte of 128 or more is decoded, never left stale.
+    EXPECT_EQ(NOwNOxZSurowej(0x00, 0x80), 3276.8);
+    EXPECT_EQ(NOwNOxZSurowej(0xFF, 0xFF), 6553.5);
     EXPECT_DOUBLE_EQ(PoziomSamogrzaniaZSurowej(255), 25.5);
     EXPECT_DOUBLE_EQ(TemperaturaDocelowaZSurowej(0xAC, 0x8D), 35.0);
     EXPECT_DOUBLE_EQ(TemperaturaDocelowaZSurowej(0x00, 0x00), -327.68);

@@ -1,0 +1,131 @@
+// The CPU settings window against the simulated analyzer: the frames and
+// values by device type, the polling with Stop, the link-speed change, and
+// the main window's calibration command opening it for the CPU slot.
+
+#include "config/cpucommands.h"
+#include "config/ui/nastawycpu.h"
+#include "core/state.h"
+#include "konfiguracja_fixture.h"
+#include "link/state.h"
+#include "mainwindow/memorytools/state.h"
+#include "mainwindow/ui/openers.h"
+#include "mainwindow/ui/windowregistry.h"
+#include "tools/simconfig.h"
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+
+using namespace vx;
+using namespace vx::config;
+
+class OknoNastawCPU : public test::TestKonfiguracji {
+protected:
+    void SetUp() override
+    {
+        TestKonfiguracji::SetUp();
+        QLocale::setDefault(QLocale::c());
+        QString blad;
+        ASSERT_TRUE(sim::WczytajKonfiguracje(QStringLiteral(VEXLOR_SOURCE_DIR "/resources/simulator.json"),
+                                             analizator, &blad));
+    }
+    template <class T>
+    static T* K(QWidget* okno, const char* nazwa)
+    {
+        return okno->findChild<T*>(QString::fromLatin1(nazwa));
+    }
+};
+
+TEST_F(OknoNastawCPU, RamkiIWartosciWedlugTypu)
+{
+    struct Przypadek {
+        const char* typ;
+        bool cykl, grzanie;
+    };
+    for (const Przypadek& p : {Przypadek{"VEXLOR", false, true}, Przypadek{"TESSARIC", false, false},
+                               Przypadek{"DRX", true, false}, Przypadek{"TESSARIC S1", true, false}}) {
+        link::stan.gTypUrzadzenia = QString::fromLatin1(p.typ);
+        frmNastawyCPU okno(nullptr, 60000, 1);
+        EXPECT_EQ(!K<QGroupBox>(&okno, "Frame4")->isHidden(), p.cykl) << p.typ;
+        EXPECT_EQ(!K<QGroupBox>(&okno, "Frame1")->isHidden(), p.grzanie) << p.typ;
+        EXPECT_EQ(okno.odpytuje(), p.cykl) << p.typ;
+        EXPECT_EQ(K<QPushButton>(&okno, "OKButton")->isEnabled(), !p.cykl) << p.typ;
+        EXPECT_TRUE(core::stan.gZajety);
+        EXPECT_EQ(K<QLineEdit>(&okno, "Text3")->text(), QStringLiteral("00012345"));
+        EXPECT_EQ(mainwindow::stanPamieci.gNumerSeryjnyAnalizatora, QStringLiteral("00012345"));
+        EXPECT_EQ(K<QLineEdit>(&okno, "Text4")->text(), QStringLiteral("95"));
+        EXPECT_EQ(K<QLineEdit>(&okno, "Text11")->text(), QStringLiteral("500.0"));
+        EXPECT_EQ(K<QLineEdit>(&okno, "Text8")->text(), QStringLiteral("35.00"));
+        EXPECT_EQ(K<QLineEdit>(&okno, "Text5")->text(), QStringLiteral("0.1\u00B0C"));
+        EXPECT_EQ(K<QLineEdit>(&okno, "txtFull")->text(), QStringLiteral("2"));
+        EXPECT_FALSE(K<QGroupBox>(&okno, "Frame8(2)")->isHidden());
+        EXPECT_TRUE(K<QGroupBox>(&okno, "Frame8(0)")->isHidden());
+        okno.close();
+        EXPECT_FALSE(core::stan.gZajety);
+    }
+}
+
+TEST_F(OknoNastawCPU, OdpytywanieStopIZapis)
+{
+    link::stan.gTypUrzadzenia = QStringLiteral("DRX");
+    analizator.cpu.zegarCyklu.wlaczony = true;
+    frmNastawyCPU okno(nullptr, 20, 1);
+    ASSERT_TRUE(okno.odpytuje());
+    analizator.wyczyscHistorie();
+    test::Pompuj(60);
+    EXPECT_GE(Ramki(9).size(), 1); // a tick read the state
+    EXPECT_FALSE(K<QLabel>(&okno, "Label11")->text().isEmpty());
+    // Stop: the marker goes at once, the editing comes within one tick.
+    K<QPushButton>(&okno, "Command3")->click();
+    EXPECT_TRUE(K<QLabel>(&okno, "Label12")->isHidden());
+    EXPECT_EQ(K<QPushButton>(&okno, "Command3")->text(), core::Tekst("frmNast_023"));
+    test::Pompuj(60);
+    EXPECT_FALSE(okno.odpytuje());
+    EXPECT_TRUE(K<QPushButton>(&okno, "OKButton")->isEnabled());
+    // A save then writes bank 3 only and reads everything again.
+    K<QLineEdit>(&okno, "Text3")->setText(QStringLiteral("AB"));
+    analizator.wyczyscHistorie();
+    okno.OKButton_Click();
+    EXPECT_EQ(K<QLineEdit>(&okno, "Text3")->text(), QStringLiteral("AB______"));
+    for (const QByteArray& r : Ramki(4))
+        EXPECT_EQ(quint8(r.at(1)), 3);
+    EXPECT_EQ(analizator.cpu.czytaj(18, 0x196, 8), QByteArray("AB______"));
+    EXPECT_TRUE(komunikaty.komunikaty.isEmpty());
+    // A refused value sends nothing.
+    K<QLineEdit>(&okno, "Text4")->setText(QStringLiteral("49.9"));
+    analizator.wyczyscHistorie();
+    okno.OKButton_Click();
+    EXPECT_TRUE(Ramki(4).isEmpty());
+    ASSERT_EQ(komunikaty.komunikaty.size(), 1);
+    EXPECT_EQ(komunikaty.komunikaty[0].tekst, core::Tekst("TxtMsg_022"));
+    // A Text11 that is not a number keeps the value taken before.
+    K<QLineEdit>(&okno, "Text11")->setText(QStringLiteral("abc"));
+    okno.Text11_LostFocus();
+    EXPECT_EQ(K<QLineEdit>(&okno, "Text11")->text(), QStringLiteral("500.0"));
+}
+
+TEST_F(OknoNastawCPU, ZmianaPredkosciLacza)
+{
+    core::stan.gPortCOM = QStringLiteral("test");
+    // Read-back with the old byte: message, no restart.
+    Usterka(sim::RodzajUsterki::ZapisNieprzyjety, 4, 18, 0x300, 1);
+    EXPECT_EQ(ZmienPredkoscLacza(1), WynikZmianyPredkosci::Niezgodny);
+    EXPECT_EQ(Ramki(0).size(), 0);
+    ASSERT_EQ(komunikaty.komunikaty.size(), 1);
+    EXPECT_EQ(komunikaty.komunikaty[0].tekst, QStringLiteral("Cannot change baudrate!"));
+    // At 38400: byte 0 after one order 7, read back, restart, reconnection at 19200.
+    analizator.wyczyscHistorie();
+    core::stan.gPredkosc = 38400;
+    const WynikZmianyPredkosci w = ZmienPredkoscLacza(1);
+    EXPECT_EQ(w, WynikZmianyPredkosci::Zmieniona);
+    EXPECT_EQ(Ramki(4), (QList<QByteArray>{test::Bajty({4, 18, 0x00, 0x03, 0})}));
+    EXPECT_EQ(analizator.cpu.tylkoPredkosc, 19200);
+    EXPECT_EQ(core::stan.gPredkosc, 19200);
+    EXPECT_TRUE(komunikaty.komunikaty.last().tekst.startsWith(QStringLiteral("Baudrate changed.\r\nNew baudrate: 19200")))
+        << komunikaty.komunikaty.last().tekst.toStdString();
+}
