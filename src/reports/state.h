@@ -11,6 +11,8 @@
 namespace vx::reports {
 
 constexpr int kLiczbaNazwKolumn = 81;
+constexpr int kLiczbaSzerokosci = 71;
+constexpr int kDomyslnaSzerokosc = 1400; // twips
 
 // Lists read from MMCReports by CzytajListyZBazy.
 struct ListyRaportow {
@@ -30,6 +32,15 @@ struct StanRaportow {
     // "" in 71..80 (UstawNazwyKolumn).
     std::array<QString, kLiczbaNazwKolumn> gNazwyKolumn;
     ListyRaportow listy;
+    // Columns the report grid shows (0..70 used); read from the settings
+    // when the window loads, changed by the column chooser.
+    std::array<bool, kLiczbaNazwKolumn> gWidoczneKolumny{};
+    // Width in twips of each of the 71 columns as last shown.
+    std::array<int, kLiczbaSzerokosci> mSzerokosci = [] {
+        std::array<int, kLiczbaSzerokosci> s{};
+        s.fill(kDomyslnaSzerokosc);
+        return s;
+    }();
 };
 
 inline StanRaportow stan;

@@ -1,5 +1,7 @@
 #include "mainwindow/memorytools/filenames.h"
 
+#include "core/state.h"
+
 #include <QDir>
 
 namespace vx::mainwindow {
@@ -86,5 +88,7 @@ QMap<int, QString> DopasujPlikiKopii(const QStringList& pliki, const QList<Modul
                 pary[m.slot] = plik;
     return pary;
 }
+
+QString FiltrObrazowEE() { return core::Tekst("frmFla_038") + QStringLiteral(" (*.bin)"); }
 
 } // namespace vx::mainwindow

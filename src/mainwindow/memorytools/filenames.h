@@ -51,4 +51,8 @@ struct ModulKopii {
 // listed wins. Slots without a pairing file are absent.
 QMap<int, QString> DopasujPlikiKopii(const QStringList& pliki, const QList<ModulKopii>& moduly);
 
+// The name filter of module image files, "EEPROM image (*.bin)" in the
+// user's language.
+QString FiltrObrazowEE();
+
 } // namespace vx::mainwindow

@@ -13,7 +13,7 @@
 #include "link/testport.h"
 #include "link/transport.h"
 #include "mainwindow/memorytools/state.h"
-#include "mainwindow/memorytools/ui/filedialogs.h"
+#include "core/ui/filedialogs.h"
 #include "tools/analyzer.h"
 
 #include <QSet>
@@ -67,7 +67,7 @@ protected:
         TestRdzenia::SetUp();
         link::Resetuj();
         mainwindow::ResetujPamiec();
-        mainwindow::PrzywrocDialogi();
+        core::PrzywrocDialogi();
         ASSERT_TRUE(core::WczytajJezyk(QStringLiteral("gb")));
         core::stan.gPortCOM = QStringLiteral("7");
         PodlaczSymulatorWCzasie(port, analizator);
@@ -77,7 +77,7 @@ protected:
     void TearDown() override
     {
         link::UstawLacze(m_poprzednie);
-        mainwindow::PrzywrocDialogi();
+        core::PrzywrocDialogi();
         mainwindow::ResetujPamiec();
         link::Resetuj();
         TestRdzenia::TearDown();

@@ -215,7 +215,7 @@ TEST_F(OknoFlashEE, WczytanyPlikNieTrafiaDoPlikuModuluPoNieudanymOdczycie)
     auto okno = Otworz();
     const QString obcy = SciezkaDanych(QStringLiteral("obcy.bin"));
     ASSERT_TRUE(ZapiszPlik(obcy, QByteArray(4098, '\x77')));
-    Dialogi().otworz = [&](QWidget*, const QString&, const QString&, const QString&) { return obcy; };
+    vx::core::Dialogi().otworz = [&](QWidget*, const QString&, const QString&, const QString&) { return obcy; };
     okno->Command3_Click();
     ASSERT_EQ(stanPamieci.gObrazEEAdres, 5);
 
@@ -238,7 +238,7 @@ TEST_F(OknoFlashEE, KrotkiPlikOdrzuconyAPelnyWczytany)
     const ObrazEE przed = stanPamieci.gObrazEE;
     const QString krotki = SciezkaDanych(QStringLiteral("krotki.bin"));
     ASSERT_TRUE(ZapiszPlik(krotki, QByteArray(4000, '\x5A')));
-    Dialogi().otworz = [&](QWidget*, const QString&, const QString&, const QString&) { return krotki; };
+    vx::core::Dialogi().otworz = [&](QWidget*, const QString&, const QString&, const QString&) { return krotki; };
     okno->Command3_Click();
     EXPECT_EQ(stanPamieci.gObrazEE, przed);
     ASSERT_EQ(komunikaty.komunikaty.size(), 1);
@@ -246,7 +246,7 @@ TEST_F(OknoFlashEE, KrotkiPlikOdrzuconyAPelnyWczytany)
 
     const QString pelny = SciezkaDanych(QStringLiteral("pelny.bin"));
     ASSERT_TRUE(ZapiszPlik(pelny, QByteArray(4098, '\x5A')));
-    Dialogi().otworz = [&](QWidget*, const QString&, const QString& proponowany, const QString&) {
+    vx::core::Dialogi().otworz = [&](QWidget*, const QString&, const QString& proponowany, const QString&) {
         EXPECT_EQ(proponowany, SciezkaDanych(QStringLiteral("FlashEE.bin")));
         return pelny;
     };
@@ -346,7 +346,7 @@ TEST_F(OknoKopii, IstniejacyPlikINowaNazwa)
     ASSERT_TRUE(ZapiszPlik(PlikKopii(), "stary"));
     const QString nowa = SciezkaDanych(QStringLiteral("moja_kopia.bin"));
     komunikaty.odpowiedzi = {Odpowiedz::Nie};
-    Dialogi().zapisz = [&](QWidget*, const QString&, const QString&, const QString&) { return nowa; };
+    vx::core::Dialogi().zapisz = [&](QWidget*, const QString&, const QString&, const QString&) { return nowa; };
     w->Command2_Click(5);
     EXPECT_EQ(CzytajPlik(PlikKopii()), QByteArray("stary"));
     EXPECT_EQ(CzytajPlik(nowa).left(4096), modul->obraz());
@@ -356,7 +356,7 @@ TEST_F(OknoKopii, IstniejacyPlikINowaNazwa)
     QFile::remove(nowa);
     komunikaty.komunikaty.clear();
     komunikaty.odpowiedzi = {Odpowiedz::Nie};
-    Dialogi().zapisz = [](QWidget*, const QString&, const QString&, const QString&) { return QString(); };
+    vx::core::Dialogi().zapisz = [](QWidget*, const QString&, const QString&, const QString&) { return QString(); };
     w->Command2_Click(5);
     EXPECT_FALSE(QFile::exists(nowa));
     EXPECT_EQ(komunikaty.komunikaty.last().tekst, Tekst("frmRestoreFact_004"));
@@ -385,7 +385,7 @@ TEST_F(OknoKopii, PrzywracanieKrotkiegoPlikuOdrzuconeAPelnegoZweryfikowane)
     auto w = Otworz();
     const QString krotki = SciezkaDanych(QStringLiteral("krotki.bin"));
     ASSERT_TRUE(ZapiszPlik(krotki, QByteArray(4000, '\x11')));
-    Dialogi().otworz = [&](QWidget*, const QString&, const QString&, const QString&) { return krotki; };
+    vx::core::Dialogi().otworz = [&](QWidget*, const QString&, const QString&, const QString&) { return krotki; };
     w->Command6_Click(5);
     EXPECT_EQ(w->wiersz(5).plikPrzywracania, krotki);
     analizator.wyczyscHistorie();
@@ -402,7 +402,7 @@ TEST_F(OknoKopii, PrzywracanieKrotkiegoPlikuOdrzuconeAPelnegoZweryfikowane)
         obraz[i] = (i % 4 == 1) ? 0xA2 : quint8(i * 13);
     const QString pelny = SciezkaDanych(QStringLiteral("pelny.bin"));
     ASSERT_TRUE(ZapiszPlikObrazuEE(pelny, obraz));
-    Dialogi().otworz = [&](QWidget*, const QString&, const QString&, const QString&) { return pelny; };
+    vx::core::Dialogi().otworz = [&](QWidget*, const QString&, const QString&, const QString&) { return pelny; };
     w->Command6_Click(5);
     komunikaty.komunikaty.clear();
     komunikaty.odpowiedzi = {Odpowiedz::Tak};

@@ -10,7 +10,8 @@
 #include "mainwindow/memorytools/cellnames.h"
 #include "mainwindow/memorytools/editorops.h"
 #include "mainwindow/memorytools/imagemodel.h"
-#include "mainwindow/memorytools/ui/filedialogs.h"
+#include "core/ui/filedialogs.h"
+#include "mainwindow/memorytools/filenames.h"
 #include "mainwindow/memorytools/ui/progress.h"
 
 #include <QCheckBox>
@@ -149,7 +150,7 @@ frmFlashEE::frmFlashEE(QWidget* rodzic) : QWidget(rodzic)
     for (int k : {0, 2, 3, 4, 5}) {
         naglowek->setSectionResizeMode(k, QHeaderView::Fixed);
         m_siatka->setColumnWidth(
-            k, std::max(Twipy(this, 500), m_siatka->fontMetrics().horizontalAdvance(QStringLiteral("DTA4")) + 8));
+            k, std::max(core::Twipy(this, 500), m_siatka->fontMetrics().horizontalAdvance(QStringLiteral("DTA4")) + 8));
     }
     naglowek->setSectionResizeMode(ModelObrazuEE::KolumnaNazwy, QHeaderView::Stretch);
     resize(760, 560);
@@ -354,7 +355,7 @@ void frmFlashEE::Command3_Click()
 {
     if (m_trwa)
         return;
-    const QString plik = Dialogi().otworz(this, Podpis(), core::stan.gKatalogDanych + QStringLiteral("/FlashEE.bin"),
+    const QString plik = core::Dialogi().otworz(this, Podpis(), core::stan.gKatalogDanych + QStringLiteral("/FlashEE.bin"),
                                           FiltrObrazowEE());
     if (plik.isEmpty())
         return;

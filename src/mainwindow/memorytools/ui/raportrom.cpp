@@ -4,7 +4,7 @@
 #include "link/state.h"
 #include "link/transport.h"
 #include "mainwindow/memorytools/dump.h"
-#include "mainwindow/memorytools/ui/filedialogs.h"
+#include "core/ui/filedialogs.h"
 
 #include <QClipboard>
 #include <QCloseEvent>
@@ -107,7 +107,7 @@ void frmRaportROM::Form_Load()
         wiersze.append(NaglowekWierszaPoczatkowy(i));
     m_siatka->setHorizontalHeaderLabels(kolumny);
     m_siatka->setVerticalHeaderLabels(wiersze);
-    m_siatka->horizontalHeader()->setDefaultSectionSize(Twipy(this, 500));
+    m_siatka->horizontalHeader()->setDefaultSectionSize(core::Twipy(this, 500));
 }
 
 void frmRaportROM::UstawSiatke(int wiersze, int kolumny)
@@ -123,7 +123,7 @@ void frmRaportROM::UstawSiatke(int wiersze, int kolumny)
     m_siatka->setHorizontalHeaderLabels(naglowkiKolumn);
     m_siatka->setVerticalHeaderLabels(naglowkiWierszy);
     for (int j = 0; j < kolumny; ++j)
-        m_siatka->setColumnWidth(j, Twipy(this, 500));
+        m_siatka->setColumnWidth(j, core::Twipy(this, 500));
 }
 
 void frmRaportROM::cmdRead_Click()

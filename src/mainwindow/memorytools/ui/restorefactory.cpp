@@ -12,7 +12,7 @@
 #include "mainwindow/memorytools/backupops.h"
 #include "mainwindow/memorytools/eeimage.h"
 #include "mainwindow/memorytools/filenames.h"
-#include "mainwindow/memorytools/ui/filedialogs.h"
+#include "core/ui/filedialogs.h"
 #include "mainwindow/memorytools/ui/progress.h"
 
 #include <QCloseEvent>
@@ -188,7 +188,7 @@ void frmRestoreFactory::Form_Load()
         return;
     m_zaladowana = true;
     QWidget* okno = qobject_cast<QMdiSubWindow*>(parentWidget()) ? parentWidget() : this;
-    okno->move(Twipy(this, 200), Twipy(this, 200));
+    okno->move(core::Twipy(this, 200), core::Twipy(this, 200));
     UstawTekstyJezyka();
     m_text1->setText(UstawienieKatalogu().Value());
     PracaOkna praca(this, m_trwa);
@@ -310,7 +310,7 @@ bool frmRestoreFactory::ZapiszKopieModulu(int slot, bool cichy)
     if (core::JestPlikiem(sciezka)
         && MsgBox(core::Tekst("frmConvertRP_035"), Przyciski::TakNie, Ikona::Informacja, link::kTytulProgramu)
                != Odpowiedz::Tak) {
-        sciezka = Dialogi().zapisz(this, windowTitle(), m_text1->text().trimmed(), FiltrObrazowEE());
+        sciezka = core::Dialogi().zapisz(this, windowTitle(), m_text1->text().trimmed(), FiltrObrazowEE());
         if (sciezka.isEmpty()) {
             m_powod = core::Tekst("frmRestoreFact_004");
             MsgBox(m_powod, Przyciski::OK, Ikona::Informacja);
@@ -373,7 +373,7 @@ void frmRestoreFactory::Command6_Click(int slot)
     if (m_trwa || slot < kPierwszySlot || slot > kOstatniSlot)
         return;
     PracaOkna praca(this, m_trwa);
-    const QString sciezka = Dialogi().otworz(this, windowTitle(), core::stan.gKatalogDanych, FiltrObrazowEE());
+    const QString sciezka = core::Dialogi().otworz(this, windowTitle(), core::stan.gKatalogDanych, FiltrObrazowEE());
     if (!sciezka.isEmpty())
         PokazPlikWiersza(slot, sciezka);
 }

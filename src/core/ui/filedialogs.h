@@ -1,6 +1,6 @@
 #pragma once
-// The open and save file dialogs of the memory tools, replaceable so that
-// tests answer them without a person.
+// The open and save file dialogs of every window, replaceable so that tests
+// answer them without a person; and lengths in twips.
 
 #include <QString>
 
@@ -8,7 +8,7 @@
 
 class QWidget;
 
-namespace vx::mainwindow {
+namespace vx::core {
 
 struct DialogiPlikow {
     // An existing file to open; `proponowany` is a folder or a proposed file
@@ -26,11 +26,9 @@ DialogiPlikow& Dialogi();
 // Back to the system's file dialogs.
 void PrzywrocDialogi();
 
-// The name filter of module image files, "EEPROM image (*.bin)" in the
-// user's language.
-QString FiltrObrazowEE();
-
 // A length in twips (1/1440 inch) in pixels of the widget's screen.
 int Twipy(const QWidget* w, int twipy);
+// A length in pixels of the widget's screen in twips.
+int TwipyZPikseli(const QWidget* w, int piksele);
 
-} // namespace vx::mainwindow
+} // namespace vx::core

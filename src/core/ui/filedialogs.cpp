@@ -1,11 +1,9 @@
-#include "mainwindow/memorytools/ui/filedialogs.h"
-
-#include "core/state.h"
+#include "core/ui/filedialogs.h"
 
 #include <QFileDialog>
 #include <QWidget>
 
-namespace vx::mainwindow {
+namespace vx::core {
 
 namespace {
 DialogiPlikow Systemowe()
@@ -29,12 +27,16 @@ DialogiPlikow& Dialogi()
 
 void PrzywrocDialogi() { Dialogi() = Systemowe(); }
 
-QString FiltrObrazowEE() { return core::Tekst("frmFla_038") + QStringLiteral(" (*.bin)"); }
-
 int Twipy(const QWidget* w, int twipy)
 {
     const int dpi = w ? w->logicalDpiX() : 96;
     return twipy * dpi / 1440;
 }
 
-} // namespace vx::mainwindow
+int TwipyZPikseli(const QWidget* w, int piksele)
+{
+    const int dpi = w ? w->logicalDpiX() : 96;
+    return dpi > 0 ? piksele * 1440 / dpi : piksele * 15;
+}
+
+} // namespace vx::core
