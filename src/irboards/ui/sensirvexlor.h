@@ -1,0 +1,111 @@
+#pragma once
+// frmSensIR2ch_vexlor: the window of the newer two-channel IR board (types
+// 23 and 24). It shows the board's settings, reads its six channels, lamp
+// amplitudes and heater thermostat every 2 s (optionally into
+// Recording.csv) and holds the calibration points. The logic lives in
+// irboards/sensirvexlor.h. Every control has the name the dialogs look it
+// up by ("Text6", "Text9(0)", "txtStezenie(1)", "lblJedn(1)", "Label6").
+
+#include "irboards/sensirvexlor.h"
+
+#include <QWidget>
+
+#include <array>
+#include <optional>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+class QShortcut;
+class QTimer;
+
+namespace vx::irboards {
+
+class frmSensIR2ch_vexlor : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit frmSensIR2ch_vexlor(QWidget* rodzic = nullptr);
+    ~frmSensIR2ch_vexlor() override;
+
+    // The load: captions, the empty order, the model cleared, the settings
+    // shown and measuring started. The opener runs it before showing.
+    void Form_Load();
+    void UstawTekstyJezyka();
+    void WyswietlNastawyIR();
+    void UstalAktywnoscWFormie();
+    void KasujTabliceKalibracyjne();
+    void WypelnijListeGazowKalibracyjnych();
+
+    // One reading step; does nothing while one runs.
+    void OdczytCykliczny();
+    // Order 17, area 3: six thermostat bytes from `adres`; nullopt without a reply.
+    std::optional<BajtyOdpowiedzi> CzytajTermostat(int adres);
+    void ZapiszPomiarDoPliku(const QString& x1, const QString& x2, const QString& stezenie, const QString& jednostka,
+                             const QString& temperatura);
+
+    void Timer1_Timer();
+    void Command1_Click(); // close
+    void Command7_Click(); // start / stop measuring
+    void chkZapis_Click();
+
+    QTimer* Timer1() const { return m_timer; }
+    // True while a handler of this window runs exchanges or its reading.
+    bool pracuje() const { return m_praca > 0 || m_odczyt; }
+
+    // Ticks left before the amplifier cells are read again (the amplitude
+    // writer starts it at ProgressBar1's maximum - 1).
+    int LicznikOdczytuAmplitud = 0;
+    bool WypelnianieListyGazow = false;
+    int IndeksGazuKalibracyjnego = 0;
+    const WartosciTermostatu& Termostat() const { return m_termostat; }
+
+protected:
+    void showEvent(QShowEvent* zdarzenie) override;
+    void closeEvent(QCloseEvent* zdarzenie) override;
+
+private:
+    class Praca;
+    friend class Praca;
+
+    void Zbuduj();
+    QWidget* Ramka();
+    void Odswiez();
+    void Status(const QString& tekst);
+    void UstawTeksty(const TekstyKontrolek& teksty);
+    QString TekstPola(const char* nazwa) const;
+    void Ustaw(const char* nazwa, const QString& tekst);
+    void BrakKomunikacji();
+    // The reading's parts; false when the step must end.
+    bool Postep();
+    bool LaczeUtracone();
+    void PokazSygnal(const char* pole, const BajtyOdpowiedzi& b, int od, const char* etykieta,
+                     std::optional<QString>* poprzedni, bool calkowite);
+    void Kolor(const char* pole);
+    bool OtworzDialog(const QString& nazwa, const QString& polecenie);
+
+    QTimer* m_timer = nullptr;
+    QShortcut* m_esc = nullptr;
+    QString m_przyciskEsc;
+    QCheckBox* m_chkZapis = nullptr;
+    QComboBox* m_gazy = nullptr;
+    QProgressBar* m_barOnLine = nullptr;
+    QProgressBar* m_progressBar1 = nullptr;
+    std::array<QLineEdit*, 12> m_txtStezenie{};
+    std::array<QLineEdit*, 12> m_text2{};
+    std::array<QLineEdit*, 12> m_text21{};
+
+    std::optional<QString> m_poprzedniX1, m_poprzedniX2, m_poprzedniX1Norm;
+    WartosciTermostatu m_termostat;
+    int m_praca = 0;
+    bool m_odczyt = false;
+    bool m_polozenie = false;
+};
+
+// A new window, loaded (object name "frmSensIR2ch_vexlor"); the caller shows it.
+QWidget* UtworzFrmSensIR2chVexlor(QWidget* rodzic = nullptr);
+
+} // namespace vx::irboards
