@@ -364,12 +364,57 @@ void Cpu::ustawBajt(int bank, int adres, quint8 wartosc)
     zapisz(bank, adres, QByteArray(1, static_cast<char>(wartosc)));
 }
 
+void Cpu::krokCyklu()
+{
+    const int pelnyBajt = bajt(kBankNastaw, kAdresCyklu);
+    const int pelny = pelnyBajt > 24 ? std::min(pelnyBajt - 20, 60) : pelnyBajt * 60;
+    const int plukanie = bajt(kBankNastaw, kAdresCyklu + 1);
+    const int pomiar = bajt(kBankNastaw, kAdresCyklu + 2);
+    const int dlugosc = std::max({pelny, plukanie + pomiar, 1});
+    zegarCyklu.minuta = (zegarCyklu.minuta + zegarCyklu.minutyNaOdczyt) % dlugosc;
+    const int t = zegarCyklu.minuta;
+    int kod = 4;
+    int pozostalo = dlugosc - t;
+    if (t < plukanie) {
+        kod = 1;
+        pozostalo = plukanie - t;
+    } else if (t < plukanie + pomiar) {
+        kod = 2;
+        pozostalo = plukanie + pomiar - t;
+    } else if (t == plukanie + pomiar) {
+        kod = 3;
+        pozostalo = 0;
+    }
+    bajtDodatkowy = static_cast<quint8>(kod);
+    zapisz(kBankStanuCyklu, 0, QByteArray{static_cast<char>(pozostalo & 0xFF), static_cast<char>(pozostalo >> 8)});
+}
+
 bool Cpu::opcja() const { return (bajt(kBankOpcji, kAdresOpcji) & 0x04) != 0; }
 
 void Cpu::ustawOpcje(bool wl)
 {
     const quint8 b = bajt(kBankOpcji, kAdresOpcji);
     ustawBajt(kBankOpcji, kAdresOpcji, wl ? (b | 0x04) : (b & ~0x04));
+}
+
+void Cpu::zbudujStronyWynikow()
+{
+    QByteArray wartosci(kDlugoscStronyWynikow, '\0');
+    QByteArray kody(kDlugoscStronyWynikow, '\0');
+    // A small swing of -2..+2 in the last digit, one step per read.
+    const int ruch = (odczytyWynikow % 5) - 2;
+    for (const auto& w : wielkosci) {
+        if (w.numer < 0 || w.numer >= kDlugoscStronyWynikow / 2)
+            continue;
+        if (w.wartosc) {
+            const int surowa = std::clamp(*w.wartosc + ruch, -32767, 32767) + 32768;
+            wartosci[2 * w.numer] = static_cast<char>(surowa & 0xFF);
+            wartosci[2 * w.numer + 1] = static_cast<char>(surowa >> 8);
+        }
+        kody[2 * w.numer + 1] = static_cast<char>(w.dp);
+    }
+    stronyWynikow[0] = wartosci;
+    stronyWynikow[2] = kody;
 }
 
 void Cpu::ustawStrone(int strona, const QByteArray& bajty)
@@ -448,7 +493,7 @@ Odpowiedz Analizator::odpowiedz(const QByteArray& dane, int baud)
     Odpowiedz wynik;
     // At another rate the device sees only garbage: it answers nothing and
     // keeps nothing of it.
-    if (tylko19200 && baud != 19200) {
+    if ((tylko19200 && baud != 19200) || (!m_samotny && cpu.tylkoPredkosc != 0 && baud != cpu.tylkoPredkosc)) {
         m_bufor.clear();
         return wynik;
     }
@@ -535,9 +580,17 @@ Odpowiedz Analizator::wykonajCpu(const QByteArray& f)
     switch (kod) {
     case 0:
         cpu.zapisPrzygotowany = false;
+        if (cpu.predkoscZapisana) {
+            cpu.tylkoPredkosc = cpu.bajt(Cpu::kBankNastaw, kAdresPredkosci) == 1 ? 38400 : 19200;
+            cpu.predkoscZapisana = false;
+        }
         odp = potwierdzenie;
         break;
     case 1: {
+        if (!cpu.wielkosci.empty() && B(f, 1) == 0) {
+            ++cpu.odczytyWynikow;
+            cpu.zbudujStronyWynikow();
+        }
         const auto it = cpu.stronyWynikow.find(B(f, 1));
         if (it != cpu.stronyWynikow.end())
             odp = CzytajPamiec(it->second, 0, kDlugoscStronyWynikow);
@@ -555,7 +608,20 @@ Odpowiedz Analizator::wykonajCpu(const QByteArray& f)
         cpu.zapisPrzygotowany = false;
         if (!zapisBlokowany && (przygotowany || !Cpu::BankChroniony(bank))) {
             const int adres = B(f, 2) | (B(f, 3) << 8);
-            cpu.ustawBajt(bank, adres, B(f, 4));
+            quint8 wartosc = B(f, 4);
+            if (bank == kBankRozdzielczosci && adres == kAdresRozdzielczosci) {
+                if (wartosc == 0xFF && cpu.rozdzielczoscOczekujaca) {
+                    wartosc = static_cast<quint8>(0xFE | *cpu.rozdzielczoscOczekujaca);
+                    cpu.rozdzielczoscOczekujaca.reset();
+                } else if (wartosc >= 0xFE) {
+                    cpu.rozdzielczoscOczekujaca = wartosc - 0xFE;
+                } else {
+                    cpu.rozdzielczoscOczekujaca.reset();
+                }
+            }
+            if (bank == Cpu::kBankNastaw && adres == kAdresPredkosci)
+                cpu.predkoscZapisana = true;
+            cpu.ustawBajt(bank, adres, wartosc);
             if (bank == Cpu::kBankZapisuNastaw && cpu.banki.count(Cpu::kBankNastaw))
                 cpu.ustawBajt(Cpu::kBankNastaw, adres, B(f, 4));
         }
@@ -576,6 +642,8 @@ Odpowiedz Analizator::wykonajCpu(const QByteArray& f)
         odp = potwierdzenie;
         break;
     case 9:
+        if (cpu.zegarCyklu.wlaczony)
+            cpu.krokCyklu();
         odp = QByteArray(7, '\0');
         odp[0] = static_cast<char>(kod);
         odp[1] = static_cast<char>(cpu.typ);

@@ -129,8 +129,39 @@ struct Cpu {
     // Results pages of order 1 (128 bytes each); a page not in the map does not answer.
     std::map<int, QByteArray> stronyWynikow = {{0, QByteArray(kDlugoscStronyWynikow, '\0')},
                                                {2, QByteArray(kDlugoscStronyWynikow, '\0')}};
+    // Measured quantities that build result pages 0 (values) and 2 (decimals
+    // codes of 0..9) at each read; empty: the pages stay as set. Each read of
+    // page 0 moves every value a little, so a live window visibly refreshes.
+    struct WielkoscWyniku {
+        int numer = 0;                 // quantity 0..63
+        std::optional<int> wartosc;    // in units of the last decimal; nullopt: no value
+        quint8 dp = 0;                 // decimals code
+    };
+    std::vector<WielkoscWyniku> wielkosci;
+    int odczytyWynikow = 0;
+    void zbudujStronyWynikow();
     std::vector<Usterka> usterki; // on the orders the CPU answers itself
     bool zapisPrzygotowany = false; // order 7 seen, consumed by the next order 4
+
+    // Temperature resolution, bank 21 address 7: a write of 254 + r followed
+    // by a write of 255 leaves bit 0 = r (the second write alone keeps it).
+    std::optional<int> rozdzielczoscOczekujaca;
+
+    // The measurement cycle run by a simple clock: each identification
+    // (order 9) moves it on by `minutyNaOdczyt` minutes and puts the state
+    // code into identification byte 5 and the minutes to the end of the
+    // phase into bank 30 bytes 0..1, from the cycle bytes of bank 18 0x2F0.
+    struct ZegarCyklu {
+        bool wlaczony = false;
+        int minutyNaOdczyt = 1;
+        int minuta = 0; // since the start of the full cycle
+    } zegarCyklu;
+    void krokCyklu();
+
+    // Link speed: bank 18 0x300 written and then order 0 (restart): from then
+    // on the CPU answers only at that speed; 0 = at any speed.
+    bool predkoscZapisana = false;
+    int tylkoPredkosc = 0;
 
     static std::map<int, QByteArray> BankiStandardowe();
     // Banks whose byte writes only take after an order 7.
@@ -152,6 +183,11 @@ inline constexpr int kObszarCisnieniaIR = 2;
 inline constexpr int kAdresCisnieniaIR = 24;
 
 inline constexpr int kBankOpcji = 18;
+inline constexpr int kAdresPredkosci = 0x300;
+inline constexpr int kAdresCyklu = 0x2F0;
+inline constexpr int kBankRozdzielczosci = 21;
+inline constexpr int kAdresRozdzielczosci = 0x007;
+inline constexpr int kBankStanuCyklu = 30;
 inline constexpr int kAdresOpcji = 0x023E;
 
 struct OdebranaRamka {

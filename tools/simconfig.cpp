@@ -344,7 +344,8 @@ Modul CzytajModul(const QJsonObject& o, const QString& gdzie, const QString& kat
 
 void CzytajCpu(const QJsonObject& o, const QString& gdzie, Cpu& cpu)
 {
-    SprawdzKlucze(o, gdzie, {"type", "version", "extraByte", "option", "banks", "memory", "resultPages", "faults"});
+    SprawdzKlucze(o, gdzie, {"type", "version", "extraByte", "option", "banks", "memory", "resultPages", "faults",
+                             "cycleClock", "quantities"});
     cpu.typ = quint8(LiczbaLub(o, "type", gdzie, 0, 15, cpu.typ));
     std::tie(cpu.wersjaGlowna, cpu.wersjaPodrzedna) = Wersja(o, gdzie, true, {cpu.wersjaGlowna, cpu.wersjaPodrzedna});
     cpu.bajtDodatkowy = quint8(LiczbaLub(o, "extraByte", gdzie, 0, 255, cpu.bajtDodatkowy));
@@ -380,9 +381,32 @@ void CzytajCpu(const QJsonObject& o, const QString& gdzie, Cpu& cpu)
         cpu.ustawStrone(strona, Dane(s, el, kDlugoscStronyWynikow));
     }
 
+    // Quantities that build pages 0 and 2 anew at each read.
+    const QString tuWielkosci = Pole(gdzie, QStringLiteral("quantities"));
+    const QJsonArray wielkosci = Tablica(o, "quantities", gdzie);
+    for (int i = 0; i < wielkosci.size(); ++i) {
+        const QString el = Element(tuWielkosci, i);
+        const QJsonObject w = Obiekt(wielkosci[i], el);
+        SprawdzKlucze(w, el, {"number", "value", "decimals"});
+        Cpu::WielkoscWyniku wynik;
+        wynik.numer = Liczba(w, "number", el, 0, kDlugoscStronyWynikow / 2 - 1);
+        if (!w.value(QStringLiteral("value")).isNull())
+            wynik.wartosc = Liczba(w, "value", el, -32767, 32767);
+        wynik.dp = quint8(LiczbaLub(w, "decimals", el, 0, 255, 0));
+        cpu.wielkosci.push_back(wynik);
+    }
+    if (!cpu.wielkosci.empty())
+        cpu.zbudujStronyWynikow();
+
     // Set after the memory entries, so the flag wins over a byte written there.
     if (o.contains(QStringLiteral("option")))
         cpu.ustawOpcje(Logiczna(o, "option", gdzie, false));
+
+    // The cycle clock: minutes the running cycle moves on per identification.
+    if (o.contains(QStringLiteral("cycleClock"))) {
+        cpu.zegarCyklu.wlaczony = true;
+        cpu.zegarCyklu.minutyNaOdczyt = LiczbaLub(o, "cycleClock", gdzie, 1, 1440, 1);
+    }
 
     cpu.usterki = Usterki(o, gdzie);
 }

@@ -9,7 +9,10 @@
 //            "banks": [0, 3, 18],                       (banks that exist; default: the usual set)
 //            "memory": [ { "bank": 18, "address": 406, "text": "00012345" } ],
 //            "resultPages": [ { "page": 0, "hex": "00 80 ..." } ],
-//            "faults": [ ... ] },
+//            "quantities": [ { "number": 0, "value": 205, "decimals": 1 } ],   (pages 0 and 2 built at each read;
+//                                                       "value": null gives no value)
+//            "faults": [ ... ],
+//            "cycleClock": 1 },                        (the measurement cycle runs, minutes per order 9)
 //   "modules": [ { "address": 1, "type": 23, "version": "2.4", "gas": 5,
 //                  "profile": "olderIR",                (a whole board; the other keys change it)
 //                  "image": "ir.bin",                   (4096 bytes, relative to this file)

@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -169,6 +170,32 @@ TEST_F(OknaProgramu, ObrazEEOtwieraSieJakoOknoPotomne)
     EXPECT_TRUE(wObszarze);
 }
 
+TEST_F(OknaProgramu, TestOtwieraSiatkeRaportowModalnieZOstatniejPozycjiMenu)
+{
+    const auto* menu = okno->findChild<QMenu*>(QStringLiteral("mnuMMCReport"));
+    ASSERT_NE(menu, nullptr);
+    ASSERT_FALSE(menu->actions().isEmpty());
+    const QAction* test = menu->actions().last();
+    EXPECT_EQ(test->objectName(), QStringLiteral("Command3"));
+    EXPECT_EQ(test->text(), QStringLiteral("Test"));
+    for (const bool serwis : {false, true}) {
+        Serwis(serwis);
+        EXPECT_TRUE(test->isEnabled() && test->isVisible());
+        QString modalne;
+        QTimer::singleShot(0, okno.get(), [&] {
+            if (QWidget* w = QApplication::activeModalWidget()) {
+                modalne = w->objectName();
+                w->close();
+            }
+        });
+        Wyzwol("Command3");
+        // The command returns only after the grid closed.
+        EXPECT_EQ(modalne, QStringLiteral("frmReportBase"));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(mainwindow::ZaladowaneOkno(QStringLiteral("frmReportBase")), nullptr);
+    }
+}
+
 // Every registered window, opened as the main window opens it, in both
 // shipped languages, with an analyzer of many modules connected (the longest
 // lists): no caption of a button, box, label or frame is cut.
@@ -197,6 +224,7 @@ TEST_F(OknaProgramu, KazdeOknoPokazujeCaleNapisyWObuJezykach)
     const QHash<QString, mainwindow::Pokazanie> jak = {
         {QStringLiteral("frmProperties"), mainwindow::Pokazanie::Modalne},
         {QStringLiteral("frmRaportROM"), mainwindow::Pokazanie::Modalne},
+        {QStringLiteral("frmReportBase"), mainwindow::Pokazanie::Modalne},
         {QStringLiteral("frmDebugRX"), mainwindow::Pokazanie::Osobne},
         {QStringLiteral("frmAbout"), mainwindow::Pokazanie::Osobne},
         {QStringLiteral("frmFlashEE"), mainwindow::Pokazanie::Potomne},

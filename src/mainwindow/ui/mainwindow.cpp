@@ -160,6 +160,7 @@ void MDIForm1::Zbuduj()
     m_mnuFlow = Akcja(m_mnuMMCReport, "mnuFlow", QStringLiteral("Flow"), &MDIForm1::mnuFlow_Click);
     m_mnuConvertReport = Akcja(m_mnuMMCReport, "mnuConvertReport", QStringLiteral("Converting report"),
                                &MDIForm1::mnuConvertReport_Click);
+    m_command3 = Akcja(m_mnuMMCReport, "Command3", QStringLiteral("Test"), &MDIForm1::Command3_Click);
 
     m_mnuFlashEE = Akcja(nullptr, "mnuFlashEE", QStringLiteral("Flas&h EE "), &MDIForm1::mnuFlashEE_Click);
 
@@ -532,6 +533,11 @@ void MDIForm1::mnuFlow_Click()
 void MDIForm1::mnuConvertReport_Click()
 {
     PokazOkno(QStringLiteral("frmConvertReport"), Pokazanie::Potomne, QStringLiteral("mnuConvertReport"));
+}
+
+void MDIForm1::Command3_Click()
+{
+    PokazOkno(QStringLiteral("frmReportBase"), Pokazanie::Modalne, QStringLiteral("Command3"));
 }
 
 void MDIForm1::mnuFlashEE_Click()

@@ -93,6 +93,7 @@ public:
     void mnuFuels_Click();
     void mnuFlow_Click();
     void mnuConvertReport_Click();
+    void Command3_Click(); // "Test": the report grid, modal
     void mnuFlashEE_Click();
     void xxx_Click();
     void mnuRX_Click();
@@ -173,6 +174,7 @@ private:
     QAction* m_mnuFuels = nullptr;
     QAction* m_mnuFlow = nullptr;
     QAction* m_mnuConvertReport = nullptr;
+    QAction* m_command3 = nullptr;
     QAction* m_mnuFlashEE = nullptr;
     QAction* m_mnuO = nullptr;
 };

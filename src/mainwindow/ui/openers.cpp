@@ -1,12 +1,14 @@
 #include "mainwindow/ui/openers.h"
 
 #include "config/fuels.h"
+#include "config/ui/nastawycpu.h"
 #include "core/state.h"
 #include "core/ui/aboutbox.h"
 #include "ircal/ui/rangedialog.h"
 #include "ircal/ui/sensir2ch.h"
 #include "ircal/ui/serialdialog.h"
 #include "ircal/ui/zeroshiftdialog.h"
+#include "irboards/ui/sensirvexlor.h"
 #include "link/ui/settingsdialog.h"
 #include "link/ui/tracewindow.h"
 #include "mainwindow/memorytools/ui/flashee.h"
@@ -15,6 +17,11 @@
 #include "mainwindow/ui/mainwindow.h"
 #include "mainwindow/ui/startup.h"
 #include "mainwindow/ui/windowregistry.h"
+#include "results/ui/resultswindow.h"
+
+#include <QFrame>
+#include "reports/ui/convertreport.h"
+#include "reports/ui/reportbase.h"
 
 namespace vx::mainwindow {
 
@@ -48,6 +55,35 @@ void RejestrujOknaProgramu()
     RejestrujOkno(QStringLiteral("frmZeroShift"),
                   OtwieraczZFabryki(QStringLiteral("frmZeroShift"), ircal::UtworzFrmZeroShift));
     RejestrujOkno(QStringLiteral("frmSerialIR"), OtwieraczZFabryki(QStringLiteral("frmSerialIR"), ircal::UtworzFrmSerialIR));
+    // The newer IR board's window (types 23 and 24).
+    RejestrujOkno(QStringLiteral("frmSensIR2ch_vexlor"),
+                  OtwieraczZFabryki(QStringLiteral("frmSensIR2ch_vexlor"), irboards::UtworzFrmSensIR2chVexlor));
+    // The CPU settings, modal whoever opens it.
+    RejestrujOkno(QStringLiteral("frmNastawyCPU"),
+                  OtwieraczZFabryki(QStringLiteral("frmNastawyCPU"), config::UtworzFrmNastawyCPU));
+    // The report grid, shown modally by the "Test" command.
+    RejestrujOkno(QStringLiteral("frmReportBase"), OtwieraczZFabryki(QStringLiteral("frmReportBase"), [](QWidget* rodzic) {
+                      return new reports::frmReportBase(rodzic);
+                  }));
+    // The converter exists once; each opening runs its load step again.
+    RejestrujOkno(QStringLiteral("frmConvertReport"), [](const KontekstOtwarcia& k) {
+        if (auto* f = qobject_cast<reports::frmConvertReport*>(ZaladowaneOkno(QStringLiteral("frmConvertReport")))) {
+            f->Form_Load();
+            OtwieraczZFabryki(QStringLiteral("frmConvertReport"), [](QWidget*) { return nullptr; })(k);
+            return;
+        }
+        PokazWedlugKontekstu(new reports::frmConvertReport(), k);
+    });
+    // The live results, modal; it drives the main window's ONLINE and RECORDING strips.
+    results::UstawUslugiOknaWynikow({[](bool w) {
+                                         if (MDIForm1* m = MDIForm1::Instancja())
+                                             m->Picture2()->setVisible(w);
+                                     },
+                                     [](bool w) {
+                                         if (MDIForm1* m = MDIForm1::Instancja())
+                                             m->Picture4()->setVisible(w);
+                                     }});
+    RejestrujOkno(QStringLiteral("frmResults"), OtwieraczZFabryki(QStringLiteral("frmResults"), results::UtworzFrmResults));
     // The Fuels command reads the analyzer's user fuels before its window opens.
     UstawCzytnikPaliw([] { return config::CzytajPaliwa(); });
 }

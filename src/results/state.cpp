@@ -1,0 +1,7 @@
+#include "results/state.h"
+
+namespace vx::results {
+
+void Resetuj() { stan = StanWynikow{}; }
+
+} // namespace vx::results
