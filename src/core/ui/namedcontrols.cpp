@@ -1,11 +1,14 @@
 #include "core/ui/namedcontrols.h"
 
+#include "core/state.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
+#include <QPushButton>
 #include <QWidget>
 
 namespace vx::core {
@@ -54,6 +57,47 @@ bool UstawTekstKontrolki(QObject* okno, const QString& nazwa, const QString& tek
     else
         return false;
     return true;
+}
+
+QLineEdit* NazwanePole(const QString& nazwa, QWidget* rodzic, int znaki, bool tylkoOdczyt)
+{
+    auto* p = new QLineEdit(rodzic);
+    p->setObjectName(nazwa);
+    p->setReadOnly(tylkoOdczyt);
+    p->setMinimumWidth(p->fontMetrics().horizontalAdvance(QLatin1Char('0')) * znaki + 12);
+    return p;
+}
+
+QLabel* NazwanaEtykieta(const QString& nazwa, QWidget* rodzic, const QString& tekst)
+{
+    auto* l = new QLabel(tekst, rodzic);
+    if (!nazwa.isEmpty())
+        l->setObjectName(nazwa);
+    return l;
+}
+
+QGroupBox* NazwanaGrupa(const QString& nazwa, QWidget* rodzic, const QString& tytul)
+{
+    auto* g = new QGroupBox(tytul, rodzic);
+    g->setObjectName(nazwa);
+    return g;
+}
+
+QPushButton* NazwanyPrzycisk(const QString& nazwa, QWidget* rodzic, const QString& tekst)
+{
+    auto* b = new QPushButton(tekst, rodzic);
+    b->setObjectName(nazwa);
+    return b;
+}
+
+INIfiles PolozenieOkna(const QString& nazwaOkna, const QString& klucz)
+{
+    INIfiles ini;
+    ini.Path = PlikUstawien();
+    ini.Section = QStringLiteral("StartUpPosition");
+    ini.Key = nazwaOkna + klucz;
+    ini.Default = QStringLiteral("0");
+    return ini;
 }
 
 } // namespace vx::core

@@ -3,11 +3,17 @@
 // called it (gFormaWywolujaca, or a window found by its name) through the
 // object names of that window's controls, so it needs no type of the caller.
 
+#include "core/inifile.h"
+
 #include <QString>
 
 #include <optional>
 
+class QGroupBox;
+class QLabel;
+class QLineEdit;
 class QObject;
+class QPushButton;
 class QWidget;
 
 namespace vx::core {
@@ -22,5 +28,16 @@ std::optional<QString> TekstKontrolki(const QObject* okno, const QString& nazwa)
 
 // Sets that text; false when `okno` is null or has no such control.
 bool UstawTekstKontrolki(QObject* okno, const QString& nazwa, const QString& tekst);
+
+// Controls made under their names, as the board windows build them: a text
+// box wide enough for `znaki` digits, a label, a frame, a button.
+QLineEdit* NazwanePole(const QString& nazwa, QWidget* rodzic, int znaki = 8, bool tylkoOdczyt = true);
+QLabel* NazwanaEtykieta(const QString& nazwa, QWidget* rodzic, const QString& tekst = QString());
+QGroupBox* NazwanaGrupa(const QString& nazwa, QWidget* rodzic, const QString& tytul = QString());
+QPushButton* NazwanyPrzycisk(const QString& nazwa, QWidget* rodzic, const QString& tekst = QString());
+
+// A window's stored position: section "StartUpPosition", key the window's
+// name followed by `klucz` ("Left", "Top"), default "0".
+INIfiles PolozenieOkna(const QString& nazwaOkna, const QString& klucz);
 
 } // namespace vx::core

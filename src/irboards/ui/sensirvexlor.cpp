@@ -4,6 +4,7 @@
 #include "core/inifile.h"
 #include "core/messages.h"
 #include "core/state.h"
+#include "core/ui/namedcontrols.h"
 #include "core/utils.h"
 #include "ircal/linkreader.h"
 #include "ircal/state.h"
@@ -42,48 +43,26 @@ namespace {
 constexpr int kTikPomiaru = 2000;
 constexpr int kMaksProgressBar1 = 5;
 
-core::INIfiles Polozenie(const QString& klucz)
-{
-    core::INIfiles ini;
-    ini.Path = core::PlikUstawien();
-    ini.Section = QStringLiteral("StartUpPosition");
-    ini.Key = kNazwaOknaVexlor + klucz;
-    ini.Default = QStringLiteral("0");
-    return ini;
-}
+core::INIfiles Polozenie(const QString& klucz) { return core::PolozenieOkna(kNazwaOknaVexlor, klucz); }
 
 // A stored position that is not a number is the edge.
 int Wspolrzedna(const QString& tekst) { return static_cast<int>(core::LiczbaZTekstu(tekst).value_or(0)); }
 
 QLineEdit* Pole(const QString& nazwa, QWidget* rodzic, int znaki = 8, bool tylkoOdczyt = true)
 {
-    auto* p = new QLineEdit(rodzic);
-    p->setObjectName(nazwa);
-    p->setReadOnly(tylkoOdczyt);
-    p->setMinimumWidth(p->fontMetrics().horizontalAdvance(QLatin1Char('0')) * znaki + 12);
-    return p;
+    return core::NazwanePole(nazwa, rodzic, znaki, tylkoOdczyt);
 }
-
 QLabel* Etykieta(const QString& nazwa, QWidget* rodzic, const QString& tekst = QString())
 {
-    auto* l = new QLabel(tekst, rodzic);
-    if (!nazwa.isEmpty())
-        l->setObjectName(nazwa);
-    return l;
+    return core::NazwanaEtykieta(nazwa, rodzic, tekst);
 }
-
 QGroupBox* Grupa(const QString& nazwa, QWidget* rodzic, const QString& tytul = QString())
 {
-    auto* g = new QGroupBox(tytul, rodzic);
-    g->setObjectName(nazwa);
-    return g;
+    return core::NazwanaGrupa(nazwa, rodzic, tytul);
 }
-
 QPushButton* Przycisk(const QString& nazwa, QWidget* rodzic, const QString& tekst = QString())
 {
-    auto* b = new QPushButton(tekst, rodzic);
-    b->setObjectName(nazwa);
-    return b;
+    return core::NazwanyPrzycisk(nazwa, rodzic, tekst);
 }
 
 // The delta sign before a change label.

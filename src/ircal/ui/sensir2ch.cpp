@@ -4,6 +4,7 @@
 #include "core/inifile.h"
 #include "core/messages.h"
 #include "core/state.h"
+#include "core/ui/namedcontrols.h"
 #include "core/utils.h"
 #include "ircal/approximation.h"
 #include "ircal/curveread.h"
@@ -47,15 +48,7 @@ namespace {
 const QString kNazwaOkna = QStringLiteral("frmSensIR2ch");
 constexpr int kTikPomiaru = 2000;
 
-core::INIfiles Polozenie(const QString& klucz)
-{
-    core::INIfiles ini;
-    ini.Path = core::PlikUstawien();
-    ini.Section = QStringLiteral("StartUpPosition");
-    ini.Key = kNazwaOkna + klucz;
-    ini.Default = QStringLiteral("0");
-    return ini;
-}
+core::INIfiles Polozenie(const QString& klucz) { return core::PolozenieOkna(kNazwaOkna, klucz); }
 
 int Liczba(const QString& tekst)
 {
@@ -66,26 +59,15 @@ int Liczba(const QString& tekst)
 
 QLineEdit* Pole(const QString& nazwa, QWidget* rodzic, bool tylkoOdczyt = true, int znaki = 8)
 {
-    auto* p = new QLineEdit(rodzic);
-    p->setObjectName(nazwa);
-    p->setReadOnly(tylkoOdczyt);
-    p->setMinimumWidth(p->fontMetrics().horizontalAdvance(QLatin1Char('0')) * znaki + 12);
-    return p;
+    return core::NazwanePole(nazwa, rodzic, znaki, tylkoOdczyt);
 }
 
 QLabel* Etykieta(const QString& nazwa, QWidget* rodzic, const QString& tekst = QString())
 {
-    auto* l = new QLabel(tekst, rodzic);
-    l->setObjectName(nazwa);
-    return l;
+    return core::NazwanaEtykieta(nazwa, rodzic, tekst);
 }
 
-QGroupBox* Grupa(const QString& nazwa, QWidget* rodzic)
-{
-    auto* g = new QGroupBox(rodzic);
-    g->setObjectName(nazwa);
-    return g;
-}
+QGroupBox* Grupa(const QString& nazwa, QWidget* rodzic) { return core::NazwanaGrupa(nazwa, rodzic); }
 
 // "0.0" of a pressure in 0.1 hPa.
 QString TekstCisnienia(float cisnienie) { return core::TekstLiczbyRegionalny(cisnienie / 10.0, 1); }
@@ -162,9 +144,10 @@ void frmSensIR2ch::Zbuduj()
     // Settings, left column.
     auto* frame2 = Grupa(QStringLiteral("Frame2"), this);
     auto* g2 = new QGridLayout(frame2);
-    g2->addWidget(Etykieta(QStringLiteral("Label1"), frame2), 0, 0);
+    // The step box carries Label4 and the range name Label1, as on the newer board's window.
+    g2->addWidget(Etykieta(QStringLiteral("Label4"), frame2), 0, 0);
     g2->addWidget(Pole(QStringLiteral("Text4"), frame2), 0, 1);
-    g2->addWidget(Etykieta(QStringLiteral("Label4"), frame2), 1, 0);
+    g2->addWidget(Etykieta(QStringLiteral("Label1"), frame2), 1, 0);
     g2->addWidget(Pole(QStringLiteral("Text5"), frame2), 1, 1);
     g2->addWidget(m_command[6], 2, 0, 1, 2);
 
