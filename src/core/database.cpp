@@ -543,6 +543,33 @@ bool ZapiszZapytanie(const QString& tekst)
     return true;
 }
 
+std::optional<WynikListy> PoczatekCzytaniaList(bool& strukturaZmieniona, bool zawsze, Baza& baza,
+                                               const QString& zapytanieMax, double& nastepnyId)
+{
+    if (strukturaZmieniona) {
+        strukturaZmieniona = false;
+        if (!zawsze)
+            return WynikListy::Pominiete;
+    }
+    if (!baza.Otworz()) {
+        MsgBox(TekstBleduOtwarcia(baza), Przyciski::OK, Ikona::Krytyczna);
+        return WynikListy::Blad;
+    }
+    const auto najwyzszy = baza.Wartosc(zapytanieMax);
+    if (!najwyzszy) {
+        // No table yet: nothing to read; the structure check makes it.
+        nastepnyId = 0;
+        return WynikListy::BrakTabeli;
+    }
+    if (najwyzszy->isNull()) {
+        nastepnyId = 0;
+    } else {
+        const double n = najwyzszy->toDouble() + 1;
+        nastepnyId = n < 1 ? 1 : n;
+    }
+    return std::nullopt;
+}
+
 QString TekstBleduOtwarcia(const Baza& baza)
 {
     return Tekst("TxtDb_001") + QLatin1Char('\n') + QDir::toNativeSeparators(baza.Sciezka()) + QLatin1Char('\n') +

@@ -143,6 +143,14 @@ enum class WynikListy {
     Blad,        // a step failed; its message was shown
 };
 
+// The common start of a window's list reading: right after a structure
+// change the reading is skipped once (unless `zawsze`); the database is opened
+// (a failure shown); the next identifier becomes the table's highest plus 1
+// (0 for an empty table, so the first row gets 1). nullopt: read the lists
+// on; otherwise the reading ends with that outcome.
+std::optional<WynikListy> PoczatekCzytaniaList(bool& strukturaZmieniona, bool zawsze, Baza& baza,
+                                               const QString& zapytanieMax, double& nastepnyId);
+
 // Backup copy of the database, numbered after the copies present.
 
 // Number of a backup name: the third part of the name split at "_", without

@@ -62,28 +62,10 @@ core::WynikStruktury SprawdzStruktureBazy(ListyEmisji& listy)
 core::WynikListy CzytajListyZBazy(ListyEmisji& listy, bool zawsze)
 {
     using namespace core;
-    if (listy.mStrukturaZmieniona) {
-        listy.mStrukturaZmieniona = false;
-        if (!zawsze)
-            return WynikListy::Pominiete;
-    }
     Baza baza;
-    if (!baza.Otworz()) {
-        MsgBox(TekstBleduOtwarcia(baza), Przyciski::OK, Ikona::Krytyczna);
-        return WynikListy::Blad;
-    }
-
-    const auto najwyzszy = baza.Wartosc(QStringLiteral("SELECT Max(ID_EM_MMC) FROM Emission"));
-    if (!najwyzszy) {
-        listy.mNastepnyIdEmisji = 0;
-        return WynikListy::BrakTabeli;
-    }
-    if (najwyzszy->isNull()) {
-        listy.mNastepnyIdEmisji = 0; // empty table: the first row gets 1
-    } else {
-        const double n = najwyzszy->toDouble() + 1;
-        listy.mNastepnyIdEmisji = n < 1 ? 1 : n;
-    }
+    if (const auto koniec = PoczatekCzytaniaList(listy.mStrukturaZmieniona, zawsze, baza,
+                                                 QStringLiteral("SELECT Max(ID_EM_MMC) FROM Emission"), listy.mNastepnyIdEmisji))
+        return *koniec;
 
     // Each list is replaced only when read whole.
     const auto blad = [&baza]() {

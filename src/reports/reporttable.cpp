@@ -81,29 +81,10 @@ core::WynikStruktury SprawdzStruktureBazy(ListyRaportow& listy)
 core::WynikListy CzytajListyZBazy(ListyRaportow& listy, bool zawsze)
 {
     using namespace core;
-    if (listy.mStrukturaZmieniona) {
-        listy.mStrukturaZmieniona = false;
-        if (!zawsze)
-            return WynikListy::Pominiete;
-    }
     Baza baza;
-    if (!baza.Otworz()) {
-        MsgBox(TekstBleduOtwarcia(baza), Przyciski::OK, Ikona::Krytyczna);
-        return WynikListy::Blad;
-    }
-
-    const auto najwyzszy = baza.Wartosc(QStringLiteral("SELECT Max(ID_MMC_REP) FROM MMCReports"));
-    if (!najwyzszy) {
-        // No table yet: nothing to read; the structure check makes it.
-        listy.mNastepnyId = 0;
-        return WynikListy::BrakTabeli;
-    }
-    if (najwyzszy->isNull()) {
-        listy.mNastepnyId = 0; // empty table: the first row gets 1
-    } else {
-        const double n = najwyzszy->toDouble() + 1;
-        listy.mNastepnyId = n < 1 ? 1 : n;
-    }
+    if (const auto koniec = PoczatekCzytaniaList(listy.mStrukturaZmieniona, zawsze, baza,
+                                                 QStringLiteral("SELECT Max(ID_MMC_REP) FROM MMCReports"), listy.mNastepnyId))
+        return *koniec;
 
     // A list is replaced only when read whole: a partial file list would
     // let the import store a file a second time.
