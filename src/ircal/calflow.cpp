@@ -126,11 +126,8 @@ KoniecKalibracji KalibrujOknoIR(OknoKalibracjiIR& okno, const OpcjeKalibracji& o
     dane.punktyAproks = s.gPunktyAproks;
     dane.typAproksymacji = s.gTypAproksymacji;
     PlikRekorduKalibracji plik;
-    if (!plik.Utworz(core::stan.gKatalogDanych, okno.NumerSeryjny(), LinieNaglowkaRekordu(dane))) {
-        core::MsgBox(core::Tekst("TxtIRC_003") + QLatin1Char('\n') + plik.sciezka() + QLatin1Char('\n') + plik.opisBledu(),
-                     core::Przyciski::OK, core::Ikona::Krytyczna, Tytul());
+    if (!plik.UtworzIPokazBlad(okno.NumerSeryjny(), dane, Tytul()))
         return KoniecKalibracji::BladPliku;
-    }
 
     // 11 to 13: zero removal, points, date and the active curve.
     const UslugiWysylki uslugi{kSilnik, {}, {}};

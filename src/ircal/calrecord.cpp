@@ -1,5 +1,7 @@
 #include "ircal/calrecord.h"
 
+#include "core/messages.h"
+#include "core/state.h"
 #include "core/utils.h"
 #include "ircal/points.h"
 
@@ -87,6 +89,16 @@ QStringList LinieNaglowkaRekordu(const DaneRekordu& d)
 QString WierszTabeliRekordu(qint32 gaz, qint32 sygnal)
 {
     return QString::number(gaz) + QStringLiteral(", ") + QString::number(sygnal);
+}
+
+bool PlikRekorduKalibracji::UtworzIPokazBlad(const QString& numerSeryjny, const DaneRekordu& dane,
+                                             const QString& tytul)
+{
+    if (Utworz(core::stan.gKatalogDanych, numerSeryjny, LinieNaglowkaRekordu(dane)))
+        return true;
+    core::MsgBox(core::Tekst("TxtIRC_003") + QLatin1Char('\n') + sciezka() + QLatin1Char('\n') + opisBledu(),
+                 core::Przyciski::OK, core::Ikona::Krytyczna, tytul);
+    return false;
 }
 
 bool PlikRekorduKalibracji::Utworz(const QString& katalog, const QString& numerSeryjny, const QStringList& linie)

@@ -54,6 +54,9 @@ public:
     // writes the lines before the table. False when it cannot; opisBledu()
     // then says why.
     bool Utworz(const QString& katalog, const QString& numerSeryjny, const QStringList& linie);
+    // The same in the data folder with the record's lines before the table;
+    // a failure is shown, naming the file, with the title `tytul`.
+    bool UtworzIPokazBlad(const QString& numerSeryjny, const DaneRekordu& dane, const QString& tytul);
     // Appends one table row and hands it to the disk. False when the row
     // could not be written; the file stays open for the next ones.
     bool DopiszWiersz(qint32 gaz, qint32 sygnal);

@@ -96,11 +96,8 @@ KoniecKalibracji KalibrujSensorIR(OknoModuluIR& okno, bool uzyjOkna, const Opcje
     dane.wiersze = s.gPunktyWej;
     dane.punktyAproks = s.gPunktyAproks;
     PlikRekorduKalibracji plik;
-    if (!plik.Utworz(core::stan.gKatalogDanych, okno.NumerSeryjny(), LinieNaglowkaRekordu(dane))) {
-        core::MsgBox(core::Tekst("TxtIRC_003") + QLatin1Char('\n') + plik.sciezka() + QLatin1Char('\n') + plik.opisBledu(),
-                     core::Przyciski::OK, core::Ikona::Krytyczna, Tytul());
+    if (!plik.UtworzIPokazBlad(okno.NumerSeryjny(), dane, Tytul()))
         return KoniecKalibracji::BladPliku;
-    }
 
     // 9 to 11: zero removal, points, date, pressure and the active curve.
     const UslugiWysylki uslugi{kSilnik, {}, {}};
