@@ -109,6 +109,32 @@ TEST_F(OknoNastawCPU, OdpytywanieStopIZapis)
     EXPECT_EQ(K<QLineEdit>(&okno, "Text11")->text(), QStringLiteral("500.0"));
 }
 
+// The analyzer takes the new speed, restarts and then answers nothing: the
+// connect at the new speed fails, the old settings are tried again and, the
+// line still silent, the change ends with its message and the link offline.
+TEST_F(OknoNastawCPU, ZmianaPredkosciBezOdpowiedziPoRestarcieWracaDoStarychUstawien)
+{
+    core::stan.gPortCOM = QStringLiteral("test");
+    core::stan.gPredkosc = 38400;
+    bool poRestarcie = false;
+    port.ustawResponderKawalkow([&](const QByteArray& z, int predkosc) {
+        QList<link::PortTestowy::Kawalek> kawalki;
+        if (poRestarcie)
+            return kawalki;
+        if (!z.isEmpty() && quint8(z.at(0)) == 0 && z.count('\0') == z.size())
+            poRestarcie = true; // order 0 to the CPU: the restart
+        const QByteArray odp = analizator.odbierz(z, predkosc);
+        if (!odp.isEmpty())
+            kawalki.append({1, odp});
+        return kawalki;
+    });
+    EXPECT_EQ(ZmienPredkoscLacza(1), WynikZmianyPredkosci::BrakPolaczenia);
+    EXPECT_TRUE(poRestarcie);
+    EXPECT_TRUE(link::stan.gOffLine);
+    ASSERT_FALSE(komunikaty.komunikaty.isEmpty());
+    EXPECT_EQ(komunikaty.komunikaty.last().tekst, QStringLiteral("Cannot change baudrate!"));
+}
+
 TEST_F(OknoNastawCPU, ZmianaPredkosciLacza)
 {
     core::stan.gPortCOM = QStringLiteral("test");
