@@ -1,7 +1,9 @@
 #include "mainwindow/ui/openers.h"
 
 #include "config/fuels.h"
+#include "config/ui/fuelwindow.h"
 #include "config/ui/nastawycpu.h"
+#include "config/ui/screenswindow.h"
 #include "core/state.h"
 #include "core/ui/aboutbox.h"
 #include "ircal/ui/rangedialog.h"
@@ -61,6 +63,9 @@ void RejestrujOknaProgramu()
     // The CPU settings, modal whoever opens it.
     RejestrujOkno(QStringLiteral("frmNastawyCPU"),
                   OtwieraczZFabryki(QStringLiteral("frmNastawyCPU"), config::UtworzFrmNastawyCPU));
+    // The display-screen editor, a child window once; the main window has
+    // identified the CPU before it asks.
+    RejestrujOkno(QStringLiteral("frmScreens"), OtwieraczZFabryki(QStringLiteral("frmScreens"), config::UtworzFrmScreens));
     // The report grid, shown modally by the "Test" command.
     RejestrujOkno(QStringLiteral("frmReportBase"), OtwieraczZFabryki(QStringLiteral("frmReportBase"), [](QWidget* rodzic) {
                       return new reports::frmReportBase(rodzic);
@@ -86,6 +91,8 @@ void RejestrujOknaProgramu()
     RejestrujOkno(QStringLiteral("frmResults"), OtwieraczZFabryki(QStringLiteral("frmResults"), results::UtworzFrmResults));
     // The Fuels command reads the analyzer's user fuels before its window opens.
     UstawCzytnikPaliw([] { return config::CzytajPaliwa(); });
+    // The fuels window; it closes itself while opening when the table cannot be opened.
+    RejestrujOkno(QStringLiteral("frmFuel"), OtwieraczZFabryki(QStringLiteral("frmFuel"), config::UtworzFrmFuel));
 }
 
 } // namespace vx::mainwindow
