@@ -161,6 +161,8 @@ void frmFuel::Zbuduj()
         auto* t2 = new QLineEdit(m_frame2);
         t2->setObjectName(QStringLiteral("Text2") + ind);
         t2->setReadOnly(true);
+        // A fuel name is up to 20 characters: room for all of them.
+        t2->setMinimumWidth(t2->fontMetrics().horizontalAdvance(QLatin1Char('W')) * 12);
         auto* c = new QPushButton(m_frame2);
         c->setObjectName(QStringLiteral("Command4") + ind);
         sloty->addWidget(l, i, 0);
@@ -395,6 +397,7 @@ WynikBazyPaliw frmFuel::PokazPaliwaAnalizatora()
             const QColor kolor = Kolor(KolorSlotu(i));
             m_text1[static_cast<size_t>(i)]->setText(QString::number(p.FuelNo));
             m_text2[static_cast<size_t>(i)]->setText(p.Name);
+            m_text2[static_cast<size_t>(i)]->setCursorPosition(0); // the name's start, not its end
             UstawTlo(m_text1[static_cast<size_t>(i)], kolor);
             UstawTlo(m_text2[static_cast<size_t>(i)], kolor);
             if (p.FuelNo < kPustySlotPaliwa) {
