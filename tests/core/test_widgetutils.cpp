@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QVBoxLayout>
 #include <QWidget>
 
@@ -142,4 +143,26 @@ TEST(NarzedziaOkien, PoleWprowadzaniaPrzezUsluge)
     }
     // No service: cancelled, so nothing is taken for an answer.
     EXPECT_EQ(InputBox(QStringLiteral("Prompt"), QString(), QStringLiteral("15")), QString());
+}
+
+// A form in a child window frame closes with its frame: closing the form
+// alone would leave an empty frame in the main window.
+TEST(NarzedziaOkien, ZamkniecieFormyZamykaJejRamke)
+{
+    QMdiArea obszar;
+    auto* forma = new QWidget;
+    QPointer<QMdiSubWindow> ramka = obszar.addSubWindow(forma);
+    ramka->setAttribute(Qt::WA_DeleteOnClose);
+    ramka->show();
+    ASSERT_EQ(obszar.subWindowList().size(), 1);
+    vx::core::ZamknijOkno(forma);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(ramka.isNull());
+    EXPECT_TRUE(obszar.subWindowList().isEmpty());
+
+    // A window of its own just closes.
+    QWidget samo;
+    samo.show();
+    vx::core::ZamknijOkno(&samo);
+    EXPECT_FALSE(samo.isVisible());
 }

@@ -1,5 +1,7 @@
 #include "config/ui/fuelwindow.h"
 
+#include "core/ui/widgetutils.h"
+
 #include "config/fuels.h"
 #include "config/state.h"
 #include "core/messages.h"
@@ -577,7 +579,7 @@ void frmFuel::Command6_Click()
         UstawTrybEdycji();
         return;
     }
-    close();
+    core::ZamknijOkno(this);
 }
 
 void frmFuel::chkFUEL_BITS_Click()

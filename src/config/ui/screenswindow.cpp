@@ -1,5 +1,7 @@
 #include "config/ui/screenswindow.h"
 
+#include "core/ui/widgetutils.h"
+
 #include "config/quantities.h"
 #include "config/screens.h"
 #include "core/messages.h"
@@ -237,10 +239,7 @@ void frmScreens::Command3_Click()
 
 void frmScreens::Command4_Click()
 {
-    if (auto* ramka = qobject_cast<QMdiSubWindow*>(parentWidget()))
-        ramka->close();
-    else
-        close();
+    core::ZamknijOkno(this);
 }
 
 void frmScreens::Command5_Click()

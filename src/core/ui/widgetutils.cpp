@@ -53,4 +53,14 @@ bool CheckTextBox(QLineEdit* pole, float minimum, float maksimum)
     return wynik;
 }
 
+void ZamknijOkno(QWidget* okno)
+{
+    if (!okno)
+        return;
+    if (auto* ramka = qobject_cast<QMdiSubWindow*>(okno->parentWidget()))
+        ramka->close();
+    else
+        okno->close();
+}
+
 } // namespace vx::core

@@ -6,6 +6,7 @@
 #include <QString>
 
 class QLineEdit;
+class QWidget;
 
 namespace vx::core {
 
@@ -22,5 +23,9 @@ void PokazBlad(const QString& procedura, const Blad& blad);
 // visible, enabled box gets the focus with its whole text selected; a number
 // too large to convert also shows the error box naming "CheckTextBox".
 bool CheckTextBox(QLineEdit* pole, float minimum, float maksimum);
+
+// Closes a window the way its close button does: a form inside a child window
+// frame closes the frame (closing the form alone would leave an empty frame).
+void ZamknijOkno(QWidget* okno);
 
 } // namespace vx::core

@@ -1,5 +1,7 @@
 #include "irboards/ui/sensirvexlor.h"
 
+#include "core/ui/widgetutils.h"
+
 #include "core/bytes.h"
 #include "core/inifile.h"
 #include "core/messages.h"
@@ -496,10 +498,7 @@ void frmSensIR2ch_vexlor::closeEvent(QCloseEvent* zdarzenie)
 
 void frmSensIR2ch_vexlor::Command1_Click()
 {
-    if (auto* ramka = qobject_cast<QMdiSubWindow*>(parentWidget()))
-        ramka->close();
-    else
-        close();
+    core::ZamknijOkno(this);
 }
 
 void frmSensIR2ch_vexlor::UstawTekstyJezyka()

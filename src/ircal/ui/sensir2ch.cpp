@@ -1,5 +1,7 @@
 #include "ircal/ui/sensir2ch.h"
 
+#include "core/ui/widgetutils.h"
+
 #include "core/bytes.h"
 #include "core/inifile.h"
 #include "core/messages.h"
@@ -434,10 +436,7 @@ void frmSensIR2ch::closeEvent(QCloseEvent* zdarzenie)
 
 void frmSensIR2ch::Command1_Click()
 {
-    if (auto* ramka = qobject_cast<QMdiSubWindow*>(parentWidget()))
-        ramka->close();
-    else
-        close();
+    core::ZamknijOkno(this);
 }
 
 void frmSensIR2ch::UstawTekstyJezyka()

@@ -1,5 +1,7 @@
 #include "reports/ui/convertreport.h"
 
+#include "core/ui/widgetutils.h"
+
 #include "core/inifile.h"
 #include "core/state.h"
 #include "core/ui/filedialogs.h"
@@ -235,10 +237,7 @@ void frmConvertReport::closeEvent(QCloseEvent* zdarzenie)
 
 void frmConvertReport::CancelButton_Click()
 {
-    if (auto* ramka = qobject_cast<QMdiSubWindow*>(parentWidget()))
-        ramka->close();
-    else
-        close();
+    core::ZamknijOkno(this);
 }
 
 void frmConvertReport::Command3_Click()

@@ -1,4 +1,6 @@
 #include "mainwindow/memorytools/ui/flashee.h"
+
+#include "core/ui/widgetutils.h"
 #include "mainwindow/memorytools/ui/workguard.h"
 
 #include "core/messages.h"
@@ -409,10 +411,7 @@ void frmFlashEE::Command4_Click()
 
 void frmFlashEE::Command5_Click()
 {
-    if (auto* ramka = qobject_cast<QMdiSubWindow*>(parentWidget()))
-        ramka->close();
-    else
-        close();
+    core::ZamknijOkno(this);
 }
 
 void frmFlashEE::btnSaveEE_Click()

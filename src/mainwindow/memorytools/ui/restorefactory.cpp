@@ -1,4 +1,6 @@
 #include "mainwindow/memorytools/ui/restorefactory.h"
+
+#include "core/ui/widgetutils.h"
 #include "mainwindow/memorytools/ui/workguard.h"
 
 #include "core/inifile.h"
@@ -442,10 +444,7 @@ void frmRestoreFactory::Command5_Click()
 
 void frmRestoreFactory::cmdCancel_Click()
 {
-    if (auto* ramka = qobject_cast<QMdiSubWindow*>(parentWidget()))
-        ramka->close();
-    else
-        close();
+    core::ZamknijOkno(this);
 }
 
 } // namespace vx::mainwindow
