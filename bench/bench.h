@@ -25,4 +25,16 @@ struct Rejestracja {
 // Peak resident memory of this process in kB (VmHWM).
 long SzczytPamieciKB();
 
+// A step timed `n` times: its mean, shortest and longest time in seconds and
+// how many runs it reported as complete.
+struct Seria {
+    double srednia = 0;
+    double najkrotszy = 0;
+    double najdluzszy = 0;
+    int udane = 0;
+    int n = 0;
+    bool wszystkieUdane() const { return udane == n; }
+};
+Seria Powtorz(int n, const std::function<bool()>& krok);
+
 } // namespace vx::bench

@@ -14,7 +14,6 @@
 #include "core/state.h"
 #include "link/state.h"
 
-#include <QElapsedTimer>
 
 #include <algorithm>
 
@@ -70,19 +69,11 @@ int Uruchom()
     for (const PaliwoUzytkownika& p : stan.gPaliwa)
         oczekiwany += KodujRekordPaliwa(p).bajty;
 
-    bool wszystkie = true;
-    double suma = 0;
-    double najkrotszy = 1e9;
-    for (int i = 0; i < kPowtorzen; ++i) {
+    const vx::bench::Seria seria = vx::bench::Powtorz(kPowtorzen, [&] {
         analizator.cpu.zapisz(kBankPaliw, 0, QByteArray(kDlugoscObszaruPaliw, '\0'));
-        QElapsedTimer zegar;
-        zegar.start();
-        const bool udany = ZapiszPaliwa();
-        const double czas = zegar.nsecsElapsed() / 1e9;
-        wszystkie = wszystkie && udany && analizator.cpu.czytaj(kBankPaliw, 0, kDlugoscObszaruPaliw) == oczekiwany;
-        suma += czas;
-        najkrotszy = std::min(najkrotszy, czas);
-    }
+        return ZapiszPaliwa() && analizator.cpu.czytaj(kBankPaliw, 0, kDlugoscObszaruPaliw) == oczekiwany;
+    });
+    const bool wszystkie = seria.wszystkieUdane();
 
     lacze.lacze.ZamknijPort();
     vx::link::UstawLacze(poprzednie);
@@ -92,8 +83,8 @@ int Uruchom()
     std::printf("line time of the verified fuel write (%d bytes at %d baud): %.4f s\n", BajtyLinii(), kBaud, linia);
     std::printf("verified fuel write, 4 slots, 10 frames + read-back: mean %.4f s, best %.4f s over %d runs (%s), "
                 "ratio to line time %.2f\n",
-                suma / kPowtorzen, najkrotszy, kPowtorzen, wszystkie ? "analyzer matches" : "ANALYZER DIFFERS",
-                (suma / kPowtorzen) / linia);
+                seria.srednia, seria.najkrotszy, kPowtorzen, wszystkie ? "analyzer matches" : "ANALYZER DIFFERS",
+                seria.srednia / linia);
     return wszystkie ? 0 : 1;
 }
 

@@ -11,9 +11,7 @@
 #include "core/state.h"
 #include "link/state.h"
 
-#include <QElapsedTimer>
 
-#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -38,20 +36,13 @@ int Uruchom()
         vx::link::UstawLacze(poprzednie);
         return 1;
     }
-    bool wszystkie = true;
-    double suma = 0;
-    double najdluzszy = 0;
-    for (int i = 0; i < kPowtorzen; ++i) {
-        QElapsedTimer zegar;
-        zegar.start();
+    const vx::bench::Seria seria = vx::bench::Powtorz(kPowtorzen, [] {
         vx::core::stan.gZajety = true;
         const vx::config::OdczytNastawCPU o = vx::config::CzytajObszarNastawCPU();
         vx::core::stan.gZajety = false;
-        const double czas = zegar.nsecsElapsed() / 1e9;
-        wszystkie = wszystkie && o.kompletny;
-        suma += czas;
-        najdluzszy = std::max(najdluzszy, czas);
-    }
+        return o.kompletny;
+    });
+    const bool wszystkie = seria.wszystkieUdane();
     lacze.lacze.ZamknijPort();
     vx::link::UstawLacze(poprzednie);
     lacze.serwer.zamknij();
@@ -60,9 +51,9 @@ int Uruchom()
     std::printf("line time of one CPU settings polling tick (%d bytes at %d baud): %.4f s\n", kBajtyLinii, kBaud, linia);
     std::printf("CPU settings polling tick, 10 block reads + order 9: mean %.4f s, worst %.4f s over %d ticks (%s), "
                 "ratio to line time %.2f, share of the 2 s period %.1f%%\n",
-                suma / kPowtorzen, najdluzszy, kPowtorzen, wszystkie ? "all complete" : "INCOMPLETE",
-                (suma / kPowtorzen) / linia, 100 * najdluzszy / 2.0);
-    return wszystkie && najdluzszy < 1.0 ? 0 : 1;
+                seria.srednia, seria.najdluzszy, kPowtorzen, wszystkie ? "all complete" : "INCOMPLETE",
+                seria.srednia / linia, 100 * seria.najdluzszy / 2.0);
+    return wszystkie && seria.najdluzszy < 1.0 ? 0 : 1;
 }
 
 const vx::bench::Rejestracja rejestracja("cpupoll", Uruchom);

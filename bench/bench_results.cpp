@@ -12,7 +12,6 @@
 #include "link/transport.h"
 #include "results/resultpage.h"
 
-#include <QElapsedTimer>
 
 #include <cstdio>
 
@@ -41,20 +40,12 @@ int Uruchom()
     }
     vx::link::stan.gWymuszonyAdres = 0;
 
-    QElapsedTimer zegar;
-    double najdluzej = 0;
-    double suma = 0;
-    int udane = 0;
-    for (int i = 0; i < kOdswiezen; ++i) {
-        zegar.restart();
+    const vx::bench::Seria seria = vx::bench::Powtorz(kOdswiezen, [] {
         vx::link::CzytajOpcjeCPU(true);
         const QByteArray s0 = vx::results::CzytajStroneWynikow(0, true);
         const QByteArray s2 = vx::results::CzytajStroneWynikow(2, true);
-        const double t = zegar.nsecsElapsed() / 1e9;
-        suma += t;
-        najdluzej = std::max(najdluzej, t);
-        udane += (s0.size() == vx::results::kDlugoscStrony && s2.size() == vx::results::kDlugoscStrony) ? 1 : 0;
-    }
+        return s0.size() == vx::results::kDlugoscStrony && s2.size() == vx::results::kDlugoscStrony;
+    });
     vx::link::stan.gWymuszonyAdres = vx::link::kBrakAdresu;
 
     lacze.lacze.ZamknijPort();
@@ -65,9 +56,9 @@ int Uruchom()
     std::printf("line time of one refresh (%d bytes at %d baud): %.3f s\n", kBajtowOdswiezenia, kBaud, linia);
     std::printf("refresh (option + pages 0 and 2): mean %.3f s, longest %.3f s over %d (%d complete), "
                 "ratio to line time %.2f, share of the 1 s tick %.0f %%\n",
-                suma / kOdswiezen, najdluzej, kOdswiezen, udane, (suma / kOdswiezen) / linia, 100 * najdluzej);
+                seria.srednia, seria.najdluzszy, kOdswiezen, seria.udane, seria.srednia / linia, 100 * seria.najdluzszy);
     std::printf("peak memory: %ld kB\n", vx::bench::SzczytPamieciKB());
-    return udane == kOdswiezen && najdluzej < 0.5 ? 0 : 1;
+    return seria.wszystkieUdane() && seria.najdluzszy < 0.5 ? 0 : 1;
 }
 
 const vx::bench::Rejestracja rejestracja("results", Uruchom);

@@ -13,7 +13,6 @@
 #include "core/state.h"
 #include "link/state.h"
 
-#include <QElapsedTimer>
 
 #include <algorithm>
 
@@ -63,19 +62,12 @@ int Uruchom()
     UstawDomyslneWykresy(stanEkranow.WykresWlaczony);
     const QByteArray oczekiwane = BajtyEkranow(stanEkranow.Ekrany);
 
-    bool wszystkie = true;
-    double suma = 0;
-    double najkrotszy = 1e9;
-    for (int i = 0; i < kPowtorzen; ++i) {
+    const vx::bench::Seria seria = vx::bench::Powtorz(kPowtorzen, [&] {
         analizator.cpu.zapisz(kBankEkranow, 0, QByteArray(kBajtowEkranow, '\0'));
-        QElapsedTimer zegar;
-        zegar.start();
-        const bool udany = WyslijEkrany().zweryfikowany();
-        const double czas = zegar.nsecsElapsed() / 1e9;
-        wszystkie = wszystkie && udany && analizator.cpu.czytaj(kBankEkranow, 0, kBajtowEkranow) == oczekiwane;
-        suma += czas;
-        najkrotszy = std::min(najkrotszy, czas);
-    }
+        return WyslijEkrany().zweryfikowany()
+               && analizator.cpu.czytaj(kBankEkranow, 0, kBajtowEkranow) == oczekiwane;
+    });
+    const bool wszystkie = seria.wszystkieUdane();
 
     lacze.lacze.ZamknijPort();
     vx::link::UstawLacze(poprzednie);
@@ -85,8 +77,8 @@ int Uruchom()
     std::printf("line time of the verified screen send (%d bytes at %d baud): %.4f s\n", BajtyLinii(), kBaud, linia);
     std::printf("verified screen send, 120 fields + 8 graph bytes + read-back: mean %.4f s, best %.4f s over %d runs "
                 "(%s), ratio to line time %.2f\n",
-                suma / kPowtorzen, najkrotszy, kPowtorzen, wszystkie ? "analyzer matches" : "ANALYZER DIFFERS",
-                (suma / kPowtorzen) / linia);
+                seria.srednia, seria.najkrotszy, kPowtorzen, wszystkie ? "analyzer matches" : "ANALYZER DIFFERS",
+                seria.srednia / linia);
     return wszystkie ? 0 : 1;
 }
 

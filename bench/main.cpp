@@ -1,8 +1,10 @@
 #include "bench.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
 
+#include <algorithm>
 #include <cstdio>
 #include <set>
 
@@ -23,6 +25,25 @@ long SzczytPamieciKB()
         if (linia.startsWith("VmHWM:"))
             return linia.mid(6).trimmed().split(' ').value(0).toLong();
     return -1;
+}
+
+Seria Powtorz(int n, const std::function<bool()>& krok)
+{
+    Seria s;
+    s.n = n;
+    double suma = 0;
+    for (int i = 0; i < n; ++i) {
+        QElapsedTimer zegar;
+        zegar.start();
+        const bool udany = krok();
+        const double czas = zegar.nsecsElapsed() / 1e9;
+        suma += czas;
+        s.najkrotszy = i == 0 ? czas : std::min(s.najkrotszy, czas);
+        s.najdluzszy = std::max(s.najdluzszy, czas);
+        s.udane += udany ? 1 : 0;
+    }
+    s.srednia = n > 0 ? suma / n : 0;
+    return s;
 }
 
 } // namespace vx::bench
