@@ -53,6 +53,23 @@ bool CheckTextBox(QLineEdit* pole, float minimum, float maksimum)
     return wynik;
 }
 
+LicznikPracy::LicznikPracy(QWidget* okno, int& licznik, std::function<void()> odswiez)
+    : m_okno(okno), m_licznik(licznik), m_odswiez(std::move(odswiez))
+{
+    ++m_licznik;
+    if (m_odswiez)
+        m_odswiez();
+}
+
+LicznikPracy::~LicznikPracy()
+{
+    if (!m_okno)
+        return;
+    --m_licznik;
+    if (m_odswiez)
+        m_odswiez();
+}
+
 void ZamknijOkno(QWidget* okno)
 {
     if (!okno)

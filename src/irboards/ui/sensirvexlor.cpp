@@ -74,25 +74,9 @@ QLabel* Delta(QWidget* rodzic) { return new QLabel(QStringLiteral("\u0394="), ro
 
 // A handler of this window at work: its exchanges hold the window open (the
 // close waits for them) and keep its setting commands off.
-class frmSensIR2ch_vexlor::Praca {
+class frmSensIR2ch_vexlor::Praca : public core::LicznikPracy {
 public:
-    explicit Praca(frmSensIR2ch_vexlor* okno) : m_okno(okno)
-    {
-        ++m_okno->m_praca;
-        m_okno->UstalAktywnoscWFormie();
-    }
-    ~Praca()
-    {
-        if (!m_okno)
-            return;
-        --m_okno->m_praca;
-        m_okno->UstalAktywnoscWFormie();
-    }
-    Praca(const Praca&) = delete;
-    Praca& operator=(const Praca&) = delete;
-
-private:
-    QPointer<frmSensIR2ch_vexlor> m_okno;
+    explicit Praca(frmSensIR2ch_vexlor* okno) : LicznikPracy(okno, okno->m_praca, [okno] { okno->UstalAktywnoscWFormie(); }) {}
 };
 
 frmSensIR2ch_vexlor::frmSensIR2ch_vexlor(QWidget* rodzic) : QWidget(rodzic)

@@ -78,25 +78,9 @@ QString TekstCisnienia(float cisnienie) { return core::TekstLiczbyRegionalny(cis
 
 // A handler of this window at work: its exchanges or its dialog hold the
 // window open (the close waits for them) and keep its setting commands off.
-class frmSensIR2ch::Praca {
+class frmSensIR2ch::Praca : public core::LicznikPracy {
 public:
-    explicit Praca(frmSensIR2ch* okno) : m_okno(okno)
-    {
-        ++m_okno->m_praca;
-        m_okno->UstalAktywnoscWFormie();
-    }
-    ~Praca()
-    {
-        if (!m_okno)
-            return;
-        --m_okno->m_praca;
-        m_okno->UstalAktywnoscWFormie();
-    }
-    Praca(const Praca&) = delete;
-    Praca& operator=(const Praca&) = delete;
-
-private:
-    QPointer<frmSensIR2ch> m_okno;
+    explicit Praca(frmSensIR2ch* okno) : LicznikPracy(okno, okno->m_praca, [okno] { okno->UstalAktywnoscWFormie(); }) {}
 };
 
 frmSensIR2ch::frmSensIR2ch(QWidget* rodzic) : QWidget(rodzic)
