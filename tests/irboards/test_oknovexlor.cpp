@@ -17,6 +17,8 @@
 #include "tools/irprofile.h"
 #include "tools/simconfig.h"
 
+#include "core/ui/namedcontrols.h"
+
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -104,15 +106,10 @@ protected:
     }
     QString Pole(const char* nazwa) const
     {
-        auto* k = forma->findChild<QObject*>(QLatin1String(nazwa));
-        if (auto* p = qobject_cast<QLineEdit*>(k))
-            return p->text();
-        if (auto* l = qobject_cast<QLabel*>(k))
-            return l->text();
-        if (auto* b = qobject_cast<QAbstractButton*>(k))
-            return b->text();
-        ADD_FAILURE() << "no control " << nazwa;
-        return QString();
+        const auto tekst = core::TekstKontrolki(forma.get(), QLatin1String(nazwa));
+        if (!tekst)
+            ADD_FAILURE() << "no control " << nazwa;
+        return tekst.value_or(QString());
     }
     QWidget* Kontrolka(const char* nazwa) const
     {

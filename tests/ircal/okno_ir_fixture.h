@@ -15,6 +15,8 @@
 #include "mainwindow/ui/windowregistry.h"
 #include "tools/irprofile.h"
 
+#include "core/ui/namedcontrols.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -93,15 +95,10 @@ protected:
 
     QString Pole(const char* nazwa) const
     {
-        auto* k = forma->findChild<QObject*>(QLatin1String(nazwa));
-        if (auto* p = qobject_cast<QLineEdit*>(k))
-            return p->text();
-        if (auto* l = qobject_cast<QLabel*>(k))
-            return l->text();
-        if (auto* b = qobject_cast<QAbstractButton*>(k))
-            return b->text();
-        ADD_FAILURE() << "no control " << nazwa;
-        return QString();
+        const auto tekst = core::TekstKontrolki(forma.get(), QLatin1String(nazwa));
+        if (!tekst)
+            ADD_FAILURE() << "no control " << nazwa;
+        return tekst.value_or(QString());
     }
     QWidget* Kontrolka(const char* nazwa) const
     {
