@@ -8,6 +8,7 @@
 // a write the board refuses echoes exactly the wanted bytes (its refusal mark
 // stands where b1's echo does), so only the read-back can tell.
 
+#include "macierz_usterek.h"
 #include "przeplyw_fixture.h"
 
 #include "link/orders.h"
@@ -22,26 +23,8 @@ namespace {
 
 constexpr int kTikMs = 2; // through the CPU 6 ms, direct and after a resend 10 ms
 
-struct RodzajTestu {
-    const char* nazwa;
-    RodzajUsterki rodzaj;
-    int bajty;
-    int msPrzezCpu; // late enough to miss the first pass, early enough for the second
-    int msBezposrednio;
-    bool poSpoznionej = false; // late on the cell before, this cell's frame and resend lost
-};
-
-const RodzajTestu kUsterki[] = {
-    {"silence", RodzajUsterki::Cisza, 3, 0, 0},
-    {"partial reply", RodzajUsterki::NiepelnaOdpowiedz, 3, 0, 0},
-    {"extra byte", RodzajUsterki::NadmiarowyBajt, 3, 0, 0},
-    {"wrong echo", RodzajUsterki::ZleEcho, 3, 0, 0},
-    {"write not taken", RodzajUsterki::ZapisNieprzyjety, 3, 0, 0},
-    {"write corrupted", RodzajUsterki::ZapisZepsuty, 3, 0, 0},
-    {"late reply", RodzajUsterki::Opoznienie, 3, 9, 14},
-    {"reply in pieces", RodzajUsterki::WKawalkach, 3, 4, 6},
-    {"late reply, then the next cell lost", RodzajUsterki::Cisza, 3, 9, 14, true},
-};
+// Late enough to miss the first pass, early enough for the second.
+const std::vector<test::RodzajUsterkiMacierzy> kUsterki = test::RodzajeUsterek(9, 14, 4, 6);
 
 enum class Droga { Punkty, Krzywa };
 
@@ -147,28 +130,17 @@ protected:
         QStringList zle;
         int przebiegi = 0;
         for (const int adres : {3, 16})
-            for (const RodzajTestu& u : kUsterki)
+            for (const auto& u : kUsterki)
                 for (const int ile : {1, -1})
                     for (const int komorka : wybrane) {
-                        Usterka usterka;
-                        usterka.rodzaj = u.rodzaj;
-                        usterka.komorka = komorka;
-                        usterka.ileRozkazow = ile;
-                        usterka.bajty = u.bajty;
-                        usterka.ms = adres == 16 ? u.msBezposrednio : u.msPrzezCpu;
-                        std::vector<Usterka> usterki{usterka};
-                        if (u.poSpoznionej) {
-                            qsizetype k = 0;
-                            while (komorki[k].first != komorka)
-                                ++k;
-                            const qsizetype pozniej = std::max<qsizetype>(k - 1, 0);
-                            Usterka pozno = usterka;
-                            pozno.rodzaj = RodzajUsterki::Opoznienie;
-                            pozno.komorka = komorki[pozniej].first;
-                            usterka.komorka = komorki[pozniej + 1].first;
-                            usterka.ileRozkazow = ile == 1 ? 2 : -1; // the frame and its resend
-                            usterki = {pozno, usterka};
-                        }
+                        // The combined kind: late on the cell before, the next one lost.
+                        qsizetype k = 0;
+                        while (komorki[k].first != komorka)
+                            ++k;
+                        const qsizetype pozniej = std::max<qsizetype>(k - 1, 0);
+                        const int poprzednia = u.poSpoznionej ? komorki[pozniej].first : komorka;
+                        const int cel = u.poSpoznionej ? komorki[pozniej + 1].first : komorka;
+                        const std::vector<Usterka> usterki = test::UsterkiPrzebiegu(u, poprzednia, cel, ile, adres == 16);
                         const QString blad = Przebieg(droga, adres, usterki);
                         ++przebiegi;
                         if (!blad.isEmpty())
@@ -176,10 +148,10 @@ protected:
                                        .arg(adres == 16 ? QStringLiteral("direct") : QStringLiteral("through the CPU"))
                                        .arg(QLatin1String(u.nazwa))
                                        .arg(ile == 1 ? QStringLiteral("once") : QStringLiteral("persistent"))
-                                       .arg(usterka.komorka)
+                                       .arg(cel)
                                        .arg(blad);
                     }
-        EXPECT_EQ(przebiegi, 2 * int(std::size(kUsterki)) * 2 * 3);
+        EXPECT_EQ(przebiegi, 2 * int(kUsterki.size()) * 2 * 3);
         EXPECT_TRUE(zle.isEmpty()) << zle.size() << " runs went wrong:\n" << zle.join(QLatin1Char('\n')).toStdString();
     }
 };

@@ -9,6 +9,7 @@
 // answer for one echoes what the next should hold) and a refused write
 // echoes exactly the image (the refusal mark stands where b1's echo does).
 
+#include "macierz_usterek.h"
 #include "pamiec_fixture.h"
 
 #include "link/orders.h"
@@ -27,28 +28,8 @@ namespace {
 
 constexpr int kTikMs = 5; // through the CPU 15 ms, direct and after a resend 25 ms
 
-struct Usterka_ {
-    const char* nazwa;
-    RodzajUsterki rodzaj;
-    int bajty;
-    // Late enough to miss the first pass, early enough for the second one.
-    int msPrzezCpu;
-    int msBezposrednio;
-    // Late on the cell before, and this cell's frame and resend lost.
-    bool poSpoznionej = false;
-};
-
-const Usterka_ kUsterki[] = {
-    {"silence", RodzajUsterki::Cisza, 3, 0, 0},
-    {"partial reply", RodzajUsterki::NiepelnaOdpowiedz, 3, 0, 0},
-    {"extra byte", RodzajUsterki::NadmiarowyBajt, 3, 0, 0},
-    {"wrong echo", RodzajUsterki::ZleEcho, 3, 0, 0},
-    {"write not taken", RodzajUsterki::ZapisNieprzyjety, 3, 0, 0},
-    {"write corrupted", RodzajUsterki::ZapisZepsuty, 3, 0, 0},
-    {"late reply", RodzajUsterki::Opoznienie, 3, 20, 35},
-    {"reply in pieces", RodzajUsterki::WKawalkach, 3, 8, 14},
-    {"late reply, then the next cell lost", RodzajUsterki::Cisza, 3, 20, 35, true},
-};
+// Late enough to miss the first pass, early enough for the second.
+const std::vector<vx::test::RodzajUsterkiMacierzy> kUsterki = vx::test::RodzajeUsterek(20, 35, 8, 14);
 
 const BajtyKomorki kCel{0xFF, 0xA2, 0xFF, 0xFF};
 const BajtyKomorki kStara{0xFF, 0x00, 0xFF, 0xFF};
@@ -193,26 +174,14 @@ protected:
     {
         QStringList zle;
         for (const int adres : {5, 16})
-            for (const Usterka_& u : kUsterki)
+            for (const auto& u : kUsterki)
                 for (const int ile : {1, -1})
                     for (const int komorka : {0, 512, 1023}) {
-                        Usterka usterka;
-                        usterka.rodzaj = u.rodzaj;
-                        usterka.komorka = komorka;
-                        usterka.ileRozkazow = ile;
-                        usterka.bajty = u.bajty;
-                        usterka.ms = adres == 16 ? u.msBezposrednio : u.msPrzezCpu;
-                        std::vector<Usterka> usterki{usterka};
-                        int cel = komorka;
-                        if (u.poSpoznionej) {
-                            // The late cell comes first, the lost one right after it.
-                            Usterka pozno = usterka;
-                            pozno.rodzaj = RodzajUsterki::Opoznienie;
-                            pozno.komorka = komorka == 0 ? 0 : komorka - 1;
-                            usterki = {pozno, usterka};
-                            usterki[1].komorka = cel = pozno.komorka + 1;
-                            usterki[1].ileRozkazow = ile == 1 ? 2 : -1; // the frame and its resend
-                        }
+                        // The combined kind: late on the cell before, this one lost.
+                        const int poprzednia = u.poSpoznionej && komorka > 0 ? komorka - 1 : komorka;
+                        const int cel = u.poSpoznionej ? poprzednia + 1 : komorka;
+                        const std::vector<Usterka> usterki =
+                            vx::test::UsterkiPrzebiegu(u, poprzednia, cel, ile, adres == 16);
                         const QString blad = Przebieg(droga, adres, usterki, cel);
                         ++przebiegi;
                         if (!blad.isEmpty())
@@ -231,7 +200,7 @@ protected:
     {
         int przebiegi = 0;
         const QStringList zle = Macierz(droga, przebiegi);
-        EXPECT_EQ(przebiegi, 2 * int(std::size(kUsterki)) * 2 * 3);
+        EXPECT_EQ(przebiegi, 2 * int(kUsterki.size()) * 2 * 3);
         EXPECT_TRUE(zle.isEmpty()) << zle.size() << " runs went wrong:\n" << zle.join(QLatin1Char('\n')).toStdString();
     }
 };
