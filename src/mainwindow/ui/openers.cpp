@@ -1,5 +1,7 @@
 #include "mainwindow/ui/openers.h"
 
+#include "boards/ui/openers.h"
+#include "compensation/ui/openers.h"
 #include "config/fuels.h"
 #include "config/ui/fuelwindow.h"
 #include "config/ui/nastawycpu.h"
@@ -93,6 +95,9 @@ void RejestrujOknaProgramu()
     UstawCzytnikPaliw([] { return config::CzytajPaliwa(); });
     // The fuels window; it closes itself while opening when the table cannot be opened.
     RejestrujOkno(QStringLiteral("frmFuel"), OtwieraczZFabryki(QStringLiteral("frmFuel"), config::UtworzFrmFuel));
+    // Each later subsystem registers its own windows.
+    compensation::RejestrujOknaKompensacji();
+    boards::RejestrujOknaPlyt();
 }
 
 } // namespace vx::mainwindow

@@ -1,0 +1,7 @@
+#include "compensation/state.h"
+
+namespace vx::compensation {
+
+void Resetuj() { stan = StanKompensacji{}; }
+
+} // namespace vx::compensation
