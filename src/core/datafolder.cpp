@@ -1,5 +1,6 @@
 #include "core/datafolder.h"
 
+#include "core/state.h"
 #include "core/utils.h"
 
 #include <QDir>
@@ -87,6 +88,15 @@ bool SprawdzBaze(const QString& katalogDanych, QString* blad)
     }
     QSqlDatabase::removeDatabase(polaczenie);
     return ok && JestPlikiem(sciezka);
+}
+
+QString PlikDanychLubWydany(const QString& nazwa)
+{
+    const QString wDanych = stan.gKatalogDanych + QLatin1Char('/') + nazwa;
+    if (QFileInfo(wDanych).isFile())
+        return wDanych;
+    const QString wProgramie = KatalogProgramu() + QLatin1Char('/') + nazwa;
+    return QFileInfo(wProgramie).isFile() ? wProgramie : wDanych;
 }
 
 } // namespace vx::core

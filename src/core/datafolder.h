@@ -29,6 +29,11 @@ struct WynikKatalogu {
 // folder is left as it is.
 WynikKatalogu PrzygotujKatalogDanych(const QString& katalogDanych, const QString& katalogProgramu);
 
+// A shipped file the program reads from the data folder (DefaultScreens.bin,
+// DefaultPrintOuts.bin): the data folder's, or the program folder's when an
+// older data folder lacks it; the data folder's path when neither has it.
+QString PlikDanychLubWydany(const QString& nazwa);
+
 // Name of the database file in the data folder.
 inline const QString kPlikBazy = QStringLiteral("vexlor.db");
 

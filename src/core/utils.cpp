@@ -6,6 +6,7 @@
 #include <QRegularExpression>
 #include <QStringList>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -99,6 +100,36 @@ std::optional<double> LiczbaZGrupami(const QString& tekst)
     return LiczbaZTekstu(bezOdstepow);
 }
 
+QString FormatujZGrupamiDziesietne(double wartosc, int miejsca)
+{
+    if (!std::isfinite(wartosc))
+        return QString();
+    miejsca = std::clamp(miejsca, 0, 6);
+    const double skala = std::pow(10.0, miejsca);
+    const double zaokraglona = std::round(std::fabs(wartosc) * skala);
+    const auto calosc = static_cast<qint64>(zaokraglona / skala);
+    const auto ulamek = static_cast<qint64>(zaokraglona - double(calosc) * skala);
+    QString tekst = FormatujZGrupami(calosc, 2);
+    if (miejsca > 0)
+        tekst += QLocale().decimalPoint() + QStringLiteral("%1").arg(ulamek, miejsca, 10, QLatin1Char('0'));
+    return wartosc < 0 && zaokraglona > 0 ? QLatin1Char('-') + tekst : tekst;
+}
+
+std::optional<double> LiczbaZKropka(const QString& tekst)
+{
+    static const QRegularExpression odstep(QStringLiteral("(?<=\\d)[ \\x{00A0}\\x{202F}]+(?=\\d)"));
+    static const QRegularExpression liczba(QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)$"));
+    QString t = tekst.trimmed();
+    t.remove(odstep);
+    if (!liczba.match(t).hasMatch())
+        return std::nullopt;
+    bool ok = false;
+    const double wartosc = QLocale::c().toDouble(t, &ok);
+    if (!ok || !std::isfinite(wartosc))
+        return std::nullopt;
+    return wartosc;
+}
+
 double LiczbaZPoczatku(const QString& tekst)
 {
     static const QRegularExpression liczba(QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?"));
@@ -133,5 +164,17 @@ QString TekstBledu(const QString& procedura, const Blad& blad)
     return QStringLiteral("Error: ") + procedura + QStringLiteral("\n\nErr: ") + QString::number(blad.numer)
            + QStringLiteral("\nSrc: ") + blad.zrodlo + QStringLiteral("\nDes: ") + blad.opis;
 }
+
+QDate DzienZTekstu(const QString& tekst)
+{
+    const QString t = tekst.trimmed();
+    if (t.size() == 10)
+        return QDate::fromString(t, QStringLiteral("yyyy-MM-dd"));
+    if (t.size() == 8)
+        return QDate::fromString(t, QStringLiteral("yyyyMMdd"));
+    return {};
+}
+
+QStringList DniListy(const QString& lista) { return lista.split(QStringLiteral("#%#"), Qt::SkipEmptyParts); }
 
 } // namespace vx::core

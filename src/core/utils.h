@@ -1,7 +1,9 @@
 #pragma once
 // Small stateless helpers shared by every subsystem.
 
+#include <QDate>
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 
 #include <optional>
@@ -40,6 +42,17 @@ QString FormatujZGrupami(qint64 wartosc, int odstepy);
 // number ("1 234 567"); otherwise as LiczbaZTekstu. nullopt for "---".
 std::optional<double> LiczbaZGrupami(const QString& tekst);
 
+// "# ### ##0" with `miejsca` decimals (0: "# ### ##0", 1: "# ### ##0.0",
+// 2: "# ### ##0.00"), the decimal separator of the user's regional format,
+// rounded half away from zero at the last decimal. LiczbaZGrupami reads the
+// text back. A value that rounds to zero shows no minus sign.
+QString FormatujZGrupamiDziesietne(double wartosc, int miejsca);
+
+// A number typed into a settings box: "." as the decimal point, blanks
+// between digit groups belong to the number ("1 000.5"), blanks around it
+// are allowed; nullopt for any other text (empty, "---", "12abc").
+std::optional<double> LiczbaZKropka(const QString& tekst);
+
 // The number at the start of a text, blanks ignored, with a period as the
 // decimal separator; 0 when the text starts with no number ("------").
 double LiczbaZPoczatku(const QString& tekst);
@@ -62,5 +75,12 @@ struct Blad {
 // Text of the generic error box: "Error: " procedure, a blank line, then the
 // "Err: ", "Src: " and "Des: " lines.
 QString TekstBledu(const QString& procedura, const Blad& blad);
+
+// The day of a "yyyy-mm-dd" or eight-digit "yyyymmdd" text; an invalid date
+// for anything else (the empty text included).
+QDate DzienZTekstu(const QString& tekst);
+
+// The eight-digit days of a "#%#"-joined list, in their order.
+QStringList DniListy(const QString& lista);
 
 } // namespace vx::core

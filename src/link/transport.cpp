@@ -510,6 +510,18 @@ Lacze& BiezaceLacze()
     return gLacze ? *gLacze : bezPortu;
 }
 
+void UstawStatusGlowny(const QString& tekst)
+{
+    if (UslugiOknaGlownego* u = BiezaceLacze().uslugi())
+        u->UstawTekstStatusu(tekst);
+}
+
+void OdswiezGlowne()
+{
+    if (UslugiOknaGlownego* u = BiezaceLacze().uslugi())
+        u->OdswiezOknoGlowne();
+}
+
 quint8 AdresModulu() { return BiezaceLacze().AdresModulu(); }
 bool AdresBezposredni() { return BiezaceLacze().AdresBezposredni(); }
 void OtworzPort(const QString& ustawienia) { BiezaceLacze().OtworzPort(ustawienia); }

@@ -214,6 +214,11 @@ private:
 Lacze* UstawLacze(Lacze* lacze);
 Lacze& BiezaceLacze();
 
+// The main window's status text and refresh through the transport's
+// services (nothing without them).
+void UstawStatusGlowny(const QString& tekst);
+void OdswiezGlowne();
+
 quint8 AdresModulu();
 bool AdresBezposredni();
 void OtworzPort(const QString& ustawienia = QString());

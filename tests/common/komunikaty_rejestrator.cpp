@@ -22,4 +22,12 @@ QString RejestratorKomunikatow::zapytaj(const core::Zapytanie& zapytanie)
     return zapytanie.domyslna;
 }
 
+QStringList RejestratorKomunikatow::tekstyKomunikatow() const
+{
+    QStringList t;
+    for (const auto& k : komunikaty)
+        t.append(k.tekst);
+    return t;
+}
+
 } // namespace vx::test

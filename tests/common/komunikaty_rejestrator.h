@@ -19,6 +19,9 @@ public:
     core::Odpowiedz pokaz(const core::Komunikat& komunikat) override;
     QString zapytaj(const core::Zapytanie& zapytanie) override;
 
+    // Texts of the recorded boxes, in order.
+    QStringList tekstyKomunikatow() const;
+
     // Answers given in turn; when they run out, the first button.
     QList<core::Odpowiedz> odpowiedzi;
     QList<core::Komunikat> komunikaty;

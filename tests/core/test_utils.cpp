@@ -4,6 +4,8 @@
 
 #include <QLocale>
 
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 using namespace vx::core;
@@ -118,4 +120,46 @@ TEST(Narzedzia, TekstyLiczbPlikuIRegionalne)
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     EXPECT_EQ(TekstLiczbyRegionalny(1500), QStringLiteral("1500"));
     QLocale::setDefault(poprzednia);
+}
+
+TEST(WzorLiczby, FormatIOdczytZGrupami)
+{
+    const QString p = QString(QLocale().decimalPoint());
+    struct Przypadek {
+        double wartosc;
+        int miejsca;
+        QString tekst;
+    } przypadki[] = {
+        {0, 0, QStringLiteral("0")},
+        {1234567, 0, QStringLiteral("1 234 567")},
+        {-1234567, 0, QStringLiteral("-1 234 567")},
+        {123456789, 0, QStringLiteral("123 456 789")},
+        {1234567.25, 2, QStringLiteral("1 234 567") + p + QStringLiteral("25")},
+        {-1234.5, 1, QStringLiteral("-1 234") + p + QStringLiteral("5")},
+        {-0.04, 1, QStringLiteral("0") + p + QStringLiteral("0")},
+        {999.96, 1, QStringLiteral("1 000") + p + QStringLiteral("0")},
+        {12.3, 2, QStringLiteral("12") + p + QStringLiteral("30")},
+    };
+    for (const auto& c : przypadki) {
+        const QString t = FormatujZGrupamiDziesietne(c.wartosc, c.miejsca);
+        EXPECT_EQ(t, c.tekst) << c.wartosc;
+        // The parser reads the text back, group blanks included.
+        const auto z = LiczbaZGrupami(t);
+        ASSERT_TRUE(z) << t.toStdString();
+        EXPECT_NEAR(*z, c.wartosc, 0.5 * std::pow(10.0, -c.miejsca) + 1e-9) << t.toStdString();
+    }
+}
+
+TEST(WzorLiczby, LiczbaZKropka)
+{
+    struct Przypadek {
+        const char* tekst;
+        std::optional<double> wynik;
+    } przypadki[] = {
+        {"1 000.5", 1000.5}, {" 12 ", 12.0}, {"-7", -7.0}, {".5", 0.5}, {"32 767", 32767.0},
+        {"12abc", std::nullopt}, {"---", std::nullopt}, {"", std::nullopt}, {"1,5", std::nullopt},
+        {"1 0 0", 100.0}, {"- 5", std::nullopt},
+    };
+    for (const auto& p : przypadki)
+        EXPECT_EQ(LiczbaZKropka(QString::fromLatin1(p.tekst)), p.wynik) << p.tekst;
 }

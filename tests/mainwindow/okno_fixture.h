@@ -107,13 +107,7 @@ protected:
         okno->PodstawTekstyMDI();
         okno->OdswiezOknoGlowne();
     }
-    QStringList Teksty() const
-    {
-        QStringList t;
-        for (const auto& k : komunikaty.komunikaty)
-            t.append(k.tekst);
-        return t;
-    }
+    QStringList Teksty() const { return komunikaty.tekstyKomunikatow(); }
 
     RejestratorKomunikatow komunikaty;
     link::PortTestowy port;

@@ -97,8 +97,9 @@ QSize Potrzeba(const QWidget* w, QString* napis)
 bool Przyciety(const QWidget* w, const QWidget* ramka)
 {
     for (const QWidget* p = w->parentWidget(); p; p = p->parentWidget()) {
-        if (qobject_cast<const QAbstractScrollArea*>(p))
-            return false;
+        if (qobject_cast<const QAbstractScrollArea*>(p)
+            || (p->parentWidget() && qobject_cast<const QAbstractScrollArea*>(p->parentWidget())))
+            return false; // the view or its viewport
         const QRect wRodzicu(w->mapTo(p, QPoint(0, 0)), w->size());
         if (!p->rect().contains(wRodzicu))
             return true;
@@ -254,17 +255,24 @@ TEST_F(OknaProgramu, KazdeOknoPokazujeCaleNapisyWObuJezykach)
                 EXPECT_TRUE(w->isVisible()) << opis;
                 for (const QString& u : UcieteNapisy(w))
                     ADD_FAILURE() << opis << ": " << u.toStdString();
+                // A board window does not close while it measures: stopped first.
+                if (auto* t = w->findChild<QTimer*>(QStringLiteral("Timer1")); t && t->isActive())
+                    if (auto* stop = w->findChild<QPushButton*>(QStringLiteral("Command4")))
+                        stop->click();
                 // A child window goes with its frame.
                 if (auto* ramka = qobject_cast<QMdiSubWindow*>(w->parentWidget()))
                     ramka->close();
                 else
                     w->close();
             };
-            // A modal window is checked and closed from inside its own loop.
-            QTimer::singleShot(0, okno.get(), [&] {
+            // A modal window is checked and closed from inside its own loop;
+            // its load may pump events before it shows, so the check repeats.
+            QTimer modalne;
+            QObject::connect(&modalne, &QTimer::timeout, okno.get(), [&] {
                 if (QApplication::activeModalWidget())
                     sprawdz();
             });
+            modalne.start(5);
             const mainwindow::Pokazanie sposob = jak.value(nazwa, mainwindow::Pokazanie::Potomne);
             mainwindow::OtwieraczOknaDla(nazwa)(
                 mainwindow::KontekstOtwarcia{okno.get(), okno->ObszarMDI(), sposob, QStringLiteral("test")});

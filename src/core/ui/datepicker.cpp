@@ -2,6 +2,7 @@
 
 #include "core/messages.h"
 #include "core/state.h"
+#include "core/utils.h"
 
 #include <QCalendarWidget>
 #include <QHBoxLayout>
@@ -11,21 +12,8 @@
 namespace vx::core {
 
 namespace {
-const QString kSeparatorDni = QStringLiteral("#%#");
 const QString kFormatDnia = QStringLiteral("yyyyMMdd");
 } // namespace
-
-QDate DzienZTekstu(const QString& tekst)
-{
-    const QString t = tekst.trimmed();
-    if (t.size() == 10)
-        return QDate::fromString(t, QStringLiteral("yyyy-MM-dd"));
-    if (t.size() == 8)
-        return QDate::fromString(t, kFormatDnia);
-    return {};
-}
-
-QStringList DniListy(const QString& lista) { return lista.split(kSeparatorDni, Qt::SkipEmptyParts); }
 
 frmKalendarz::frmKalendarz(QWidget* rodzic)
     : QDialog(rodzic)

@@ -10,6 +10,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "core/utils.h"
+
 #include <optional>
 
 class QCalendarWidget;
@@ -17,12 +19,6 @@ class QPushButton;
 
 namespace vx::core {
 
-// The day of a "yyyy-mm-dd" or eight-digit "yyyymmdd" text; an invalid date
-// for anything else (the empty text included).
-QDate DzienZTekstu(const QString& tekst);
-
-// The eight-digit days of a "#%#"-joined list, in their order.
-QStringList DniListy(const QString& lista);
 
 class frmKalendarz : public QDialog {
     Q_OBJECT

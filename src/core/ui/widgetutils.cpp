@@ -3,8 +3,12 @@
 #include "core/messages.h"
 
 #include <QApplication>
+#include <QCloseEvent>
+#include <QDialog>
+#include <QEvent>
 #include <QLineEdit>
 #include <QMdiSubWindow>
+#include <QTimer>
 #include <QWidget>
 
 #include <cmath>
@@ -78,6 +82,41 @@ void ZamknijOkno(QWidget* okno)
         ramka->close();
     else
         okno->close();
+}
+
+QWidget* RamkaOkna(QWidget* forma)
+{
+    if (auto* ramka = qobject_cast<QMdiSubWindow*>(forma->parentWidget()))
+        return ramka;
+    return forma;
+}
+
+void ZaznaczTekstPrzyFokusie(QObject* obiekt, QEvent* zdarzenie)
+{
+    if (zdarzenie->type() == QEvent::FocusIn)
+        if (auto* pole = qobject_cast<QLineEdit*>(obiekt))
+            QTimer::singleShot(0, pole, [pole] { pole->selectAll(); });
+}
+
+void ZaznaczNieliczbowe(std::initializer_list<QLineEdit*> pola)
+{
+    for (QLineEdit* pole : pola) {
+        if (!LiczbaZGrupami(pole->text())) {
+            pole->selectAll();
+            pole->setFocus();
+        }
+    }
+}
+
+void ZamknijDialogGdyWolny(QDialog* dialog, QCloseEvent* zdarzenie, bool pracuje)
+{
+    if (pracuje) {
+        QApplication::beep();
+        zdarzenie->ignore();
+        return;
+    }
+    zdarzenie->accept();
+    dialog->done(QDialog::Rejected);
 }
 
 } // namespace vx::core

@@ -7,8 +7,13 @@
 #include <QString>
 
 #include <functional>
+#include <initializer_list>
 
+class QCloseEvent;
+class QDialog;
+class QEvent;
 class QLineEdit;
+class QObject;
 class QWidget;
 
 namespace vx::core {
@@ -44,8 +49,25 @@ private:
     std::function<void()> m_odswiez;
 };
 
+// The frame the user sees around a form: its child window frame, or the form
+// itself when it stands alone.
+QWidget* RamkaOkna(QWidget* forma);
+
+// For a window's event filter: a text box that gets the focus selects its
+// whole text once the event that gave it is done (a click would undo the
+// selection at once).
+void ZaznaczTekstPrzyFokusie(QObject* obiekt, QEvent* zdarzenie);
+
+// Every box whose text is not a number (group blanks allowed) gets the focus
+// with its text selected, in turn: the last of them keeps it.
+void ZaznaczNieliczbowe(std::initializer_list<QLineEdit*> pola);
+
 // Closes a window the way its close button does: a form inside a child window
 // frame closes the frame (closing the form alone would leave an empty frame).
 void ZamknijOkno(QWidget* okno);
+
+// A dialog's close box: refused with a beep while one of its exchanges waits
+// (`pracuje`), else the dialog ends rejected through its own done().
+void ZamknijDialogGdyWolny(QDialog* dialog, QCloseEvent* zdarzenie, bool pracuje);
 
 } // namespace vx::core

@@ -21,6 +21,7 @@
 #include <QButtonGroup>
 #include <QCloseEvent>
 #include <QFrame>
+#include <QGuiApplication>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeySequence>
@@ -31,6 +32,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QStatusBar>
 #include <QVBoxLayout>
 
@@ -128,6 +130,10 @@ QAction* MDIForm1::Akcja(QMenu* menu, const char* nazwa, const QString& tekst, v
 void MDIForm1::Zbuduj()
 {
     resize(1024, 720);
+    // The board windows with the module list beside them need more than
+    // 1024 px: a larger screen gives them its room.
+    if (const QScreen* ekran = QGuiApplication::primaryScreen())
+        resize(size().expandedTo(ekran->availableGeometry().size() * 0.9));
 
     // Menus, in the order of the menu bar.
     m_mnuFile = menuBar()->addMenu(QStringLiteral("File"));

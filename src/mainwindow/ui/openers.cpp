@@ -3,15 +3,20 @@
 #include "boards/ui/openers.h"
 #include "compensation/ui/openers.h"
 #include "config/fuels.h"
+#include "config/ui/anaoutwindow.h"
 #include "config/ui/fuelwindow.h"
 #include "config/ui/nastawycpu.h"
 #include "config/ui/screenswindow.h"
+#include "config/ui/printoutswindow.h"
 #include "core/state.h"
 #include "core/ui/aboutbox.h"
+#include "flowreport/ui/reportbasedonflow.h"
 #include "ircal/ui/rangedialog.h"
 #include "ircal/ui/sensir2ch.h"
 #include "ircal/ui/serialdialog.h"
 #include "ircal/ui/zeroshiftdialog.h"
+#include "irboards/ui/irall.h"
+#include "irboards/ui/openers.h"
 #include "irboards/ui/sensirvexlor.h"
 #include "link/ui/settingsdialog.h"
 #include "link/ui/tracewindow.h"
@@ -59,15 +64,27 @@ void RejestrujOknaProgramu()
     RejestrujOkno(QStringLiteral("frmZeroShift"),
                   OtwieraczZFabryki(QStringLiteral("frmZeroShift"), ircal::UtworzFrmZeroShift));
     RejestrujOkno(QStringLiteral("frmSerialIR"), OtwieraczZFabryki(QStringLiteral("frmSerialIR"), ircal::UtworzFrmSerialIR));
+    // The IR parameter dialogs of both IR windows and their NTC calibration.
+    irboards::RejestrujDialogiParametrowIR();
     // The newer IR board's window (types 23 and 24).
     RejestrujOkno(QStringLiteral("frmSensIR2ch_vexlor"),
                   OtwieraczZFabryki(QStringLiteral("frmSensIR2ch_vexlor"), irboards::UtworzFrmSensIR2chVexlor));
+    // The readout of all IR gas channels, the results command in service mode.
+    RejestrujOkno(QStringLiteral("frmSensIRAll"),
+                  OtwieraczZFabryki(QStringLiteral("frmSensIRAll"), irboards::UtworzFrmSensIRAll));
     // The CPU settings, modal whoever opens it.
     RejestrujOkno(QStringLiteral("frmNastawyCPU"),
                   OtwieraczZFabryki(QStringLiteral("frmNastawyCPU"), config::UtworzFrmNastawyCPU));
     // The display-screen editor, a child window once; the main window has
     // identified the CPU before it asks.
     RejestrujOkno(QStringLiteral("frmScreens"), OtwieraczZFabryki(QStringLiteral("frmScreens"), config::UtworzFrmScreens));
+    // The analog-output board's window (types 96..111), a child window.
+    RejestrujOkno(QStringLiteral("frmAnaOutUser"),
+                  OtwieraczZFabryki(QStringLiteral("frmAnaOutUser"), config::UtworzFrmAnaOutUser));
+    // The printout editor, a separate window once; the main window has
+    // identified the CPU before it asks.
+    RejestrujOkno(QStringLiteral("frmPrintOuts"),
+                  OtwieraczZFabryki(QStringLiteral("frmPrintOuts"), config::UtworzFrmPrintOuts));
     // The report grid, shown modally by the "Test" command.
     RejestrujOkno(QStringLiteral("frmReportBase"), OtwieraczZFabryki(QStringLiteral("frmReportBase"), [](QWidget* rodzic) {
                       return new reports::frmReportBase(rodzic);
@@ -80,6 +97,15 @@ void RejestrujOknaProgramu()
             return;
         }
         PokazWedlugKontekstu(new reports::frmConvertReport(), k);
+    });
+    // The emission report, a child window opened maximized (compact while
+    // the table holds no serial number).
+    RejestrujOkno(QStringLiteral("frmReportBasedOnFlow"), [](const KontekstOtwarcia& k) {
+        const QString nazwa = QStringLiteral("frmReportBasedOnFlow");
+        const bool zaladowane = ZaladowaneOkno(nazwa) != nullptr;
+        OtwieraczZFabryki(nazwa, [](QWidget* rodzic) { return new flowreport::frmReportBasedOnFlow(rodzic); })(k);
+        if (auto* f = qobject_cast<flowreport::frmReportBasedOnFlow*>(ZaladowaneOkno(nazwa)); f && !zaladowane)
+            f->Maksymalizuj();
     });
     // The live results, modal; it drives the main window's ONLINE and RECORDING strips.
     results::UstawUslugiOknaWynikow({[](bool w) {

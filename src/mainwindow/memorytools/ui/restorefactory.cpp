@@ -24,7 +24,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -189,7 +188,7 @@ void frmRestoreFactory::Form_Load()
     if (m_zaladowana)
         return;
     m_zaladowana = true;
-    QWidget* okno = qobject_cast<QMdiSubWindow*>(parentWidget()) ? parentWidget() : this;
+    QWidget* okno = core::RamkaOkna(this);
     okno->move(core::Twipy(this, 200), core::Twipy(this, 200));
     UstawTekstyJezyka();
     m_text1->setText(UstawienieKatalogu().Value());
