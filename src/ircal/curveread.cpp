@@ -28,7 +28,8 @@ QString TekstGazu(qint32 gaz, int jednostka)
 
 } // namespace
 
-WynikOdczytu CzytajPunktyKalibracyjne(bool fabryczne, WierszePunktow& wiersze, int jednostka, StanIrcal& s)
+WynikOdczytu CzytajPunktyKalibracyjne(bool fabryczne, WierszePunktow& wiersze, int jednostka, StanIrcal& s,
+                                      bool flagiFabryczne)
 {
     const link::PrzypietyAdres przypiety;
     CzytnikKomorekLacza czytnik;
@@ -40,7 +41,8 @@ WynikOdczytu CzytajPunktyKalibracyjne(bool fabryczne, WierszePunktow& wiersze, i
             return w;
         PunktWej& p = wiersze(i);
         p.Aktywny = PunktUzywany(*gaz);
-        s.gAktywnePunkty(rodzaj, i) = PunktUzywany(*gaz);
+        if (!fabryczne || flagiFabryczne)
+            s.gAktywnePunkty(rodzaj, i) = PunktUzywany(*gaz);
         const auto x1 = Czytaj(czytnik, fabryczne ? KomorkaX1PunktuFabrycznego(i) : KomorkaX1Punktu(i), w);
         if (!x1)
             return w;

@@ -26,8 +26,10 @@ struct WynikOdczytu {
 // "# ### ##0"; the tick and the in-use flag of each point (kind 2, factory
 // kind 3). After all eleven, point 1 is ticked with gas "0" and its kind-2
 // flag set. The first failed read ends it: the rows not reached stay as they
-// were and point 1 is left alone. gPunktyKal is not touched.
-WynikOdczytu CzytajPunktyKalibracyjne(bool fabryczne, WierszePunktow& wiersze, int jednostka, StanIrcal& s = stan);
+// were and point 1 is left alone. gPunktyKal is not touched. The newer
+// board's window (`flagiFabryczne` false) keeps no flags of the factory read.
+WynikOdczytu CzytajPunktyKalibracyjne(bool fabryczne, WierszePunktow& wiersze, int jednostka, StanIrcal& s = stan,
+                                      bool flagiFabryczne = true);
 
 // CzytajCharakterystykeIR of either engine: active and factory curve into
 // gTabKal columns 3 and 4, the active points into gPunktyKal fields 3 and 4

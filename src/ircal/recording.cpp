@@ -1,5 +1,6 @@
 #include "ircal/recording.h"
 
+#include "core/bytes.h"
 #include "core/utils.h"
 
 #include <QDir>
@@ -31,6 +32,34 @@ double LiczbaPola(const QString& tekst)
     if (const auto liczba = core::LiczbaZGrupami(tekst))
         return *liczba;
     return core::LiczbaZPoczatku(tekst);
+}
+
+// The snapshot's heading and column line.
+QByteArray NaglowekPlikuPunktow()
+{
+    return "CALIBRATION POINTS" + kKoniecLinii + "#, Gas, , X1i, , X2i, ,K1i, ,Active" + kKoniecLinii;
+}
+
+// One point line of the snapshot: number, gas in ppm, X1, X2, K1 and the tick.
+QByteArray LiniaPunktu(int i, double gaz, double x1, double x2, qint32 k1, bool aktywny)
+{
+    const QString linia = QString::number(i) + QStringLiteral(", ") + core::TekstLiczbyPliku(gaz)
+                          + QStringLiteral(", ppm,") + core::TekstLiczbyPliku(x1) + QStringLiteral(", uV,")
+                          + core::TekstLiczbyPliku(x2) + QStringLiteral(", uV,") + QString::number(k1)
+                          + QStringLiteral(", uV") + (aktywny ? QStringLiteral(", X") : QStringLiteral(", -"));
+    return linia.toUtf8() + kKoniecLinii;
+}
+
+// Opens the points file of `numerSeryjny` in `katalog` anew, its path in
+// `wynik`; false, with the reason in `wynik`, when it cannot.
+bool OtworzPlikPunktow(QFile& plik, const QString& katalog, const QString& numerSeryjny, ZapisPunktow& wynik)
+{
+    plik.setFileName(QDir(katalog).filePath(NazwaPlikuPunktow(numerSeryjny)));
+    wynik.sciezka = plik.fileName();
+    if (plik.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return true;
+    wynik.blad = BladZ(plik);
+    return false;
 }
 
 } // namespace
@@ -126,31 +155,51 @@ QString NazwaPlikuPunktow(const QString& numerSeryjny)
 
 QByteArray TrescPlikuPunktow(const WierszePunktow& wiersze, int jednostka, const TabPunktowAproks& punktyAproks)
 {
-    QByteArray tresc = "CALIBRATION POINTS" + kKoniecLinii;
-    tresc += "#, Gas, , X1i, , X2i, ,K1i, ,Active" + kKoniecLinii;
+    QByteArray tresc = NaglowekPlikuPunktow();
     for (int i = 1; i <= kLiczbaPunktow; ++i) {
         const PunktWej& p = wiersze(i);
         const double gaz = LiczbaPola(p.Stezenie) * (jednostka == 1 ? 10000 : 1);
-        const QString linia = QString::number(i) + QStringLiteral(", ") + core::TekstLiczbyPliku(gaz)
-                              + QStringLiteral(", ppm,") + core::TekstLiczbyPliku(LiczbaPola(p.X1))
-                              + QStringLiteral(", uV,") + core::TekstLiczbyPliku(LiczbaPola(p.X2))
-                              + QStringLiteral(", uV,") + QString::number(punktyAproks(2, i)) + QStringLiteral(", uV")
-                              + (p.Aktywny ? QStringLiteral(", X") : QStringLiteral(", -"));
-        tresc += linia.toUtf8() + kKoniecLinii;
+        tresc += LiniaPunktu(i, gaz, LiczbaPola(p.X1), LiczbaPola(p.X2), punktyAproks(2, i), p.Aktywny);
     }
     return tresc;
+}
+
+ZapisPunktow ZapiszPlikPunktowModulu(const QString& katalog, const QString& numerSeryjny,
+                                     const WierszePunktow& wiersze, int jednostka,
+                                     const TabPunktowAproks& punktyAproks)
+{
+    ZapisPunktow wynik;
+    QFile plik;
+    if (!OtworzPlikPunktow(plik, katalog, numerSeryjny, wynik))
+        return wynik;
+    QByteArray tresc = NaglowekPlikuPunktow();
+    for (int i = 1; i <= kLiczbaPunktow; ++i) {
+        const PunktWej& p = wiersze(i);
+        const auto gaz = core::LiczbaZGrupami(p.Stezenie);
+        const auto x1 = core::LiczbaZGrupami(p.X1);
+        const auto x2 = core::LiczbaZGrupami(p.X2);
+        if (!gaz || !x1 || !x2) {
+            // The lines before the faulty row stay in the file.
+            if (const auto blad = Zapisz(plik, tresc))
+                wynik.blad = blad;
+            else
+                wynik.blad = BladPliku{13, QStringLiteral("Type mismatch (row %1)").arg(i)};
+            return wynik;
+        }
+        tresc += LiniaPunktu(i, *gaz * (jednostka == 1 ? 10000 : 1), core::ZaokraglijDoParzystej(*x1),
+                             core::ZaokraglijDoParzystej(*x2), punktyAproks(2, i), p.Aktywny);
+    }
+    wynik.blad = Zapisz(plik, tresc);
+    return wynik;
 }
 
 ZapisPunktow ZapiszPlikPunktow(const QString& katalog, const QString& numerSeryjny, const WierszePunktow& wiersze,
                                int jednostka, const TabPunktowAproks& punktyAproks)
 {
     ZapisPunktow wynik;
-    QFile plik(QDir(katalog).filePath(NazwaPlikuPunktow(numerSeryjny)));
-    wynik.sciezka = plik.fileName();
-    if (!plik.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        wynik.blad = BladZ(plik);
+    QFile plik;
+    if (!OtworzPlikPunktow(plik, katalog, numerSeryjny, wynik))
         return wynik;
-    }
     wynik.blad = Zapisz(plik, TrescPlikuPunktow(wiersze, jednostka, punktyAproks));
     return wynik;
 }

@@ -88,4 +88,12 @@ struct ZapisPunktow {
 ZapisPunktow ZapiszPlikPunktow(const QString& katalog, const QString& numerSeryjny, const WierszePunktow& wiersze,
                                int jednostka, const TabPunktowAproks& punktyAproks);
 
+// The newer board's snapshot, under the same name: gas, X1 and X2 must be
+// numbers (group blanks belong to them), X1 and X2 are written as whole
+// numbers. A row that is not ends the file before it, with the lines before
+// it written, and is the error. The file is closed on every path.
+ZapisPunktow ZapiszPlikPunktowModulu(const QString& katalog, const QString& numerSeryjny,
+                                     const WierszePunktow& wiersze, int jednostka,
+                                     const TabPunktowAproks& punktyAproks);
+
 } // namespace vx::ircal

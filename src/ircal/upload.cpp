@@ -77,18 +77,6 @@ StanWysylki ZapisZEchem::Zapisz(int komorka, const BajtyKomorki& b)
     }
 }
 
-void UstawStatusGlowny(const QString& tekst)
-{
-    if (link::UslugiOknaGlownego* u = link::BiezaceLacze().uslugi())
-        u->UstawTekstStatusu(tekst);
-}
-
-void OdswiezGlowne()
-{
-    if (link::UslugiOknaGlownego* u = link::BiezaceLacze().uslugi())
-        u->OdswiezOknoGlowne();
-}
-
 FlagiPunktow FlagiZWierszy(const WierszePunktow& wiersze)
 {
     FlagiPunktow f{};

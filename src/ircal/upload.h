@@ -9,6 +9,7 @@
 #include "ircal/eemap.h"
 #include "ircal/irsettings.h"
 #include "ircal/state.h"
+#include "link/transport.h"
 
 #include <QDate>
 #include <QString>
@@ -76,8 +77,8 @@ struct UslugiWysylki {
 };
 
 // The main window's status text and refresh (nothing without a main window).
-void UstawStatusGlowny(const QString& tekst);
-void OdswiezGlowne();
+using link::OdswiezGlowne;
+using link::UstawStatusGlowny;
 
 // Points in use, 1..11 (index 0..10): the older window's ticks or the
 // module's Aktywny flags.

@@ -4,8 +4,8 @@
 // nested readings and the close that waits for its exchange; and the main
 // window's calibration command on the shipped configuration.
 
-#include "../link/analizator_fixture.h"
 #include "../mainwindow/okno_fixture.h"
+#include "okno_vexlor_fixture.h"
 
 #include "core/state.h"
 #include "core/utils.h"
@@ -42,110 +42,9 @@ using namespace vx;
 using irboards::frmSensIR2ch_vexlor;
 using sim::RodzajUsterki;
 using sim::Usterka;
-
-namespace {
-
-bool Czekaj(const std::function<bool()>& warunek, int ms = 3000)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!warunek() && t.elapsed() < ms)
-        test::Pompuj(2);
-    return warunek();
-}
-
-// The newer board with live channels 0..5, results 0, 2, 3 and its thermostat.
-sim::Modul PlytaVexlor()
-{
-    sim::Modul m = sim::NowszyModulIR();
-    m.ustawSygnal(0, 512000);
-    m.krokiSygnalow[0] = 35;
-    m.ustawSygnal(1, 498000);
-    m.krokiSygnalow[1] = -20;
-    m.ustawSygnal(2, 24000);
-    m.ustawSygnal(3, 25000);
-    m.ustawSygnal(4, 200000);
-    m.ustawSygnal(5, 200001);
-    m.ustawWynik(0, 1050, QByteArray("\x40\x9C\x80", 3)); // normalised 40000
-    m.ustawWynik(2, 2315);
-    m.ustawWynik(3, 2400);
-    m.zapiszRam(3, 0, QByteArray("\xD0\x89\x10\x27\x05\x00\x0A\x00\x14\x01", 10));
-    m.zapiszRam(3, 10, QByteArray("\x08\x98\x8C", 3));
-    m.zapiszRam(3, 29, QByteArray("\xF6\x7F\x0A\x80\xFF\xFF", 6));
-    m.zapiszRam(3, 35, QByteArray("\x2C\x81", 2));
-    return m;
-}
-
-class OknoVexlor : public test::TestAnalizatora {
-protected:
-    void SetUp() override
-    {
-        TestAnalizatora::SetUp();
-        ircal::Resetuj();
-        core::stan.gTrybSerwisowy = true;
-        plyta = analizator.wstawModul(3, PlytaVexlor());
-        link::stan.gModuly[3] = {23, 6};
-        Zaznacz(3);
-    }
-    void TearDown() override
-    {
-        if (forma) {
-            forma->Timer1()->stop();
-            forma.reset();
-        }
-        ircal::Resetuj();
-        TestAnalizatora::TearDown();
-    }
-
-    frmSensIR2ch_vexlor* Otworz(int tikMs = 15)
-    {
-        forma = std::make_unique<frmSensIR2ch_vexlor>();
-        forma->Timer1()->setInterval(tikMs);
-        forma->Form_Load();
-        return forma.get();
-    }
-    QString Pole(const char* nazwa) const
-    {
-        const auto tekst = core::TekstKontrolki(forma.get(), QLatin1String(nazwa));
-        if (!tekst)
-            ADD_FAILURE() << "no control " << nazwa;
-        return tekst.value_or(QString());
-    }
-    QWidget* Kontrolka(const char* nazwa) const
-    {
-        auto* w = forma->findChild<QWidget*>(QLatin1String(nazwa));
-        EXPECT_NE(w, nullptr) << nazwa;
-        return w;
-    }
-    // Module orders the analyzer took: (code, P1..P6).
-    int LiczbaRozkazow(quint8 kod, int p1 = -1, int p3 = -1) const
-    {
-        int n = 0;
-        for (const QByteArray& r : RamkiAnalizatora())
-            if (r.size() == 9 && quint8(r[2]) == kod && (p1 < 0 || quint8(r[3]) == p1) && (p3 < 0 || quint8(r[5]) == p3))
-                ++n;
-        return n;
-    }
-    QStringList Teksty() const
-    {
-        QStringList t;
-        for (const auto& k : komunikaty.komunikaty)
-            t.append(k.tekst);
-        return t;
-    }
-    QStringList LiniePliku() const
-    {
-        QFile f(QDir(core::stan.gKatalogDanych).filePath(QStringLiteral("Recording.csv")));
-        if (!f.open(QIODevice::ReadOnly))
-            return {};
-        return QString::fromUtf8(f.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
-    }
-
-    sim::Modul* plyta = nullptr;
-    std::unique_ptr<frmSensIR2ch_vexlor> forma;
-};
-
-} // namespace
+using test::Czekaj;
+using test::OknoVexlor;
+using test::PlytaVexlor;
 
 TEST_F(OknoVexlor, NastawyZnanejPlyty)
 {

@@ -4,7 +4,7 @@
 // the dialogs registered by name, and a helper that acts on a modal dialog
 // from inside its own event loop.
 
-#include "../link/analizator_fixture.h"
+#include "../common/okno_modulu_fixture.h"
 
 #include "core/state.h"
 #include "ircal/state.h"
@@ -14,8 +14,6 @@
 #include "ircal/ui/zeroshiftdialog.h"
 #include "mainwindow/ui/windowregistry.h"
 #include "tools/irprofile.h"
-
-#include "core/ui/namedcontrols.h"
 
 #include <gtest/gtest.h>
 
@@ -30,29 +28,11 @@
 
 namespace vx::test {
 
-// Runs `krok` on the visible dialog of type T once it shows (looked for every
-// few milliseconds, for a while).
-template <typename T>
-void GdyPokazany(std::function<void(T*)> krok, int proby = 200)
-{
-    QTimer::singleShot(2, [krok = std::move(krok), proby] {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* t = qobject_cast<T*>(w); t && t->isVisible()) {
-                krok(t);
-                return;
-            }
-        if (proby > 0)
-            GdyPokazany<T>(krok, proby - 1);
-        else
-            ADD_FAILURE() << "dialog not shown";
-    });
-}
-
-class TestOknaIR : public TestAnalizatora {
+class TestOknaIR : public TestOknaModulu<ircal::frmSensIR2ch> {
 protected:
     void SetUp() override
     {
-        TestAnalizatora::SetUp();
+        TestOknaModulu::SetUp();
         ircal::Resetuj();
         core::stan.gTrybSerwisowy = true;
         plyta = analizator.wstawModul(3, sim::StarszyModulIR());
@@ -75,69 +55,13 @@ protected:
     }
     void TearDown() override
     {
-        if (forma) {
-            forma->Timer1()->stop();
-            forma.reset();
-        }
+        ZamknijOkno();
         mainwindow::WyrejestrujWszystkieOkna();
         ircal::Resetuj();
-        TestAnalizatora::TearDown();
-    }
-
-    // The window loaded, measuring with a short tick.
-    ircal::frmSensIR2ch* Otworz(int tikMs = 15)
-    {
-        forma = std::make_unique<ircal::frmSensIR2ch>();
-        forma->Timer1()->setInterval(tikMs);
-        forma->Form_Load();
-        return forma.get();
-    }
-
-    QString Pole(const char* nazwa) const
-    {
-        const auto tekst = core::TekstKontrolki(forma.get(), QLatin1String(nazwa));
-        if (!tekst)
-            ADD_FAILURE() << "no control " << nazwa;
-        return tekst.value_or(QString());
-    }
-    QWidget* Kontrolka(const char* nazwa) const
-    {
-        auto* w = forma->findChild<QWidget*>(QLatin1String(nazwa));
-        EXPECT_NE(w, nullptr) << nazwa;
-        return w;
-    }
-    void Kliknij(const char* nazwa) const
-    {
-        auto* b = forma->findChild<QAbstractButton*>(QLatin1String(nazwa));
-        ASSERT_NE(b, nullptr) << nazwa;
-        b->click();
-    }
-    // Measuring stopped, so the setting commands are on.
-    void Zatrzymaj()
-    {
-        if (forma->Timer1()->isActive())
-            forma->Command7_Click();
-    }
-
-    // Module orders taken, as (code, P1..P6).
-    QList<QByteArray> Rozkazy() const
-    {
-        QList<QByteArray> r;
-        for (const QByteArray& ramka : RamkiAnalizatora())
-            if (ramka.size() == 9)
-                r.append(ramka.mid(2));
-        return r;
-    }
-    QStringList Teksty() const
-    {
-        QStringList t;
-        for (const auto& k : komunikaty.komunikaty)
-            t.append(k.tekst);
-        return t;
+        TestOknaModulu::TearDown();
     }
 
     sim::Modul* plyta = nullptr;
-    std::unique_ptr<ircal::frmSensIR2ch> forma;
 };
 
 } // namespace vx::test

@@ -216,13 +216,7 @@ protected:
         return z;
     }
 
-    QStringList Teksty() const
-    {
-        QStringList t;
-        for (const auto& k : komunikaty.komunikaty)
-            t.append(k.tekst);
-        return t;
-    }
+    QStringList Teksty() const { return komunikaty.tekstyKomunikatow(); }
 
     static QStringList LiniePliku(const QString& sciezka)
     {

@@ -12,7 +12,6 @@
 
 #include <QCheckBox>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QRadioButton>
 #include <QShortcut>
 
@@ -21,21 +20,12 @@ using namespace vx::ircal;
 using core::Odpowiedz;
 using sim::RodzajUsterki;
 using sim::Usterka;
+using test::Czekaj;
 using test::CzytajPlik;
 
 namespace {
 
 class OknoSensIR2ch : public test::TestOknaIR {};
-
-// Waits until `warunek` holds or `ms` have passed.
-bool Czekaj(const std::function<bool()>& warunek, int ms = 2000)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!warunek() && t.elapsed() < ms)
-        test::Pompuj(2);
-    return warunek();
-}
 
 } // namespace
 

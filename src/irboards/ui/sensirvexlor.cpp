@@ -8,7 +8,10 @@
 #include "core/state.h"
 #include "core/ui/namedcontrols.h"
 #include "core/utils.h"
+#include "ircal/curveread.h"
 #include "ircal/linkreader.h"
+#include "ircal/recording.h"
+#include "ircal/ui/chartwindow.h"
 #include "ircal/state.h"
 #include "link/connect.h"
 #include "link/orders.h"
@@ -21,16 +24,17 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMdiSubWindow>
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QShortcut>
+#include <QSignalBlocker>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -226,6 +230,7 @@ void frmSensIR2ch_vexlor::Zbuduj()
     // Measurements.
     auto* frame3 = Grupa(QStringLiteral("Frame3"), this);
     auto* g3 = new QGridLayout(frame3);
+    g3->setVerticalSpacing(1);
     const struct {
         const char* opis;
         const char* pole;
@@ -264,6 +269,7 @@ void frmSensIR2ch_vexlor::Zbuduj()
     // Calibration points.
     auto* frame9 = Grupa(QStringLiteral("Frame9"), this);
     auto* g9 = new QGridLayout(frame9);
+    g9->setVerticalSpacing(1);
     g9->addWidget(Etykieta(QStringLiteral("Label12(1)"), frame9), 0, 1);
     g9->addWidget(Etykieta(QStringLiteral("lblJedn(1)"), frame9), 1, 1);
     g9->addWidget(Etykieta(QStringLiteral("Label2"), frame9), 0, 2, 1, 2);
@@ -273,6 +279,8 @@ void frmSensIR2ch_vexlor::Zbuduj()
         const auto k = static_cast<std::size_t>(i);
         auto* check = new QCheckBox(QString::number(i), frame9);
         check->setObjectName(QStringLiteral("Check2(%1)").arg(i));
+        m_check2[k] = check;
+        connect(check, &QCheckBox::clicked, this, [this, i] { Check2_Click(i); });
         m_txtStezenie[k] = Pole(QStringLiteral("txtStezenie(%1)").arg(i), frame9, 7, false);
         m_text2[k] = Pole(QStringLiteral("Text2(%1)").arg(i), frame9, 10, false);
         m_text21[k] = Pole(QStringLiteral("Text21(%1)").arg(i), frame9, 10, false);
@@ -280,19 +288,22 @@ void frmSensIR2ch_vexlor::Zbuduj()
         g9->addWidget(m_txtStezenie[k], i + 1, 1);
         g9->addWidget(m_text2[k], i + 1, 2);
         g9->addWidget(m_text21[k], i + 1, 3);
-        g9->addWidget(Przycisk(QStringLiteral("cmdKalibruj(%1)").arg(i), frame9), i + 1, 4);
+        auto* capture = Przycisk(QStringLiteral("cmdKalibruj(%1)").arg(i), frame9);
+        connect(capture, &QPushButton::clicked, this, [this, i] { cmdKalibruj_Click(i); });
+        g9->addWidget(capture, i + 1, 4);
+        for (QLineEdit* pole : {m_txtStezenie[k], m_text2[k], m_text21[k]})
+            pole->installEventFilter(this);
     }
     auto* polecenia = new QGridLayout;
     const char* punkty[] = {"Command3", "Command14", "Command4", "Command2", "Command18"};
     for (int i = 0; i < 5; ++i)
         polecenia->addWidget(Przycisk(QLatin1String(punkty[i]), frame9), i / 3, i % 3);
     g9->addLayout(polecenia, 13, 0, 1, 5);
-    auto* gaz = new QHBoxLayout;
-    gaz->addWidget(new QLabel(QStringLiteral("Calibration gas:"), frame9));
+    // Under the commands, as narrow as they are, so the window fits a small screen.
+    polecenia->addWidget(new QLabel(QStringLiteral("Calibration gas:"), frame9), 2, 0, Qt::AlignRight);
     m_gazy = new QComboBox(frame9);
     m_gazy->setObjectName(QStringLiteral("cbCalibGasList"));
-    gaz->addWidget(m_gazy, 1);
-    g9->addLayout(gaz, 14, 0, 1, 5);
+    polecenia->addWidget(m_gazy, 2, 1, 1, 2);
 
     // The window's own controls.
     auto* lblVersion = Etykieta(QStringLiteral("lblVersion"), this);
@@ -334,49 +345,73 @@ void frmSensIR2ch_vexlor::Zbuduj()
     calosc->addLayout(dol);
 
     // The dialogs of the settings commands, by name; one not registered yet
-    // opens nothing.
+    // opens nothing. Command6 (range) pauses measuring: its own handler.
+    enum class Opener { Nic, Forma, Nazwa };
+    enum class Potem { Nic, ZwolnijForme, Nastawy, ZwolnijINastawy, Cisnienie };
     const struct {
         const char* przycisk;
         const char* dialog;
-        bool forma; // gFormaWywolujaca, else gNazwaFormyWywolujacej
-    } dialogi[] = {{"Command9", "frmTypIR", true},       {"Command6", "frmZakresIR", true},
-                   {"Command10", "FrmDividerIR", true},  {"Command12", "FrmAVRTimeIR", false},
-                   {"Command16", "frmSerialIR", false},  {"Command17", "frmZeroShift", true},
-                   {"Command19", "frmSensIRNTCCalib", true}, {"Command20", "diaDryftTermiczny", true}};
+        Opener opener;
+        Potem potem;
+    } dialogi[] = {{"Command9", "frmTypIR", Opener::Forma, Potem::Nic},
+                   {"Command10", "FrmDividerIR", Opener::Forma, Potem::ZwolnijForme},
+                   {"Command12", "FrmAVRTimeIR", Opener::Nazwa, Potem::Nic},
+                   {"Command16", "frmSerialIR", Opener::Nazwa, Potem::Nastawy},
+                   {"Command17", "frmZeroShift", Opener::Forma, Potem::ZwolnijINastawy},
+                   {"Command19", "frmSensIRNTCCalib_vx2", Opener::Nic, Potem::Nic},
+                   {"Command20", "frmDryftTermiczny", Opener::Forma, Potem::Nic},
+                   {"Command28", "frmPressAtm_vx2", Opener::Nic, Potem::Cisnienie}};
     for (const auto& d : dialogi) {
         const QString przycisk = QLatin1String(d.przycisk);
         const QString dialog = QLatin1String(d.dialog);
-        const bool forma = d.forma;
-        connect(findChild<QPushButton*>(przycisk), &QPushButton::clicked, this, [this, przycisk, dialog, forma] {
-            if (forma)
+        const Opener opener = d.opener;
+        const Potem potem = d.potem;
+        connect(findChild<QPushButton*>(przycisk), &QPushButton::clicked, this, [this, przycisk, dialog, opener, potem] {
+            if (opener == Opener::Forma)
                 core::stan.gFormaWywolujaca = this;
-            else
+            else if (opener == Opener::Nazwa)
                 core::stan.gNazwaFormyWywolujacej = kNazwaOknaVexlor;
-            OtworzDialog(dialog, przycisk);
+            const QPointer<frmSensIR2ch_vexlor> okno(this);
+            const bool otwarty = OtworzDialog(dialog, przycisk);
+            if (!okno)
+                return;
+            if (potem == Potem::ZwolnijForme || potem == Potem::ZwolnijINastawy)
+                core::stan.gFormaWywolujaca = nullptr;
+            if (!otwarty)
+                return;
+            if (potem == Potem::Nastawy || potem == Potem::ZwolnijINastawy)
+                WyswietlNastawyIR();
+            else if (potem == Potem::Cisnienie)
+                PokazCisnienie();
         });
     }
+
+    // Writers, the point screen and the calibration gas.
+    const std::pair<const char*, void (frmSensIR2ch_vexlor::*)()> obslugi[] = {
+        {"Command13", &frmSensIR2ch_vexlor::Command13_Click}, {"Command8", &frmSensIR2ch_vexlor::Command8_Click},
+        {"Command15", &frmSensIR2ch_vexlor::Command15_Click}, {"Command21", &frmSensIR2ch_vexlor::Command21_Click},
+        {"Command23", &frmSensIR2ch_vexlor::Command23_Click}, {"Command26", &frmSensIR2ch_vexlor::Command26_Click},
+        {"Command27", &frmSensIR2ch_vexlor::Command27_Click}, {"Command11", &frmSensIR2ch_vexlor::Command11_Click},
+        {"Command5", &frmSensIR2ch_vexlor::Command5_Click},   {"Command24", &frmSensIR2ch_vexlor::Command24_Click},
+        {"Command6", &frmSensIR2ch_vexlor::Command6_Click},   {"Command3", &frmSensIR2ch_vexlor::Command3_Click},
+        {"Command14", &frmSensIR2ch_vexlor::Command14_Click}, {"Command4", &frmSensIR2ch_vexlor::Command4_Click},
+        {"Command2", &frmSensIR2ch_vexlor::Command2_Click},   {"Command18", &frmSensIR2ch_vexlor::Command18_Click},
+    };
+    for (const auto& [nazwa, obsluga] : obslugi)
+        connect(findChild<QPushButton*>(QLatin1String(nazwa)), &QPushButton::clicked, this, obsluga);
+    for (int k = 0; k < 2; ++k)
+        connect(findChild<QPushButton*>(QStringLiteral("Command22(%1)").arg(k)), &QPushButton::clicked, this,
+                [this, k] { Command22_Click(k); });
+    connect(m_gazy, &QComboBox::currentIndexChanged, this, &frmSensIR2ch_vexlor::cbCalibGasList_Click);
 }
 
 // --- main-window services ---------------------------------------------------
 
-void frmSensIR2ch_vexlor::Odswiez()
-{
-    if (link::UslugiOknaGlownego* u = link::BiezaceLacze().uslugi())
-        u->OdswiezOknoGlowne();
-}
+void frmSensIR2ch_vexlor::Odswiez() { link::OdswiezGlowne(); }
 
-void frmSensIR2ch_vexlor::Status(const QString& tekst)
-{
-    if (link::UslugiOknaGlownego* u = link::BiezaceLacze().uslugi())
-        u->UstawTekstStatusu(tekst);
-}
+void frmSensIR2ch_vexlor::Status(const QString& tekst) { link::UstawStatusGlowny(tekst); }
 
-QWidget* frmSensIR2ch_vexlor::Ramka()
-{
-    if (auto* ramka = qobject_cast<QMdiSubWindow*>(parentWidget()))
-        return ramka;
-    return this;
-}
+QWidget* frmSensIR2ch_vexlor::Ramka() { return core::RamkaOkna(this); }
 
 void frmSensIR2ch_vexlor::UstawTeksty(const TekstyKontrolek& teksty)
 {
@@ -530,8 +565,12 @@ void frmSensIR2ch_vexlor::KasujTabliceKalibracyjne() { ircal::KasujTabliceKalibr
 
 void frmSensIR2ch_vexlor::WypelnijListeGazowKalibracyjnych()
 {
-    m_gazy->clear();
-    m_gazy->addItems(GazyKalibracyjne(TekstPola("Text6")));
+    {
+        // Clearing and adding move the index; that is no user's choice.
+        const QSignalBlocker cisza(m_gazy);
+        m_gazy->clear();
+        m_gazy->addItems(GazyKalibracyjne(TekstPola("Text6")));
+    }
     WypelnianieListyGazow = true;
     const int indeks = irboards::IndeksGazuKalibracyjnego(ircal::stan.nastawy.gKodGazuKalibracyjnego);
     m_gazy->setCurrentIndex(indeks);
@@ -597,6 +636,15 @@ void frmSensIR2ch_vexlor::UstalAktywnoscWFormie()
                 w->setEnabled(wlaczona);
     Ustaw("Command7", core::Tekst(pomiar.kluczCommand7));
     m_przyciskEsc = pomiar.przyciskEsc;
+    if (auto* c7 = findChild<QPushButton*>(QStringLiteral("Command7")))
+        c7->setEnabled(!m_blokada && !m_kalibracja);
+    // The potentiometer writer's wait: no command may start another exchange.
+    if (m_blokada) {
+        for (auto* b : findChildren<QAbstractButton*>())
+            if (!qobject_cast<QCheckBox*>(b))
+                b->setEnabled(false);
+        m_gazy->setEnabled(false);
+    }
 }
 
 // --- start / stop -----------------------------------------------------------
@@ -733,13 +781,19 @@ void frmSensIR2ch_vexlor::OdczytCykliczny()
             if (LicznikOdczytuAmplitud == 0) {
                 auto& n = ircal::stan.nastawy;
                 link::CzytajEE(8);
-                if (LaczeUtracone())
+                if (LaczeUtracone()) {
+                    SprawdzCzekanaAmplitude(std::nullopt, std::nullopt);
                     return false;
+                }
                 n.gAmplituda0 = S24(link::stan.gOdp[1], link::stan.gOdp[2], link::stan.gOdp[3]);
                 link::CzytajEE(9);
-                if (LaczeUtracone())
+                if (LaczeUtracone()) {
+                    SprawdzCzekanaAmplitude(n.gAmplituda0, std::nullopt);
                     return false;
+                }
                 n.gAmplituda1 = S24(link::stan.gOdp[1], link::stan.gOdp[2], link::stan.gOdp[3]);
+                // The wait after an amplitude write ends here: the board holds it or not.
+                SprawdzCzekanaAmplitude(n.gAmplituda0, n.gAmplituda1);
                 Ustaw("txtAmpli(0)", QString::number(n.gAmplituda0));
                 Ustaw("txtAmpli(1)", QString::number(n.gAmplituda1));
                 link::CzytajEE(7);
@@ -851,6 +905,361 @@ void frmSensIR2ch_vexlor::ZapiszPomiarDoPliku(const QString& x1, const QString& 
     if (blad)
         MsgBox(core::Tekst("TxtMsg_p_064") + QString::number(blad->numer) + QLatin1Char(' ') + blad->opis,
                Przyciski::OK, Ikona::Krytyczna);
+}
+
+
+// --- settings writers -------------------------------------------------------
+
+void frmSensIR2ch_vexlor::ZajetyPrzez(bool zajety)
+{
+    core::stan.gZajety = zajety;
+    UstalAktywnoscWFormie();
+    Odswiez();
+}
+
+void frmSensIR2ch_vexlor::PokazCisnienie()
+{
+    const auto& n = ircal::stan.nastawy;
+    Ustaw("Text25", TekstCisnieniaVexlor(n.gCisnienieAtm, n.gCisnienieZablokowane));
+}
+
+void frmSensIR2ch_vexlor::ZmienKorekcje(ircal::Korekcja k)
+{
+    const ircal::OpisKorekcji& opis = ircal::OpisKorekcjiIR(k);
+    auto* pole = findChild<QLineEdit*>(opis.pole);
+    const QString odpowiedz = core::InputBox(opis.pytanie, opis.tytul, pole ? pole->text() : QString());
+    const ircal::WpisKorekcji wpis = ircal::OcenOdpowiedzKorekcji(k, odpowiedz);
+    switch (wpis.ocena) {
+    case ircal::OcenaKorekcji::Pusta:
+        return;
+    case ircal::OcenaKorekcji::Dodatnia:
+        MsgBox(core::Tekst("TxtMsg_p_038"), Przyciski::OK, Ikona::Wykrzyknik, core::Tekst("TxtMsg_p_039"));
+        return;
+    case ircal::OcenaKorekcji::Odrzucona:
+        MsgBox(core::Tekst("TxtMsg_p_037"), Przyciski::OK, Ikona::Krytyczna);
+        return;
+    case ircal::OcenaKorekcji::DoZapisu:
+        break;
+    }
+    bool zapisana = false;
+    {
+        const Praca praca(this);
+        zapisana = ircal::ZapiszKorekcjeDoEEPROM(k, wpis.wartosc);
+    }
+    if (pole)
+        pole->setText(QString::number(ircal::PokazywanaKorekcja(k, ircal::stan.nastawy)));
+    if (zapisana)
+        MsgBox(core::Tekst(KluczSukcesuKorekcji(k)), Przyciski::OK, Ikona::Informacja);
+    else
+        MsgBox(core::Tekst("TxtMsg_p_037"), Przyciski::OK, Ikona::Krytyczna);
+}
+
+void frmSensIR2ch_vexlor::Command13_Click() { ZmienKorekcje(ircal::Korekcja::CO2); }
+void frmSensIR2ch_vexlor::Command8_Click() { ZmienKorekcje(ircal::Korekcja::CH4); }
+void frmSensIR2ch_vexlor::Command15_Click() { ZmienKorekcje(ircal::Korekcja::O2); }
+
+void frmSensIR2ch_vexlor::ZapiszNastaweLampy(Nastawa n)
+{
+    WynikZapisuVexlor w;
+    {
+        const Praca praca(this);
+        w = ZapiszNastLampy(n, TekstPola(OpisNastawyVexlor(n).pole));
+    }
+    if (w.zapisany) {
+        WyswietlNastawyIR();
+        return;
+    }
+    // The box shows what the board holds, also when it differs.
+    const auto& ns = ircal::stan.nastawy;
+    const qint32 wartosc = n == Nastawa::DAC             ? ns.gNastawaDAC
+                           : n == Nastawa::Czestotliwosc ? ns.gCzestotliwoscLampy
+                                                         : ns.gWypelnienieLampy;
+    if (!w.odrzucony)
+        Ustaw(OpisNastawyVexlor(n).pole, QString::number(wartosc));
+    MsgBox(TekstNiezapisanej(QStringLiteral("TxtMsg_p_006"), w), Przyciski::OK, Ikona::Krytyczna);
+}
+
+void frmSensIR2ch_vexlor::Command23_Click() { ZapiszNastaweLampy(Nastawa::DAC); }
+void frmSensIR2ch_vexlor::Command26_Click() { ZapiszNastaweLampy(Nastawa::Czestotliwosc); }
+void frmSensIR2ch_vexlor::Command27_Click() { ZapiszNastaweLampy(Nastawa::Wypelnienie); }
+
+void frmSensIR2ch_vexlor::Command21_Click()
+{
+    WynikZapisuVexlor w;
+    const QPointer<frmSensIR2ch_vexlor> okno(this);
+    {
+        // The board settles for 50 s: no command may start an exchange meanwhile.
+        const Praca praca(this);
+        m_blokada = true;
+        UstalAktywnoscWFormie();
+        setCursor(Qt::WaitCursor);
+        Status(core::Tekst("TxtVxW_001"));
+        w = ZapiszNastPotencjometru(TekstPola("txtPote(0)"), TekstPola("txtPote(1)"), TikiPotencjometrow);
+        if (okno) {
+            m_blokada = false;
+            unsetCursor();
+            Status(core::Tekst("TxtMDIG_043"));
+        }
+    }
+    if (!okno)
+        return;
+    UstalAktywnoscWFormie();
+    if (!w.odrzucony) {
+        Ustaw("txtPote(0)", QString::number(ircal::stan.nastawy.gPotencjometr0));
+        Ustaw("txtPote(1)", QString::number(ircal::stan.nastawy.gPotencjometr1));
+    }
+    if (w.zapisany)
+        Command7_Click();
+    else
+        MsgBox(TekstNiezapisanej(QStringLiteral("TxtMsg_p_006"), w), Przyciski::OK, Ikona::Krytyczna);
+}
+
+void frmSensIR2ch_vexlor::Command22_Click(int indeks)
+{
+    qint32 wartosc = 0;
+    WynikZapisuVexlor w;
+    {
+        const Praca praca(this);
+        w = ZapiszNastAmplitudy(indeks, TekstPola(indeks == 0 ? "txtAmpli(0)" : "txtAmpli(1)"), &wartosc);
+    }
+    if (!w.zapisany) {
+        MsgBox(TekstNiezapisanej(QStringLiteral("TxtMsg_p_006"), w), Przyciski::OK, Ikona::Krytyczna);
+        return;
+    }
+    // The board takes the new amplitude over a few readings; the reading
+    // re-reads it when the count is over.
+    m_czekanaAmplituda = CzekanaAmplituda{indeks, wartosc};
+    m_progressBar1->setValue(m_progressBar1->minimum());
+    m_progressBar1->setVisible(true);
+    Command7_Click();
+    LicznikOdczytuAmplitud = m_progressBar1->maximum() - 1;
+}
+
+void frmSensIR2ch_vexlor::SprawdzCzekanaAmplitude(std::optional<qint32> a0, std::optional<qint32> a1)
+{
+    if (!m_czekanaAmplituda)
+        return;
+    const CzekanaAmplituda czekana = *m_czekanaAmplituda;
+    m_czekanaAmplituda.reset();
+    if (const auto blad = SprawdzAmplitude(czekana, czekana.k == 0 ? a0 : a1))
+        // After the reading's step, so the box does not hold the step open.
+        QTimer::singleShot(0, this, [tekst = TekstNiezapisanej(QStringLiteral("TxtMsg_p_006"), *blad)] {
+            MsgBox(tekst, Przyciski::OK, Ikona::Krytyczna);
+        });
+}
+
+void frmSensIR2ch_vexlor::cbCalibGasList_Click()
+{
+    const int indeks = m_gazy->currentIndex();
+    if (indeks >= m_gazy->count() || indeks < 0 || indeks == IndeksGazuKalibracyjnego || WypelnianieListyGazow)
+        return;
+    if (MsgBox(core::Tekst("frmSIR2_038"), Przyciski::TakNie, Ikona::Brak) != core::Odpowiedz::Tak) {
+        m_gazy->setCurrentIndex(IndeksGazuKalibracyjnego);
+        return;
+    }
+    const int kod = irboards::KodGazuKalibracyjnego(indeks);
+    ircal::stan.nastawy.gKodGazuKalibracyjnego = static_cast<quint8>(kod);
+    WynikZapisuVexlor w;
+    {
+        const Praca praca(this);
+        w = ZapiszGazKalibracyjny(kod);
+    }
+    IndeksGazuKalibracyjnego = indeks;
+    if (w.zapisany)
+        MsgBox(core::Tekst("frmSIR2_039"), Przyciski::OK, Ikona::Informacja);
+    else
+        MsgBox(TekstNiezapisanej(QStringLiteral("TxtMsg_p_006"), w), Przyciski::OK, Ikona::Krytyczna);
+}
+
+void frmSensIR2ch_vexlor::Command11_Click()
+{
+    bool udane = false;
+    {
+        const Praca praca(this);
+        ZajetyPrzez(true);
+        udane = ircal::Zerowanie();
+        ZajetyPrzez(false);
+    }
+    if (udane)
+        MsgBox(core::Tekst("TxtMsg_p_035"), Przyciski::OK, Ikona::Informacja);
+    else
+        MsgBox(core::Tekst("TxtIR_001"), Przyciski::OK, Ikona::Krytyczna);
+}
+
+void frmSensIR2ch_vexlor::Command5_Click()
+{
+    bool udane = false;
+    {
+        const Praca praca(this);
+        udane = ircal::modCalibrationIR::UsuwajZerowanie(0);
+    }
+    if (udane)
+        MsgBox(core::Tekst("TxtMsg_p_062"));
+    else
+        MsgBox(core::Tekst("TxtIR_001"), Przyciski::OK, Ikona::Krytyczna);
+}
+
+void frmSensIR2ch_vexlor::Command24_Click()
+{
+    if (MsgBox(QStringLiteral("Do you want to change the date of manufacture for this module?"),
+               Przyciski::TakNieAnuluj, Ikona::Brak, QStringLiteral("Date of manufacture"))
+        != core::Odpowiedz::Tak)
+        return;
+    ircal::WynikWysylki wynik;
+    {
+        const Praca praca(this);
+        wynik = ircal::modCalibrationIR::OdeslijDateKalibracji();
+    }
+    WyswietlNastawyIR();
+    if (!wynik.ok()) {
+        WynikZapisuVexlor w;
+        w.komorka = wynik.komorka;
+        MsgBox(TekstNiezapisanej(QStringLiteral("TxtMsg_p_006"), w), Przyciski::OK, Ikona::Krytyczna);
+    }
+}
+
+void frmSensIR2ch_vexlor::Command6_Click()
+{
+    // The range is written with measuring paused; it comes back as it was.
+    const bool mierzyl = m_timer->isActive();
+    m_timer->stop();
+    ZajetyPrzez(false);
+    core::stan.gFormaWywolujaca = this;
+    const QPointer<frmSensIR2ch_vexlor> okno(this);
+    OtworzDialog(QStringLiteral("frmZakresIR"), QStringLiteral("Command6"));
+    if (!okno)
+        return;
+    if (mierzyl)
+        m_timer->start();
+    ZajetyPrzez(m_timer->isActive());
+}
+
+// --- calibration-point screen -----------------------------------------------
+
+ircal::WierszePunktow frmSensIR2ch_vexlor::Wiersze() const
+{
+    ircal::WierszePunktow w;
+    for (int i = 1; i <= ircal::kLiczbaPunktow; ++i) {
+        const auto k = static_cast<std::size_t>(i);
+        w(i) = ircal::PunktWej{m_check2[k]->isChecked(), m_txtStezenie[k]->text(), m_text2[k]->text(),
+                               m_text21[k]->text()};
+    }
+    return w;
+}
+
+void frmSensIR2ch_vexlor::UstawWiersze(const ircal::WierszePunktow& w)
+{
+    for (int i = 1; i <= ircal::kLiczbaPunktow; ++i) {
+        const auto k = static_cast<std::size_t>(i);
+        m_check2[k]->setChecked(w(i).Aktywny);
+        m_txtStezenie[k]->setText(w(i).Stezenie);
+        m_text2[k]->setText(w(i).X1);
+        m_text21[k]->setText(w(i).X2);
+    }
+}
+
+void frmSensIR2ch_vexlor::Zaznacz(const ircal::Fokus& f)
+{
+    if (f.wiersz < 1 || f.wiersz > ircal::kLiczbaPunktow)
+        return;
+    const auto k = static_cast<std::size_t>(f.wiersz);
+    QLineEdit* pole = f.kolumna == ircal::Kolumna::Stezenie ? m_txtStezenie[k]
+                      : f.kolumna == ircal::Kolumna::X1    ? m_text2[k]
+                                                           : m_text21[k];
+    pole->setFocus();
+    pole->selectAll();
+}
+
+QString frmSensIR2ch_vexlor::NumerSeryjny() const { return TekstPola("Text13"); }
+QString frmSensIR2ch_vexlor::NazwaGazu() const { return TekstPola("Text6"); }
+QString frmSensIR2ch_vexlor::TekstZakresu() const { return TekstPola("Text5"); }
+void frmSensIR2ch_vexlor::UstawTekstCisnienia(const QString& tekst) { Ustaw("Text25", tekst); }
+
+void frmSensIR2ch_vexlor::PokazBlad(const QString& procedura, const core::Blad& blad)
+{
+    core::PokazBlad(procedura, blad);
+}
+
+void frmSensIR2ch_vexlor::OdswiezWykres(const QList<int>& pola) { ircal::frmRaport::OdswiezKalibracje(pola); }
+void frmSensIR2ch_vexlor::PokazWykres(const QList<int>& pola) { ircal::frmRaport::PokazKalibracje(pola); }
+
+bool frmSensIR2ch_vexlor::eventFilter(QObject* obiekt, QEvent* zdarzenie)
+{
+    // A point box selects its whole text when it gets the focus; after the
+    // click that gave it, so the click does not undo the selection.
+    core::ZaznaczTekstPrzyFokusie(obiekt, zdarzenie);
+    return QWidget::eventFilter(obiekt, zdarzenie);
+}
+
+void frmSensIR2ch_vexlor::Check2_Click(int i)
+{
+    const auto k = static_cast<std::size_t>(i);
+    if (!m_check2[k]->isChecked())
+        return;
+    // Captured signals carry their group blanks; they are numbers all the same.
+    core::ZaznaczNieliczbowe({m_text2[k], m_text21[k]});
+}
+
+void frmSensIR2ch_vexlor::cmdKalibruj_Click(int i)
+{
+    const auto k = static_cast<std::size_t>(i);
+    m_text2[k]->setText(core::FormatujZGrupami(ircal::stan.gX1Biezacy, 2));
+    m_text21[k]->setText(core::FormatujZGrupami(ircal::stan.gX2Biezacy, 2));
+    const ircal::ZapisPunktow zapis =
+        ircal::ZapiszPlikPunktowModulu(core::stan.gKatalogDanych, NumerSeryjny(), Wiersze(),
+                                       ircal::stan.nastawy.gJednostkaIR, ircal::stan.gPunktyAproks);
+    if (zapis.blad)
+        Status(QStringLiteral("ERROR: ") + QFileInfo(zapis.sciezka).fileName());
+}
+
+void frmSensIR2ch_vexlor::CzytajPunkty(bool fabryczne)
+{
+    const Praca praca(this);
+    UstawWiersze(PusteWiersze());
+    link::Czekaj(3);
+    ZajetyPrzez(true);
+    ircal::WierszePunktow w = Wiersze();
+    ircal::CzytajPunktyKalibracyjne(fabryczne, w, ircal::stan.nastawy.gJednostkaIR, ircal::stan, false);
+    UstawWiersze(w);
+    ZajetyPrzez(false);
+}
+
+void frmSensIR2ch_vexlor::Command3_Click() { CzytajPunkty(false); }
+void frmSensIR2ch_vexlor::Command14_Click() { CzytajPunkty(true); }
+
+void frmSensIR2ch_vexlor::SensorCalibration()
+{
+    const Praca praca(this);
+    m_kalibracja = true;
+    ZajetyPrzez(true);
+    // X2 of the zero point is the reference; a text that is not a number
+    // stops the run before the engine.
+    if (PrzygotujPunktyWej(Wiersze()))
+        ircal::modCalibrationIR::KalibrujSensorIR(*this, true);
+    else
+        PokazBlad(QStringLiteral("SensorCalibration"), BladKonwersji());
+    m_kalibracja = false;
+    ZajetyPrzez(false);
+}
+
+void frmSensIR2ch_vexlor::Command4_Click() { SensorCalibration(); }
+
+void frmSensIR2ch_vexlor::PodstawDigs()
+{
+    UstawWiersze(PusteWiersze());
+    link::Czekaj(5);
+    UstawWiersze(PodstawDigsVexlor(ircal::stan.nastawy.gDeltaPPM, ircal::stan.nastawy.gJednostkaIR));
+}
+
+void frmSensIR2ch_vexlor::Command2_Click() { PodstawDigs(); }
+
+void frmSensIR2ch_vexlor::Command18_Click()
+{
+    {
+        const Praca praca(this);
+        ircal::CzytajDoWykresu(ircal::Silnik::Modul);
+    }
+    PokazWykres();
 }
 
 } // namespace vx::irboards

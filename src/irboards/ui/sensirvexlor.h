@@ -6,7 +6,9 @@
 // irboards/sensirvexlor.h. Every control has the name the dialogs look it
 // up by ("Text6", "Text9(0)", "txtStezenie(1)", "lblJedn(1)", "Label6").
 
+#include "irboards/irwriters.h"
 #include "irboards/sensirvexlor.h"
+#include "ircal/moduleengine.h"
 
 #include <QWidget>
 
@@ -24,7 +26,7 @@ class QTimer;
 
 namespace vx::irboards {
 
-class frmSensIR2ch_vexlor : public QWidget {
+class frmSensIR2ch_vexlor : public QWidget, public ircal::OknoModuluIR {
     Q_OBJECT
 
 public:
@@ -52,6 +54,50 @@ public:
     void Command7_Click(); // start / stop measuring
     void chkZapis_Click();
 
+    // Settings writers.
+    void Command13_Click(); // CO2 correction
+    void Command8_Click();  // CH4 correction
+    void Command15_Click(); // O2 correction
+    void Command21_Click(); // potentiometers
+    void Command22_Click(int indeks); // amplitude 0 or 1
+    void Command23_Click(); // lamp DAC
+    void Command26_Click(); // lamp frequency
+    void Command27_Click(); // pulse width
+    void cbCalibGasList_Click();
+    void Command11_Click(); // zeroing
+    void Command5_Click();  // removal of the zero
+    void Command24_Click(); // calibration date
+    void Command6_Click();  // range dialog, measuring paused
+
+    // Calibration-point screen.
+    void cmdKalibruj_Click(int indeks); // capture
+    void Check2_Click(int indeks);
+    void Command3_Click();  // read the active points
+    void Command14_Click(); // read the factory points
+    void Command4_Click();  // CALIBRATE
+    void Command2_Click();  // hypothetical data
+    void Command18_Click(); // chart
+    void CzytajPunkty(bool fabryczne);
+    void SensorCalibration();
+    void PodstawDigs();
+
+    // What the module engine needs of the window.
+    QString NumerSeryjny() const override;
+    QString NazwaGazu() const override;
+    QString TekstZakresu() const override;
+    void UstawTekstCisnienia(const QString& tekst) override;
+    void UstawWiersze(const ircal::WierszePunktow& wiersze) override;
+    void Zaznacz(const ircal::Fokus& fokus) override;
+    void PokazBlad(const QString& procedura, const core::Blad& blad) override;
+    void OdswiezWykres(const QList<int>& pola = {}) override;
+    void PokazWykres(const QList<int>& pola = {}) override;
+    ircal::WierszePunktow Wiersze() const;
+
+    // Delay ticks of the potentiometer writer's wait (1000 = 50 s).
+    int TikiPotencjometrow = 1000;
+    // The potentiometer writer waits for the board: every command is off.
+    bool blokada() const { return m_blokada; }
+
     QTimer* Timer1() const { return m_timer; }
     // True while a handler of this window runs exchanges or its reading.
     bool pracuje() const { return m_praca > 0 || m_odczyt; }
@@ -66,6 +112,7 @@ public:
 protected:
     void showEvent(QShowEvent* zdarzenie) override;
     void closeEvent(QCloseEvent* zdarzenie) override;
+    bool eventFilter(QObject* obiekt, QEvent* zdarzenie) override;
 
 private:
     class Praca;
@@ -86,6 +133,13 @@ private:
                      std::optional<QString>* poprzedni, bool calkowite);
     void Kolor(const char* pole);
     bool OtworzDialog(const QString& nazwa, const QString& polecenie);
+    void ZmienKorekcje(ircal::Korekcja k);
+    // Writes the lamp setting from its box; on failure the box shows what the board holds.
+    void ZapiszNastaweLampy(Nastawa n);
+    void ZajetyPrzez(bool zajety);
+    void PokazCisnienie();
+    // The re-read that ends the amplitude wait: a difference is reported.
+    void SprawdzCzekanaAmplitude(std::optional<qint32> a0, std::optional<qint32> a1);
 
     QTimer* m_timer = nullptr;
     QShortcut* m_esc = nullptr;
@@ -94,6 +148,7 @@ private:
     QComboBox* m_gazy = nullptr;
     QProgressBar* m_barOnLine = nullptr;
     QProgressBar* m_progressBar1 = nullptr;
+    std::array<QCheckBox*, 12> m_check2{};
     std::array<QLineEdit*, 12> m_txtStezenie{};
     std::array<QLineEdit*, 12> m_text2{};
     std::array<QLineEdit*, 12> m_text21{};
@@ -102,6 +157,9 @@ private:
     WartosciTermostatu m_termostat;
     int m_praca = 0;
     bool m_odczyt = false;
+    bool m_blokada = false;    // potentiometer wait: every command off
+    bool m_kalibracja = false; // CALIBRATE runs: Start/Stop off
+    std::optional<CzekanaAmplituda> m_czekanaAmplituda;
     bool m_polozenie = false;
 };
 

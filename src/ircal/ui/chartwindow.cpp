@@ -116,6 +116,36 @@ frmRaport* frmRaport::Forma()
 
 frmRaport* frmRaport::Zaladowana() { return gForma; }
 
+namespace {
+void ZaznaczPola(frmRaport* wykres, const QList<int>& pola)
+{
+    for (const int i : pola)
+        if (QCheckBox* pole = wykres->Check1(i))
+            pole->setChecked(true);
+}
+} // namespace
+
+void frmRaport::OdswiezKalibracje(const QList<int>& pola)
+{
+    if (frmRaport* wykres = Zaladowana()) {
+        ZaznaczPola(wykres, pola);
+        wykres->WypelnijWykres();
+    }
+}
+
+void frmRaport::PokazKalibracje(const QList<int>& pola)
+{
+    const bool byla = Zaladowana() != nullptr;
+    frmRaport* wykres = Forma();
+    if (!byla && pola.isEmpty())
+        wykres->Check1(1)->setChecked(true);
+    ZaznaczPola(wykres, pola);
+    wykres->WypelnijWykres();
+    wykres->show();
+    wykres->raise();
+    wykres->activateWindow();
+}
+
 frmRaport::frmRaport(QWidget* rodzic)
     : QWidget(rodzic)
 {

@@ -5,6 +5,7 @@
 
 #include "ircal/chartdata.h"
 
+#include <QList>
 #include <QWidget>
 
 #include <array>
@@ -27,6 +28,12 @@ public:
     static frmRaport* Forma();
     // The loaded instance, or nullptr.
     static frmRaport* Zaladowana();
+    // A board window's calibration: the loaded chart with the boxes of `pola`
+    // ticked, redrawn (nothing when none is loaded).
+    static void OdswiezKalibracje(const QList<int>& pola = {});
+    // The chart shown not modal and brought to the front; a chart loaded now
+    // with no boxes given gets Check1(1) ticked.
+    static void PokazKalibracje(const QList<int>& pola = {});
 
     ~frmRaport() override;
 

@@ -20,7 +20,7 @@ using core::Ikona;
 using core::MsgBox;
 using core::Przyciski;
 
-frmZakresIR::frmZakresIR(QWidget* rodzic) : QDialog(rodzic)
+frmZakresIR::frmZakresIR(QWidget* rodzic) : DialogZapisu(rodzic)
 {
     setObjectName(QStringLiteral("frmZakresIR"));
     m_grupa = new QButtonGroup(this);
@@ -91,13 +91,5 @@ void frmZakresIR::Command1_Click()
 }
 
 void frmZakresIR::Command2_Click() { reject(); }
-
-void frmZakresIR::reject()
-{
-    // Closing while the write waits would pull the dialog from under it.
-    if (m_trwa)
-        return;
-    QDialog::reject();
-}
 
 } // namespace vx::ircal

@@ -4,7 +4,7 @@
 // puts the value read back into the calling window's Text4 and Text5
 // (gFormaWywolujaca).
 
-#include <QDialog>
+#include "core/ui/writedialog.h"
 
 #include <array>
 
@@ -14,7 +14,7 @@ class QRadioButton;
 
 namespace vx::ircal {
 
-class frmZakresIR : public QDialog {
+class frmZakresIR : public core::DialogZapisu {
     Q_OBJECT
 public:
     explicit frmZakresIR(QWidget* rodzic = nullptr);
@@ -23,8 +23,6 @@ public:
     void Command2_Click(); // close without saving
     QRadioButton* Option1(int indeks) const;
 
-    void reject() override;
-
 private:
     void UstawTekstyJezyka();
 
@@ -32,7 +30,6 @@ private:
     QButtonGroup* m_grupa = nullptr;
     QPushButton* m_command1 = nullptr;
     QPushButton* m_command2 = nullptr;
-    bool m_trwa = false; // a write waits for its replies
 };
 
 QWidget* UtworzFrmZakresIR(QWidget* rodzic = nullptr);

@@ -30,7 +30,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMdiSubWindow>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
@@ -336,24 +335,11 @@ void frmSensIR2ch::Zbuduj()
 
 // --- main-window services ---------------------------------------------------
 
-void frmSensIR2ch::Odswiez()
-{
-    if (link::UslugiOknaGlownego* u = link::BiezaceLacze().uslugi())
-        u->OdswiezOknoGlowne();
-}
+void frmSensIR2ch::Odswiez() { link::OdswiezGlowne(); }
 
-void frmSensIR2ch::Status(const QString& tekst)
-{
-    if (link::UslugiOknaGlownego* u = link::BiezaceLacze().uslugi())
-        u->UstawTekstStatusu(tekst);
-}
+void frmSensIR2ch::Status(const QString& tekst) { link::UstawStatusGlowny(tekst); }
 
-QWidget* frmSensIR2ch::Ramka()
-{
-    if (auto* ramka = qobject_cast<QMdiSubWindow*>(parentWidget()))
-        return ramka;
-    return this;
-}
+QWidget* frmSensIR2ch::Ramka() { return core::RamkaOkna(this); }
 
 void frmSensIR2ch::UstawTeksty(const TekstyKontrolek& teksty)
 {
@@ -653,9 +639,7 @@ bool frmSensIR2ch::eventFilter(QObject* obiekt, QEvent* zdarzenie)
 {
     // A point box selects its whole text when it gets the focus; after the
     // click that gave it, so the click does not undo the selection.
-    if (zdarzenie->type() == QEvent::FocusIn)
-        if (auto* pole = qobject_cast<QLineEdit*>(obiekt))
-            QTimer::singleShot(0, pole, [pole] { pole->selectAll(); });
+    core::ZaznaczTekstPrzyFokusie(obiekt, zdarzenie);
     return QWidget::eventFilter(obiekt, zdarzenie);
 }
 
@@ -666,12 +650,7 @@ void frmSensIR2ch::Check2_Click(int i)
     if (!m_check2[k]->isChecked())
         return;
     // Captured signals carry their group blanks; they are numbers all the same.
-    for (QLineEdit* pole : {m_text2[k], m_text21[k]}) {
-        if (!core::LiczbaZGrupami(pole->text())) {
-            pole->selectAll();
-            pole->setFocus();
-        }
-    }
+    core::ZaznaczNieliczbowe({m_text2[k], m_text21[k]});
 }
 
 void frmSensIR2ch::cmdKalibruj_Click(int i)
@@ -710,35 +689,9 @@ void frmSensIR2ch::Command14_Click()
     CzytajPunktyDoOkna(*this, true);
 }
 
-namespace {
-void ZaznaczPola(frmRaport* wykres, const QList<int>& pola)
-{
-    for (const int i : pola)
-        if (QCheckBox* pole = wykres->Check1(i))
-            pole->setChecked(true);
-}
-} // namespace
+void frmSensIR2ch::OdswiezWykres(const QList<int>& pola) { frmRaport::OdswiezKalibracje(pola); }
 
-void frmSensIR2ch::OdswiezWykres(const QList<int>& pola)
-{
-    if (frmRaport* wykres = frmRaport::Zaladowana()) {
-        ZaznaczPola(wykres, pola);
-        wykres->WypelnijWykres();
-    }
-}
-
-void frmSensIR2ch::PokazWykres(const QList<int>& pola)
-{
-    const bool byla = frmRaport::Zaladowana() != nullptr;
-    frmRaport* wykres = frmRaport::Forma();
-    if (!byla && pola.isEmpty())
-        wykres->Check1(1)->setChecked(true);
-    ZaznaczPola(wykres, pola);
-    wykres->WypelnijWykres();
-    wykres->show();
-    wykres->raise();
-    wykres->activateWindow();
-}
+void frmSensIR2ch::PokazWykres(const QList<int>& pola) { frmRaport::PokazKalibracje(pola); }
 
 void frmSensIR2ch::Command18_Click()
 {

@@ -40,7 +40,7 @@ PoleWywolujacego Wywolujacy()
 
 } // namespace
 
-frmSerialIR::frmSerialIR(QWidget* rodzic) : QDialog(rodzic)
+frmSerialIR::frmSerialIR(QWidget* rodzic) : DialogZapisu(rodzic)
 {
     setObjectName(QStringLiteral("frmSerialIR"));
     m_label1 = new QLabel(QStringLiteral("Numer seryjny sensora"), this);
@@ -104,12 +104,5 @@ void frmSerialIR::Command2_Click()
 }
 
 void frmSerialIR::Command1_Click() { reject(); }
-
-void frmSerialIR::reject()
-{
-    if (m_trwa)
-        return;
-    QDialog::reject();
-}
 
 } // namespace vx::ircal

@@ -4,7 +4,7 @@
 // serial box from a fixed table; the dialog starts from that box's text and
 // writes the number read back into it after a verified save.
 
-#include <QDialog>
+#include "core/ui/writedialog.h"
 
 class QLabel;
 class QLineEdit;
@@ -12,15 +12,13 @@ class QPushButton;
 
 namespace vx::ircal {
 
-class frmSerialIR : public QDialog {
+class frmSerialIR : public core::DialogZapisu {
     Q_OBJECT
 public:
     explicit frmSerialIR(QWidget* rodzic = nullptr);
 
     void Command2_Click(); // save
     void Command1_Click(); // cancel
-
-    void reject() override;
 
 private:
     void UstawTekstyJezyka();
@@ -29,7 +27,6 @@ private:
     QLabel* m_label1 = nullptr;
     QPushButton* m_command1 = nullptr;
     QPushButton* m_command2 = nullptr;
-    bool m_trwa = false;
 };
 
 QWidget* UtworzFrmSerialIR(QWidget* rodzic = nullptr);

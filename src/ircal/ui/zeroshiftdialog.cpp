@@ -37,7 +37,7 @@ int TypWybranegoModulu()
 
 } // namespace
 
-frmZeroShift::frmZeroShift(QWidget* rodzic) : QDialog(rodzic)
+frmZeroShift::frmZeroShift(QWidget* rodzic) : DialogZapisu(rodzic)
 {
     setObjectName(QStringLiteral("frmZeroShift"));
     auto etykieta = [this](const char* nazwa, const char* tekst) {
@@ -126,12 +126,5 @@ void frmZeroShift::OKButton_Click()
 }
 
 void frmZeroShift::CancelButton_Click() { reject(); }
-
-void frmZeroShift::reject()
-{
-    if (m_trwa)
-        return;
-    QDialog::reject();
-}
 
 } // namespace vx::ircal

@@ -4,7 +4,7 @@
 // the values read back into the calling window's txtZeroShift, Label16 and
 // txtZeroGas (gFormaWywolujaca). A value read back that differs keeps it open.
 
-#include <QDialog>
+#include "core/ui/writedialog.h"
 
 class QLabel;
 class QLineEdit;
@@ -12,15 +12,13 @@ class QPushButton;
 
 namespace vx::ircal {
 
-class frmZeroShift : public QDialog {
+class frmZeroShift : public core::DialogZapisu {
     Q_OBJECT
 public:
     explicit frmZeroShift(QWidget* rodzic = nullptr);
 
     void OKButton_Click();
     void CancelButton_Click();
-
-    void reject() override;
 
 private:
     void UstawTekstyJezyka();
@@ -32,7 +30,6 @@ private:
     QLabel* m_label5 = nullptr;
     QPushButton* m_ok = nullptr;
     QPushButton* m_anuluj = nullptr;
-    bool m_trwa = false;
 };
 
 QWidget* UtworzFrmZeroShift(QWidget* rodzic = nullptr);
