@@ -1,0 +1,290 @@
+#include "compensation/drift.h"
+
+#include "compensation/cells.h"
+
+#include "core/bytes.h"
+#include "core/state.h"
+#include "core/utils.h"
+#include "link/orders.h"
+#include "link/state.h"
+#include "link/transport.h"
+
+#include <cmath>
+
+namespace vx::compensation {
+
+namespace {
+
+constexpr int kOdstepTabel = 11;
+
+int Indeks(int komorka) { return komorka - kPierwszaKomorkaDryftu; }
+
+// A typed value: digit-group blanks belong to the number; rounded half to
+// even, within [minimum, maksimum].
+std::optional<qint64> Calkowita(const QString& tekst, qint64 minimum, qint64 maksimum)
+{
+    const auto liczba = core::LiczbaZGrupami(tekst);
+    if (!liczba)
+        return std::nullopt;
+    const double v = core::ZaokraglijDoParzystej(*liczba);
+    if (!std::isfinite(v) || v < double(minimum) || v > double(maksimum))
+        return std::nullopt;
+    return static_cast<qint64>(v);
+}
+
+std::optional<double> Temperatura(const QString& tekst)
+{
+    const auto liczba = core::LiczbaZGrupami(tekst);
+    if (!liczba || *liczba < kMinTemperaturaDryftu || *liczba > kMaksTemperaturaDryftu)
+        return std::nullopt;
+    return *liczba;
+}
+
+QString Lista(const QList<int>& komorki)
+{
+    QStringList teksty;
+    for (const int k : komorki)
+        teksty.append(QStringLiteral("%1 (%2)").arg(k).arg(NazwaPolaKomorki(k)));
+    return teksty.join(QStringLiteral(", "));
+}
+
+void DodajLinie(QString& tekst, const QString& naglowek, const QList<int>& komorki)
+{
+    if (!komorki.isEmpty())
+        tekst += QLatin1Char('\n') + naglowek + QLatin1Char(' ') + Lista(komorki);
+}
+
+} // namespace
+
+int KomorkaWzorca(int tabela) { return kPierwszaKomorkaDryftu + kOdstepTabel * tabela; }
+int KomorkaSygnalu(int tabela, int punkt) { return KomorkaWzorca(tabela) + 1 + punkt; }
+int KomorkaTemperatury(int tabela, int punkt) { return KomorkaWzorca(tabela) + 1 + kLiczbaPunktowDryftu + punkt; }
+
+QList<int> KolejnoscZapisuDryftu()
+{
+    QList<int> k{KomorkaWzorca(0), KomorkaWzorca(1)};
+    for (int t = 0; t < 2; ++t)
+        for (int i = 0; i < kLiczbaPunktowDryftu; ++i)
+            k.append(KomorkaSygnalu(t, i));
+    for (int t = 0; t < 2; ++t)
+        for (int i = 0; i < kLiczbaPunktowDryftu; ++i)
+            k.append(KomorkaTemperatury(t, i));
+    return k;
+}
+
+QString NazwaPolaKomorki(int komorka)
+{
+    const int w = Indeks(komorka);
+    if (w < 0 || w >= kLiczbaKomorekDryftu)
+        return QString();
+    const int t = w / kOdstepTabel;
+    const int r = w % kOdstepTabel;
+    const QString c = QString::number(t);
+    if (r == 0)
+        return QStringLiteral("txtWzorzecC") + c;
+    if (r <= kLiczbaPunktowDryftu)
+        return QStringLiteral("gasC%1(%2)").arg(c).arg(r - 1);
+    return QStringLiteral("tempC%1(%2)").arg(c).arg(r - 1 - kLiczbaPunktowDryftu);
+}
+
+// --- codecs -------------------------------------------------------------------
+
+BajtyKomorki KodujWzorzec(qint64 wartosc)
+{
+    const quint32 v = quint32(wartosc);
+    return {quint8(v & 0xFF), quint8((v >> 8) & 0xFF), quint8((v >> 16) & 0xFF), quint8((v >> 24) & 0xFF)};
+}
+
+BajtyKomorki KodujSygnal(qint64 wartosc)
+{
+    const core::Bajty24 b = core::DoOffset24(int(wartosc));
+    return {b.b0, b.b1, b.b2, 0};
+}
+
+BajtyKomorki KodujTemperature(double stopnie, bool uzyty)
+{
+    const int setne = int(core::ZaokraglijDoParzystej(stopnie * 100.0));
+    const core::Bajty16 b = core::DoOffset16(setne);
+    return {b.lo, b.hi, quint8(uzyty ? 0 : 1), 0};
+}
+
+QString TekstTemperaturyDryftu(double stopnie) { return core::TekstLiczbyRegionalny(stopnie, 2); }
+
+void WpiszKomorke(PolaDryftu& pola, int komorka, const BajtyKomorki& b)
+{
+    const int w = Indeks(komorka);
+    if (w < 0 || w >= kLiczbaKomorekDryftu)
+        return;
+    TabelaDryftu& t = pola[std::size_t(w / kOdstepTabel)];
+    const int r = w % kOdstepTabel;
+    const qint64 trzy = b[0] + 256 * b[1] + 65536 * b[2];
+    if (r == 0) {
+        t.wzorzec = QString::number(trzy);
+    } else if (r <= kLiczbaPunktowDryftu) {
+        t.gaz[std::size_t(r - 1)] = QString::number(trzy - core::kOffset24);
+    } else {
+        const std::size_t i = std::size_t(r - 1 - kLiczbaPunktowDryftu);
+        t.temp[i] = TekstTemperaturyDryftu(core::ZOffset16(b[0], b[1]) / 100.0);
+        t.uzyj[i] = b[2] == 0;
+    }
+}
+
+PolaDryftu PolaZObszaru(const ObszarDryftu& obszar)
+{
+    PolaDryftu pola;
+    for (int w = 0; w < kLiczbaKomorekDryftu; ++w)
+        WpiszKomorke(pola, kPierwszaKomorkaDryftu + w, obszar[std::size_t(w)]);
+    return pola;
+}
+
+// --- fields -------------------------------------------------------------------
+
+PolaDryftu DomyslnePolaDryftu()
+{
+    PolaDryftu pola;
+    for (int t = 0; t < 2; ++t) {
+        TabelaDryftu& tab = pola[std::size_t(t)];
+        tab.wzorzec = t == 0 ? QStringLiteral("0") : QStringLiteral("10000");
+        for (std::size_t i = 0; i < kLiczbaPunktowDryftu; ++i) {
+            tab.gaz[i] = t == 0 ? QStringLiteral("100000") : QStringLiteral("300000");
+            tab.temp[i] = TekstTemperaturyDryftu(10.0 + 10.0 * double(i));
+            tab.uzyj[i] = false;
+        }
+    }
+    return pola;
+}
+
+bool TemperaturyPoprawne(const PolaDryftu& pola)
+{
+    bool wszystkie = true;
+    for (const TabelaDryftu& t : pola)
+        for (const QString& tekst : t.temp)
+            wszystkie = Temperatura(tekst).has_value() && wszystkie;
+    return wszystkie;
+}
+
+SprawdzeniePolDryftu SprawdzPolaDryftu(const PolaDryftu& pola)
+{
+    SprawdzeniePolDryftu wynik;
+    if (!TemperaturyPoprawne(pola)) {
+        wynik.temperatury = false;
+        return wynik;
+    }
+    ObszarDryftu obszar{};
+    for (int t = 0; t < 2; ++t) {
+        const TabelaDryftu& tab = pola[std::size_t(t)];
+        const auto wzorzec = Calkowita(tab.wzorzec, 0, kMaksWzorzecDryftu);
+        if (!wzorzec) {
+            wynik.pole = NazwaPolaKomorki(KomorkaWzorca(t));
+            return wynik;
+        }
+        obszar[std::size_t(Indeks(KomorkaWzorca(t)))] = KodujWzorzec(*wzorzec);
+        for (int i = 0; i < kLiczbaPunktowDryftu; ++i) {
+            const auto sygnal = Calkowita(tab.gaz[std::size_t(i)], kMinSygnalDryftu, kMaksSygnalDryftu);
+            if (!sygnal) {
+                wynik.pole = NazwaPolaKomorki(KomorkaSygnalu(t, i));
+                return wynik;
+            }
+            obszar[std::size_t(Indeks(KomorkaSygnalu(t, i)))] = KodujSygnal(*sygnal);
+            obszar[std::size_t(Indeks(KomorkaTemperatury(t, i)))] =
+                KodujTemperature(*Temperatura(tab.temp[std::size_t(i)]), tab.uzyj[std::size_t(i)]);
+        }
+    }
+    wynik.obszar = obszar;
+    return wynik;
+}
+
+bool TabeleAktywne(const PolaDryftu& pola)
+{
+    for (const TabelaDryftu& t : pola) {
+        int uzyte = 0;
+        for (const bool u : t.uzyj)
+            uzyte += u ? 1 : 0;
+        if (uzyte <= 1)
+            return false;
+    }
+    return true;
+}
+
+std::optional<PrzechwyconyPunkt> PrzechwycPunkt(const std::optional<QString>& sygnal,
+                                               const std::optional<QString>& temperatura)
+{
+    if (!sygnal || !temperatura || !core::LiczbaZGrupami(*sygnal) || !core::LiczbaZGrupami(*temperatura))
+        return std::nullopt;
+    return PrzechwyconyPunkt{*sygnal, *temperatura};
+}
+
+// --- exchanges ----------------------------------------------------------------
+
+OdczytDryftu CzytajDryft(bool cichy)
+{
+    OdczytDryftu odczyt;
+    const link::PrzypietyAdres przypiety;
+    for (int w = 0; w < kLiczbaKomorekDryftu; ++w) {
+        const int komorka = kPierwszaKomorkaDryftu + w;
+        bool udany = false;
+        odczyt.obszar[std::size_t(w)] = CzytajKomorkeModulu(komorka, cichy, &udany);
+        if (!udany)
+            odczyt.bezOdpowiedzi.append(komorka);
+    }
+    return odczyt;
+}
+
+WynikZapisuDryftu ZapiszDryft(const ObszarDryftu& obszar, bool stopNaBledzie, bool cichyOdczyt,
+                              const std::function<void(int komorka)>& przedZapisem)
+{
+    WynikZapisuDryftu wynik;
+    const link::PrzypietyAdres przypiety; // every order to the module selected now
+    const QList<int> kolejnosc = KolejnoscZapisuDryftu();
+    for (qsizetype n = 0; n < kolejnosc.size(); ++n) {
+        const int komorka = kolejnosc[n];
+        if (stopNaBledzie && !wynik.nieudane.isEmpty()) {
+            wynik.niezapisane = kolejnosc.mid(n);
+            break;
+        }
+        if (przedZapisem)
+            przedZapisem(komorka);
+        const BajtyKomorki& b = obszar[std::size_t(Indeks(komorka))];
+        if (!link::ZapiszSlowoEEZEchem(komorka, b[0], b[1], b[2], b[3]))
+            wynik.nieudane.append(komorka);
+    }
+    link::Rozkaz0();
+    wynik.odczyt = CzytajDryft(cichyOdczyt);
+    for (int w = 0; w < kLiczbaKomorekDryftu; ++w) {
+        const int komorka = kPierwszaKomorkaDryftu + w;
+        if (wynik.odczyt.bezOdpowiedzi.contains(komorka))
+            wynik.bezOdczytu.append(komorka);
+        else if (wynik.odczyt.obszar[std::size_t(w)] != obszar[std::size_t(w)])
+            wynik.rozne.append(komorka);
+    }
+    return wynik;
+}
+
+QString TekstNieudanegoZapisuDryftu(const WynikZapisuDryftu& wynik)
+{
+    QString tekst = core::Tekst("TxtMsg_019");
+    DodajLinie(tekst, core::Tekst("frmDrTerm_005"), wynik.nieudane);
+    DodajLinie(tekst, core::Tekst("frmDrTerm_006"), wynik.niezapisane);
+    DodajLinie(tekst, core::Tekst("frmDrTerm_007"), wynik.rozne);
+    DodajLinie(tekst, core::Tekst("frmDrTerm_008"), wynik.bezOdczytu);
+    return tekst;
+}
+
+std::optional<bool> CzytajFlageKorekcji()
+{
+    link::CzytajEE(kKomorkaFlagiKorekcji);
+    if (!link::OstatniaWymianaUdana())
+        return std::nullopt;
+    return link::stan.gSlowoEE[3] == kFlagaKorekcjiWl;
+}
+
+bool ZapiszFlageKorekcji(bool wlaczona)
+{
+    const link::PrzypietyAdres przypiety;
+    const bool zgodna = link::ZapiszIZweryfikujBajtEE(kKomorkaFlagiKorekcji, 2,
+                                                      wlaczona ? kFlagaKorekcjiWl : kFlagaKorekcjiWyl, false);
+    link::Rozkaz0(true);
+    return zgodna;
+}
+
+} // namespace vx::compensation

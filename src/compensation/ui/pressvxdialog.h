@@ -1,0 +1,106 @@
+#pragma once
+// frmPressAtm_vx2: the pressure compensation of the newer IR board, opened by
+// name from Command28 of frmSensIR2ch_vexlor. It reads the mode, the
+// one-point pressure and the 5x5 table at load, shows the live result and
+// pressure every 2 s, writes the mode on a mouse choice and the one-point
+// value or the sorted table on Save. The editing rules live in the view
+// (compensation/pressurevxview.h), the cells and exchanges in
+// compensation/pressurevx.h.
+
+#include "compensation/pressurevxview.h"
+
+#include <QDialog>
+
+#include <array>
+#include <functional>
+
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+class QRadioButton;
+class QTimer;
+
+namespace vx::compensation {
+
+class frmPressAtm_vx2 : public QDialog {
+    Q_OBJECT
+public:
+    explicit frmPressAtm_vx2(QWidget* rodzic = nullptr);
+
+    void Form_Load();
+    void UstawTekstyJezyka();
+    void CzytajTabeleCisnienia();
+    void PokazTabeleCisnienia();
+    void UstalAktywnoscTrybu();
+    // The mode chosen with the mouse (the keyboard writes nothing).
+    void Option1_MouseUp(int indeks);
+    void Timer1_Timer();
+    void OdczytCykliczny();
+    void Command2_Click(); // Save
+    void cmdClose_Click();
+    void Command1_Click(); // Catch of the one-point frame
+    void Command3_Click(); // Catch of the table
+
+    QTimer* Timer1() const { return m_timer; }
+    bool pracuje() const { return m_praca > 0; }
+    const WidokCisnienia& Widok() const { return m_w; }
+    // Ticks waited before Save's first order.
+    int TikiPrzedZapisem = 3;
+
+    void done(int wynik) override;
+
+protected:
+    void closeEvent(QCloseEvent* zdarzenie) override;
+    bool eventFilter(QObject* obiekt, QEvent* zdarzenie) override;
+
+private:
+    class Praca;
+    // Runs `akcja` now, or, while an exchange waits for its reply (the live
+    // reading), stops the timer and runs it as soon as nothing waits.
+    void Uruchom(std::function<void()> akcja);
+    void UruchomOdlozona();
+    void Zapisz();
+    void ZapiszJedenPunkt();
+    void ZapiszTabele();
+    void Zakonczenie();
+    void Odswiez();
+    void Krok();
+    void Pobierz();
+    void Pokaz();
+
+    WidokCisnienia m_w;
+    int m_praca = 0;
+    std::function<void()> m_odlozona;
+
+    QTimer* m_timer = nullptr;
+    std::array<QRadioButton*, 4> m_opcje{};
+    QGroupBox* m_frame1 = nullptr;
+    QGroupBox* m_frame9 = nullptr;
+    QLineEdit* m_text1 = nullptr;
+    QLineEdit* m_text2 = nullptr;
+    QLineEdit* m_text10 = nullptr;
+    QLabel* m_label2 = nullptr;
+    QLabel* m_label12 = nullptr;
+    QLabel* m_lblJedn = nullptr;
+    QLabel* m_label5 = nullptr;
+    std::array<QLabel*, 4> m_label1{};
+    std::array<QLabel*, kWymiarTabeliCisnienia> m_label3{};
+    std::array<QCheckBox*, kWymiarTabeliCisnienia> m_cbRef{};
+    std::array<QCheckBox*, kWymiarTabeliCisnienia> m_check2{};
+    std::array<QLineEdit*, kWymiarTabeliCisnienia> m_txtRef{};
+    std::array<QLineEdit*, kWymiarTabeliCisnienia> m_txtPress{};
+    std::array<QLineEdit*, kLiczbaOdczytowCisnienia> m_txtSignal1{};
+    QPushButton* m_command1 = nullptr;
+    QPushButton* m_command2 = nullptr;
+    QPushButton* m_command3 = nullptr;
+    QPushButton* m_zamknij = nullptr;
+    QProgressBar* m_postep = nullptr;
+};
+
+// A new dialog, loaded; the caller shows it.
+QWidget* UtworzFrmPressAtm_vx2(QWidget* rodzic = nullptr);
+
+} // namespace vx::compensation
