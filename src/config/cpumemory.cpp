@@ -202,6 +202,36 @@ QString TekstAdresuCPU(int adres)
     return QStringLiteral("0x") + QStringLiteral("%1").arg(adres, 3, 16, QLatin1Char('0')).toUpper();
 }
 
+QString TekstZakresow(const QList<int>& liczby)
+{
+    QStringList zakresy;
+    for (qsizetype i = 0; i < liczby.size();) {
+        qsizetype j = i;
+        while (j + 1 < liczby.size() && liczby[j + 1] == liczby[j] + 1)
+            ++j;
+        zakresy.append(j > i ? QString::number(liczby[i]) + QLatin1Char('-') + QString::number(liczby[j])
+                             : QString::number(liczby[i]));
+        i = j + 1;
+    }
+    return zakresy.join(QStringLiteral(", "));
+}
+
+QString OpisNieudanegoZapisuCPU(const WynikZapisuCPU& w, const std::function<QString(const QList<BajtCPU>&)>& nazwij)
+{
+    QString tekst;
+    if (!w.odmowa.isEmpty())
+        tekst += QLatin1Char('\n') + w.odmowa;
+    const std::pair<const char*, const QList<BajtCPU>*> listy[] = {{"TxtCpuMem_002", &w.rozne},
+                                                                    {"TxtCpuMem_003", &w.nieudane},
+                                                                    {"TxtCpuMem_004", &w.nieosiagniete},
+                                                                    {"TxtCpuMem_005", &w.niesprawdzone}};
+    // lang-keys: TxtCpuMem_002 TxtCpuMem_003 TxtCpuMem_004 TxtCpuMem_005
+    for (const auto& [klucz, bajty] : listy)
+        if (!bajty->isEmpty())
+            tekst += QLatin1Char('\n') + core::Tekst(QString::fromLatin1(klucz)) + QLatin1Char(' ') + nazwij(*bajty);
+    return tekst;
+}
+
 QList<BajtCPU> BajtySlowa(int adres, quint16 wartosc, const QString& pole)
 {
     return {{adres, Lo(wartosc), pole}, {adres + 1, Hi(wartosc), pole}};

@@ -12,6 +12,7 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <functional>
 #include <optional>
 
 namespace vx::config {
@@ -68,6 +69,16 @@ QString TekstNieudanegoZapisuCPU(const WynikZapisuCPU& wynik);
 
 // "0x2B4": an address as the messages name it.
 QString TekstAdresuCPU(int adres);
+
+// "5-30, 32": numbers in ascending runs, for the messages.
+QString TekstZakresow(const QList<int>& liczby);
+
+// The lines of a failed write's message after its title: why it was
+// refused, then the bytes read back with other bits, stopping the write, not
+// written and not checked, each list named by `nazwij` (the window's own
+// names of the fields: screens, printout lines, texts).
+QString OpisNieudanegoZapisuCPU(const WynikZapisuCPU& wynik,
+                                const std::function<QString(const QList<BajtCPU>&)>& nazwij);
 
 // The bytes of a 16-bit little-endian field at `adres`.
 QList<BajtCPU> BajtySlowa(int adres, quint16 wartosc, const QString& pole);

@@ -2,6 +2,7 @@
 
 #include "config/banks.h"
 #include "config/quantities.h"
+#include "core/datafolder.h"
 #include "core/state.h"
 #include "link/orders.h"
 #include "link/state.h"
@@ -37,17 +38,8 @@ QString ListaPol(const QList<BajtCPU>& bajty)
         poEkranach[b.adres / kPolNaEkranie + 1].append(b.adres % kPolNaEkranie + 1);
     QStringList czesci;
     for (const auto& [ekran, pola] : poEkranach) {
-        QStringList zakresy;
-        for (qsizetype i = 0; i < pola.size();) {
-            qsizetype j = i;
-            while (j + 1 < pola.size() && pola[j + 1] == pola[j] + 1)
-                ++j;
-            zakresy.append(j > i ? QString::number(pola[i]) + QLatin1Char('-') + QString::number(pola[j])
-                                 : QString::number(pola[i]));
-            i = j + 1;
-        }
         czesci.append(core::Tekst("frmScr_002") + QLatin1Char(' ') + QString::number(ekran) + QStringLiteral(": ")
-                      + core::Tekst("TxtScr_003") + QLatin1Char(' ') + zakresy.join(QStringLiteral(", ")));
+                      + core::Tekst("TxtScr_003") + QLatin1Char(' ') + TekstZakresow(pola));
     }
     return czesci.join(QStringLiteral("; "));
 }
@@ -60,20 +52,9 @@ QString ListaFlag(const QList<BajtCPU>& bajty)
     return core::Tekst("TxtScr_004") + QLatin1Char(' ') + adresy.join(QStringLiteral(", "));
 }
 
-void DodajLinie(QString& tekst, const QString& etykieta, const QList<BajtCPU>& bajty, bool flagi)
-{
-    if (!bajty.isEmpty())
-        tekst += QLatin1Char('\n') + etykieta + QLatin1Char(' ') + (flagi ? ListaFlag(bajty) : ListaPol(bajty));
-}
-
 void DodajWynik(QString& tekst, const WynikZapisuCPU& w, bool flagi)
 {
-    if (!w.odmowa.isEmpty())
-        tekst += QLatin1Char('\n') + w.odmowa;
-    DodajLinie(tekst, core::Tekst("TxtCpuMem_002"), w.rozne, flagi);
-    DodajLinie(tekst, core::Tekst("TxtCpuMem_003"), w.nieudane, flagi);
-    DodajLinie(tekst, core::Tekst("TxtCpuMem_004"), w.nieosiagniete, flagi);
-    DodajLinie(tekst, core::Tekst("TxtCpuMem_005"), w.niesprawdzone, flagi);
+    tekst += OpisNieudanegoZapisuCPU(w, flagi ? ListaFlag : ListaPol);
 }
 
 QList<BajtCPU> BajtyFlag()
@@ -302,14 +283,7 @@ std::optional<QString> ZapiszPlikEkranow(const QString& sciezka)
     return std::nullopt;
 }
 
-QString SciezkaDomyslnychEkranow()
-{
-    const QString wDanych = core::stan.gKatalogDanych + QLatin1Char('/') + kPlikDomyslnychEkranow;
-    if (QFileInfo(wDanych).isFile())
-        return wDanych;
-    const QString wProgramie = core::KatalogProgramu() + QLatin1Char('/') + kPlikDomyslnychEkranow;
-    return QFileInfo(wProgramie).isFile() ? wProgramie : wDanych;
-}
+QString SciezkaDomyslnychEkranow() { return core::PlikDanychLubWydany(kPlikDomyslnychEkranow); }
 
 std::optional<QString> WczytajDomyslneEkrany()
 {

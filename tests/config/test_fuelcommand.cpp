@@ -1,33 +1,26 @@
 // The main window's Fuels command with the program's windows registered: it
 // reads the analyzer's user fuels through the configuration's reader.
 
-#include "../mainwindow/okno_fixture.h"
 #include "config/fuelrecord.h"
 #include "config/state.h"
-#include "mainwindow/ui/openers.h"
-#include "symulator_w_czasie.h"
-#include "tools/analyzer.h"
+#include "polecenie_fixture.h"
 
 #include <gtest/gtest.h>
 
 using namespace vx;
 
-class PolecenieFuels : public test::TestOkna {
+class PolecenieFuels : public test::TestPolecenia {
 protected:
     void SetUp() override
     {
-        TestOkna::SetUp();
+        TestPolecenia::SetUp();
         config::Resetuj();
-        test::PodlaczSymulatorWCzasie(port, analizator, 1);
-        mainwindow::RejestrujOknaProgramu();
     }
     void TearDown() override
     {
-        port.ustawResponder(nullptr);
         config::Resetuj();
-        TestOkna::TearDown();
+        TestPolecenia::TearDown();
     }
-    sim::Analizator analizator;
 };
 
 TEST_F(PolecenieFuels, CzytaPaliwaZanimOtworzyOkno)

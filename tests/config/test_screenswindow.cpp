@@ -1,13 +1,13 @@
 // frmScreens against the simulated analyzer: opening, the lists and the
 // Status rule, tabs, clear, the graph list, and its commands.
 
-#include "../mainwindow/okno_fixture.h"
 #include "config/screens.h"
 #include "config/ui/screenswindow.h"
 #include "core/ui/filedialogs.h"
 #include "konfiguracja_fixture.h"
 #include "link/state.h"
 #include "mainwindow/ui/openers.h"
+#include "polecenie_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -45,13 +45,7 @@ protected:
     {
         return forma->findChild<T*>(QString::fromLatin1(nazwa));
     }
-    QStringList Teksty() const
-    {
-        QStringList t;
-        for (const auto& k : komunikaty.komunikaty)
-            t.append(k.tekst);
-        return t;
-    }
+    QStringList Teksty() const { return komunikaty.tekstyKomunikatow(); }
     void UstawPoleWAnalizatorze(int s, int f, int kod) { analizator.cpu.ustawBajt(7, config::AdresPola(s, f), quint8(kod)); }
 
     std::unique_ptr<config::frmScreens> forma;
@@ -311,29 +305,18 @@ TEST_F(OknoEkranow, ZamkniecieOdmowioneGdyWymianaCzeka)
 
 // The main window's Screens command: the CPU identifies itself, then the
 // editor opens once as a child window and reads the analyzer.
-class PolecenieScreens : public test::TestOkna {
+class PolecenieScreens : public test::TestPolecenia {
 protected:
     void SetUp() override
     {
-        TestOkna::SetUp();
+        TestPolecenia::SetUp();
         config::ResetujEkrany();
-        test::PodlaczSymulatorWCzasie(port, analizator, 1);
-        mainwindow::RejestrujOknaProgramu();
     }
     void TearDown() override
     {
-        port.ustawResponder(nullptr);
         config::ResetujEkrany();
-        TestOkna::TearDown();
+        TestPolecenia::TearDown();
     }
-    int Odczyty() const
-    {
-        int n = 0;
-        for (const auto& r : analizator.odebraneRamki())
-            n += !r.bajty.isEmpty() && quint8(r.bajty[0]) == 3;
-        return n;
-    }
-    sim::Analizator analizator;
 };
 
 TEST_F(PolecenieScreens, OtwieraRazIPonownieCzytaPoZamknieciu)

@@ -281,11 +281,7 @@ void frmNastawyCPU::zbudujOs()
     UstawPolozenie(shpFull, kLewaOsi, kGoraOsi, 0, kWysokoscPaska);
 }
 
-void frmNastawyCPU::Odswiez()
-{
-    if (link::UslugiOknaGlownego* u = link::BiezaceLacze().uslugi())
-        u->OdswiezOknoGlowne();
-}
+void frmNastawyCPU::Odswiez() { link::OdswiezGlowne(); }
 
 void frmNastawyCPU::Form_Load()
 {
