@@ -96,15 +96,20 @@ core::WynikListy CzytajListyZBazy(ListyEmisji& listy, bool zawsze)
         return blad();
     listy.mNajwczesniejszaData = dni.value(0);
 
+    // All averages in one pass over the table.
     const QStringList& kolumny = KolumnyEmisji();
+    QStringList sredniePola;
+    for (int k = 0; k < kLiczbaSrednich; ++k)
+        sredniePola << QStringLiteral("Avg(") + IdentyfikatorSql(kolumny.at(2 * k + 8)) + QLatin1Char(')');
     std::array<float, kLiczbaSrednich> srednie{};
-    for (int k = 0; k < kLiczbaSrednich; ++k) {
-        const auto srednia = baza.Wartosc(QStringLiteral("SELECT Avg(") + IdentyfikatorSql(kolumny.at(2 * k + 8)) +
-                                          QStringLiteral(") FROM Emission"));
-        if (!srednia)
-            return blad();
-        srednie[static_cast<size_t>(k)] = srednia->isNull() ? 0.0f : static_cast<float>(srednia->toDouble());
-    }
+    if (!baza.Zapytaj(QStringLiteral("SELECT ") + sredniePola.join(QStringLiteral(", ")) + QStringLiteral(" FROM Emission"),
+                      {}, [&srednie](const QVariantList& w) {
+                          for (int k = 0; k < kLiczbaSrednich; ++k) {
+                              const QVariant v = w.value(k);
+                              srednie[static_cast<size_t>(k)] = v.isNull() ? 0.0f : static_cast<float>(v.toDouble());
+                          }
+                      }))
+        return blad();
     listy.mSrednieGazow = srednie;
 
     QString listaDni;

@@ -195,6 +195,29 @@ void SumatorGodzinowy::PrzeniesienieDoGodziny23()
     m_jestPrzeniesienie = false;
 }
 
+void EkstrapolujDobe(std::array<GodzinaEmisji, kGodzinDoby>& godziny)
+{
+    // An hour without mass takes the day's mean (kept in single precision)
+    // of the gas.
+    for (int k = 0; k < kLiczbaGazow; ++k) {
+        const auto kk = static_cast<size_t>(k);
+        float suma = 0;
+        int liczba = 0;
+        for (auto& g : godziny) {
+            g.extra[kk] = 0;
+            if (g.masy[kk] > 0 && g.oblozenie > 0) {
+                g.extra[kk] = g.masy[kk] * kSekundGodziny / g.oblozenie;
+                suma += static_cast<float>(g.extra[kk]);
+                ++liczba;
+            }
+        }
+        const float srednia = liczba > 0 ? suma / static_cast<float>(liczba) : 0.0f;
+        for (auto& g : godziny)
+            if (!(g.extra[kk] > 0))
+                g.extra[kk] = srednia;
+    }
+}
+
 void SumatorGodzinowy::ZamknijDobe(int nastepnaData, const QString& nastepnySerial)
 {
     if (m_jestPrzeniesienie &&
@@ -205,25 +228,7 @@ void SumatorGodzinowy::ZamknijDobe(int nastepnaData, const QString& nastepnySeri
     m_doba.przekroj = m_przekroj;
     m_doba.serial = SerialTekst(m_serialDoby);
 
-    // Extrapolation to the full hour; an hour without mass takes the day's
-    // mean (kept in single precision) of the gas.
-    for (int k = 0; k < kLiczbaGazow; ++k) {
-        const auto kk = static_cast<size_t>(k);
-        float suma = 0;
-        int liczba = 0;
-        for (auto& g : m_doba.godziny) {
-            g.extra[kk] = 0;
-            if (g.masy[kk] > 0 && g.oblozenie > 0) {
-                g.extra[kk] = g.masy[kk] * kSekundGodziny / g.oblozenie;
-                suma += static_cast<float>(g.extra[kk]);
-                ++liczba;
-            }
-        }
-        const float srednia = liczba > 0 ? suma / static_cast<float>(liczba) : 0.0f;
-        for (auto& g : m_doba.godziny)
-            if (!(g.extra[kk] > 0))
-                g.extra[kk] = srednia;
-    }
+    EkstrapolujDobe(m_doba.godziny);
 
     if (m_odbiorca)
         m_odbiorca(m_doba);

@@ -42,6 +42,10 @@ struct GodzinaEmisji {
     std::array<double, kLiczbaGazow> extra{};     // the same extrapolated to the full hour
 };
 
+// Extrapolation of a day's hours to the full hour: mass x 3600 / seconds for
+// an hour with mass, the day's mean of the gas for the others.
+void EkstrapolujDobe(std::array<GodzinaEmisji, kGodzinDoby>& godziny);
+
 // One finished day: 24 rows of the Emission table.
 struct DobaEmisji {
     QString nazwaPliku;

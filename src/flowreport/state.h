@@ -30,11 +30,23 @@ struct ListyEmisji {
     std::array<float, kLiczbaSrednich> mSrednieGazow{};
 };
 
+// The emission report window's variables kept between its openings.
+struct StanRaportu {
+    // The gases shown, CO2 ... TOX2 (entry 14 unused); set by the series
+    // chooser, CO2 chosen by the refresh when none is.
+    std::array<bool, kLiczbaSrednich + 1> gWidoczneGazy{};
+    QString mPoczatekOkresu;  // first day of the last period queried, YYYYMMDD
+    QString mKoniecOkresu;    // its last day (the day report leaves it)
+    bool mResetDnia = false;  // the next day report starts at the serial's earliest day
+    std::array<double, kLiczbaSrednich> mSumyGazow{}; // period totals of the last report drawn
+};
+
 struct StanEmisji {
     // Column names of the emission window: the Emission table's 35 columns
     // in 0..34 (UstawNazwyKolumnEmisji), "" after them.
     std::array<QString, kLiczbaNazwKolumnEmisji> gNazwyKolumn;
     ListyEmisji listy;
+    StanRaportu raport;
 
     // The question's answers for the file being imported.
     float gBiezacyPrzekroj = 0; // m2, above 0 once settled

@@ -8,6 +8,7 @@
 #include "reports/reportfile.h"
 
 #include "baza_testowa.h"
+#include "pytanie_skryptowe.h"
 #include "fixtures.h"
 #include "komunikaty_rejestrator.h"
 
@@ -22,42 +23,10 @@ using vx::core::Ikona;
 using vx::core::Odpowiedz;
 using vx::core::Tekst;
 using vx::test::Kolumna;
+using vx::test::PytanieSkryptowe;
 using vx::test::Wykonaj;
 
 namespace {
-
-// The question answered from a script; every showing is recorded.
-class PytanieSkryptowe : public PytanieOPrzekroj {
-public:
-    struct Pokazanie {
-        QString komunikat;
-        QString przekroj;
-        bool pytajOSerial;
-    };
-    struct Odp {
-        float przekroj = 0.5f;
-        QString serial;
-        bool anuluj = false;
-        bool zamknij = false; // closed without a button
-    };
-    QList<Pokazanie> pokazania;
-    QList<Odp> odpowiedzi;
-    std::function<void()> przyPokazaniu;
-
-    void Zapytaj(const QString& komunikat, const QString& przekroj, bool pytajOSerial) override
-    {
-        pokazania.append({komunikat, przekroj, pytajOSerial});
-        if (przyPokazaniu)
-            przyPokazaniu();
-        const Odp o = odpowiedzi.isEmpty() ? Odp{} : odpowiedzi.takeFirst();
-        if (o.anuluj) {
-            stan.gPrzerwanoImport = true;
-        } else if (!o.zamknij) {
-            stan.gBiezacyPrzekroj = o.przekroj;
-            stan.gPodanySerial = o.serial;
-        }
-    }
-};
 
 class ImportEmisjiTest : public vx::test::TestRdzenia {
 protected:
