@@ -1,0 +1,161 @@
+#include "boards/factorycopy.h"
+
+#include "core/messages.h"
+#include "core/state.h"
+#include "link/orders.h"
+#include "link/state.h"
+
+#include <utility>
+
+namespace vx::boards {
+
+namespace {
+
+QString Tekst(const char* klucz) { return core::Tekst(QString::fromLatin1(klucz)); }
+
+} // namespace
+
+KopiaFabryczna::KopiaFabryczna(RodzajPlyty plyta, OknoKopii okno)
+    : m_plyta(plyta), m_obszar(ObszarFabrycznyPlyty(plyta).value_or(ObszarFabryczny{0, 0, 0, 0})),
+      m_okno(std::move(okno))
+{
+}
+
+QList<QPair<int, int>> KopiaFabryczna::ParyKanalu(int kanal) const
+{
+    QList<QPair<int, int>> pary;
+    if (kanal < 0)
+        return pary;
+    for (const int komorka : KomorkiKanaluDoFabryki(m_plyta, kanal)) {
+        // The 17th cell of the last multi-sensor channel would land past the
+        // factory area, on a cell the board keeps for something else.
+        if (const auto cel = KomorkaFabryczna(m_plyta, komorka))
+            pary.append({komorka, *cel});
+    }
+    return pary;
+}
+
+QList<QPair<int, int>> KopiaFabryczna::ParyZapisu() const
+{
+    QList<QPair<int, int>> pary;
+    for (int k = 0; k < m_obszar.liczbaKomorek; ++k)
+        pary.append({m_obszar.poczatekRoboczy + k, m_obszar.poczatekRoboczy + k + m_obszar.przesuniecie});
+    return pary;
+}
+
+QList<QPair<int, int>> KopiaFabryczna::ParyPrzywrocenia() const
+{
+    QList<QPair<int, int>> pary = ParyZapisu();
+    for (auto& p : pary)
+        std::swap(p.first, p.second);
+    return pary;
+}
+
+void KopiaFabryczna::Ustal() const
+{
+    if (m_okno.ustalAktywnosc)
+        m_okno.ustalAktywnosc();
+}
+
+WynikKopii KopiaFabryczna::Kopiuj(const QList<QPair<int, int>>& pary, bool zPostepem)
+{
+    // Every pair goes to the board selected when the copy began.
+    const link::PrzypietyAdres przypiety;
+    WynikKopii wynik;
+    for (int k = 0; k < pary.size(); ++k) {
+        const auto [zrodlo, cel] = pary.at(k);
+        if (zPostepem && m_okno.postep)
+            m_okno.postep(k);
+        wynik.zrodlo = zrodlo;
+        wynik.cel = cel;
+        link::CzytajEE(zrodlo);
+        if (!link::OstatniaWymianaUdana()) {
+            wynik.stan = WynikKopii::Stan::LaczeZerwane;
+            return wynik;
+        }
+        const auto& s = link::stan.gSlowoEE;
+        if (!link::ZapiszSlowoEEZEchem(cel, s[1], s[2], s[3], s[4])) {
+            wynik.stan = link::OstatniaWymianaUdana() ? WynikKopii::Stan::Niepotwierdzona
+                                                      : WynikKopii::Stan::LaczeZerwane;
+            return wynik;
+        }
+        ++wynik.par;
+    }
+    wynik.zrodlo = -1;
+    wynik.cel = -1;
+    return wynik;
+}
+
+void KopiaFabryczna::PokazNiepotwierdzona(const WynikKopii& wynik) const
+{
+    if (wynik.stan != WynikKopii::Stan::Niepotwierdzona)
+        return;
+    core::MsgBox(Tekst("TxtBrd_001") + QStringLiteral(" %1 -> %2").arg(wynik.zrodlo).arg(wynik.cel),
+                 core::Przyciski::OK, core::Ikona::Krytyczna, Tekst("TxtMsg_143"));
+}
+
+WynikKopii KopiaFabryczna::Zakoncz(const WynikKopii& wynik) const
+{
+    core::stan.gZajety = false;
+    Ustal();
+    if (m_okno.koniecPracy)
+        m_okno.koniecPracy();
+    PokazNiepotwierdzona(wynik);
+    return wynik;
+}
+
+WynikKopii KopiaFabryczna::KopiujKanal(int kanal)
+{
+    core::stan.gZajety = true;
+    if (KopiaKanaluUstalaAktywnosc())
+        Ustal();
+    const WynikKopii wynik = Kopiuj(ParyKanalu(kanal), false);
+    core::stan.gZajety = false;
+    if (KopiaKanaluUstalaAktywnosc())
+        Ustal();
+    PokazNiepotwierdzona(wynik);
+    return wynik;
+}
+
+WynikKopii KopiaFabryczna::Zapisz()
+{
+    if (m_okno.poczatekPracy)
+        m_okno.poczatekPracy(OstatniIndeks());
+    core::stan.gZajety = true;
+    Ustal();
+    return Zakoncz(Kopiuj(ParyZapisu(), true));
+}
+
+WynikKopii KopiaFabryczna::Przywroc()
+{
+    if (m_okno.poczatekPracy)
+        m_okno.poczatekPracy(OstatniIndeks());
+    const QString pytanie = Tekst("TxtMsg_137") + QLatin1Char('\n') + Tekst("TxtMsg_138") + QLatin1Char('\n')
+                            + Tekst("TxtMsg_139");
+    if (core::MsgBox(pytanie, core::Przyciski::TakNie, core::Ikona::Krytyczna, Tekst("TxtMsg_143"))
+        != core::Odpowiedz::Tak) {
+        if (m_okno.koniecPracy)
+            m_okno.koniecPracy();
+        WynikKopii odmowa;
+        odmowa.stan = WynikKopii::Stan::Odmowiona;
+        return odmowa;
+    }
+    core::stan.gZajety = true;
+    Ustal();
+    const WynikKopii wynik = Kopiuj(ParyPrzywrocenia(), true);
+    if (wynik.stan == WynikKopii::Stan::Wykonana) {
+        core::MsgBox(Tekst("TxtMsg_140") + QLatin1Char('\n') + Tekst("TxtMsg_141") + QLatin1Char('\n')
+                         + Tekst("TxtMsg_143"),
+                     core::Przyciski::OK, core::Ikona::Informacja, Tekst("TxtMsg_065"));
+        if (m_okno.czytajPlyte)
+            m_okno.czytajPlyte();
+        // The readout clears the flag; the empty order still belongs to the restore.
+        core::stan.gZajety = true;
+        Ustal();
+        link::Rozkaz0();
+    }
+    // A broken or refused copy leaves the window usable, not busy.
+    return Zakoncz(wynik);
+}
+
+} // namespace vx::boards

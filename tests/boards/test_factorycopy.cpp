@@ -1,0 +1,322 @@
+#include "boards/factorycopy.h"
+
+#include "core/state.h"
+#include "link/state.h"
+#include "plyta_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <QStringList>
+
+using namespace vx;
+using boards::KopiaFabryczna;
+using boards::RodzajPlyty;
+using boards::WynikKopii;
+using test::RamkaModulu;
+
+namespace {
+
+// What the window hooks saw.
+struct Okno {
+    QStringList zdarzenia; // "ustal:<busy>", "start:<K>", "koniec", "czytaj"
+    QList<int> postep;
+
+    boards::OknoKopii haki()
+    {
+        boards::OknoKopii o;
+        o.ustalAktywnosc = [this] { zdarzenia.append(QStringLiteral("ustal:%1").arg(core::stan.gZajety)); };
+        o.postep = [this](int k) { postep.append(k); };
+        o.poczatekPracy = [this](int k) { zdarzenia.append(QStringLiteral("start:%1").arg(k)); };
+        o.koniecPracy = [this] { zdarzenia.append(QStringLiteral("koniec")); };
+        o.czytajPlyte = [this] {
+            zdarzenia.append(QStringLiteral("czytaj"));
+            core::stan.gZajety = false; // as the window's readout ends
+        };
+        return o;
+    }
+};
+
+struct Para {
+    int zrodlo;
+    int cel;
+};
+
+} // namespace
+
+// --- pair lists ----------------------------------------------------------------
+
+struct PrzypadekKanalu {
+    RodzajPlyty plyta;
+    int kanal;
+    Para pierwsza;
+    Para ostatnia;
+    int par;
+};
+
+class ParyKanalu : public ::testing::TestWithParam<PrzypadekKanalu> {};
+
+TEST_P(ParyKanalu, PierwszaIOstatniaIParyWObszarze)
+{
+    const auto& p = GetParam();
+    const KopiaFabryczna kopia(p.plyta, {});
+    const auto pary = kopia.ParyKanalu(p.kanal);
+    ASSERT_EQ(pary.size(), p.par);
+    EXPECT_EQ(pary.first(), qMakePair(p.pierwsza.zrodlo, p.pierwsza.cel));
+    EXPECT_EQ(pary.last(), qMakePair(p.ostatnia.zrodlo, p.ostatnia.cel));
+    for (int i = 1; i < pary.size(); ++i)
+        EXPECT_EQ(pary[i].first, pary[i - 1].first + 1) << "ascending, one cell at a time";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    TrzyPlyty, ParyKanalu,
+    ::testing::Values(
+        // The same factory cells a save gives those working cells.
+        PrzypadekKanalu{RodzajPlyty::Elektrochemiczna, 6, {352, 804}, {368, 820}, 17},
+        PrzypadekKanalu{RodzajPlyty::Elektrochemiczna, 0, {256, 708}, {272, 724}, 17},
+        PrzypadekKanalu{RodzajPlyty::Wielosensorowa, 0, {256, 512}, {272, 528}, 17},
+        // Cell 416 would go to 672, outside the factory area: skipped.
+        PrzypadekKanalu{RodzajPlyty::Wielosensorowa, 9, {400, 656}, {415, 671}, 16},
+        PrzypadekKanalu{RodzajPlyty::WejscAnalogowych, 0, {256, 512}, {263, 519}, 8},
+        PrzypadekKanalu{RodzajPlyty::WejscAnalogowych, 7, {368, 624}, {375, 631}, 8}));
+
+TEST(ParyZapisu, CaleObszaryTrzechPlyt)
+{
+    struct P {
+        RodzajPlyty plyta;
+        Para pierwsza;
+        Para ostatnia;
+        int par;
+    };
+    for (const P p : {P{RodzajPlyty::Elektrochemiczna, {60, 512}, {415, 867}, 356},
+                      P{RodzajPlyty::Wielosensorowa, {256, 512}, {415, 671}, 160},
+                      P{RodzajPlyty::WejscAnalogowych, {256, 512}, {415, 671}, 160}}) {
+        const KopiaFabryczna kopia(p.plyta, {});
+        const auto zapis = kopia.ParyZapisu();
+        ASSERT_EQ(zapis.size(), p.par);
+        EXPECT_EQ(kopia.OstatniIndeks(), p.par - 1);
+        EXPECT_EQ(zapis.first(), qMakePair(p.pierwsza.zrodlo, p.pierwsza.cel));
+        EXPECT_EQ(zapis.last(), qMakePair(p.ostatnia.zrodlo, p.ostatnia.cel));
+        const auto przywrocenie = kopia.ParyPrzywrocenia();
+        EXPECT_EQ(przywrocenie.first(), qMakePair(p.pierwsza.cel, p.pierwsza.zrodlo));
+        EXPECT_EQ(przywrocenie.last(), qMakePair(p.ostatnia.cel, p.ostatnia.zrodlo));
+    }
+}
+
+// --- against the simulated board --------------------------------------------------
+
+class KopiaBaza : public test::TestPlyty {
+protected:
+    // Each pair as a read of the source followed by a whole-cell write of
+    // its bytes into the destination.
+    void SprawdzRamkiPar(const QList<RamkaModulu>& ramki, const QList<QPair<int, int>>& pary)
+    {
+        ASSERT_EQ(ramki.size(), 2 * pary.size());
+        for (int i = 0; i < pary.size(); ++i) {
+            EXPECT_EQ(ramki[2 * i].kod, 17);
+            EXPECT_EQ(ramki[2 * i].komorka(), pary[i].first) << i;
+            EXPECT_EQ(ramki[2 * i + 1].kod, 19);
+            EXPECT_EQ(ramki[2 * i + 1].komorka(), pary[i].second) << i;
+        }
+    }
+    static QList<int> Zakres(int od, int doWl)
+    {
+        QList<int> z;
+        for (int c = od; c <= doWl; ++c)
+            z.append(c);
+        return z;
+    }
+    Okno okno;
+};
+
+class KopiaNaPlycie : public KopiaBaza, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(KopiaNaPlycie, KopiaKanaluPrzenosiTylkoSwojeKomorki)
+{
+    struct P {
+        RodzajPlyty plyta;
+        int kanal;
+        int odCelu;
+        int doCelu;
+    };
+    for (const P p : {P{RodzajPlyty::Elektrochemiczna, 6, 804, 820}, P{RodzajPlyty::Wielosensorowa, 9, 656, 671},
+                      P{RodzajPlyty::WejscAnalogowych, 0, 512, 519}}) {
+        const sim::Modul przed = PlytaZNumeramiKomorek(32);
+        Wstaw(przed, GetParam());
+        analizator.wyczyscHistorie();
+        okno = {};
+        KopiaFabryczna kopia(p.plyta, okno.haki());
+        const WynikKopii w = kopia.KopiujKanal(p.kanal);
+        EXPECT_EQ(w.stan, WynikKopii::Stan::Wykonana);
+        EXPECT_EQ(Zmienione(przed), Zakres(p.odCelu, p.doCelu));
+        for (const auto& [zrodlo, cel] : kopia.ParyKanalu(p.kanal))
+            EXPECT_EQ(Plyta().komorka(cel), przed.komorka(zrodlo));
+        SprawdzRamkiPar(Ramki(), kopia.ParyKanalu(p.kanal));
+        EXPECT_FALSE(core::stan.gZajety);
+        EXPECT_TRUE(okno.postep.isEmpty());
+        // The electrochemical window refreshes around the call itself.
+        if (p.plyta == RodzajPlyty::Elektrochemiczna)
+            EXPECT_TRUE(okno.zdarzenia.isEmpty());
+        else
+            EXPECT_EQ(okno.zdarzenia, (QStringList{"ustal:1", "ustal:0"}));
+        EXPECT_TRUE(komunikaty.komunikaty.isEmpty());
+    }
+}
+
+// The whole areas cost hundreds of exchanges: the save through the CPU, the
+// restore to a board alone on the line.
+TEST_F(KopiaBaza, ZapisCalegoObszaruElektrochemicznejZPostepem)
+{
+    const sim::Modul przed = PlytaZNumeramiKomorek(32);
+    Wstaw(przed, false);
+    analizator.wyczyscHistorie();
+    KopiaFabryczna kopia(RodzajPlyty::Elektrochemiczna, okno.haki());
+    const WynikKopii w = kopia.Zapisz();
+    EXPECT_EQ(w.stan, WynikKopii::Stan::Wykonana);
+    EXPECT_EQ(w.par, 356);
+    EXPECT_EQ(Zmienione(przed), Zakres(512, 867));
+    EXPECT_EQ(Plyta().komorka(512), przed.komorka(60));
+    EXPECT_EQ(Plyta().komorka(867), przed.komorka(415));
+    SprawdzRamkiPar(Ramki(), kopia.ParyZapisu());
+    EXPECT_EQ(okno.postep, Zakres(0, 355));
+    EXPECT_EQ(okno.zdarzenia, (QStringList{"start:355", "ustal:1", "ustal:0", "koniec"}));
+    EXPECT_FALSE(core::stan.gZajety);
+    EXPECT_TRUE(komunikaty.komunikaty.isEmpty()); // the save asks and reports nothing
+}
+
+TEST_P(KopiaNaPlycie, ZapisPozostalychPlytPrzenosi160Komorek)
+{
+    // One board through the CPU, the other alone on the line.
+    const RodzajPlyty plyta = GetParam() ? RodzajPlyty::WejscAnalogowych : RodzajPlyty::Wielosensorowa;
+    const sim::Modul przed = PlytaZNumeramiKomorek(GetParam() ? 128 : 112);
+    Wstaw(przed, GetParam());
+    KopiaFabryczna kopia(plyta, okno.haki());
+    EXPECT_EQ(kopia.Zapisz().stan, WynikKopii::Stan::Wykonana);
+    EXPECT_EQ(Zmienione(przed), Zakres(512, 671));
+    EXPECT_EQ(Plyta().komorka(512), przed.komorka(256));
+    EXPECT_EQ(Plyta().komorka(671), przed.komorka(415));
+    EXPECT_EQ(okno.postep.last(), 159);
+    EXPECT_EQ(okno.zdarzenia.first(), QStringLiteral("start:159"));
+}
+
+TEST_P(KopiaNaPlycie, PrzywrocenieNaNieNieWysylaNic)
+{
+    const sim::Modul przed = PlytaZNumeramiKomorek(32);
+    Wstaw(przed, GetParam());
+    analizator.wyczyscHistorie();
+    komunikaty.odpowiedzi = {core::Odpowiedz::Nie};
+    KopiaFabryczna kopia(RodzajPlyty::Elektrochemiczna, okno.haki());
+    EXPECT_EQ(kopia.Przywroc().stan, WynikKopii::Stan::Odmowiona);
+    EXPECT_TRUE(RamkiAnalizatora().isEmpty());
+    ASSERT_EQ(komunikaty.komunikaty.size(), 1);
+    const auto& pytanie = komunikaty.komunikaty.first();
+    EXPECT_EQ(pytanie.przyciski, core::Przyciski::TakNie);
+    EXPECT_EQ(pytanie.ikona, core::Ikona::Krytyczna);
+    EXPECT_EQ(pytanie.tekst, core::Tekst("TxtMsg_137") + "\n" + core::Tekst("TxtMsg_138") + "\n"
+                                 + core::Tekst("TxtMsg_139"));
+    EXPECT_EQ(pytanie.tytul, core::Tekst("TxtMsg_143"));
+    EXPECT_FALSE(core::stan.gZajety);
+    EXPECT_EQ(okno.zdarzenia, (QStringList{"start:355", "koniec"}));
+}
+
+TEST_F(KopiaBaza, PrzywrocenieKomunikatOdczytIJedenRozkazPustyNaKoncu)
+{
+    sim::Modul przed = PlytaZNumeramiKomorek(32);
+    Wstaw(przed, true);
+    analizator.wyczyscHistorie();
+    komunikaty.odpowiedzi = {core::Odpowiedz::Tak, core::Odpowiedz::OK};
+    KopiaFabryczna kopia(RodzajPlyty::Elektrochemiczna, okno.haki());
+    // The re-read's frames are the window's; here it only marks its place.
+    const WynikKopii w = kopia.Przywroc();
+    EXPECT_EQ(w.stan, WynikKopii::Stan::Wykonana);
+    EXPECT_EQ(Zmienione(przed), Zakres(60, 415));
+    EXPECT_EQ(Plyta().komorka(60), przed.komorka(512));
+    EXPECT_EQ(Plyta().komorka(415), przed.komorka(867));
+
+    const auto ramki = Ramki();
+    ASSERT_EQ(ramki.size(), 2 * 356 + 1);
+    SprawdzRamkiPar(ramki.mid(0, 2 * 356), kopia.ParyPrzywrocenia());
+    EXPECT_EQ(ramki.last().kod, 0);
+    EXPECT_EQ(Kody().count(0), 1);
+
+    ASSERT_EQ(komunikaty.komunikaty.size(), 2);
+    const auto& koniec = komunikaty.komunikaty.last();
+    EXPECT_EQ(koniec.tekst, core::Tekst("TxtMsg_140") + "\n" + core::Tekst("TxtMsg_141") + "\n"
+                                + core::Tekst("TxtMsg_143"));
+    EXPECT_EQ(koniec.tytul, core::Tekst("TxtMsg_065"));
+    EXPECT_EQ(koniec.ikona, core::Ikona::Informacja);
+    EXPECT_EQ(okno.zdarzenia,
+              (QStringList{"start:355", "ustal:1", "czytaj", "ustal:1", "ustal:0", "koniec"}));
+    EXPECT_FALSE(core::stan.gZajety);
+}
+
+TEST_P(KopiaNaPlycie, PlytaMilknieWPolowiePrzywrocenia)
+{
+    const sim::Modul przed = PlytaZNumeramiKomorek(32);
+    Wstaw(przed, GetParam());
+    // From pair 10 on the board is silent: the read of factory cell 522.
+    sim::Usterka cisza;
+    cisza.rodzaj = sim::RodzajUsterki::Cisza;
+    cisza.komorka = 522;
+    Plyta().usterki = {cisza};
+    analizator.wyczyscHistorie();
+    komunikaty.odpowiedzi = {core::Odpowiedz::Tak};
+    KopiaFabryczna kopia(RodzajPlyty::Elektrochemiczna, okno.haki());
+    const WynikKopii w = kopia.Przywroc();
+    EXPECT_EQ(w.stan, WynikKopii::Stan::LaczeZerwane);
+    EXPECT_EQ(w.par, 10);
+    EXPECT_EQ(Zmienione(przed), Zakres(60, 69));
+    EXPECT_FALSE(Kody().contains(0)) << "no empty order after a broken restore";
+    // Only the question and the transport's time-out.
+    ASSERT_EQ(komunikaty.komunikaty.size(), 2);
+    EXPECT_TRUE(komunikaty.komunikaty.last().tekst.startsWith(core::Tekst("TxtMsg_130")));
+    // The window stays usable: the flag down and the enabling applied.
+    EXPECT_FALSE(core::stan.gZajety);
+    EXPECT_EQ(okno.zdarzenia, (QStringList{"start:355", "ustal:1", "ustal:0", "koniec"}));
+}
+
+TEST_P(KopiaNaPlycie, NieprzyjetyZapisKonczyKopieINazywaPare)
+{
+    const sim::Modul przed = PlytaZNumeramiKomorek(32);
+    Wstaw(przed, GetParam());
+    for (const auto rodzaj : {sim::RodzajUsterki::ZapisNieprzyjety, sim::RodzajUsterki::ZapisZepsuty,
+                              sim::RodzajUsterki::ZleEcho}) {
+        Plyta() = przed;
+        sim::Usterka u;
+        u.rodzaj = rodzaj;
+        u.komorka = 520; // the pair 68 -> 520
+        u.ileRozkazow = 1;
+        Plyta().usterki = {u};
+        komunikaty.komunikaty.clear();
+        KopiaFabryczna kopia(RodzajPlyty::Elektrochemiczna, okno.haki());
+        const WynikKopii w = kopia.Zapisz();
+        EXPECT_EQ(w.stan, WynikKopii::Stan::Niepotwierdzona);
+        EXPECT_EQ(w.zrodlo, 68);
+        EXPECT_EQ(w.cel, 520);
+        EXPECT_EQ(w.par, 8);
+        EXPECT_EQ(Plyta().komorka(521), przed.komorka(521)) << "nothing after the failed pair";
+        ASSERT_EQ(komunikaty.komunikaty.size(), 1);
+        EXPECT_TRUE(komunikaty.komunikaty.first().tekst.contains(QStringLiteral("68 -> 520")));
+        EXPECT_FALSE(core::stan.gZajety);
+    }
+}
+
+TEST_P(KopiaNaPlycie, NiepotwierdzonePrzywrocenieBezKomunikatuUkonczenia)
+{
+    const sim::Modul przed = PlytaZNumeramiKomorek(32);
+    Wstaw(przed, GetParam());
+    sim::Usterka u;
+    u.rodzaj = sim::RodzajUsterki::ZapisNieprzyjety;
+    u.komorka = 80; // pair 20
+    Plyta().usterki = {u};
+    analizator.wyczyscHistorie();
+    komunikaty.odpowiedzi = {core::Odpowiedz::Tak};
+    KopiaFabryczna kopia(RodzajPlyty::Elektrochemiczna, okno.haki());
+    EXPECT_EQ(kopia.Przywroc().stan, WynikKopii::Stan::Niepotwierdzona);
+    ASSERT_EQ(komunikaty.komunikaty.size(), 2);
+    EXPECT_NE(komunikaty.komunikaty.last().tytul, core::Tekst("TxtMsg_065"));
+    EXPECT_TRUE(komunikaty.komunikaty.last().tekst.contains(QStringLiteral("532 -> 80")));
+    EXPECT_FALSE(okno.zdarzenia.contains(QStringLiteral("czytaj")));
+    EXPECT_FALSE(Kody().contains(0));
+}
+
+INSTANTIATE_TEST_SUITE_P(PrzezCpuIBezposrednio, KopiaNaPlycie, ::testing::Bool());
