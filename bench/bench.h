@@ -37,4 +37,9 @@ struct Seria {
 };
 Seria Powtorz(int n, const std::function<bool()>& krok);
 
+// Prints the line time of a verified write of `bajty` bytes at `baud` and the
+// series' figures against it ("verified <co>, <opis>: ..."); 0 when the
+// analyzer matched after every run.
+int RaportZapisu(const char* co, const char* opis, int bajty, int baud, const Seria& seria);
+
 } // namespace vx::bench

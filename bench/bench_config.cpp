@@ -14,10 +14,7 @@
 #include "core/state.h"
 #include "link/state.h"
 
-
 #include <algorithm>
-
-#include <cstdio>
 
 namespace {
 
@@ -46,12 +43,8 @@ int Uruchom()
 
     vx::sim::Analizator analizator;
     vx::bench::LaczeSymulatora lacze(analizator);
-    lacze.serwer.ustawTempoLinii(true);
-    vx::link::Lacze* poprzednie = vx::link::UstawLacze(&lacze.lacze);
-    if (!lacze.otworz()) {
-        vx::link::UstawLacze(poprzednie);
+    if (!lacze.podlacz())
         return 1;
-    }
 
     for (int s = 0; s < kLiczbaPaliw; ++s) {
         PaliwoUzytkownika& p = stan.gPaliwa[s];
@@ -73,19 +66,8 @@ int Uruchom()
         analizator.cpu.zapisz(kBankPaliw, 0, QByteArray(kDlugoscObszaruPaliw, '\0'));
         return ZapiszPaliwa() && analizator.cpu.czytaj(kBankPaliw, 0, kDlugoscObszaruPaliw) == oczekiwany;
     });
-    const bool wszystkie = seria.wszystkieUdane();
-
-    lacze.lacze.ZamknijPort();
-    vx::link::UstawLacze(poprzednie);
-    lacze.serwer.zamknij();
-
-    const double linia = double(BajtyLinii()) * 10 / kBaud;
-    std::printf("line time of the verified fuel write (%d bytes at %d baud): %.4f s\n", BajtyLinii(), kBaud, linia);
-    std::printf("verified fuel write, 4 slots, 10 frames + read-back: mean %.4f s, best %.4f s over %d runs (%s), "
-                "ratio to line time %.2f\n",
-                seria.srednia, seria.najkrotszy, kPowtorzen, wszystkie ? "analyzer matches" : "ANALYZER DIFFERS",
-                seria.srednia / linia);
-    return wszystkie ? 0 : 1;
+    lacze.odlacz();
+    return vx::bench::RaportZapisu("fuel write", "4 slots, 10 frames + read-back", BajtyLinii(), kBaud, seria);
 }
 
 const vx::bench::Rejestracja rejestracja("config", Uruchom);

@@ -30,12 +30,8 @@ int Uruchom()
     vx::sim::Analizator analizator;
     analizator.cpu.zegarCyklu.wlaczony = true;
     vx::bench::LaczeSymulatora lacze(analizator);
-    lacze.serwer.ustawTempoLinii(true);
-    vx::link::Lacze* poprzednie = vx::link::UstawLacze(&lacze.lacze);
-    if (!lacze.otworz()) {
-        vx::link::UstawLacze(poprzednie);
+    if (!lacze.podlacz())
         return 1;
-    }
     const vx::bench::Seria seria = vx::bench::Powtorz(kPowtorzen, [] {
         vx::core::stan.gZajety = true;
         const vx::config::OdczytNastawCPU o = vx::config::CzytajObszarNastawCPU();
@@ -43,9 +39,7 @@ int Uruchom()
         return o.kompletny;
     });
     const bool wszystkie = seria.wszystkieUdane();
-    lacze.lacze.ZamknijPort();
-    vx::link::UstawLacze(poprzednie);
-    lacze.serwer.zamknij();
+    lacze.odlacz();
 
     const double linia = double(kBajtyLinii) * 10 / kBaud;
     std::printf("line time of one CPU settings polling tick (%d bytes at %d baud): %.4f s\n", kBajtyLinii, kBaud, linia);

@@ -40,12 +40,8 @@ int Uruchom()
         stan.gTabKal(kKolumnaObliczona, r) = 127155 + 2900 * r;
 
     vx::bench::LaczeSymulatora lacze(analizator);
-    lacze.serwer.ustawTempoLinii(true);
-    vx::link::Lacze* poprzednie = vx::link::UstawLacze(&lacze.lacze);
-    if (!lacze.otworz()) {
-        vx::link::UstawLacze(poprzednie);
+    if (!lacze.podlacz())
         return 1;
-    }
 
     QElapsedTimer zegar;
     zegar.start();
@@ -66,9 +62,7 @@ int Uruchom()
                  && stan.gTabKal(kKolumnaAktywna, r) == stan.gTabKal(kKolumnaObliczona, r);
     }
 
-    lacze.lacze.ZamknijPort();
-    vx::link::UstawLacze(poprzednie);
-    lacze.serwer.zamknij();
+    lacze.odlacz();
 
     const double limit = CzasLinii();
     std::printf("line time of %d exchanges of %d bytes at %d baud: %.3f s\n", kLiczbaWierszy, kBajtowWymiany, kBaud,

@@ -45,12 +45,8 @@ int Uruchom()
     vx::sim::Modul* modul = analizator.wstawModul(kAdres, m);
 
     vx::bench::LaczeSymulatora lacze(analizator);
-    lacze.serwer.ustawTempoLinii(true);
-    vx::link::Lacze* poprzednie = vx::link::UstawLacze(&lacze.lacze);
-    if (!lacze.otworz()) {
-        vx::link::UstawLacze(poprzednie);
+    if (!lacze.podlacz())
         return 1;
-    }
 
     QElapsedTimer zegar;
     zegar.start();
@@ -73,9 +69,7 @@ int Uruchom()
     const bool zapisZgodny = zapis.zweryfikowany()
         && modul->obraz() == QByteArray(reinterpret_cast<const char*>(nowy.data()), kRozmiarObrazuEE);
 
-    lacze.lacze.ZamknijPort();
-    vx::link::UstawLacze(poprzednie);
-    lacze.serwer.zamknij();
+    lacze.odlacz();
 
     const double limit = CzasLinii();
     std::printf("line time of 1024 exchanges of %d bytes at %d baud: %.3f s\n", kBajtowWymiany, kBaud, limit);

@@ -32,12 +32,8 @@ int Uruchom()
     analizator.cpu.zbudujStronyWynikow();
 
     vx::bench::LaczeSymulatora lacze(analizator);
-    lacze.serwer.ustawTempoLinii(true);
-    vx::link::Lacze* poprzednie = vx::link::UstawLacze(&lacze.lacze);
-    if (!lacze.otworz()) {
-        vx::link::UstawLacze(poprzednie);
+    if (!lacze.podlacz())
         return 1;
-    }
     vx::link::stan.gWymuszonyAdres = 0;
 
     const vx::bench::Seria seria = vx::bench::Powtorz(kOdswiezen, [] {
@@ -48,9 +44,7 @@ int Uruchom()
     });
     vx::link::stan.gWymuszonyAdres = vx::link::kBrakAdresu;
 
-    lacze.lacze.ZamknijPort();
-    vx::link::UstawLacze(poprzednie);
-    lacze.serwer.zamknij();
+    lacze.odlacz();
 
     const double linia = double(kBajtowOdswiezenia) * 10 / kBaud;
     std::printf("line time of one refresh (%d bytes at %d baud): %.3f s\n", kBajtowOdswiezenia, kBaud, linia);

@@ -13,10 +13,7 @@
 #include "core/state.h"
 #include "link/state.h"
 
-
 #include <algorithm>
-
-#include <cstdio>
 
 namespace {
 
@@ -51,12 +48,8 @@ int Uruchom()
 
     vx::sim::Analizator analizator;
     vx::bench::LaczeSymulatora lacze(analizator);
-    lacze.serwer.ustawTempoLinii(true);
-    vx::link::Lacze* poprzednie = vx::link::UstawLacze(&lacze.lacze);
-    if (!lacze.otworz()) {
-        vx::link::UstawLacze(poprzednie);
+    if (!lacze.podlacz())
         return 1;
-    }
 
     stanEkranow.Ekrany = DomyslneEkrany();
     UstawDomyslneWykresy(stanEkranow.WykresWlaczony);
@@ -67,19 +60,8 @@ int Uruchom()
         return WyslijEkrany().zweryfikowany()
                && analizator.cpu.czytaj(kBankEkranow, 0, kBajtowEkranow) == oczekiwane;
     });
-    const bool wszystkie = seria.wszystkieUdane();
-
-    lacze.lacze.ZamknijPort();
-    vx::link::UstawLacze(poprzednie);
-    lacze.serwer.zamknij();
-
-    const double linia = double(BajtyLinii()) * 10 / kBaud;
-    std::printf("line time of the verified screen send (%d bytes at %d baud): %.4f s\n", BajtyLinii(), kBaud, linia);
-    std::printf("verified screen send, 120 fields + 8 graph bytes + read-back: mean %.4f s, best %.4f s over %d runs "
-                "(%s), ratio to line time %.2f\n",
-                seria.srednia, seria.najkrotszy, kPowtorzen, wszystkie ? "analyzer matches" : "ANALYZER DIFFERS",
-                seria.srednia / linia);
-    return wszystkie ? 0 : 1;
+    lacze.odlacz();
+    return vx::bench::RaportZapisu("screen send", "120 fields + 8 graph bytes + read-back", BajtyLinii(), kBaud, seria);
 }
 
 const vx::bench::Rejestracja rejestracja("screens", Uruchom);

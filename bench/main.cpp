@@ -46,6 +46,17 @@ Seria Powtorz(int n, const std::function<bool()>& krok)
     return s;
 }
 
+int RaportZapisu(const char* co, const char* opis, int bajty, int baud, const Seria& seria)
+{
+    const double linia = double(bajty) * 10 / baud;
+    const bool wszystkie = seria.wszystkieUdane();
+    std::printf("line time of the verified %s (%d bytes at %d baud): %.4f s\n", co, bajty, baud, linia);
+    std::printf("verified %s, %s: mean %.4f s, best %.4f s over %d runs (%s), ratio to line time %.2f\n", co, opis,
+                seria.srednia, seria.najkrotszy, seria.n, wszystkie ? "analyzer matches" : "ANALYZER DIFFERS",
+                seria.srednia / linia);
+    return wszystkie ? 0 : 1;
+}
+
 } // namespace vx::bench
 
 int main(int argc, char* argv[])

@@ -34,10 +34,32 @@ struct LaczeSymulatora {
         }
         return true;
     }
+    // Paces the line at the analyzer's baud rate, sends every order through
+    // this transport and opens it; when it cannot, the previous one is back.
+    bool podlacz()
+    {
+        serwer.ustawTempoLinii(true);
+        m_poprzednie = link::UstawLacze(&lacze);
+        if (otworz())
+            return true;
+        link::UstawLacze(m_poprzednie);
+        return false;
+    }
+    // After podlacz: closes the port, gives the previous transport back and
+    // ends the pseudo-terminal.
+    void odlacz()
+    {
+        lacze.ZamknijPort();
+        link::UstawLacze(m_poprzednie);
+        serwer.zamknij();
+    }
 
     sim::SerwerPty serwer;
     link::PortSzeregowy port;
     link::Lacze lacze{&port};
+
+private:
+    link::Lacze* m_poprzednie = nullptr;
 };
 
 } // namespace vx::bench

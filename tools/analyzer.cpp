@@ -1,4 +1,9 @@
 #include "tools/analyzer.h"
+#include "tools/anaprofile.h"
+#include "tools/elchprofile.h"
+#include "tools/irprofile.h"
+#include "tools/multiprofile.h"
+#include "tools/tempprofile.h"
 
 #include "core/bytes.h"
 
@@ -137,9 +142,39 @@ QByteArray OdpowiedzModulu(Modul& m, const QByteArray& r, bool zapisBlokowany)
             for (int i = 0; i < 6; ++i)
                 odp[i + 1] = static_cast<char>(it->second[i]);
     };
+    if (kod == 5 || kod == 6 || kod == 20) {
+        KalibracjaPlytyElektrochemicznej(m, kod, B(r, 1), B(r, 2), B(r, 3));
+        KalibracjaPlytyTemperatur(m, kod, B(r, 1), B(r, 2), B(r, 3));
+        KalibracjaPlytyWejscAnalogowych(m, kod, B(r, 1), B(r, 2), B(r, 3));
+        KalibracjaNTCPlytyIR(m, kod, B(r, 1), B(r, 2), B(r, 3));
+    }
+    if (kod == 5 || kod == 6 || kod == 7 || kod == 8 || kod == 20)
+        KalibracjaPlytyWielosensorowej(m, kod, B(r, 1), B(r, 2), B(r, 3));
 
     switch (kod) {
-    case 0: case 4: case 5: case 6: case 7: case 8: case 10: case 20:
+    case 0:
+        if (m.predkoscZapisana) {
+            m.tylkoPredkosc = m.ee[0][1] == 1 ? 38400 : 19200;
+            m.predkoscZapisana = false;
+        }
+        echo();
+        break;
+    case 4:
+        echo();
+        if (m.stanPlyty)
+            for (int i = 0; i < 6; ++i)
+                odp[i + 1] = static_cast<char>((*m.stanPlyty)[i]);
+        break;
+    case 5: case 6: case 7: case 8: case 20:
+        echo();
+        break;
+    case 10:
+        // The analog-output board holds each test value until the release
+        // (all parameters 0).
+        if (B(r, 2) == 1)
+            m.wartosciTestowe[B(r, 1)] = B(r, 3) | ((B(r, 4) & 0x7F) << 8);
+        else if (B(r, 1) == 0 && B(r, 2) == 0 && B(r, 3) == 0 && B(r, 4) == 0)
+            m.wartosciTestowe.clear();
         echo();
         break;
     case 1:
@@ -157,8 +192,12 @@ QByteArray OdpowiedzModulu(Modul& m, const QByteArray& r, bool zapisBlokowany)
         break;
     case 16: {
         const int indeks = B(r, 3);
-        if (!zapisBlokowany && nr < kLiczbaKomorekEE && indeks < 4)
+        if (!zapisBlokowany && !ZapisRamPlytyWielosensorowej(m, kod, nr, indeks, B(r, 4), 0)
+            && nr < kLiczbaKomorekEE && indeks < 4) {
             m.ee[nr][indeks] = B(r, 4);
+            if (nr == 0 && indeks == 1 && JestPlytaWielosensorowa(m.typ))
+                m.predkoscZapisana = true;
+        }
         echo();
         break;
     }
@@ -179,7 +218,8 @@ QByteArray OdpowiedzModulu(Modul& m, const QByteArray& r, bool zapisBlokowany)
     }
     case 18: {
         const int indeks = B(r, 3);
-        if (!zapisBlokowany && nr < kLiczbaKomorekEE)
+        if (!zapisBlokowany && !ZapisRamPlytyWielosensorowej(m, kod, nr, indeks, B(r, 4), B(r, 5))
+            && nr < kLiczbaKomorekEE)
             for (int k = 0; k < 2 && indeks + k < 4; ++k)
                 m.ee[nr][indeks + k] = B(r, 4 + k);
         echo();
@@ -493,7 +533,8 @@ Odpowiedz Analizator::odpowiedz(const QByteArray& dane, int baud)
     Odpowiedz wynik;
     // At another rate the device sees only garbage: it answers nothing and
     // keeps nothing of it.
-    if ((tylko19200 && baud != 19200) || (!m_samotny && cpu.tylkoPredkosc != 0 && baud != cpu.tylkoPredkosc)) {
+    if ((tylko19200 && baud != 19200) || (!m_samotny && cpu.tylkoPredkosc != 0 && baud != cpu.tylkoPredkosc)
+        || (m_samotny && m_samotny->tylkoPredkosc != 0 && baud != m_samotny->tylkoPredkosc)) {
         m_bufor.clear();
         return wynik;
     }
@@ -512,7 +553,13 @@ Odpowiedz Analizator::odpowiedz(const QByteArray& dane, int baud)
         const QByteArray ramka = m_bufor.left(n);
         m_bufor.remove(0, n);
         zapamietaj(ramka, baud);
-        Dolacz(wynik, m_samotny ? wykonajModul(*m_samotny, ramka, {}) : wykonajCpu(ramka));
+        const int predkoscPrzed = m_samotny ? m_samotny->tylkoPredkosc : 0;
+        Odpowiedz odp = m_samotny ? wykonajModul(*m_samotny, ramka, {}) : wykonajCpu(ramka);
+        // A module that has just switched its rate answers the restart at the
+        // new one: a host at the old rate gets nothing it can read.
+        if (m_samotny && m_samotny->tylkoPredkosc != predkoscPrzed && m_samotny->tylkoPredkosc != baud)
+            continue;
+        Dolacz(wynik, std::move(odp));
     }
     return wynik;
 }

@@ -89,6 +89,17 @@ struct Modul {
     // it, so successive readings differ; a channel not listed stays put.
     std::map<int, int> krokiSygnalow;
     std::map<int, DaneKanalu> wyniki;
+    // Analog-output board: the test value each output holds (order 10), until
+    // the release clears them all.
+    std::map<int, int> wartosciTestowe;
+    // Reply bytes 1..6 of order 4 (the board's status); without it order 4
+    // answers with its own bytes.
+    std::optional<DaneKanalu> stanPlyty;
+    // Multi-sensor board alone on the line: b1 of cell 0 written, then order
+    // 0 (restart): from then on it answers only at the speed that byte names
+    // (0 = 19200, 1 = 38400); 0 = at any speed.
+    bool predkoscZapisana = false;
+    int tylkoPredkosc = 0;
     std::vector<Usterka> usterki;
 
     KomorkaEE komorka(int nr) const;                // 0xFF x 4 outside 0..1023

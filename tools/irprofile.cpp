@@ -38,6 +38,15 @@ KomorkaEE O24(int wartosc)
     return {b.b0, b.b1, b.b2, 0};
 }
 
+// Bytes 3..4 of an NTC channel's order-2 reply: the measured resistance in Ohm.
+QByteArray Rezystancja(int om)
+{
+    QByteArray b;
+    b.append(char(om & 0xFF));
+    b.append(char((om >> 8) & 0xFF));
+    return b;
+}
+
 Modul WymazanyModul(quint8 typ, quint8 glowna, quint8 podrzedna, quint8 gaz)
 {
     Modul m;
@@ -60,6 +69,42 @@ void CzasyUsredniania(Modul& m, const std::array<quint8, 10>& sekundy)
     }
 }
 
+// One thermal-drift table (reference cell 416 or 427 and the ten cells
+// after it): signals o24, temperatures in 0.01 degC + 32768 with b2 = 0 for
+// a point in use, 1 for one that is not.
+void TabelaDryftu(Modul& m, int pierwsza, quint32 wzorzec, const std::array<int, 5>& sygnaly,
+                  const std::array<int, 5>& setneStopnia, const std::array<bool, 5>& uzyte)
+{
+    m.ustawKomorke(pierwsza, wzorzec);
+    for (int i = 0; i < 5; ++i) {
+        const auto k = static_cast<std::size_t>(i);
+        m.ustawKomorke(pierwsza + 1 + i, O24(sygnaly[k]));
+        m.ustawKomorke(pierwsza + 6 + i, O16(setneStopnia[k], uzyte[k] ? 0 : 1, 0));
+    }
+}
+
+// The pressure table of the newer board: references 0, 2.50, 5.00, 10.00 %
+// (column 4 unused) x 100 in cells 160..164, pressures 900..1100 hPa (row 4
+// unused) in 165..169, readings in 170 + 5 x row + column; b3 0 = used, 255 =
+// not. The reading of 5 % at 1050 hPa falls below the one at 1000 hPa.
+void TabelaCisnienia(Modul& m)
+{
+    const std::array<int, 5> wzorce{0, 250, 500, 1000, 0};
+    const std::array<int, 5> cisnienia{9000, 9500, 10000, 10500, 11000};
+    const std::array<std::array<int, 5>, 5> odczyty{{{0, 228, 457, 915, 0},
+                                                     {0, 239, 478, 957, 0},
+                                                     {0, 250, 500, 1000, 0},
+                                                     {0, 261, 497, 1043, 0},
+                                                     {0, 0, 0, 0, 0}}};
+    for (std::size_t i = 0; i < 5; ++i) {
+        const quint8 flaga = i == 4 ? 255 : 0;
+        m.ustawKomorke(160 + int(i), O16(wzorce[i], 0, flaga));
+        m.ustawKomorke(165 + int(i), O16(cisnienia[i], 0, flaga));
+        for (std::size_t j = 0; j < 5; ++j)
+            m.ustawKomorke(170 + 5 * int(i) + int(j), O16(odczyty[i][j], 0, 0));
+    }
+}
+
 } // namespace
 
 Modul StarszyModulIR()
@@ -79,6 +124,23 @@ Modul StarszyModulIR()
     m.ustawKomorke(256, KomorkaEE{4, 0xFF, 0, 0}); // CO, ppm, no decimals
     m.ustawKomorke(264, Slowo(0));             // zero gas
     CzasyUsredniania(m, {10, 5, 5, 5, 5, 5, 5, 5, 5, 30});
+    // Drift of the measuring channel with zero gas and with 10000 ppm CO.
+    TabelaDryftu(m, 416, 0, {1228400, 1231200, 1234500, 1237100, 1239000}, {1000, 2000, 3000, 4000, 5000},
+                 {true, true, true, true, false});
+    TabelaDryftu(m, 427, 10000, {1180200, 1183900, 1187600, 1190800, 1193100}, {1000, 2000, 3000, 4000, 5000},
+                 {true, true, true, false, false});
+    // NTC on channel 9: 2700 Ohm gave 540000 uV; it reads 23.15 degC at 2764 Ohm.
+    m.ustawKomorke(402, O16(2700, 0xFF, 0xFF));
+    m.ustawKomorke(405, O24(540000));
+    m.ustawKomorke(409, KomorkaEE{0, 0, 0, 0});
+    m.ustawSygnal(9, 412000);
+    m.ustawWynik(9, 2315, Rezystancja(2764));
+    // Live atmospheric pressure, 1008.6 hPa.
+    const core::Bajty16 p = core::DoOffset16(10086);
+    QByteArray cisnienie;
+    cisnienie.append(char(p.lo));
+    cisnienie.append(char(p.hi));
+    m.zapiszRam(kObszarCisnieniaStarszego, kAdresCisnieniaStarszego, cisnienie);
     return m;
 }
 
@@ -109,7 +171,49 @@ Modul NowszyModulIR()
     KomorkaEE gazKalibracyjny = m.komorka(268);
     gazKalibracyjny[1] = 83;                   // propane
     m.ustawKomorke(268, gazKalibracyjny);
+    m.ustawKomorke(64, KomorkaEE{0xFF, 0xFF, 0x55, 0xFF}); // multipoint temperature correction on
+    TabelaDryftu(m, 416, 0, {510800, 511600, 512300, 512900, 513400}, {1500, 2500, 3500, 4500, 5500},
+                 {true, true, true, true, false});
+    TabelaDryftu(m, 427, 50000, {471500, 472700, 473600, 474400, 475000}, {1500, 2500, 3500, 4500, 5500},
+                 {true, true, true, true, false});
+    // NTC1 (channel 2) an NTC640 at its defaults, NTC2 (channel 3) a PT1000.
+    m.ustawKomorke(288, KomorkaEE{0xFF, 0, 0xFF, 0xFF});
+    m.ustawKomorke(290, O16(2700, 0, 0));
+    m.ustawKomorke(293, O24(540000));
+    m.ustawKomorke(297, KomorkaEE{0, 0, 0, 0});
+    m.ustawKomorke(304, KomorkaEE{0xFF, 1, 0xFF, 0xFF});
+    m.ustawKomorke(306, O16(1000, 0, 0));
+    m.ustawKomorke(309, O24(385000));
+    m.ustawKomorke(313, KomorkaEE{0, 0, 0, 0});
+    m.ustawSygnal(2, 24000);
+    m.ustawSygnal(3, 25000);
+    m.ustawWynik(2, 2315, Rezystancja(2858));
+    m.ustawWynik(3, 2400, Rezystancja(1093));
+    TabelaCisnienia(m);
+    // Live result of channel 0 (10.50 %) and the live pressure, 1001.4 hPa.
+    m.ustawWynik(0, 1050, QByteArray("\x40\x9C\x80\x02", 4));
+    m.ustawCisnienieAtm(10014);
     return m;
+}
+
+void KalibracjaNTCPlytyIR(Modul& m, quint8 kod, quint8 kanal, quint8 lo, quint8 hi)
+{
+    const bool ntc = (m.typ == 17 && kanal == 9) || ((m.typ == 23 || m.typ == 24) && (kanal == 2 || kanal == 3));
+    if (kod != 6 || !ntc)
+        return;
+    const int blok = 256 + 16 * kanal;
+    KomorkaEE odniesienie = m.komorka(blok + 2);
+    odniesienie[0] = lo;
+    odniesienie[1] = hi;
+    m.ustawKomorke(blok + 2, odniesienie);
+    if (const auto s = m.sygnal(kanal)) {
+        const core::Bajty24 b = core::DoOffset24(*s);
+        KomorkaEE sygnal = m.komorka(blok + 5);
+        sygnal[0] = b.b0;
+        sygnal[1] = b.b1;
+        sygnal[2] = b.b2;
+        m.ustawKomorke(blok + 5, sygnal);
+    }
 }
 
 } // namespace vx::sim

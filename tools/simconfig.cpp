@@ -1,7 +1,11 @@
 #include "tools/simconfig.h"
 
 #include "core/bytes.h"
+#include "tools/anaprofile.h"
 #include "tools/irprofile.h"
+#include "tools/elchprofile.h"
+#include "tools/tempprofile.h"
+#include "tools/multiprofile.h"
 
 #include <QDir>
 #include <QFile>
@@ -225,10 +229,10 @@ Modul CzytajModul(const QJsonObject& o, const QString& gdzie, const QString& kat
 {
     if (zAdresem)
         SprawdzKlucze(o, gdzie, {"address", "profile", "type", "version", "gas", "image", "cells", "ram", "signals",
-                                 "results", "faults"});
+                                 "results", "status", "faults"});
     else
         SprawdzKlucze(o, gdzie, {"profile", "type", "version", "gas", "image", "cells", "ram", "signals", "results",
-                                 "faults"});
+                                 "status", "faults"});
     Modul m;
     // A profile gives a whole board; the other keys then change it.
     const bool zProfilem = o.contains(QStringLiteral("profile"));
@@ -243,8 +247,17 @@ Modul CzytajModul(const QJsonObject& o, const QString& gdzie, const QString& kat
             // "ram" may give another.
             m.ustawCisnienieAtm(10014);
         }
+        else if (profil == QLatin1String("electrochemical"))
+            m = ModulElektrochemiczny();
+        else if (profil == QLatin1String("temperature"))
+            m = ModulTemperatur();
+        else if (profil == QLatin1String("multiSensor"))
+            m = ModulWielosensorowy();
+        else if (profil == QLatin1String("analogInput"))
+            m = ModulWejscAnalogowych();
         else
-            Blad(tu, QStringLiteral("expected \"olderIR\" or \"newerIR\""));
+            Blad(tu, QStringLiteral("expected \"olderIR\", \"newerIR\", \"electrochemical\", \"temperature\", "
+                                    "\"multiSensor\" or \"analogInput\""));
     }
     m.typ = quint8(zProfilem ? LiczbaLub(o, "type", gdzie, 0, 255, m.typ) : Liczba(o, "type", gdzie, 0, 255));
     std::tie(m.wersjaGlowna, m.wersjaPodrzedna) = Wersja(o, gdzie, false, {m.wersjaGlowna, m.wersjaPodrzedna});
@@ -338,6 +351,14 @@ Modul CzytajModul(const QJsonObject& o, const QString& gdzie, const QString& kat
         m.ustawWynik(kanal, wartosc, dalsze);
     }
 
+    if (o.contains(QStringLiteral("status"))) {
+        const QString tu = Pole(gdzie, QStringLiteral("status"));
+        const QByteArray b = BajtyZTablicy(o.value(QStringLiteral("status")), tu, 6);
+        DaneKanalu d{};
+        for (int i = 0; i < b.size() && i < 6; ++i)
+            d[static_cast<std::size_t>(i)] = static_cast<quint8>(b.at(i));
+        m.stanPlyty = d;
+    }
     m.usterki = Usterki(o, gdzie);
     return m;
 }

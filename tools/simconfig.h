@@ -27,8 +27,12 @@
 //
 // A profile is "olderIR" (type 17, sim::StarszyModulIR) or "newerIR" (type
 // 23, with a live pressure of 1001.4 hPa at RAM area 2, address 24); with
-// one, "type" may be left out. A signal's "step" is added to it
-// after each read of it.
+// one, "type" may be left out. "electrochemical" is a type 32 board at
+// version 20.7 (sim::ModulElektrochemiczny) with live values on its seven
+// channels. "multiSensor" is a type 112 board at version 19.2
+// (sim::ModulWielosensorowy) with live values on its ten channels. A
+// module's "status" (up to 6 bytes) is its reply to order 4. A signal's
+// "step" is added to it after each read of it.
 // Memory bytes are given as exactly one of "hex" (pairs of hex digits, blanks
 // allowed), "text" (Latin-1 characters) or "bytes" (numbers 0..255).
 // Fault kinds: "silence", "partial", "extraByte", "wrongEcho", "writeNotTaken",

@@ -31,15 +31,20 @@ TEST(KonfiguracjaSymulatora, DomyslnaDajeCpuIModulyIRElchTemp)
         int typ;
         int gaz;
     };
-    for (const Slot s : {Slot{3, 23, 5}, Slot{4, 32, 0}, Slot{5, 48, 0}, Slot{6, 17, 4}}) {
+    for (const Slot s : {Slot{3, 23, 5}, Slot{4, 32, 0}, Slot{5, 48, 0}, Slot{6, 17, 4}, Slot{7, 112, 0}, Slot{8, 128, 0},
+                         Slot{9, 96, 0}}) {
         ASSERT_NE(a.modul(s.adres), nullptr) << s.adres;
         EXPECT_EQ(a.modul(s.adres)->typ, s.typ);
         EXPECT_EQ(a.modul(s.adres)->gaz, s.gaz);
         EXPECT_NE(a.modul(s.adres)->wartoscKomorki(3), 0u) << "serial of " << s.adres;
     }
     // Addresses 1 and 2 have no slot button in the main window.
-    for (int adres : {1, 2, 7, 8, 9, 10, 11, 12, 13, 14, 15})
+    for (int adres : {1, 2, 10, 11, 12, 13, 14, 15})
         EXPECT_EQ(a.modul(adres), nullptr) << adres;
+    // The multi-sensor board's three temperatures and the CPU's heater block.
+    for (int kanal : {0, 2, 9})
+        EXPECT_TRUE(a.modul(7)->wyniki.count(kanal)) << kanal;
+    EXPECT_EQ(a.cpu.czytaj(28, 0, 8), QByteArray("\x94\x91\x87\x91\x57\x02\x0D\x00", 8));
 
     // The older IR board at slot 6 has its settings and live values.
     const Modul* ir = a.modul(6);
