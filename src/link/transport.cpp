@@ -522,6 +522,12 @@ void OdswiezGlowne()
         u->OdswiezOknoGlowne();
 }
 
+void Brzeczyk()
+{
+    if (UslugiOknaGlownego* u = BiezaceLacze().uslugi())
+        u->Beep();
+}
+
 quint8 AdresModulu() { return BiezaceLacze().AdresModulu(); }
 bool AdresBezposredni() { return BiezaceLacze().AdresBezposredni(); }
 void OtworzPort(const QString& ustawienia) { BiezaceLacze().OtworzPort(ustawienia); }

@@ -218,6 +218,8 @@ Lacze& BiezaceLacze();
 // services (nothing without them).
 void UstawStatusGlowny(const QString& tekst);
 void OdswiezGlowne();
+// The main window's beep, as a refused command or close gives it.
+void Brzeczyk();
 
 quint8 AdresModulu();
 bool AdresBezposredni();

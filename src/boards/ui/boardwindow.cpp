@@ -271,8 +271,7 @@ void OknoPlyty::closeEvent(QCloseEvent* zdarzenie)
     // An exchange of this window waits for its reply (or its dialog is open):
     // closing now would pull the window from under the waiting code.
     if (pracuje()) {
-        if (link::UslugiOknaGlownego* u = link::BiezaceLacze().uslugi())
-            u->Beep();
+        link::Brzeczyk();
         zdarzenie->ignore();
         return;
     }

@@ -274,8 +274,7 @@ void frmO2Correction::CancelButton_Click()
 bool frmO2Correction::MoznaZamknac()
 {
     if (pracuje()) {
-        if (link::UslugiOknaGlownego* u = link::BiezaceLacze().uslugi())
-            u->Beep();
+        link::Brzeczyk();
         return false;
     }
     const bool bylZajety = m_timer->isActive();

@@ -524,8 +524,7 @@ void frmAnaOutUser::odswiezGlowne() { link::OdswiezGlowne(); }
 
 void frmAnaOutUser::beep()
 {
-    if (link::UslugiOknaGlownego* u = link::BiezaceLacze().uslugi())
-        u->Beep();
+    link::Brzeczyk();
 }
 
 void frmAnaOutUser::closeEvent(QCloseEvent* zdarzenie)

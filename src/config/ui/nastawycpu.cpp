@@ -607,8 +607,7 @@ void frmNastawyCPU::closeEvent(QCloseEvent* zdarzenie)
     // One of this window's exchanges waits: closing now would pull the
     // window from under it.
     if (m_praca > 0) {
-        if (link::UslugiOknaGlownego* u = link::BiezaceLacze().uslugi())
-            u->Beep();
+        link::Brzeczyk();
         zdarzenie->ignore();
         return;
     }

@@ -32,8 +32,6 @@ const QString kNazwaOkna = QStringLiteral("frmSensIRAll");
 
 QString Indeksowana(const char* nazwa, int i) { return QStringLiteral("%1(%2)").arg(QLatin1String(nazwa)).arg(i); }
 
-link::UslugiOknaGlownego* Uslugi() { return link::BiezaceLacze().uslugi(); }
-
 } // namespace
 
 frmSensIRAll::frmSensIRAll(QWidget* rodzic) : QWidget(rodzic)
@@ -154,17 +152,9 @@ void frmSensIRAll::Zbuduj()
     uklad->addLayout(dol);
 }
 
-void frmSensIRAll::Odswiez()
-{
-    if (auto* u = Uslugi())
-        u->OdswiezOknoGlowne();
-}
+void frmSensIRAll::Odswiez() { link::OdswiezGlowne(); }
 
-void frmSensIRAll::Status(const QString& tekst)
-{
-    if (auto* u = Uslugi())
-        u->UstawTekstStatusu(tekst);
-}
+void frmSensIRAll::Status(const QString& tekst) { link::UstawStatusGlowny(tekst); }
 
 void frmSensIRAll::UstawTekstyJezyka()
 {
@@ -215,8 +205,7 @@ void frmSensIRAll::closeEvent(QCloseEvent* zdarzenie)
 {
     // A pass waiting for its replies holds the window open.
     if (m_praca) {
-        if (auto* u = Uslugi())
-            u->Beep();
+        link::Brzeczyk();
         zdarzenie->ignore();
         return;
     }

@@ -498,8 +498,7 @@ void frmSensIR2ch_vexlor::closeEvent(QCloseEvent* zdarzenie)
     // An exchange of this window waits for its reply: closing now would pull
     // the window from under the waiting code.
     if (pracuje()) {
-        if (link::UslugiOknaGlownego* u = link::BiezaceLacze().uslugi())
-            u->Beep();
+        link::Brzeczyk();
         zdarzenie->ignore();
         return;
     }

@@ -387,8 +387,7 @@ void frmSensIR2ch::closeEvent(QCloseEvent* zdarzenie)
     // A handler of this window waits for a reply or has its dialog open:
     // closing now would pull the window from under it.
     if (m_praca > 0) {
-        if (link::UslugiOknaGlownego* u = link::BiezaceLacze().uslugi())
-            u->Beep();
+        link::Brzeczyk();
         zdarzenie->ignore();
         return;
     }

@@ -97,17 +97,9 @@ void Zweryfikuj(quint8 adres, const ObrazEE& obraz, const TekstKomorki& status, 
 
 } // namespace
 
-void UstawStatusLacza(const QString& tekst)
-{
-    if (link::UslugiOknaGlownego* u = link::BiezaceLacze().uslugi())
-        u->UstawTekstStatusu(tekst);
-}
+void UstawStatusLacza(const QString& tekst) { link::UstawStatusGlowny(tekst); }
 
-void OdswiezOknoLacza()
-{
-    if (link::UslugiOknaGlownego* u = link::BiezaceLacze().uslugi())
-        u->OdswiezOknoGlowne();
-}
+void OdswiezOknoLacza() { link::OdswiezGlowne(); }
 
 QString TekstStatusuCOM() { return link::TekstPortu(core::stan.gPortCOM); }
 
