@@ -178,13 +178,10 @@ void OknoPlyty::UstalAktywnoscWFormie()
 
 bool OknoPlyty::OtworzDialog(const QString& dialog, const QString& polecenie)
 {
-    const mainwindow::OtwieraczOkna otwieracz = mainwindow::OtwieraczOknaDla(dialog);
-    if (!otwieracz)
+    if (!mainwindow::OtwieraczOknaDla(dialog))
         return false;
     core::stan.gNazwaFormyWywolujacej = objectName();
-    const Praca praca(this);
-    otwieracz(mainwindow::KontekstOtwarcia{window(), nullptr, mainwindow::Pokazanie::Modalne, polecenie});
-    return true;
+    return mainwindow::OtworzDialogPrzyPracy<Praca>(this, dialog, polecenie);
 }
 
 void OknoPlyty::UstawKontrolkiReguly(const QStringList& odczyty, const QStringList& polecenia)

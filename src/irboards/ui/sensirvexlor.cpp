@@ -415,15 +415,8 @@ QWidget* frmSensIR2ch_vexlor::Ramka() { return core::RamkaOkna(this); }
 
 void frmSensIR2ch_vexlor::UstawTeksty(const TekstyKontrolek& teksty)
 {
-    for (const auto& [nazwa, tekst] : teksty) {
-        QObject* k = findChild<QObject*>(nazwa);
-        if (auto* p = qobject_cast<QLineEdit*>(k))
-            p->setText(tekst);
-        else if (auto* l = qobject_cast<QLabel*>(k))
-            l->setText(tekst);
-        else if (auto* b = qobject_cast<QAbstractButton*>(k))
-            b->setText(tekst);
-    }
+    for (const auto& [nazwa, tekst] : teksty)
+        core::UstawTekstKontrolki(this, nazwa, tekst);
 }
 
 void frmSensIR2ch_vexlor::Ustaw(const char* nazwa, const QString& tekst)
@@ -443,12 +436,7 @@ QString frmSensIR2ch_vexlor::TekstPola(const char* nazwa) const
 
 bool frmSensIR2ch_vexlor::OtworzDialog(const QString& nazwa, const QString& polecenie)
 {
-    const mainwindow::OtwieraczOkna otwieracz = mainwindow::OtwieraczOknaDla(nazwa);
-    if (!otwieracz)
-        return false;
-    const Praca praca(this);
-    otwieracz(mainwindow::KontekstOtwarcia{window(), nullptr, mainwindow::Pokazanie::Modalne, polecenie});
-    return true;
+    return mainwindow::OtworzDialogPrzyPracy<Praca>(this, nazwa, polecenie);
 }
 
 // --- load and unload --------------------------------------------------------
@@ -542,15 +530,8 @@ void frmSensIR2ch_vexlor::UstawTekstyJezyka()
         {"Label8(10)", core::Tekst("frmSIR2_pomoc")}, {"Frame13", core::Tekst("frmSIR2_Lamp")},
         {"Frame14", core::Tekst("frmSIR2_029")},
     };
-    for (const auto& [nazwa, tekst] : podpisy) {
-        QObject* k = findChild<QObject*>(QLatin1String(nazwa));
-        if (auto* b = qobject_cast<QAbstractButton*>(k))
-            b->setText(tekst);
-        else if (auto* g = qobject_cast<QGroupBox*>(k))
-            g->setTitle(tekst);
-        else if (auto* l = qobject_cast<QLabel*>(k))
-            l->setText(tekst);
-    }
+    for (const auto& [nazwa, tekst] : podpisy)
+        core::UstawTekstKontrolki(this, QLatin1String(nazwa), tekst);
     for (int i = 1; i <= 11; ++i)
         UstawTeksty({{QStringLiteral("cmdKalibruj(%1)").arg(i), core::Tekst("Txt_Capture")}});
     for (const char* n : {"Command16", "Command12", "Command17", "Command9", "Command6", "Command8", "Command13",

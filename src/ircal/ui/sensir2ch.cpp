@@ -343,13 +343,8 @@ QWidget* frmSensIR2ch::Ramka() { return core::RamkaOkna(this); }
 
 void frmSensIR2ch::UstawTeksty(const TekstyKontrolek& teksty)
 {
-    for (const auto& [nazwa, tekst] : teksty) {
-        QObject* k = findChild<QObject*>(nazwa);
-        if (auto* p = qobject_cast<QLineEdit*>(k))
-            p->setText(tekst);
-        else if (auto* l = qobject_cast<QLabel*>(k))
-            l->setText(tekst);
-    }
+    for (const auto& [nazwa, tekst] : teksty)
+        core::UstawTekstKontrolki(this, nazwa, tekst);
 }
 
 // --- load and unload --------------------------------------------------------
@@ -429,15 +424,8 @@ void frmSensIR2ch::UstawTekstyJezyka()
         {"Command11", core::Tekst("Txt_Zeroing")}, {"Command7", core::Tekst("Txt_Stop")},
         {"Command1", core::Tekst("Txt_Close")},
     };
-    for (const auto& [nazwa, tekst] : podpisy) {
-        QObject* k = findChild<QObject*>(QLatin1String(nazwa));
-        if (auto* b = qobject_cast<QAbstractButton*>(k))
-            b->setText(tekst);
-        else if (auto* g = qobject_cast<QGroupBox*>(k))
-            g->setTitle(tekst);
-        else if (auto* l = qobject_cast<QLabel*>(k))
-            l->setText(tekst);
-    }
+    for (const auto& [nazwa, tekst] : podpisy)
+        core::UstawTekstKontrolki(this, QLatin1String(nazwa), tekst);
     for (int i = 1; i <= kLiczbaPunktow; ++i)
         m_cmdKalibruj[static_cast<std::size_t>(i)]->setText(core::Tekst("Txt_Capture"));
     for (int n : {6, 8, 9, 10, 12, 13, 15, 16, 17, 21})
@@ -784,12 +772,7 @@ void frmSensIR2ch::Command15_Click() { ZmienKorekcje(Korekcja::O2); }
 
 bool frmSensIR2ch::OtworzDialog(const QString& nazwa, const QString& polecenie)
 {
-    const mainwindow::OtwieraczOkna otwieracz = mainwindow::OtwieraczOknaDla(nazwa);
-    if (!otwieracz)
-        return false;
-    const Praca praca(this);
-    otwieracz(mainwindow::KontekstOtwarcia{window(), nullptr, mainwindow::Pokazanie::Modalne, polecenie});
-    return true;
+    return mainwindow::OtworzDialogPrzyPracy<Praca>(this, nazwa, polecenie);
 }
 
 void frmSensIR2ch::Command6_Click()

@@ -41,6 +41,19 @@ QStringList ZarejestrowaneOkna();
 // window name. The window is kept at its layout's size (PilnujRozmiaru).
 void PokazWedlugKontekstu(QWidget* okno, const KontekstOtwarcia& kontekst);
 
+// Opens a registered dialog modally over `okno` while the window's work
+// counter `Praca` holds it open; false when no dialog has that name.
+template <class Praca, class Okno>
+bool OtworzDialogPrzyPracy(Okno* okno, const QString& nazwa, const QString& polecenie)
+{
+    const OtwieraczOkna otwieracz = OtwieraczOknaDla(nazwa);
+    if (!otwieracz)
+        return false;
+    const Praca praca(okno);
+    otwieracz(KontekstOtwarcia{okno->window(), nullptr, Pokazanie::Modalne, polecenie});
+    return true;
+}
+
 // Keeps a window (and the frame of a child window) no smaller than its
 // layout asks for: now, when it is shown and whenever its content grows (a
 // load that sets the captions, buttons shown later). It grows to its layout's
