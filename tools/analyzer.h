@@ -211,6 +211,17 @@ public:
     Cpu cpu;
     bool tylko19200 = false; // the device on the line answers only at 19200 baud
 
+    // Strict mode: every reply byte the protocol leaves open (what the host
+    // must not rely on) is filled from a random source seeded here, per
+    // module, instead of echoing the request. Off: the open bytes echo.
+    void UstawTrybScisly(bool wlaczony, quint32 ziarno = 1)
+    {
+        m_scisly = wlaczony;
+        m_ziarnoScisle = ziarno;
+    }
+    bool trybScisly() const { return m_scisly; }
+    quint32 ziarnoScisle() const { return m_ziarnoScisle; }
+
     // Bytes written by the host at `baud`; returns the bytes sent back
     // (empty = silence). A partial frame is kept until the rest arrives.
     QByteArray odbierz(const QByteArray& dane, int baud);
@@ -246,6 +257,8 @@ private:
     std::optional<Modul> m_samotny;
     QByteArray m_bufor;
     std::deque<OdebranaRamka> m_historia;
+    bool m_scisly = false;
+    quint32 m_ziarnoScisle = 1;
 };
 
 } // namespace vx::sim
