@@ -1,4 +1,6 @@
 #include "core/ui/aboutbox.h"
+#include "core/ui/fitting.h"
+#include "core/ui/messageboxes.h"
 #include "core/ui/widgetutils.h"
 #include "link/connect.h"
 #include "link/ui/settingsdialog.h"
@@ -9,9 +11,25 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <QAbstractScrollArea>
+#include <QAbstractSlider>
+#include <QAbstractSpinBox>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStyleOptionTitleBar>
+#include <QTabBar>
+#include <QTableView>
+#include <QTextEdit>
 #include <QCheckBox>
+#include <QDir>
+#include <QDirIterator>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QGroupBox>
 #include <QHash>
@@ -21,6 +39,8 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
+#include <QScreen>
 #include <QVBoxLayout>
 
 using namespace vx;
@@ -51,6 +71,16 @@ void Pompuj(int ms)
     QEventLoop petla;
     QTimer::singleShot(ms, &petla, &QEventLoop::quit);
     petla.exec();
+}
+
+// Waits until `warunek` holds, with the events running; false after the deadline.
+bool CzekajNa(const std::function<bool()>& warunek, int ms = 5000)
+{
+    QElapsedTimer zegar;
+    zegar.start();
+    while (!warunek() && zegar.elapsed() < ms)
+        Pompuj(5);
+    return warunek();
 }
 
 QString BezAkceleratora(QString tekst)
@@ -134,6 +164,145 @@ QStringList UcieteNapisy(QWidget* okno)
     return uciete;
 }
 
+// The control is one the user works with, not a part of another one (the
+// text box of a combo box, the scroll bars and headers of a list).
+bool Kontrolka(const QWidget* w, const QWidget* okno)
+{
+    if (qobject_cast<const QScrollBar*>(w) || qobject_cast<const QHeaderView*>(w) || qobject_cast<const QScrollArea*>(w))
+        return false;
+    const bool kontrolka = qobject_cast<const QAbstractButton*>(w) || qobject_cast<const QLineEdit*>(w)
+                           || qobject_cast<const QComboBox*>(w) || qobject_cast<const QAbstractSpinBox*>(w)
+                           || qobject_cast<const QAbstractItemView*>(w) || qobject_cast<const QTextEdit*>(w)
+                           || qobject_cast<const QPlainTextEdit*>(w) || qobject_cast<const QAbstractSlider*>(w)
+                           || qobject_cast<const QTabBar*>(w);
+    if (!kontrolka)
+        return false;
+    for (const QWidget* p = w->parentWidget(); p && p != okno; p = p->parentWidget())
+        if (qobject_cast<const QComboBox*>(p) || qobject_cast<const QAbstractSpinBox*>(p)
+            || qobject_cast<const QAbstractItemView*>(p) || qobject_cast<const QTextEdit*>(p)
+            || qobject_cast<const QPlainTextEdit*>(p) || qobject_cast<const QTabBar*>(p))
+            return false;
+    return true;
+}
+
+// Every enabled control of the window the user cannot reach: cut off by a
+// frame around it, by the edge of the main window's area (a child window) or
+// of the screen, and not inside a view that scrolls to it.
+QStringList Nieosiagalne(QWidget* okno, const QMdiArea* obszar)
+{
+    auto* podokno = qobject_cast<QMdiSubWindow*>(okno->parentWidget());
+    QWidget* ramka = podokno ? static_cast<QWidget*>(podokno) : okno;
+    QRect widoczne;
+    if (podokno)
+        widoczne = QRect(obszar->viewport()->mapToGlobal(QPoint(0, 0)), obszar->viewport()->size());
+    else
+        widoczne = ramka->screen()->availableGeometry();
+    QStringList zle;
+    for (QWidget* w : okno->findChildren<QWidget*>()) {
+        if (!w->isVisibleTo(okno) || !w->isEnabled() || !Kontrolka(w, okno))
+            continue;
+        QString powod;
+        const QWidget* biezacy = w; // what must be in view of its parent
+        for (const QWidget* p = w->parentWidget(); p && powod.isEmpty(); p = p->parentWidget()) {
+            auto* widok = qobject_cast<const QScrollArea*>(p->parentWidget());
+            if (widok && widok->viewport() == p && widok->widget()) {
+                // A scroll area brings any part of its content into view:
+                // the control must lie in the content, the area be in view.
+                const QRect wTresci(w->mapTo(widok->widget(), QPoint(0, 0)), w->size());
+                if (!widok->widget()->rect().contains(wTresci))
+                    powod = QStringLiteral("outside its scrolled content");
+                biezacy = widok;
+                p = widok;
+                if (p == ramka)
+                    break;
+                continue;
+            }
+            const QRect wRodzicu(biezacy->mapTo(p, QPoint(0, 0)), biezacy->size());
+            if (!p->rect().contains(wRodzicu))
+                powod = QStringLiteral("cut by %1 %2").arg(QString::fromLatin1(p->metaObject()->className()), p->objectName());
+            if (p == ramka)
+                break;
+        }
+        const QRect globalnie(biezacy->mapToGlobal(QPoint(0, 0)), biezacy->size());
+        if (powod.isEmpty() && !widoczne.contains(globalnie))
+            powod = QStringLiteral("outside the %1").arg(podokno ? QStringLiteral("main window's area") : QStringLiteral("screen"));
+        if (!powod.isEmpty())
+            zle.append(QStringLiteral("%1 %2 \"%3\" at %4,%5 %6x%7: %8")
+                           .arg(QString::fromLatin1(w->metaObject()->className()), w->objectName(),
+                                w->property("text").toString())
+                           .arg(globalnie.x())
+                           .arg(globalnie.y())
+                           .arg(globalnie.width())
+                           .arg(globalnie.height())
+                           .arg(powod));
+    }
+    return zle;
+}
+
+// The window's title does not fit its frame: the title bar's label of a
+// child window as the style lays it out, a separate window's frame narrower
+// than a title needs.
+QString UcietyTytul(QWidget* okno)
+{
+    const QString tytul = okno->windowTitle();
+    if (tytul.isEmpty())
+        return {};
+    if (auto* podokno = qobject_cast<QMdiSubWindow*>(okno->parentWidget())) {
+        QStyleOptionTitleBar opcje;
+        opcje.initFrom(podokno);
+        opcje.text = tytul;
+        opcje.icon = podokno->windowIcon();
+        opcje.subControls = QStyle::SC_All;
+        opcje.titleBarFlags = podokno->windowFlags();
+        opcje.titleBarState = int(podokno->windowState());
+        const int wysokosc = podokno->style()->pixelMetric(QStyle::PM_TitleBarHeight, &opcje, podokno);
+        opcje.rect = QRect(0, 0, podokno->width(), wysokosc);
+        const QRect etykieta =
+            podokno->style()->subControlRect(QStyle::CC_TitleBar, &opcje, QStyle::SC_TitleBarLabel, podokno);
+        QFont czcionka = QApplication::font("QMdiSubWindowTitleBar");
+        czcionka.setBold(true);
+        const int potrzeba = QFontMetrics(czcionka).horizontalAdvance(tytul);
+        if (etykieta.width() < potrzeba)
+            return QStringLiteral("title \"%1\": %2 px of %3").arg(tytul).arg(etykieta.width()).arg(potrzeba);
+        return {};
+    }
+    if (okno->width() < core::SzerokoscTytulu(okno))
+        return QStringLiteral("title \"%1\": window %2 px, needs %3").arg(tytul).arg(okno->width()).arg(core::SzerokoscTytulu(okno));
+    return {};
+}
+
+// Column headings and grid columns narrower than what they show.
+QStringList UcieteKolumny(QWidget* okno)
+{
+    QStringList uciete;
+    for (QTableView* tabela : okno->findChildren<QTableView*>()) {
+        if (!tabela->isVisibleTo(okno) || !tabela->model())
+            continue;
+        const QHeaderView* naglowek = tabela->horizontalHeader();
+        const int margines = 2 * naglowek->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, naglowek);
+        const QAbstractItemView* widok = tabela;
+        for (int k = 0; k < tabela->model()->columnCount(); ++k) {
+            const int szerokosc = tabela->columnWidth(k);
+            if (tabela->isColumnHidden(k) || szerokosc == 0)
+                continue;
+            int potrzeba = widok->sizeHintForColumn(k);
+            if (naglowek->isVisibleTo(okno)) {
+                const QString tekst = tabela->model()->headerData(k, Qt::Horizontal).toString();
+                for (const QString& linia : tekst.split(QLatin1Char('\n')))
+                    potrzeba = std::max(potrzeba, naglowek->fontMetrics().horizontalAdvance(linia) + margines);
+            }
+            if (szerokosc < potrzeba)
+                uciete.append(QStringLiteral("%1 column %2 \"%3\": %4 px, needs %5")
+                                  .arg(tabela->objectName())
+                                  .arg(k)
+                                  .arg(tabela->model()->headerData(k, Qt::Horizontal).toString())
+                                  .arg(szerokosc)
+                                  .arg(potrzeba));
+        }
+    }
+    return uciete;
+}
+
 } // namespace
 
 TEST_F(OknaProgramu, KazdeZbudowaneOknoMaOtwieracz)
@@ -197,11 +366,16 @@ TEST_F(OknaProgramu, TestOtwieraSiatkeRaportowModalnieZOstatniejPozycjiMenu)
     }
 }
 
-// Every registered window, opened as the main window opens it, in both
-// shipped languages, with an analyzer of many modules connected (the longest
-// lists): no caption of a button, box, label or frame is cut.
+// Every registered window, opened as the main window opens it on a laptop
+// screen of 1366x768, in both shipped languages, with an analyzer of many
+// modules connected (the longest lists): no caption of a button, box, label
+// or frame, no title and no grid column is cut, and every enabled control is
+// in view or in a view that scrolls to it.
 TEST_F(OknaProgramu, KazdeOknoPokazujeCaleNapisyWObuJezykach)
 {
+    // A maximised main window under a task bar and its own title bar.
+    okno->resize(1366, 700);
+    ASSERT_TRUE(CzekajNa([&] { return okno->ObszarMDI()->viewport()->height() > 500; }));
     sim::Analizator analizator;
     for (int a : {1, 3, 4, 5, 6, 7, 8, 9, 10, 11}) {
         sim::Modul m;
@@ -253,8 +427,12 @@ TEST_F(OknaProgramu, KazdeOknoPokazujeCaleNapisyWObuJezykach)
                 sprawdzone = true;
                 Pompuj(60);
                 EXPECT_TRUE(w->isVisible()) << opis;
-                for (const QString& u : UcieteNapisy(w))
+                for (const QString& u : UcieteNapisy(w) + UcieteKolumny(w) + Nieosiagalne(w, okno->ObszarMDI()))
                     ADD_FAILURE() << opis << ": " << u.toStdString();
+                // A title set by a load still running is fitted when the load is done.
+                CzekajNa([&] { return UcietyTytul(w).isEmpty(); }, 3000);
+                if (const QString t = UcietyTytul(w); !t.isEmpty())
+                    ADD_FAILURE() << opis << ": " << t.toStdString();
                 // A board window does not close while it measures: stopped first.
                 if (auto* t = w->findChild<QTimer*>(QStringLiteral("Timer1")); t && t->isActive())
                     if (auto* stop = w->findChild<QPushButton*>(QStringLiteral("Command4")))
@@ -394,4 +572,101 @@ TEST_F(OknaProgramu, UstawieniaZPortemKtoryNieOtwieraSie)
     ASSERT_EQ(komunikaty.komunikaty.size(), 1);
     EXPECT_TRUE(komunikaty.komunikaty[0].tekst.contains(QStringLiteral("/dev/ttyNOPE")));
     EXPECT_EQ(core::stan.gPortCOM, QStringLiteral("/dev/ttyNOPE"));
+}
+
+namespace {
+
+// Arguments of every call of `funkcja` in the program's sources, split at
+// their top-level commas.
+QList<QStringList> WywolaniaWZrodlach(const QString& funkcja)
+{
+    QList<QStringList> wywolania;
+    QDirIterator pliki(QStringLiteral(VEXLOR_SOURCE_DIR "/src"), {QStringLiteral("*.cpp")}, QDir::Files,
+                       QDirIterator::Subdirectories);
+    const QString poczatek = funkcja + QLatin1Char('(');
+    while (pliki.hasNext()) {
+        const QString tekst = QString::fromUtf8(test::CzytajPlik(pliki.next()));
+        for (qsizetype i = tekst.indexOf(poczatek); i >= 0; i = tekst.indexOf(poczatek, i + 1)) {
+            if (i > 0 && (tekst.at(i - 1).isLetterOrNumber() || tekst.at(i - 1) == QLatin1Char('_')))
+                continue;
+            QStringList argumenty{QString()};
+            int glebokosc = 0;
+            bool wNapisie = false;
+            for (qsizetype j = i + poczatek.size(); j < tekst.size(); ++j) {
+                const QChar z = tekst.at(j);
+                if (wNapisie) {
+                    if (z == QLatin1Char('\\'))
+                        argumenty.last() += tekst.at(++j);
+                    else if (z == QLatin1Char('"'))
+                        wNapisie = false;
+                    argumenty.last() += z;
+                    continue;
+                }
+                if (z == QLatin1Char('"'))
+                    wNapisie = true;
+                else if (z == QLatin1Char('('))
+                    ++glebokosc;
+                else if (z == QLatin1Char(')') && glebokosc-- == 0)
+                    break;
+                else if (z == QLatin1Char(',') && glebokosc == 0) {
+                    argumenty.append(QString());
+                    continue;
+                }
+                argumenty.last() += z;
+            }
+            wywolania.append(argumenty);
+        }
+    }
+    return wywolania;
+}
+
+} // namespace
+
+// The title of every message box and input box the program shows with a
+// title of its own, in both languages, shown whole: the box is as wide as
+// the title needs.
+TEST_F(OknaProgramu, OknaKomunikatowPokazujaCaleTytuly)
+{
+    const QRegularExpression klucz(QStringLiteral("^\\s*(?:core::)?Tekst\\(\"(\\w+)\"\\)\\s*$"));
+    QStringList klucze;
+    for (const QStringList& a : WywolaniaWZrodlach(QStringLiteral("MsgBox")))
+        if (a.size() == 4)
+            if (const auto m = klucz.match(a.at(3)); m.hasMatch())
+                klucze.append(m.captured(1));
+    QStringList kluczeZapytan;
+    for (const QStringList& a : WywolaniaWZrodlach(QStringLiteral("InputBox")))
+        if (a.size() >= 2)
+            if (const auto m = klucz.match(a.at(1)); m.hasMatch())
+                kluczeZapytan.append(m.captured(1));
+    klucze.removeDuplicates();
+    kluczeZapytan.removeDuplicates();
+    ASSERT_GE(klucze.size(), 10);
+
+    core::OknaKomunikatow prawdziwe;
+    for (const char* kod : {"gb", "pl"}) {
+        ASSERT_TRUE(core::WczytajJezyk(QString::fromLatin1(kod)));
+        for (const bool zapytanie : {false, true}) {
+            for (const QString& k : zapytanie ? kluczeZapytan : klucze) {
+                const QString tytul = core::Tekst(k);
+                const std::string opis = k.toStdString() + " [" + kod + "] \"" + tytul.toStdString() + "\"";
+                int szerokosc = -1;
+                QTimer::singleShot(0, okno.get(), [&] {
+                    QWidget* w = QApplication::activeModalWidget();
+                    if (!w)
+                        return;
+                    szerokosc = w->width();
+                    w->close();
+                });
+                if (zapytanie)
+                    prawdziwe.zapytaj(core::Zapytanie{QStringLiteral("?"), tytul, QString()});
+                else
+                    prawdziwe.pokaz(core::Komunikat{QStringLiteral("?"), tytul, core::Przyciski::OK, core::Ikona::Brak});
+                ASSERT_GE(szerokosc, 0) << opis << ": no box";
+                // As wide as the room allows.
+                const int potrzeba = std::min(core::SzerokoscTytulu(okno.get(), tytul),
+                                              okno->screen()->availableGeometry().width());
+                EXPECT_GE(szerokosc, potrzeba) << opis;
+            }
+        }
+    }
 }

@@ -26,6 +26,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace vx::config {
 
 namespace {
@@ -189,6 +191,8 @@ void frmFuel::Zbuduj()
     m_siatka->setSelectionMode(QAbstractItemView::ContiguousSelection);
     m_siatka->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_siatka->setFont(QFont(QStringLiteral("Arial")));
+    // The window opens as wide as its columns need, as far as the room allows.
+    m_siatka->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
     gora->addWidget(m_siatka, 1);
 
     auto* dol = new QHBoxLayout;
@@ -380,7 +384,20 @@ void frmFuel::WypelnijSiatke()
             }
         }
     }
+    DopasujKolumny();
     m_wypelnianie = false;
+}
+
+void frmFuel::DopasujKolumny()
+{
+    // A shown column is at least as wide as its names and numbers; a column
+    // hidden (width 0) stays hidden, a wider one keeps its width.
+    const QAbstractItemView* widok = m_siatka;
+    for (int k = 0; k < kLiczbaKolumnPaliw - 1; ++k) {
+        const int szerokosc = m_siatka->columnWidth(k);
+        if (szerokosc > 0)
+            m_siatka->setColumnWidth(k, std::max(szerokosc, widok->sizeHintForColumn(k)));
+    }
 }
 
 WynikBazyPaliw frmFuel::PokazPaliwaAnalizatora()

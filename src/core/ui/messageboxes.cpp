@@ -1,6 +1,10 @@
 #include "core/ui/messageboxes.h"
 
+#include "core/ui/fitting.h"
+
 #include <QApplication>
+#include <QGridLayout>
+#include <QSpacerItem>
 #include <QInputDialog>
 #include <QMessageBox>
 
@@ -64,22 +68,34 @@ Odpowiedz Odpowiedz_(int przycisk, Przyciski p)
         return PierwszyPrzycisk(p);
     }
 }
+
+// A box sizes itself by its text and buttons alone; a spacer as wide as
+// the title needs keeps the title whole.
+void SzerokiNaTytul(QMessageBox& box)
+{
+    if (auto* siatka = qobject_cast<QGridLayout*>(box.layout()))
+        siatka->addItem(new QSpacerItem(SzerokoscTytulu(&box), 0, QSizePolicy::Minimum, QSizePolicy::Minimum),
+                        siatka->rowCount(), 0, 1, siatka->columnCount());
+}
 } // namespace
 
 Odpowiedz OknaKomunikatow::pokaz(const Komunikat& k)
 {
     QMessageBox box(Ikona_(k.ikona), k.tytul.isEmpty() ? QApplication::applicationName() : k.tytul, k.tekst,
                     Przyciski_(k.przyciski), QApplication::activeWindow());
+    SzerokiNaTytul(box);
     return Odpowiedz_(box.exec(), k.przyciski);
 }
 
 QString OknaKomunikatow::zapytaj(const Zapytanie& z)
 {
-    bool ok = false;
-    const QString tekst =
-        QInputDialog::getText(QApplication::activeWindow(), z.tytul.isEmpty() ? QApplication::applicationName() : z.tytul,
-                              z.tekst, QLineEdit::Normal, z.domyslna, &ok);
-    return ok ? tekst : QString();
+    QInputDialog dialog(QApplication::activeWindow());
+    dialog.setInputMode(QInputDialog::TextInput);
+    dialog.setWindowTitle(z.tytul.isEmpty() ? QApplication::applicationName() : z.tytul);
+    dialog.setLabelText(z.tekst);
+    dialog.setTextValue(z.domyslna);
+    dialog.setMinimumWidth(SzerokoscTytulu(&dialog));
+    return dialog.exec() == QDialog::Accepted ? dialog.textValue() : QString();
 }
 
 } // namespace vx::core

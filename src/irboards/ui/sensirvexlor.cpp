@@ -1161,7 +1161,7 @@ void frmSensIR2ch_vexlor::PokazBlad(const QString& procedura, const core::Blad& 
 }
 
 void frmSensIR2ch_vexlor::OdswiezWykres(const QList<int>& pola) { ircal::frmRaport::OdswiezKalibracje(pola); }
-void frmSensIR2ch_vexlor::PokazWykres(const QList<int>& pola) { ircal::frmRaport::PokazKalibracje(pola); }
+void frmSensIR2ch_vexlor::PokazWykres(const QList<int>& pola) { ircal::frmRaport::PokazKalibracje(pola, this); }
 
 bool frmSensIR2ch_vexlor::eventFilter(QObject* obiekt, QEvent* zdarzenie)
 {

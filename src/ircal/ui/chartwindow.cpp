@@ -2,6 +2,7 @@
 
 #include "core/inifile.h"
 #include "core/state.h"
+#include "core/ui/fitting.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -133,15 +134,22 @@ void frmRaport::OdswiezKalibracje(const QList<int>& pola)
     }
 }
 
-void frmRaport::PokazKalibracje(const QList<int>& pola)
+void frmRaport::PokazKalibracje(const QList<int>& pola, QWidget* nad)
 {
     const bool byla = Zaladowana() != nullptr;
     frmRaport* wykres = Forma();
+    // A window of no owner may open behind the main window.
+    if (QWidget* wlasciciel = nad ? nad->window() : nullptr; wlasciciel && wykres->parentWidget() != wlasciciel) {
+        const QPoint p = wykres->pos();
+        wykres->setParent(wlasciciel, wykres->windowFlags() | Qt::Window);
+        wykres->move(p);
+    }
     if (!byla && pola.isEmpty())
         wykres->Check1(1)->setChecked(true);
     ZaznaczPola(wykres, pola);
     wykres->WypelnijWykres();
     wykres->show();
+    core::UmiescNaEkranie(wykres);
     wykres->raise();
     wykres->activateWindow();
 }

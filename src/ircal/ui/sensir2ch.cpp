@@ -678,7 +678,7 @@ void frmSensIR2ch::Command14_Click()
 
 void frmSensIR2ch::OdswiezWykres(const QList<int>& pola) { frmRaport::OdswiezKalibracje(pola); }
 
-void frmSensIR2ch::PokazWykres(const QList<int>& pola) { frmRaport::PokazKalibracje(pola); }
+void frmSensIR2ch::PokazWykres(const QList<int>& pola) { frmRaport::PokazKalibracje(pola, this); }
 
 void frmSensIR2ch::Command18_Click()
 {

@@ -1,5 +1,7 @@
 #include "mainwindow/ui/windowregistry.h"
 
+#include "core/ui/fitting.h"
+
 #include <QApplication>
 #include <QDialog>
 #include <QEvent>
@@ -10,6 +12,8 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QScreen>
+#include <QScrollArea>
+#include <QStyle>
 #include <QWidget>
 
 #include <algorithm>
@@ -52,30 +56,70 @@ QSize Miejsce(QWidget* ramka)
     return {};
 }
 
+// Room the window's inside may take: the room less its frame (title bar and
+// borders of a child window; the window manager's frame, guessed until shown).
+QSize MiejsceWnetrza(QWidget* okno, QWidget* ramka, QSize miejsce)
+{
+    if (!miejsce.isValid())
+        return {};
+    QSize obramowanie;
+    if (ramka != okno) {
+        const QMargins m = ramka->contentsMargins();
+        obramowanie = QSize(m.left() + m.right(), m.top() + m.bottom());
+    } else if (okno->isVisible()) {
+        obramowanie = okno->frameGeometry().size() - okno->size();
+    } else {
+        obramowanie = QSize(8, 38);
+    }
+    return (miejsce - obramowanie).expandedTo(QSize(0, 0));
+}
+
 void DopasujRozmiar(QWidget* okno)
 {
     QWidget* ramka = Ramka(okno);
+    const QSize miejsce = Miejsce(ramka);
+    // Content larger than the room scrolls, maximised or not.
+    QScrollArea* przewijana = nullptr;
+    if (core::PrzewijajGdyZaDuze(okno, MiejsceWnetrza(okno, ramka, miejsce))) {
+        przewijana = core::PrzewijanaTresc(okno);
+        // Captions set later grow the content inside the scroll area.
+        if (QObject* straz = okno->findChild<QObject*>(QStringLiteral("StrazRozmiaru"), Qt::FindDirectChildrenOnly))
+            przewijana->widget()->installEventFilter(straz);
+    }
     if (ramka->isMaximized() || ramka->isMinimized() || ramka->isFullScreen())
         return;
     // A window that never chose a size gets Qt's own fit at its first showing;
     // a resize now would hold it at the default size instead.
-    if (ramka->isWindow() && !ramka->isVisible() && !ramka->testAttribute(Qt::WA_Resized))
+    if (ramka->isWindow() && !ramka->isVisible() && !ramka->testAttribute(Qt::WA_Resized) && !przewijana)
         return;
     if (QLayout* uklad = okno->layout())
         uklad->activate();
     QSize chce = ramka->sizeHint();
+    if (przewijana) {
+        // The whole content, its scroll bars and the frame around it.
+        const int pasek = przewijana->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, przewijana);
+        chce = przewijana->widget()->sizeHint() + QSize(pasek, pasek) + (ramka->size() - okno->size());
+    }
+    // A window placed by hand (no layout) keeps its size, inside the room.
     if (!chce.isValid())
-        return;
-    if (const QSize miejsce = Miejsce(ramka); miejsce.isValid() && !miejsce.isEmpty())
-        chce = chce.boundedTo(miejsce);
+        chce = ramka->size();
+    // The whole title, as far as the room allows.
+    chce.setWidth(std::max(chce.width(), core::SzerokoscTytulu(ramka, okno->windowTitle())));
+    QSize dozwolony; // the largest frame the room takes
+    if (miejsce.isValid() && !miejsce.isEmpty())
+        dozwolony = miejsce - (ramka->isWindow() ? ramka->frameGeometry().size() - ramka->size() : QSize(0, 0));
+    if (dozwolony.isValid())
+        chce = chce.boundedTo(dozwolony);
     // Readable before fitting: the layout's minimum wins over the room.
     chce = chce.expandedTo(ramka->minimumSizeHint());
-    const QSize nowy = ramka->size().expandedTo(chce);
+    QSize nowy = ramka->size().expandedTo(chce);
+    // A window larger than its room would hide its edge; it scrolls instead.
+    if (dozwolony.isValid())
+        nowy = nowy.boundedTo(dozwolony.expandedTo(ramka->minimumSizeHint()));
     if (nowy != ramka->size())
         ramka->resize(nowy);
     // Grown inside the main window's area, it must not stand past its edge.
     if (auto* podokno = qobject_cast<QMdiSubWindow*>(ramka)) {
-        const QSize miejsce = Miejsce(ramka);
         if (miejsce.isValid()) {
             const QPoint p = podokno->pos();
             const int x = std::max(0, std::min(p.x(), miejsce.width() - podokno->width()));
@@ -83,6 +127,8 @@ void DopasujRozmiar(QWidget* okno)
             if (x != p.x() || y != p.y())
                 podokno->move(x, y);
         }
+    } else if (ramka->isVisible()) {
+        core::UmiescNaEkranie(ramka);
     }
 }
 
@@ -101,7 +147,8 @@ public:
     bool eventFilter(QObject* obiekt, QEvent* zdarzenie) override
     {
         const QEvent::Type typ = zdarzenie->type();
-        if (typ == QEvent::Show || typ == QEvent::LayoutRequest || typ == QEvent::ParentChange)
+        if (typ == QEvent::Show || typ == QEvent::LayoutRequest || typ == QEvent::ParentChange
+            || typ == QEvent::WindowTitleChange)
             Zaplanuj();
         return QObject::eventFilter(obiekt, zdarzenie);
     }

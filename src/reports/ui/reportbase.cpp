@@ -23,6 +23,8 @@
 #include <QResizeEvent>
 #include <QTableView>
 
+#include <algorithm>
+
 namespace vx::reports {
 
 namespace {
@@ -187,8 +189,12 @@ void frmReportBase::OdswiezSiatke()
     // Widths are being set, not dragged.
     const QSignalBlocker blokada(m_siatka->horizontalHeader());
     const bool ok = m_model->Zaladuj(kolumny, serial);
+    // A column is never narrower than its heading and the values in view.
+    const QAbstractItemView* widok = m_siatka;
     for (int k = 0; k < kolumny.size(); ++k)
-        m_siatka->setColumnWidth(k + 1, core::Twipy(this, stan.mSzerokosci[static_cast<size_t>(kolumny.at(k))]));
+        m_siatka->setColumnWidth(k + 1, std::max({core::Twipy(this, stan.mSzerokosci[static_cast<size_t>(kolumny.at(k))]),
+                                                  m_siatka->horizontalHeader()->sectionSizeHint(k + 1),
+                                                  widok->sizeHintForColumn(k + 1)}));
     m_siatka->setUpdatesEnabled(true);
     if (!ok)
         core::MsgBox(m_model->Blad(), core::Przyciski::OK, core::Ikona::Informacja);
