@@ -13,6 +13,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QRadioButton>
+#include <QScreen>
 #include <QShortcut>
 
 using namespace vx;
@@ -405,6 +406,11 @@ TEST_F(OknoSensIR2ch, KalibrujLiczyRysujeIZapisujeDopieroPoTak)
     frmRaport* wykres = frmRaport::Zaladowana();
     ASSERT_NE(wykres, nullptr);
     EXPECT_TRUE(wykres->isVisible());
+    // A window of the board's own window, so it stays in front of it and of
+    // the main window, on the screen.
+    EXPECT_TRUE(wykres->isWindow());
+    EXPECT_EQ(wykres->parentWidget(), Kontrolka("Command4")->window());
+    EXPECT_TRUE(wykres->screen()->availableGeometry().contains(wykres->frameGeometry().topLeft()));
     EXPECT_GT(stan.gTabKal(kKolumnaObliczona, 255), stan.gTabKal(kKolumnaObliczona, 0));
     EXPECT_FALSE(wykres->Dane().seria(2).punkty.isEmpty());
     for (const auto& k : komunikaty.komunikaty)

@@ -429,6 +429,23 @@ TEST_F(OknaProgramu, KazdeOknoPokazujeCaleNapisyWObuJezykach)
                 EXPECT_TRUE(w->isVisible()) << opis;
                 for (const QString& u : UcieteNapisy(w) + UcieteKolumny(w) + Nieosiagalne(w, okno->ObszarMDI()))
                     ADD_FAILURE() << opis << ": " << u.toStdString();
+                // The report grid's column chooser, the longest list of boxes.
+                if (nazwa == QLatin1String("frmReportBase")) {
+                    bool wybor = false;
+                    QTimer::singleShot(0, okno.get(), [&] {
+                        QWidget* d = QApplication::activeModalWidget();
+                        if (!d || d == w)
+                            return;
+                        wybor = true;
+                        Pompuj(20);
+                        for (const QString& u : UcieteNapisy(d) + Nieosiagalne(d, okno->ObszarMDI()))
+                            ADD_FAILURE() << opis << " columns: " << u.toStdString();
+                        d->close();
+                    });
+                    if (auto* kolumny = w->findChild<QPushButton*>(QStringLiteral("Command4")))
+                        kolumny->click();
+                    EXPECT_TRUE(wybor) << opis << ": no column chooser";
+                }
                 // A title set by a load still running is fitted when the load is done.
                 CzekajNa([&] { return UcietyTytul(w).isEmpty(); }, 3000);
                 if (const QString t = UcietyTytul(w); !t.isEmpty())

@@ -1,10 +1,13 @@
 #include "core/ui/columnsdialog.h"
 
+#include "core/ui/fitting.h"
+
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace vx::core {
@@ -49,6 +52,14 @@ OknoKolumn::OknoKolumn(int liczbaPol, int wKolumnie, int ostatniDomyslny, QWidge
     connect(m_command3, &QPushButton::clicked, this, &OknoKolumn::Command3_Click);
     connect(m_ok, &QPushButton::clicked, this, &OknoKolumn::OKButton_Click);
     connect(m_anuluj, &QPushButton::clicked, this, &OknoKolumn::CancelButton_Click);
+}
+
+void OknoKolumn::showEvent(QShowEvent* zdarzenie)
+{
+    QDialog::showEvent(zdarzenie);
+    DopasujDoEkranu(this);
+    // Placed again once the window manager has framed it.
+    QTimer::singleShot(0, this, [this] { DopasujDoEkranu(this); });
 }
 
 void OknoKolumn::ZaladujPola()

@@ -39,6 +39,8 @@ public:
     void done(int wynik) override;
 
 protected:
+    // A long list of boxes scrolls on a small screen.
+    void showEvent(QShowEvent* zdarzenie) override;
     // `wKolumnie` boxes fill one column of the frame before the next begins.
     OknoKolumn(int liczbaPol, int wKolumnie, int ostatniDomyslny, QWidget* rodzic);
 

@@ -97,4 +97,23 @@ void UmiescNaEkranie(QWidget* okno)
         okno->move(x, y);
 }
 
+void DopasujDoEkranu(QWidget* okno)
+{
+    const QRect wolny = WolnyEkran(okno);
+    if (!okno || !wolny.isValid())
+        return;
+    // The window manager's frame, guessed until the window is shown.
+    const QSize obramowanie = okno->isVisible() ? okno->frameGeometry().size() - okno->size() : QSize(8, 38);
+    const QSize miejsce = (wolny.size() - obramowanie).expandedTo(QSize(0, 0));
+    if (PrzewijajGdyZaDuze(okno, miejsce)) {
+        const QScrollArea* widok = PrzewijanaTresc(okno);
+        const int pasek = widok->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, widok);
+        okno->resize((widok->widget()->sizeHint() + QSize(pasek, pasek)).boundedTo(miejsce));
+    } else if (okno->width() > miejsce.width() || okno->height() > miejsce.height()) {
+        okno->resize(okno->size().boundedTo(miejsce));
+    }
+    if (okno->isVisible())
+        UmiescNaEkranie(okno);
+}
+
 } // namespace vx::core

@@ -28,6 +28,11 @@ QScrollArea* PrzewijanaTresc(const QWidget* okno);
 
 // The free area of the screen a separate window stands on (invalid when unknown).
 QRect WolnyEkran(const QWidget* okno);
+// A dialog shown by itself fitted to the screen's free area: its content
+// scrolls when it is larger, it is no larger than the area and stands in
+// it. Called when it is shown (and once more after).
+void DopasujDoEkranu(QWidget* okno);
+
 // Moves a separate window so its frame lies inside the screen's free area
 // (its top left corner first when it is larger).
 void UmiescNaEkranie(QWidget* okno);
