@@ -35,6 +35,8 @@ namespace {
 using core::Tekst;
 
 const QString kSekcjaSzerokosci = QStringLiteral("FuelColWidth");
+// What the settings file gives for a column it holds no width of.
+constexpr int kDomyslnaSzerokosc = 1000;
 
 // Layout in twips, as the window was designed.
 constexpr int kSzerokoscPanelu = 4215;
@@ -285,15 +287,19 @@ bool frmFuel::Form_Load()
     OdswiezDane();
     UstawSlotyWidoczne();
     UstawBiezacy(0);
+    std::vector<int> domyslne;
     for (int i = 0; i < kLiczbaKolumnPaliw; ++i) {
         const int w = core::CzytajIniWartosc(kSekcjaSzerokosci, QString::number(i));
         m_siatka->setColumnWidth(i, w > 50 ? core::Twipy(this, w) : 0);
+        if (w == kDomyslnaSzerokosc)
+            domyslne.push_back(i);
     }
     m_edycja = false;
     UstawTrybEdycji();
     ZaznaczWiersze(2, 2);
     m_zaladowane = true;
     WypelnijSiatke();
+    DopasujKolumny(domyslne);
     QApplication::restoreOverrideCursor();
     return true;
 }
@@ -384,16 +390,18 @@ void frmFuel::WypelnijSiatke()
             }
         }
     }
-    DopasujKolumny();
     m_wypelnianie = false;
 }
 
-void frmFuel::DopasujKolumny()
+void frmFuel::DopasujKolumny(const std::vector<int>& kolumny)
 {
-    // A shown column is at least as wide as its names and numbers; a column
-    // hidden (width 0) stays hidden, a wider one keeps its width.
+    // A column at the default width grows to its names and numbers; a width
+    // the user set (stored in the settings file) is kept as it is, and the
+    // last column stays hidden.
     const QAbstractItemView* widok = m_siatka;
-    for (int k = 0; k < kLiczbaKolumnPaliw - 1; ++k) {
+    for (const int k : kolumny) {
+        if (k >= kLiczbaKolumnPaliw - 1)
+            continue;
         const int szerokosc = m_siatka->columnWidth(k);
         if (szerokosc > 0)
             m_siatka->setColumnWidth(k, std::max(szerokosc, widok->sizeHintForColumn(k)));

@@ -35,7 +35,7 @@ public:
     // The database's failure of the comparison, if any (the refresh goes on).
     WynikBazyPaliw PokazPaliwaAnalizatora();
     void KolorujWiersze();
-    void DopasujKolumny();
+    void DopasujKolumny(const std::vector<int>& kolumny);
     void MSFlexGrid1_SelChange();
     void MSFlexGrid1_DblClick();
     void Command5_Click();
