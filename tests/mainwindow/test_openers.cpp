@@ -368,24 +368,28 @@ TEST_F(OknaProgramu, UstawieniaZPortemKtoryNieOtwieraSie)
     link::stan.gOffLine = false;
     link::stan.gModuly[0][0] = 0;
     link::stan.gModuly[3] = {23, 5};
+    link::stan.gWersjeModulow[3] = QStringLiteral("20.0");
     Serwis(true);
     ASSERT_TRUE(okno->TekstStatusu().endsWith(QStringLiteral("On Line")));
+    ASSERT_TRUE(okno->Option1(3)->text().endsWith(QStringLiteral(" v.20.0")));
     ASSERT_TRUE(okno->Option1(3)->isEnabled());
 
     core::stan.gTikOdczytu = 10;
     core::stan.gTikZapisuDysku = QStringLiteral("20");
     port.otwieralny = false;
-    test::GdyPokazane<link::frmProperties>([](link::frmProperties* d) {
+    QString slotPoOK;
+    test::GdyPokazane<link::frmProperties>([&](link::frmProperties* d) {
         d->cboCOMM()->setEditText(QStringLiteral("/dev/ttyNOPE"));
         d->Command1()->click();
-        // A refused OK leaves it open: the test fails, but does not hang.
-        if (d->isVisible()) {
-            ADD_FAILURE() << "OK did not close the settings";
-            d->reject();
-        }
+        // The failed connect leaves it open for another port; the main
+        // window already shows the offline state behind it.
+        EXPECT_TRUE(d->isVisible()) << "the settings closed after a failed connect";
+        slotPoOK = okno->Option1(3)->text();
+        d->reject();
     });
     Wyzwol("mnuPort");
 
+    EXPECT_EQ(slotPoOK, QStringLiteral("3. ---"));
     EXPECT_EQ(okno->TekstStatusu(), QStringLiteral("/dev/ttyNOPE (38400,N,8,1), Off Line"));
     EXPECT_EQ(okno->Option1(3)->text(), QStringLiteral("3. ---"));
     EXPECT_FALSE(okno->Option1(3)->isEnabled());
