@@ -1,11 +1,15 @@
 #include "core/ui/aboutbox.h"
 #include "core/ui/widgetutils.h"
+#include "boards/ui/boardwindow.h"
 #include "link/connect.h"
+#include "link/state.h"
 #include "link/ui/settingsdialog.h"
 #include "link/ui/tracewindow.h"
 #include "mainwindow/ui/openers.h"
 #include "okno_fixture.h"
 #include "symulator_w_czasie.h"
+#include "tools/multiprofile.h"
+#include "tools/tempprofile.h"
 
 #include <gtest/gtest.h>
 
@@ -19,6 +23,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -251,7 +256,10 @@ TEST_F(OknaProgramu, KazdeOknoPokazujeCaleNapisyWObuJezykach)
                 if (!w)
                     return;
                 sprawdzone = true;
-                Pompuj(60);
+                // Laid out once its captions fit (a slow machine takes longer).
+                const QPointer<QWidget> okienko(w);
+                test::DoczekajSie([&] { return !okienko || (okienko->isVisible() && UcieteNapisy(okienko).isEmpty()); });
+                ASSERT_TRUE(okienko) << opis;
                 EXPECT_TRUE(w->isVisible()) << opis;
                 for (const QString& u : UcieteNapisy(w))
                     ADD_FAILURE() << opis << ": " << u.toStdString();
@@ -398,4 +406,71 @@ TEST_F(OknaProgramu, UstawieniaZPortemKtoryNieOtwieraSie)
     ASSERT_EQ(komunikaty.komunikaty.size(), 1);
     EXPECT_TRUE(komunikaty.komunikaty[0].tekst.contains(QStringLiteral("/dev/ttyNOPE")));
     EXPECT_EQ(core::stan.gPortCOM, QStringLiteral("/dev/ttyNOPE"));
+}
+
+// A board window keeps the module it was opened for: while it is open the
+// other slots are off and every order of its reading goes to its own board;
+// closed, the slots come back and the IN box no longer shows its board.
+TEST_F(OknaProgramu, OknoPlytyTrzymaSwojSlot)
+{
+    sim::Analizator analizator;
+    analizator.wstawModul(4, sim::ModulTemperatur());
+    analizator.wstawModul(5, sim::ModulWielosensorowy());
+    analizator.wstawModul(9, sim::ModulTemperatur());
+    test::PodlaczSymulatorWCzasie(port, analizator, 1);
+    struct Odlacz {
+        link::PortTestowy& port;
+        ~Odlacz() { port.ustawResponderKawalkow(nullptr); }
+    } odlacz{port};
+    link::Polacz();
+    ASSERT_FALSE(link::stan.gOffLine);
+    Serwis(true);
+
+    struct Przypadek {
+        int slot;
+        const char* okno;
+    };
+    for (const Przypadek& p : {Przypadek{4, "frmSensTemp"}, Przypadek{5, "frmSensMulti"}}) {
+        const QString nazwa = QString::fromLatin1(p.okno);
+        ASSERT_TRUE(okno->Option1(9)->isEnabled()) << p.okno;
+        okno->Option1(p.slot)->click();
+        Wyzwol("mnuKalibracja");
+        auto* plyta = qobject_cast<boards::OknoPlyty*>(mainwindow::ZaladowaneOkno(nazwa));
+        ASSERT_NE(plyta, nullptr) << p.okno;
+        plyta->Timer1()->stop();
+
+        for (const int i : {0, 3, 4, 5, 9})
+            EXPECT_EQ(okno->Option1(i)->isEnabled(), i == p.slot) << p.okno << " slot " << i;
+        // A click on another slot, and service mode left and taken again: still its own.
+        okno->Option1(9)->click();
+        Serwis(false);
+        EXPECT_TRUE(okno->Option1(p.slot)->isChecked()) << p.okno;
+        Serwis(true);
+        EXPECT_TRUE(okno->Option1(p.slot)->isChecked()) << p.okno;
+
+        analizator.wyczyscHistorie();
+        core::stan.gZajety = true;
+        plyta->Timer1_Timer();
+        const auto ramki = analizator.odebraneRamki();
+        ASSERT_FALSE(ramki.isEmpty()) << p.okno;
+        for (const auto& r : ramki) {
+            ASSERT_GE(r.bajty.size(), 2) << p.okno;
+            EXPECT_EQ(quint8(r.bajty.at(0)), 0x0A) << p.okno;
+            EXPECT_EQ(quint8(r.bajty.at(1)), p.slot) << p.okno;
+        }
+        if (p.slot == 5) {
+            EXPECT_FALSE(okno->Text1()->text().isEmpty()) << "the board status in the IN box";
+        }
+
+        core::stan.gZajety = false;
+        auto* ramka = qobject_cast<QMdiSubWindow*>(plyta->parentWidget());
+        ASSERT_NE(ramka, nullptr) << p.okno;
+        ramka->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_EQ(mainwindow::ZaladowaneOkno(nazwa), nullptr) << p.okno;
+        EXPECT_EQ(link::stan.gSlotOkna, link::kBrakAdresu) << p.okno;
+        for (const int i : {0, 4, 5, 9})
+            EXPECT_TRUE(okno->Option1(i)->isEnabled()) << p.okno << " slot " << i;
+        EXPECT_TRUE(okno->Text1()->text().isEmpty()) << p.okno;
+    }
 }
