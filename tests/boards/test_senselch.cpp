@@ -476,9 +476,15 @@ TEST_F(OknoElch, TikPodczasOdczytuNieZaczynaPomiaru)
     Otworz();
     Zatrzymaj();
     forma->Timer1()->start(); // as if a tick came while the window reads
-    QTimer::singleShot(2, forma.get(), [this] { forma->Timer1_Timer(); });
+    // Posted now, so it runs in the first wait of the read, not at a time.
+    bool tik = false;
+    QTimer::singleShot(0, forma.get(), [this, &tik] {
+        tik = true;
+        forma->Timer1_Timer();
+    });
     forma->Reload(false);
     forma->Timer1()->stop();
+    EXPECT_TRUE(tik);
     EXPECT_FALSE(Kody().contains(1));
     EXPECT_FALSE(Kody().contains(2));
 }

@@ -330,7 +330,10 @@ TEST_F(OknaProgramu, OknoRosnieDoUkladuAleNieMaleje)
 
         // The caption arrives after the showing, as a load sets it.
         przycisk->setText(dlugi);
-        Pompuj(20);
+        QCoreApplication::sendPostedEvents();
+        test::DoczekajSie([&] {
+            return przycisk->width() >= przycisk->sizeHint().width() && w->width() >= w->sizeHint().width();
+        });
         if (!p.wiekszyZostaje) {
             // Too narrow for the caption before it grew.
             EXPECT_LT(przed.width(), przycisk->fontMetrics().horizontalAdvance(dlugi)) << opis;
@@ -361,7 +364,10 @@ TEST_F(OknaProgramu, RosnaceOknoPotomneZostajeWObszarze)
     const QSize obszar = okno->ObszarMDI()->viewport()->size();
     ramka->move(obszar.width() - ramka->width(), 0);
     przycisk->setText(QString(obszar.width() / 20, QLatin1Char('W')));
-    Pompuj(20);
+    QCoreApplication::sendPostedEvents();
+    test::DoczekajSie([&] {
+        return przycisk->width() >= przycisk->sizeHint().width() && ramka->geometry().right() <= obszar.width();
+    });
     EXPECT_GT(ramka->width(), 0);
     EXPECT_LE(ramka->geometry().right(), obszar.width()) << ramka->geometry().right() << " " << obszar.width();
     EXPECT_GE(ramka->x(), 0);
