@@ -20,6 +20,7 @@
 #include <QGroupBox>
 #include <QHash>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -458,7 +459,7 @@ TEST_F(OknaProgramu, OknoPlytyTrzymaSwojSlot)
         core::stan.gZajety = true;
         plyta->Timer1_Timer();
         const auto ramki = analizator.odebraneRamki();
-        ASSERT_FALSE(ramki.isEmpty()) << p.okno;
+        ASSERT_FALSE(ramki.empty()) << p.okno;
         for (const auto& r : ramki) {
             ASSERT_GE(r.bajty.size(), 2) << p.okno;
             EXPECT_EQ(quint8(r.bajty.at(0)), 0x0A) << p.okno;

@@ -227,10 +227,10 @@ TEST_F(MacierzUsterek, SpoznionaOdpowiedzNiePotwierdzaNastepnejKomorki)
     // The first answer to cell 10 comes late: only once the resend is on the
     // line, just before the resend's own answer. Tied to the resend, not to a
     // time, so a slow machine meets the same order of events.
-    QList<link::PortTestowy::Kawalek> zalegle;
+    QList<vx::link::PortTestowy::Kawalek> zalegle;
     bool opozniona = false;
     port.ustawResponderKawalkow([&](const QByteArray& zapisane, int predkosc) {
-        QList<link::PortTestowy::Kawalek> kawalki;
+        QList<vx::link::PortTestowy::Kawalek> kawalki;
         if (!zalegle.isEmpty()) {
             kawalki = zalegle;
             zalegle.clear();
@@ -245,7 +245,7 @@ TEST_F(MacierzUsterek, SpoznionaOdpowiedzNiePotwierdzaNastepnejKomorki)
         if (komorka10 && !opozniona) {
             opozniona = true;
             zalegle = kawalki;
-            return QList<link::PortTestowy::Kawalek>{};
+            return QList<vx::link::PortTestowy::Kawalek>{};
         }
         return kawalki;
     });
