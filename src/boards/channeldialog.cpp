@@ -6,6 +6,8 @@
 #include "link/orders.h"
 #include "link/state.h"
 
+#include <QRegularExpression>
+
 #include <cmath>
 
 namespace vx::boards {
@@ -74,6 +76,21 @@ QString KluczTytuluKanalu(const QString& typUrzadzenia)
 
 namespace {
 
+// The number a box begins with, "." as the decimal point ("1,5" gives 1,
+// "12 mg" gives 12); blanks between digit groups belong to it. nullopt when
+// the text does not begin with a number.
+std::optional<double> LiczbaWiodaca(const QString& tekst)
+{
+    static const QRegularExpression odstep(QStringLiteral("(?<=\\d)[ \\x{00A0}\\x{202F}]+(?=\\d)"));
+    static const QRegularExpression liczba(QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)"));
+    QString t = tekst.trimmed();
+    t.remove(odstep);
+    const QRegularExpressionMatch m = liczba.match(t);
+    if (!m.hasMatch())
+        return std::nullopt;
+    return core::LiczbaZKropka(m.captured(0));
+}
+
 std::optional<qint32> Zaokraglona(double v, double minimum, double maksimum)
 {
     const double w = core::ZaokraglijDoParzystej(v);
@@ -91,19 +108,19 @@ std::variant<WartosciKanalu, BladWpisu> SprawdzWpisKanalu(const WpisKanalu& wpis
     const BladWpisu bladKorekcji{QStringLiteral("TxtMsg_079"), QStringLiteral("TxtMsg_078")};
 
     // Every box must hold a number, in the dialog's order.
-    const auto z = core::LiczbaZKropka(wpis.zeroShift);
+    const auto z = LiczbaWiodaca(wpis.zeroShift);
     if (!z)
         return bladZera;
-    const auto so2 = core::LiczbaZKropka(wpis.so2);
+    const auto so2 = LiczbaWiodaca(wpis.so2);
     if (!so2)
         return bladLiczby;
-    const auto no = core::LiczbaZKropka(wpis.no);
+    const auto no = LiczbaWiodaca(wpis.no);
     if (!no)
         return bladKorekcji;
-    const auto zakres = core::LiczbaZKropka(wpis.zakres);
+    const auto zakres = LiczbaWiodaca(wpis.zakres);
     if (!zakres)
         return bladLiczby;
-    const auto co = core::LiczbaZKropka(wpis.co);
+    const auto co = LiczbaWiodaca(wpis.co);
     if (!co)
         return bladLiczby;
 

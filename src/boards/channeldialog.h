@@ -68,8 +68,9 @@ struct BladWpisu {
     bool operator==(const BladWpisu&) const = default;
 };
 
-// Every box checked before anything is written: each must hold a number
-// (Text1, Text2, Text3, Text4, Text5 in that order), then the range
+// Every box checked before anything is written: each must begin with a
+// number, "." the decimal point ("1,5" reads 1), (Text1, Text2, Text3, Text4,
+// Text5 in that order), then the range
 // -32768..32767, SO2 and NO 0..2000, CO 0..32000, zero shift 0..255 (each
 // rounded half to even), then a decimal point from the list.
 std::variant<WartosciKanalu, BladWpisu> SprawdzWpisKanalu(const WpisKanalu& wpis);

@@ -50,12 +50,19 @@ void Status(UslugiOknaGlownego* uslugi, const QString& tekst)
         uslugi->UstawTekstStatusu(tekst);
 }
 
+// Every slot empty, with no version left behind from an earlier scan.
+void WyczyscModuly()
+{
+    for (auto& wpis : stan.gModuly)
+        wpis.fill(255);
+    stan.gWersjeModulow.fill(QString());
+}
+
 // What a connect that found nothing leaves: offline, every slot empty.
 void BezAnalizatora()
 {
     stan.gOffLine = true;
-    for (auto& wpis : stan.gModuly)
-        wpis.fill(255);
+    WyczyscModuly();
 }
 
 QString TekstProby() { return QStringLiteral("19200,N,8,1: ") + TekstPortu(core::stan.gPortCOM); }
@@ -135,8 +142,7 @@ void Polacz()
             Status(uslugi, TekstPortu(core::stan.gPortCOM) + QStringLiteral(" (") +
                                QString(ustawienia).remove(QLatin1Char(' ')) + QStringLiteral("), Off Line, Connecting"));
             core::stan.gZajety = true;
-            for (auto& wpis : stan.gModuly)
-                wpis.fill(255);
+            WyczyscModuly();
             // Closed, so the send opens the line at this attempt's rate.
             lacze.ZamknijPort();
             if (!WymianaRozkazu(0, kRozkazIdentyfikacji, {0, 0, 0, 0, 0, 0}, kDlugoscBezposrednia, p.cichy)) {

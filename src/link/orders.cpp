@@ -268,4 +268,22 @@ PrzypietyAdres::PrzypietyAdres() : PrzypietyAdres(AdresModulu()) {}
 
 PrzypietyAdres::~PrzypietyAdres() { stan.gWymuszonyAdres = m_poprzedni; }
 
+TrzymanySlot::TrzymanySlot()
+{
+    const quint8 adres = AdresModulu();
+    if (stan.gSlotOkna != kBrakAdresu || adres == kBrakAdresu)
+        return;
+    stan.gSlotOkna = adres;
+    m_wziety = true;
+    OdswiezGlowne();
+}
+
+TrzymanySlot::~TrzymanySlot()
+{
+    if (!m_wziety || stan.gSlotOkna == kBrakAdresu)
+        return;
+    stan.gSlotOkna = kBrakAdresu;
+    OdswiezGlowne();
+}
+
 } // namespace vx::link

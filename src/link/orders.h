@@ -27,6 +27,22 @@ private:
     quint8 m_poprzedni;
 };
 
+// Held by a board window for its whole life: the slot selected when it
+// opened stays ticked and the main window's other slots are disabled, so the
+// window and the dialogs it opens keep talking to the module they were opened
+// for. Only the first holder takes the slot; the main window is refreshed
+// when the slot is taken and when it is given back.
+class TrzymanySlot {
+public:
+    TrzymanySlot();
+    ~TrzymanySlot();
+    TrzymanySlot(const TrzymanySlot&) = delete;
+    TrzymanySlot& operator=(const TrzymanySlot&) = delete;
+
+private:
+    bool m_wziety = false;
+};
+
 // Reply length of a module order to that address: 7 from a module spoken to
 // directly (0 or 16), 9 through the CPU.
 int DlugoscOdpowiedziModulu(quint8 adres);

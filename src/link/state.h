@@ -37,6 +37,9 @@ struct StanLacza {
     int gTikiOdpowiedzi = 0;      // reply ticks of the running wait
     int gTikiCzekania = 0;        // delay ticks of the running delay
     quint8 gWymuszonyAdres = kBrakAdresu;
+    // The slot an open board window was opened for (TrzymanySlot): the main
+    // window keeps it ticked and its other slots off meanwhile.
+    quint8 gSlotOkna = kBrakAdresu;
     bool gSledzenie = false;      // the transmission trace is on
 
     // Module table: type code and gas code per address, 255 = empty.

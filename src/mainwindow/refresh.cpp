@@ -31,6 +31,9 @@ WidokOkna ObliczWidok(const WejscieOdswiezenia& we)
         const bool jest = we.moduly[i][0] != 255;
         s.opis = QString::number(i) + QStringLiteral(". ") + we.opisy[i] + (i == 0 ? QString() : we.wersje[i]);
         s.wlaczony = i == 0 ? jest : jest && we.trybSerwisowy;
+        // An open board window keeps its own module: no other slot can be chosen.
+        if (MaPrzycisk(we.slotOkna) && i != we.slotOkna)
+            s.wlaczony = false;
         s.widoczny = PrzyciskWidoczny(i);
     }
 
@@ -55,6 +58,8 @@ WidokOkna ObliczWidok(const WejscieOdswiezenia& we)
 
     // Outside service mode the CPU slot is always the selected one.
     w.zaznaczony = (we.trybSerwisowy && MaPrzycisk(we.zaznaczony)) ? we.zaznaczony : 0;
+    if (MaPrzycisk(we.slotOkna))
+        w.zaznaczony = we.slotOkna;
     for (const int i : kKolejnoscSlotow) {
         w.sloty[i].zaznaczony = i == w.zaznaczony;
         w.sloty[i].pogrubiony = i == w.zaznaczony;

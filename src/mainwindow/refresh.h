@@ -36,6 +36,7 @@ struct WejscieOdswiezenia {
     std::array<QString, link::kLiczbaAdresow> opisy;  // slot caption text of each entry (OpisModulu)
     std::array<QString, link::kLiczbaAdresow> wersje; // version suffix of each slot (WersjaModulu)
     int zaznaczony = kBrakSlotu;                      // slot ticked before the refresh
+    int slotOkna = kBrakSlotu;                        // slot held by an open board window
 };
 
 struct WidokSlotu {

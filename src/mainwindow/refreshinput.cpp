@@ -23,6 +23,8 @@ WejscieOdswiezenia WejscieZGlobali(int zaznaczony)
         we.wersje[i] = link::WersjaModulu(i);
     }
     we.zaznaczony = zaznaczony;
+    if (link::stan.gSlotOkna != link::kBrakAdresu)
+        we.slotOkna = link::stan.gSlotOkna;
     return we;
 }
 

@@ -94,7 +94,8 @@ TEST(DialogKanaluLogika, KolejnoscIKomunikatySprawdzania)
         {"SO2 2001", z([](WpisKanalu& w) { w.so2 = QStringLiteral("2001"); }), liczba},
         {"NO 2001", z([](WpisKanalu& w) { w.no = QStringLiteral("2001"); }), korekcja},
         {"NO text", z([](WpisKanalu& w) { w.no = QStringLiteral("-"); }), korekcja},
-        {"range text", z([](WpisKanalu& w) { w.zakres = QStringLiteral("1e"); }), liczba},
+        {"range text", z([](WpisKanalu& w) { w.zakres = QStringLiteral("e1"); }), liczba},
+        {"range comma only", z([](WpisKanalu& w) { w.zakres = QStringLiteral(",5"); }), liczba},
         {"range 32768", z([](WpisKanalu& w) { w.zakres = QStringLiteral("32 768"); }), liczba},
         // The range is checked before the corrections' limits.
         {"range and SO2", z([](WpisKanalu& w) { w.zakres = QStringLiteral("-40000"); w.so2 = QStringLiteral("3000"); }),
@@ -109,6 +110,31 @@ TEST(DialogKanaluLogika, KolejnoscIKomunikatySprawdzania)
         const auto wynik = SprawdzWpisKanalu(p.wpis);
         ASSERT_TRUE(std::holds_alternative<BladWpisu>(wynik)) << p.opis;
         EXPECT_EQ(std::get<BladWpisu>(wynik), p.blad) << p.opis;
+    }
+}
+
+// Each box takes the number it begins with, "." being the decimal point:
+// a comma ends the number instead of refusing the box.
+TEST(DialogKanaluLogika, LiczbaWiodacaZKropka)
+{
+    struct Przypadek {
+        const char* tekst;
+        qint32 zeroShift;
+    };
+    const Przypadek przypadki[] = {
+        {"1,5", 1}, {"1.5", 2}, {"2.5", 2}, {" 7 ", 7}, {"12abc", 12}, {"1e3", 1}, {"+3", 3}, {".6", 1},
+    };
+    for (const auto& p : przypadki) {
+        WpisKanalu w{QString::fromLatin1(p.tekst), QStringLiteral("1,9"), QStringLiteral("20 ppm"),
+                     QStringLiteral("-1 000,5"), QStringLiteral("300.4"), 0};
+        const auto wynik = SprawdzWpisKanalu(w);
+        ASSERT_TRUE(std::holds_alternative<WartosciKanalu>(wynik)) << p.tekst;
+        const auto& v = std::get<WartosciKanalu>(wynik);
+        EXPECT_EQ(v.zeroShift, p.zeroShift) << p.tekst;
+        EXPECT_EQ(v.so2, 1) << p.tekst;
+        EXPECT_EQ(v.no, 20) << p.tekst;
+        EXPECT_EQ(v.zakres, -1000) << p.tekst;
+        EXPECT_EQ(v.co, 300) << p.tekst;
     }
 }
 

@@ -120,7 +120,10 @@ TEST_F(OknoElch, CyklPomiaruWartosci)
 {
     Otworz();
     analizator.wyczyscHistorie();
+    okno.statusy.clear();
     forma->Timer1_Timer();
+    // ", Reading" after the status text while it reads, then the text back.
+    EXPECT_EQ(okno.statusy, (QStringList{QStringLiteral(", Reading"), QString()}));
     EXPECT_EQ(Pole(QStringLiteral("txtSygnalWuV(0)")), QStringLiteral("6 120"));
     EXPECT_EQ(Pole(QStringLiteral("txtSygnalWuV(6)")), QStringLiteral("203 400"));
     EXPECT_EQ(Pole(QStringLiteral("txtWynik(0)")), QStringLiteral("15"));
@@ -187,8 +190,28 @@ TEST_F(OknoElch, StopWCzasieOczekiwaniaKonczyCyklBezWpisu)
     pozno.ileRozkazow = 1;
     Plyta().usterki = {pozno};
     analizator.wyczyscHistorie();
-    QTimer::singleShot(3, forma.get(), [this] { forma->findChild<QPushButton*>(QStringLiteral("Command4"))->click(); });
+    // Stop is pressed once the frame of order 2 is on the line, so it lands
+    // in that reply's wait however slow the machine is.
+    bool wcisniety = false;
+    port.ustawResponderKawalkow([this, &wcisniety](const QByteArray& zapisane, int predkosc) {
+        const QByteArray rozkaz =
+            zapisane.size() == 9 && quint8(zapisane.at(0)) == 0x0A ? zapisane.mid(2) : zapisane;
+        if (!wcisniety && !rozkaz.isEmpty() && quint8(rozkaz.at(0)) == 2) {
+            wcisniety = true;
+            QTimer::singleShot(0, forma.get(),
+                               [this] { forma->findChild<QPushButton*>(QStringLiteral("Command4"))->click(); });
+        }
+        QList<link::PortTestowy::Kawalek> kawalki;
+        int czas = 1;
+        for (const sim::KawalekOdpowiedzi& k : analizator.odpowiedz(zapisane, predkosc).kawalki) {
+            czas += k.opoznienieMs;
+            kawalki.append({czas, k.bajty});
+        }
+        return kawalki;
+    });
     forma->Timer1_Timer();
+    test::PodlaczSymulatorWCzasie(port, analizator, 1);
+    EXPECT_TRUE(wcisniety);
     EXPECT_FALSE(forma->Timer1()->isActive());
     EXPECT_EQ(Kody(), (QList<int>{1, 2}));
     EXPECT_FALSE(QFile::exists(SciezkaDanych(QStringLiteral("Results.csv"))));
@@ -453,9 +476,15 @@ TEST_F(OknoElch, TikPodczasOdczytuNieZaczynaPomiaru)
     Otworz();
     Zatrzymaj();
     forma->Timer1()->start(); // as if a tick came while the window reads
-    QTimer::singleShot(2, forma.get(), [this] { forma->Timer1_Timer(); });
+    // Posted now, so it runs in the first wait of the read, not at a time.
+    bool tik = false;
+    QTimer::singleShot(0, forma.get(), [this, &tik] {
+        tik = true;
+        forma->Timer1_Timer();
+    });
     forma->Reload(false);
     forma->Timer1()->stop();
+    EXPECT_TRUE(tik);
     EXPECT_FALSE(Kody().contains(1));
     EXPECT_FALSE(Kody().contains(2));
 }

@@ -7,14 +7,34 @@
 #include <gtest/gtest.h>
 
 #include <QByteArray>
+#include <QDeadlineTimer>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QString>
 #include <QTemporaryDir>
+#include <QTimer>
 
+#include <functional>
 #include <initializer_list>
 
 namespace vx::test {
+
+// Lets the events run until `warunek` holds, at most `ms` milliseconds (a
+// deadline for a slow machine, never a time the test relies on). The
+// outcome is the condition's.
+inline bool DoczekajSie(const std::function<bool()>& warunek, int ms = 10000)
+{
+    const QDeadlineTimer koniec(ms);
+    while (!warunek()) {
+        if (koniec.hasExpired())
+            return warunek();
+        QEventLoop petla;
+        QTimer::singleShot(1, &petla, &QEventLoop::quit);
+        petla.exec();
+    }
+    return true;
+}
 
 // Program folder of the build: the shipped language and default files.
 inline QString KatalogZasobow() { return QStringLiteral(VEXLOR_PROGRAM_DIR); }

@@ -249,6 +249,8 @@ TEST_F(CisnienieVx, JedenPunktZapisOdczytZwrotnyIZakres)
         }
         EXPECT_TRUE(D<QWidget>(QStringLiteral("Command2"))->isEnabled());
         EXPECT_TRUE(dlg->Timer1()->isActive());
+        // Nothing left that looks as if it were still saving.
+        EXPECT_EQ(D<QLabel>(QStringLiteral("Label5"))->text(), QString()) << tekst.toStdString();
     }
     EXPECT_TRUE(ircal::stan.nastawy.gCisnienieZablokowane);
 

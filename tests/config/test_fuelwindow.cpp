@@ -165,7 +165,7 @@ TEST_F(OknoPaliw, SiatkaWKolejnosciNumerowZNazwamiIKoloramiBezSlotowGdyNieOdczyt
     EXPECT_EQ(Numery(), przed);
     EXPECT_TRUE(RamkiAnalizatora().isEmpty());
     // Texts by key; row 2 is selected and current.
-    EXPECT_EQ(K<QGroupBox>(QStringLiteral("Frame1"))->title(), core::Tekst("TxtFuel_002"));
+    EXPECT_EQ(K<QGroupBox>(QStringLiteral("Frame1"))->title(), core::Tekst("TxtFuel_041"));
     EXPECT_EQ(K<QLabel>(QStringLiteral("Label20(2)"))->text(), core::Tekst("TxtFuel_021") + QStringLiteral(" #12"));
     EXPECT_EQ(K<QLineEdit>(QStringLiteral("txtHV"))->toolTip(), core::Tekst("TxtFuel_013"));
     EXPECT_EQ(forma->BiezacyRekord(), 0);

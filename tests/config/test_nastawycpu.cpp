@@ -77,14 +77,15 @@ TEST_F(OknoNastawCPU, OdpytywanieStopIZapis)
     frmNastawyCPU okno(nullptr, 20, 1);
     ASSERT_TRUE(okno.odpytuje());
     analizator.wyczyscHistorie();
-    test::Pompuj(60);
-    EXPECT_GE(Ramki(9).size(), 1); // a tick read the state
+    // A tick read the state.
+    EXPECT_TRUE(test::DoczekajSie([&] { return !Ramki(9).isEmpty() && !K<QLabel>(&okno, "Label11")->text().isEmpty(); }));
+    EXPECT_GE(Ramki(9).size(), 1);
     EXPECT_FALSE(K<QLabel>(&okno, "Label11")->text().isEmpty());
     // Stop: the marker goes at once, the editing comes within one tick.
     K<QPushButton>(&okno, "Command3")->click();
     EXPECT_TRUE(K<QLabel>(&okno, "Label12")->isHidden());
     EXPECT_EQ(K<QPushButton>(&okno, "Command3")->text(), core::Tekst("frmNast_023"));
-    test::Pompuj(60);
+    EXPECT_TRUE(test::DoczekajSie([&] { return !okno.odpytuje(); }));
     EXPECT_FALSE(okno.odpytuje());
     EXPECT_TRUE(K<QPushButton>(&okno, "OKButton")->isEnabled());
     // A save then writes bank 3 only and reads everything again.

@@ -261,6 +261,26 @@ TEST_F(Ekrany, DomyslnePlikWydanyIPlikDanych)
     EXPECT_EQ(stanEkranow.Ekrany, wlasne);
 }
 
+// Every shipped default screen is one the editor lets a user build: the
+// Status line only in a first row, the other first row empty beside it. A
+// choice of each first-row list's own code changes nothing, so "Defaults"
+// never sends a state the editor forbids.
+TEST_F(Ekrany, DomyslneEkranySpelniajaReguleStatusu)
+{
+    const config::TabelaEkranow d = config::DomyslneEkrany();
+    for (int s = 1; s <= config::kLiczbaEkranow; ++s) {
+        for (int f = 1; f <= 30; ++f)
+            if (f != 1 && f != 16) {
+                EXPECT_NE(d[s - 1][f - 1], config::kWielkoscStatus) << "screen " << s << " field " << f;
+            }
+        for (const int lista : {0, config::kWierszyKolumny}) {
+            config::TabelaEkranow po = d;
+            config::WybierzWLiscie(po, s, lista, d[s - 1][config::PoleListy(lista) - 1]);
+            EXPECT_EQ(po, d) << "screen " << s << " list " << lista;
+        }
+    }
+}
+
 TEST_F(Ekrany, NazwaPlikuZNumeremSeryjnym)
 {
     EXPECT_EQ(config::DomyslnaNazwaPlikuEkranow(), QStringLiteral("ResScreens "));

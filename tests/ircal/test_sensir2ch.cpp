@@ -37,7 +37,7 @@ TEST_F(OknoSensIR2ch, ZaladowanieCzytaNastawyIMierzy)
         {"lblVersion", "Module software version: 19.0"}, {"Text4", "40"}, {"Text5", "10000ppm"}, {"Text6", "CO"},
         {"Text7", "1"}, {"Text8", "1"}, {"Text8a", "10"}, {"Text9(0)", "10"}, {"Text9(1)", "5"}, {"Text9(9)", "30"},
         {"Text11", "0"}, {"Text12", "15"}, {"Text16", "0"}, {"Text3", "0"}, {"txtZeroShift", "20"}, {"Text15", "ppm"},
-        {"lblJedn(1)", "ppm"}, {"txtZeroGas", "0"}, {"Label20", "ppm"}, {"Label16", "(13.3ppm)"},
+        {"lblJedn(1)", "ppm"}, {"Label2", "Gas concentration"}, {"Label12(1)", "Points used:"}, {"txtZeroGas", "0"}, {"Label20", "ppm"}, {"Label16", "(13.3ppm)"},
         {"Text13", "21030417"}, {"Text20", "1013.2"}, {"txtStezenie(1)", "0"}, {"Text2(11)", "------"},
         {"Text21(5)", "------"}, {"Label13", " 0"},
         // The reading at the end of the load.

@@ -173,7 +173,8 @@ TEST_F(Polaczenie, SamotnyModulWypelniaSlot16BezSkanu)
     EXPECT_TRUE(ModulyPuste(0, 15));
     EXPECT_EQ(stan.gWersjaCPU, QStringLiteral("21.0.3"));
     EXPECT_EQ(stan.gTypUrzadzenia, QStringLiteral("DRX"));  // no CPU answered
-    EXPECT_EQ(stan.gWersjeModulow[3], QStringLiteral("9.9")); // nothing scanned
+    // Nothing scanned (one frame only), and no version left from the old table.
+    EXPECT_EQ(link::WersjaModulu(3), QString());
     EXPECT_EQ(port.zapisy.size(), 1);
 }
 

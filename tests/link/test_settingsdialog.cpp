@@ -283,6 +283,7 @@ TEST_F(DialogUstawien, PortKtoryNieOtwieraSiePokazujeStanOffLineIPowod)
         link::stan.gOffLine = p.offLine;
         link::stan.gModuly[0][0] = 0;
         link::stan.gModuly[3] = {17, 5};
+        link::stan.gWersjeModulow[3] = QStringLiteral("20.0");
 
         PortZPowodem linia;
         linia.otwieralny = false;
@@ -294,7 +295,9 @@ TEST_F(DialogUstawien, PortKtoryNieOtwieraSiePokazujeStanOffLineIPowod)
             d.show();
             d.cboCOMM()->setEditText(QString::fromLatin1(p.port));
             d.Command1()->click();
-            EXPECT_EQ(d.result(), QDialog::Accepted) << opis;
+            // Still open, so another port can be picked.
+            EXPECT_NE(d.result(), QDialog::Accepted) << opis;
+            EXPECT_TRUE(d.isVisible()) << opis;
             EXPECT_TRUE(d.isEnabled()) << opis;
         }
         link::UstawLacze(lacze.get());
@@ -304,12 +307,17 @@ TEST_F(DialogUstawien, PortKtoryNieOtwieraSiePokazujeStanOffLineIPowod)
         EXPECT_TRUE(link::stan.gOffLine) << opis;
         for (int a = 0; a < link::kLiczbaAdresow; ++a)
             EXPECT_EQ(link::stan.gModuly[a], (std::array<quint8, 2>{255, 255})) << opis << " slot " << a;
+        // No version of the module that was there before.
+        EXPECT_EQ(link::WersjaModulu(3), QString()) << opis;
         EXPECT_EQ(uslugi.odswiezenia, 1) << opis;
         EXPECT_TRUE(linia.zapisy.isEmpty()) << opis;
 
         ASSERT_EQ(komunikaty.komunikaty.size(), 1) << opis;
         const auto& k = komunikaty.komunikaty[0];
-        EXPECT_EQ(k.tekst, link::TekstBleduPortu(QString::fromLatin1(p.port), linia.blad)) << opis;
+        EXPECT_EQ(k.tekst, core::Tekst("TxtMsg_029") + QStringLiteral("\n\n") +
+                               link::TekstBleduPortu(QString::fromLatin1(p.port), linia.blad))
+            << opis;
+        EXPECT_FALSE(core::Tekst("TxtMsg_029").isEmpty());
         EXPECT_TRUE(k.tekst.contains(QString::fromLatin1(p.port))) << opis;
         EXPECT_TRUE(k.tekst.contains(QString::fromLatin1(p.systemu))) << opis;
         EXPECT_EQ(k.tekst.contains(QStringLiteral("dialout")), p.wskazowkaPraw) << opis;

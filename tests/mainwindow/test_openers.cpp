@@ -2,12 +2,16 @@
 #include "core/ui/fitting.h"
 #include "core/ui/messageboxes.h"
 #include "core/ui/widgetutils.h"
+#include "boards/ui/boardwindow.h"
 #include "link/connect.h"
+#include "link/state.h"
 #include "link/ui/settingsdialog.h"
 #include "link/ui/tracewindow.h"
 #include "mainwindow/ui/openers.h"
 #include "okno_fixture.h"
 #include "symulator_w_czasie.h"
+#include "tools/multiprofile.h"
+#include "tools/tempprofile.h"
 
 #include <gtest/gtest.h>
 
@@ -34,9 +38,11 @@
 #include <QGroupBox>
 #include <QHash>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -425,7 +431,10 @@ TEST_F(OknaProgramu, KazdeOknoPokazujeCaleNapisyWObuJezykach)
                 if (!w)
                     return;
                 sprawdzone = true;
-                Pompuj(60);
+                // Laid out once its captions fit (a slow machine takes longer).
+                const QPointer<QWidget> okienko(w);
+                test::DoczekajSie([&] { return !okienko || (okienko->isVisible() && UcieteNapisy(okienko).isEmpty()); });
+                ASSERT_TRUE(okienko) << opis;
                 EXPECT_TRUE(w->isVisible()) << opis;
                 for (const QString& u : UcieteNapisy(w) + UcieteKolumny(w) + Nieosiagalne(w, okno->ObszarMDI()))
                     ADD_FAILURE() << opis << ": " << u.toStdString();
@@ -517,7 +526,10 @@ TEST_F(OknaProgramu, OknoRosnieDoUkladuAleNieMaleje)
 
         // The caption arrives after the showing, as a load sets it.
         przycisk->setText(dlugi);
-        Pompuj(20);
+        QCoreApplication::sendPostedEvents();
+        test::DoczekajSie([&] {
+            return przycisk->width() >= przycisk->sizeHint().width() && w->width() >= w->sizeHint().width();
+        });
         if (!p.wiekszyZostaje) {
             // Too narrow for the caption before it grew.
             EXPECT_LT(przed.width(), przycisk->fontMetrics().horizontalAdvance(dlugi)) << opis;
@@ -548,7 +560,10 @@ TEST_F(OknaProgramu, RosnaceOknoPotomneZostajeWObszarze)
     const QSize obszar = okno->ObszarMDI()->viewport()->size();
     ramka->move(obszar.width() - ramka->width(), 0);
     przycisk->setText(QString(obszar.width() / 20, QLatin1Char('W')));
-    Pompuj(20);
+    QCoreApplication::sendPostedEvents();
+    test::DoczekajSie([&] {
+        return przycisk->width() >= przycisk->sizeHint().width() && ramka->geometry().right() <= obszar.width();
+    });
     EXPECT_GT(ramka->width(), 0);
     EXPECT_LE(ramka->geometry().right(), obszar.width()) << ramka->geometry().right() << " " << obszar.width();
     EXPECT_GE(ramka->x(), 0);
@@ -563,24 +578,28 @@ TEST_F(OknaProgramu, UstawieniaZPortemKtoryNieOtwieraSie)
     link::stan.gOffLine = false;
     link::stan.gModuly[0][0] = 0;
     link::stan.gModuly[3] = {23, 5};
+    link::stan.gWersjeModulow[3] = QStringLiteral("20.0");
     Serwis(true);
     ASSERT_TRUE(okno->TekstStatusu().endsWith(QStringLiteral("On Line")));
+    ASSERT_TRUE(okno->Option1(3)->text().endsWith(QStringLiteral(" v.20.0")));
     ASSERT_TRUE(okno->Option1(3)->isEnabled());
 
     core::stan.gTikOdczytu = 10;
     core::stan.gTikZapisuDysku = QStringLiteral("20");
     port.otwieralny = false;
-    test::GdyPokazane<link::frmProperties>([](link::frmProperties* d) {
+    QString slotPoOK;
+    test::GdyPokazane<link::frmProperties>([&](link::frmProperties* d) {
         d->cboCOMM()->setEditText(QStringLiteral("/dev/ttyNOPE"));
         d->Command1()->click();
-        // A refused OK leaves it open: the test fails, but does not hang.
-        if (d->isVisible()) {
-            ADD_FAILURE() << "OK did not close the settings";
-            d->reject();
-        }
+        // The failed connect leaves it open for another port; the main
+        // window already shows the offline state behind it.
+        EXPECT_TRUE(d->isVisible()) << "the settings closed after a failed connect";
+        slotPoOK = okno->Option1(3)->text();
+        d->reject();
     });
     Wyzwol("mnuPort");
 
+    EXPECT_EQ(slotPoOK, QStringLiteral("3. ---"));
     EXPECT_EQ(okno->TekstStatusu(), QStringLiteral("/dev/ttyNOPE (38400,N,8,1), Off Line"));
     EXPECT_EQ(okno->Option1(3)->text(), QStringLiteral("3. ---"));
     EXPECT_FALSE(okno->Option1(3)->isEnabled());
@@ -685,5 +704,72 @@ TEST_F(OknaProgramu, OknaKomunikatowPokazujaCaleTytuly)
                 EXPECT_GE(szerokosc, potrzeba) << opis;
             }
         }
+    }
+}
+
+// A board window keeps the module it was opened for: while it is open the
+// other slots are off and every order of its reading goes to its own board;
+// closed, the slots come back and the IN box no longer shows its board.
+TEST_F(OknaProgramu, OknoPlytyTrzymaSwojSlot)
+{
+    sim::Analizator analizator;
+    analizator.wstawModul(4, sim::ModulTemperatur());
+    analizator.wstawModul(5, sim::ModulWielosensorowy());
+    analizator.wstawModul(9, sim::ModulTemperatur());
+    test::PodlaczSymulatorWCzasie(port, analizator, 1);
+    struct Odlacz {
+        link::PortTestowy& port;
+        ~Odlacz() { port.ustawResponderKawalkow(nullptr); }
+    } odlacz{port};
+    link::Polacz();
+    ASSERT_FALSE(link::stan.gOffLine);
+    Serwis(true);
+
+    struct Przypadek {
+        int slot;
+        const char* okno;
+    };
+    for (const Przypadek& p : {Przypadek{4, "frmSensTemp"}, Przypadek{5, "frmSensMulti"}}) {
+        const QString nazwa = QString::fromLatin1(p.okno);
+        ASSERT_TRUE(okno->Option1(9)->isEnabled()) << p.okno;
+        okno->Option1(p.slot)->click();
+        Wyzwol("mnuKalibracja");
+        auto* plyta = qobject_cast<boards::OknoPlyty*>(mainwindow::ZaladowaneOkno(nazwa));
+        ASSERT_NE(plyta, nullptr) << p.okno;
+        plyta->Timer1()->stop();
+
+        for (const int i : {0, 3, 4, 5, 9})
+            EXPECT_EQ(okno->Option1(i)->isEnabled(), i == p.slot) << p.okno << " slot " << i;
+        // A click on another slot, and service mode left and taken again: still its own.
+        okno->Option1(9)->click();
+        Serwis(false);
+        EXPECT_TRUE(okno->Option1(p.slot)->isChecked()) << p.okno;
+        Serwis(true);
+        EXPECT_TRUE(okno->Option1(p.slot)->isChecked()) << p.okno;
+
+        analizator.wyczyscHistorie();
+        core::stan.gZajety = true;
+        plyta->Timer1_Timer();
+        const auto ramki = analizator.odebraneRamki();
+        ASSERT_FALSE(ramki.empty()) << p.okno;
+        for (const auto& r : ramki) {
+            ASSERT_GE(r.bajty.size(), 2) << p.okno;
+            EXPECT_EQ(quint8(r.bajty.at(0)), 0x0A) << p.okno;
+            EXPECT_EQ(quint8(r.bajty.at(1)), p.slot) << p.okno;
+        }
+        if (p.slot == 5) {
+            EXPECT_FALSE(okno->Text1()->text().isEmpty()) << "the board status in the IN box";
+        }
+
+        core::stan.gZajety = false;
+        auto* ramka = qobject_cast<QMdiSubWindow*>(plyta->parentWidget());
+        ASSERT_NE(ramka, nullptr) << p.okno;
+        ramka->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_EQ(mainwindow::ZaladowaneOkno(nazwa), nullptr) << p.okno;
+        EXPECT_EQ(link::stan.gSlotOkna, link::kBrakAdresu) << p.okno;
+        for (const int i : {0, 4, 5, 9})
+            EXPECT_TRUE(okno->Option1(i)->isEnabled()) << p.okno << " slot " << i;
+        EXPECT_TRUE(okno->Text1()->text().isEmpty()) << p.okno;
     }
 }

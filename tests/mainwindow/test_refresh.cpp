@@ -88,6 +88,38 @@ TEST_F(Odswiezenie, WlaczenieSlotowZaleznieOdTrybuSerwisowego)
     }
 }
 
+// A board window open on a slot: no other slot can be chosen, and its slot
+// stays the selected one whatever was ticked.
+TEST_F(Odswiezenie, SlotOknaPlytyJedynymWyborem)
+{
+    struct Przypadek {
+        int slotOkna;
+        int zaznaczony;
+        bool serwis;
+        int wynik;
+        bool slot0, slot3, slot16;
+    };
+    const Przypadek przypadki[] = {
+        {mainwindow::kBrakSlotu, 3, true, 3, true, true, true},
+        {3, 3, true, 3, false, true, false},
+        {3, 16, true, 3, false, true, false},
+        {16, 0, true, 16, false, false, true},
+        {3, 0, false, 3, false, false, false}, // service mode left meanwhile
+    };
+    for (const auto& p : przypadki) {
+        WejscieOdswiezenia we = Analizator();
+        we.trybSerwisowy = p.serwis;
+        we.zaznaczony = p.zaznaczony;
+        we.slotOkna = p.slotOkna;
+        const WidokOkna w = ObliczWidok(we);
+        EXPECT_EQ(w.zaznaczony, p.wynik) << p.slotOkna;
+        EXPECT_TRUE(w.sloty[p.wynik].zaznaczony) << p.slotOkna;
+        EXPECT_EQ(w.sloty[0].wlaczony, p.slot0) << p.slotOkna;
+        EXPECT_EQ(w.sloty[3].wlaczony, p.slot3) << p.slotOkna;
+        EXPECT_EQ(w.sloty[16].wlaczony, p.slot16) << p.slotOkna;
+    }
+}
+
 TEST_F(Odswiezenie, ZaznaczenieIPogrubienie)
 {
     struct Przypadek {

@@ -154,8 +154,13 @@ TEST(SerwerPtySymulatora, ProgramPodajeSciezkeObslugujeIKonczySieNaSIGTERM)
     QByteArray wiersz;
     QElapsedTimer zegar;
     zegar.start();
-    while (!wiersz.contains('\n') && zegar.elapsed() < 5000 && program.waitForReadyRead(100))
+    // The simulator may take a while to start on a busy machine: the path
+    // line is awaited, with a generous deadline, not a first short wait.
+    while (!wiersz.contains('\n') && zegar.elapsed() < 10000 && program.state() != QProcess::NotRunning) {
+        program.waitForReadyRead(100);
         wiersz += program.readAllStandardOutput();
+    }
+    wiersz += program.readAllStandardOutput();
     const QString sciezka = QString::fromLocal8Bit(wiersz).section(QLatin1Char('\n'), 0, 0);
     ASSERT_TRUE(sciezka.startsWith(QLatin1String("/dev/"))) << wiersz.toStdString();
 

@@ -20,6 +20,7 @@
 
 #include "boards/factorycopy.h"
 #include "core/ui/widgetutils.h"
+#include "link/orders.h"
 
 #include <QString>
 #include <QStringList>
@@ -111,6 +112,8 @@ protected:
     void closeEvent(QCloseEvent* zdarzenie) override;
 
 private:
+    // The slot this window was opened for stays the selected one while it lives.
+    link::TrzymanySlot m_slot;
     QTimer* m_timer = nullptr;
     QShortcut* m_esc = nullptr;
     QStringList m_odczyty;

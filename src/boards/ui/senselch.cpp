@@ -395,6 +395,12 @@ void frmSensElch::OdczytCykliczny()
             ZatrzymajPomiar();
         return true;
     };
+    if (!core::stan.gZajety)
+        return;
+    // As every board window: ", Reading" while it reads, the text put back
+    // after a complete reading only.
+    const QString t0 = TekstStatusuGlownego();
+    Status(t0 + QStringLiteral(", Reading"));
     for (int ch = 0; ch < kKanaly; ++ch) {
         if (!core::stan.gZajety)
             return;
@@ -410,6 +416,7 @@ void frmSensElch::OdczytCykliczny()
         if (ch == kKanalNTC)
             Ustaw(N("txtWynikAux", 0), QString::number(elch::RezystancjaZOdpowiedzi(link::stan.gOdp)));
     }
+    Status(t0);
     if (auto* zapis = findChild<QCheckBox*>(QStringLiteral("chkResultsSave")); zapis && zapis->isChecked())
         ZapiszPomiarDoPliku();
     UstawPostep(0);

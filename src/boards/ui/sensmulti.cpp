@@ -129,7 +129,13 @@ frmSensMulti::frmSensMulti(QWidget* rodzic) : OknoPlyty(kNazwaOknaMulti, rodzic)
         connect(c, &QComboBox::currentIndexChanged, this, [this] { KolorujListyO2(); });
 }
 
-frmSensMulti::~frmSensMulti() { ircal::stan.gFormaCzujnikaOtwarta = false; }
+frmSensMulti::~frmSensMulti()
+{
+    ircal::stan.gFormaCzujnikaOtwarta = false;
+    if (!TekstIN.isEmpty())
+        if (mainwindow::MDIForm1* m = mainwindow::MDIForm1::Instancja(); m && m->Text1()->text() == TekstIN)
+            m->Text1()->clear();
+}
 
 QWidget* UtworzFrmSensMulti(QWidget* rodzic)
 {
@@ -570,8 +576,10 @@ void frmSensMulti::OdczytCykliczny()
                 OstatniStanKalibracji = s;
             }
             if (core::stan.gZajety)
-                if (mainwindow::MDIForm1* m = mainwindow::MDIForm1::Instancja())
+                if (mainwindow::MDIForm1* m = mainwindow::MDIForm1::Instancja()) {
                     m->Text1()->setText(s);
+                    TekstIN = s;
+                }
         }
         // 4.
         if (core::stan.gZajety)

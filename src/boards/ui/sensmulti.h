@@ -68,6 +68,9 @@ public:
     QString PoprzednieUstawieniaPortu;
     // The status line last appended to the log since the window opened.
     QString OstatniStanKalibracji;
+    // The board status last put into the main window's IN box; taken out
+    // again when the window goes, so the box never shows a closed board.
+    QString TekstIN;
     bool odczytPelny() const { return m_odczytPelny; }
 
 protected:

@@ -342,6 +342,14 @@ void frmPressAtm_vx2::UstalAktywnoscTrybu()
 
 void frmPressAtm_vx2::Odswiez() { link::OdswiezGlowne(); }
 
+// A save that ends without success leaves nothing that looks as if it
+// were still saving.
+void frmPressAtm_vx2::BezZapisu()
+{
+    m_label5->clear();
+    m_postep->setValue(0);
+}
+
 void frmPressAtm_vx2::Krok() { m_postep->setValue(std::min(m_postep->value() + 1, m_postep->maximum())); }
 
 void frmPressAtm_vx2::Uruchom(std::function<void()> akcja)
@@ -491,10 +499,13 @@ void frmPressAtm_vx2::ZapiszJedenPunkt()
     m_label5->setText(core::Tekst("frmSIR2_036"));
     m_postep->setMaximum(kKrokiZapisuPunktu);
     const WpisCisnienia wpis = WpisCisnieniaJednopunktowego(m_w.Text2);
-    if (wpis.stan == WpisCisnienia::Stan::Brak)
+    if (wpis.stan == WpisCisnienia::Stan::Brak) {
+        BezZapisu();
         return;
+    }
     Krok();
     if (wpis.stan == WpisCisnienia::Stan::PozaZakresem) {
+        BezZapisu();
         MsgBox(TekstZakresuCisnienia(), Przyciski::OK, Ikona::Krytyczna);
         return;
     }
@@ -511,6 +522,7 @@ void frmPressAtm_vx2::ZapiszJedenPunkt()
         ircal::stan.nastawy.gCisnienieAtm = *zapis.odczytane;
     Krok();
     if (!zapis.zweryfikowany) {
+        BezZapisu();
         MsgBox(TekstBleduKomorkiCisnienia(kKomorkaTrybuCisnienia, QStringLiteral("Text2")), Przyciski::OK,
                Ikona::Krytyczna);
         PokazTabeleCisnienia();
@@ -550,6 +562,7 @@ void frmPressAtm_vx2::ZapiszTabele()
         const ZapisKomorkiCisnienia& z = plan[std::size_t(*wynik.blad)];
         core::stan.gZajety = false;
         Odswiez();
+        BezZapisu();
         MsgBox(TekstBleduKomorkiCisnienia(z.komorka, z.pole), Przyciski::OK, Ikona::Krytyczna);
         PokazTabeleCisnienia();
         return;

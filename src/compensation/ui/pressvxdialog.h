@@ -68,6 +68,7 @@ private:
     void Zakonczenie();
     void Odswiez();
     void Krok();
+    void BezZapisu();
     void Pobierz();
     void Pokaz();
 

@@ -5,6 +5,7 @@
 // board's test order. The data and transfers are in config/anaout.h.
 
 #include "config/anaout.h"
+#include "link/orders.h"
 
 #include <QWidget>
 
@@ -56,6 +57,8 @@ protected:
     void closeEvent(QCloseEvent* zdarzenie) override;
 
 private:
+    // The slot this window was opened for stays the selected one while it lives.
+    link::TrzymanySlot m_slot;
     class Transfer;
     void zbuduj();
     QWidget* panelKanalu(int n);

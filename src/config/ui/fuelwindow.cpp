@@ -242,8 +242,8 @@ void frmFuel::UstawTekstyJezyka()
     m_command6->setText(Tekst("Txt_Close"));
     m_command1->setText(Tekst("Txt_ReadFromAnalyz"));
     m_command2->setText(Tekst("Txt_SendToAnalyz"));
-    // The edit frame's caption.
-    m_frame1->setTitle(Tekst("TxtFuel_002"));
+    // The edit frame shows the fuel selected in the grid.
+    m_frame1->setTitle(Tekst("TxtFuel_041"));
     m_frame2->setTitle(Tekst("TxtFuel_003"));
     m_command5->setText(Tekst("TxtFuel_004"));
     m_command8->setText(Tekst("TxtFuel_005"));

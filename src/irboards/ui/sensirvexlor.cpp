@@ -511,8 +511,10 @@ void frmSensIR2ch_vexlor::UstawTekstyJezyka()
 {
     setWindowTitle(core::Tekst("frmSIR2_001"));
     const std::pair<const char*, QString> podpisy[] = {
-        {"Frame9", core::Tekst("frmSIR2_002")},     {"Label12(1)", core::Tekst("frmSIR2_003")},
-        {"Label2", core::Tekst("frmSIR2_004")},     {"Command2", core::Tekst("frmSIR2_005")},
+        // The point table's headings: the concentration column over its unit,
+        // the two signal columns over theirs.
+        {"Frame9", core::Tekst("frmSIR2_002")},     {"Label12(1)", core::Tekst("frmSIR2_colConc")},
+        {"Label2", core::Tekst("frmSIR2_colSignal")}, {"Command2", core::Tekst("frmSIR2_005")},
         {"Command3", core::Tekst("frmSIR2_006")},   {"Command14", core::Tekst("frmSIR2_007")},
         {"Command4", core::Tekst("frmSIR2_008")},   {"Command18", core::Tekst("frmSIR2_009")},
         {"Frame10", core::Tekst("frmSIR2_012")},    {"chkZapis", core::Tekst("frmSIR2_013")},

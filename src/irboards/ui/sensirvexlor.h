@@ -9,6 +9,7 @@
 #include "irboards/irwriters.h"
 #include "irboards/sensirvexlor.h"
 #include "ircal/moduleengine.h"
+#include "link/orders.h"
 
 #include <QWidget>
 
@@ -115,6 +116,8 @@ protected:
     bool eventFilter(QObject* obiekt, QEvent* zdarzenie) override;
 
 private:
+    // The slot this window was opened for stays the selected one while it lives.
+    link::TrzymanySlot m_slot;
     class Praca;
     friend class Praca;
 

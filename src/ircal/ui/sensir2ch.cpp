@@ -408,7 +408,8 @@ void frmSensIR2ch::UstawTekstyJezyka()
     setWindowTitle(core::Tekst("frmSIR2_001"));
     const std::pair<const char*, QString> podpisy[] = {
         {"Frame9", core::Tekst("frmSIR2_002")},  {"Label12(1)", core::Tekst("frmSIR2_003")},
-        {"Label2", core::Tekst("frmSIR2_004")},  {"Command2", core::Tekst("frmSIR2_005")},
+        // Label2 heads the concentration column (its unit beside it).
+        {"Label2", core::Tekst("frmSIR2_colConc")}, {"Command2", core::Tekst("frmSIR2_005")},
         {"Command3", core::Tekst("frmSIR2_006")}, {"Command14", core::Tekst("frmSIR2_007")},
         {"Command4", core::Tekst("frmSIR2_008")}, {"Command18", core::Tekst("frmSIR2_009")},
         {"Option2(0)", core::Tekst("frmSIR2_010")}, {"Option2(1)", core::Tekst("frmSIR2_011")},

@@ -9,6 +9,7 @@
 
 #include "ircal/boardops.h"
 #include "ircal/calflow.h"
+#include "link/orders.h"
 
 #include <QWidget>
 
@@ -100,6 +101,8 @@ protected:
     bool eventFilter(QObject* obiekt, QEvent* zdarzenie) override;
 
 private:
+    // The slot this window was opened for stays the selected one while it lives.
+    link::TrzymanySlot m_slot;
     class Praca;
     friend class Praca;
 

@@ -361,9 +361,14 @@ void frmProperties::Command1_Click()
     // The main window shows the outcome before the message explains it.
     if (m_uslugi)
         m_uslugi->OdswiezOknoGlowne();
-    if (blad)
-        core::MsgBox(TekstBleduPortu(port, *blad), core::Przyciski::OK, core::Ikona::Krytyczna,
-                     Tekst("TxtMsg_030"));
+    if (blad) {
+        // Left open, so another port can be picked at once.
+        core::MsgBox(Tekst("TxtMsg_029") + QStringLiteral("\n\n") + TekstBleduPortu(port, *blad),
+                     core::Przyciski::OK, core::Ikona::Krytyczna, Tekst("TxtMsg_030"));
+        m_zakladki->setCurrentIndex(0);
+        m_porty->setFocus();
+        return;
+    }
     accept();
 }
 

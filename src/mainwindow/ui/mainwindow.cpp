@@ -308,6 +308,9 @@ int MDIForm1::ZaznaczonySlot() const
 
 void MDIForm1::ZaznaczSlot(int indeks)
 {
+    // An open board window keeps the slot it was opened for.
+    if (link::stan.gSlotOkna != link::kBrakAdresu && MaPrzycisk(link::stan.gSlotOkna))
+        indeks = link::stan.gSlotOkna;
     if (QRadioButton* b = Option1(indeks))
         b->setChecked(true);
     Option1_Click();
