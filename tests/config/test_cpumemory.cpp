@@ -85,7 +85,9 @@ TEST_F(PamiecCPU, NieudanyOdczyt)
              sim::Usterka u;
              u.rodzaj = RodzajUsterki::WKawalkach;
              u.bajty = 8;
-             u.ms = 20;
+             // Far beyond any wait, so a slow machine cannot let them in
+             // time; the port's next session drops them.
+             u.ms = 5000;
              analizator.cpu.usterki.push_back(u);
          },
          1},

@@ -80,7 +80,8 @@ TEST_F(OknoIRZOknaGlownego, KalibracjaNaSlocieIROtwieraOknoStarszejPlyty)
     EXPECT_TRUE(core::stan.gZajety);
     EXPECT_TRUE(Teksty().isEmpty()) << Teksty().join(QLatin1Char('|')).toStdString();
 
-    // While it is open no other board window opens.
+    // While it is open no other slot can be chosen, and no other board window opens.
+    EXPECT_FALSE(okno->Option1(4)->isEnabled());
     okno->Option1(4)->setChecked(true);
     Wyzwol("mnuKalibracja");
     EXPECT_EQ(okno->beepy, 1);
@@ -95,6 +96,8 @@ TEST_F(OknoIRZOknaGlownego, KalibracjaNaSlocieIROtwieraOknoStarszejPlyty)
 
     // A newer board (type 23) is not this window's.
     komunikaty.komunikaty.clear();
+    ASSERT_TRUE(okno->Option1(4)->isEnabled());
+    okno->Option1(4)->click();
     Wyzwol("mnuKalibracja");
     EXPECT_FALSE(core::FormaZaladowana(QStringLiteral("frmSensIR2ch")));
 }

@@ -17,11 +17,13 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 
 namespace vx::results {
 namespace {
@@ -327,8 +329,15 @@ TEST_F(PolecenieWynikow, OtwieraOknoModalnieIPokazujePaski)
     bool otwarte = false;
     bool modalne = false;
     bool online = false;
-    QTimer::singleShot(50, [&] {
+    // Looked for until it shows (a slow machine takes its time), then closed
+    // from inside its own loop; a window that never shows ends the search.
+    QTimer szukaj;
+    QDeadlineTimer koniec(10000);
+    QObject::connect(&szukaj, &QTimer::timeout, [&] {
         auto* f = qobject_cast<frmResults*>(QApplication::activeModalWidget());
+        if (!f && !koniec.hasExpired())
+            return;
+        szukaj.stop();
         otwarte = f != nullptr && f->objectName() == QStringLiteral("frmResults");
         if (!f)
             return;
@@ -340,6 +349,7 @@ TEST_F(PolecenieWynikow, OtwieraOknoModalnieIPokazujePaski)
             f->findChild<QPushButton*>(QStringLiteral("Command1"))->click();
         });
     });
+    szukaj.start(5);
     Wyzwol("mnuSensIRAll");
     EXPECT_TRUE(otwarte);
     EXPECT_TRUE(modalne);

@@ -220,39 +220,16 @@ TEST_F(MacierzUsterek, SpoznionaOdpowiedzNiePotwierdzaNastepnejKomorki)
     ObrazEE cel = ObrazModulu(*modul);
     UstawKomorkeObrazu(cel, 10, {0xFF, 0xFF, 0xFF, 0xFF});
     UstawKomorkeObrazu(cel, 11, {0xFF, 0xFF, 0xFF, 0xFF});
+    Usterka pozno;
+    pozno.rodzaj = RodzajUsterki::Opoznienie;
+    pozno.komorka = 10;
+    pozno.ileRozkazow = 1;
+    pozno.ms = 20;
     Usterka cisza;
     cisza.komorka = 11;
     cisza.ileRozkazow = 2;
-    modul->usterki = {cisza};
-    // The first answer to cell 10 comes late: only once the resend is on the
-    // line, just before the resend's own answer. Tied to the resend, not to a
-    // time, so a slow machine meets the same order of events.
-    QList<vx::link::PortTestowy::Kawalek> zalegle;
-    bool opozniona = false;
-    port.ustawResponderKawalkow([&](const QByteArray& zapisane, int predkosc) {
-        QList<vx::link::PortTestowy::Kawalek> kawalki;
-        if (!zalegle.isEmpty()) {
-            kawalki = zalegle;
-            zalegle.clear();
-        }
-        int czas = kawalki.isEmpty() ? 0 : kawalki.last().poMs;
-        for (const vx::sim::KawalekOdpowiedzi& k : analizator.odpowiedz(zapisane, predkosc).kawalki) {
-            czas += k.opoznienieMs;
-            kawalki.append({czas, k.bajty});
-        }
-        const bool komorka10 = zapisane.size() == 9 && quint8(zapisane.at(2)) == 19 && quint8(zapisane.at(3)) == 10 &&
-                               quint8(zapisane.at(4)) == 0;
-        if (komorka10 && !opozniona) {
-            opozniona = true;
-            zalegle = kawalki;
-            return QList<vx::link::PortTestowy::Kawalek>{};
-        }
-        return kawalki;
-    });
+    modul->usterki = {pozno, cisza};
     const WynikZapisuObrazu w = PrzywrocObrazModulu(5, QStringLiteral("SensIR"), cel);
-    vx::test::PodlaczSymulatorWCzasie(port, analizator);
-    EXPECT_TRUE(opozniona);
-    EXPECT_TRUE(zalegle.isEmpty());
     EXPECT_FALSE(w.zweryfikowany());
     EXPECT_TRUE(w.nieudane.contains(11));
     EXPECT_FALSE(w.nieudane.contains(10));
