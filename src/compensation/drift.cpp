@@ -235,18 +235,23 @@ WynikZapisuDryftu ZapiszDryft(const ObszarDryftu& obszar, bool stopNaBledzie, bo
 {
     WynikZapisuDryftu wynik;
     const link::PrzypietyAdres przypiety; // every order to the module selected now
+    const link::CichaPraca cicha;
+    QList<int> bezEcha; // writes whose answer never came (or was dropped)
     const QList<int> kolejnosc = KolejnoscZapisuDryftu();
     for (qsizetype n = 0; n < kolejnosc.size(); ++n) {
         const int komorka = kolejnosc[n];
-        if (stopNaBledzie && !wynik.nieudane.isEmpty()) {
+        if ((stopNaBledzie && !wynik.nieudane.isEmpty()) || cicha.bledy().nieotwarty > 0) {
             wynik.niezapisane = kolejnosc.mid(n);
             break;
         }
         if (przedZapisem)
             przedZapisem(komorka);
         const BajtyKomorki& b = obszar[std::size_t(Indeks(komorka))];
-        if (!link::ZapiszSlowoEEZEchem(komorka, b[0], b[1], b[2], b[3]))
+        if (!link::ZapiszSlowoEEZEchem(komorka, b[0], b[1], b[2], b[3])) {
             wynik.nieudane.append(komorka);
+            if (!link::OstatniaWymianaUdana())
+                bezEcha.append(komorka);
+        }
     }
     link::Rozkaz0();
     wynik.odczyt = CzytajDryft(cichyOdczyt);
@@ -256,7 +261,12 @@ WynikZapisuDryftu ZapiszDryft(const ObszarDryftu& obszar, bool stopNaBledzie, bo
             wynik.bezOdczytu.append(komorka);
         else if (wynik.odczyt.obszar[std::size_t(w)] != obszar[std::size_t(w)])
             wynik.rozne.append(komorka);
+        else if (bezEcha.contains(komorka))
+            // Its answer was lost or dropped, but the cell holds the bytes.
+            // An echo that showed other bytes stays a failure.
+            wynik.nieudane.removeAll(komorka);
     }
+    wynik.bledy = cicha.bledy();
     return wynik;
 }
 
@@ -267,6 +277,9 @@ QString TekstNieudanegoZapisuDryftu(const WynikZapisuDryftu& wynik)
     DodajLinie(tekst, core::Tekst("frmDrTerm_006"), wynik.niezapisane);
     DodajLinie(tekst, core::Tekst("frmDrTerm_007"), wynik.rozne);
     DodajLinie(tekst, core::Tekst("frmDrTerm_008"), wynik.bezOdczytu);
+    const QString lacze = link::TekstBledowLacza(wynik.bledy);
+    if (!wynik.bledy.bezBledow() && !lacze.isEmpty())
+        tekst += QStringLiteral("\n\n") + lacze;
     return tekst;
 }
 

@@ -1,0 +1,84 @@
+#include "link/cellcheck.h"
+
+#include "core/state.h"
+#include "link/orders.h"
+#include "link/state.h"
+#include "link/transport.h"
+
+#include <QStringList>
+
+#include <algorithm>
+
+namespace vx::link {
+
+QList<int> WynikSprawdzenia::watpliwe() const
+{
+    QList<int> wszystkie = rozne + bezOdczytu + niesprawdzone;
+    std::sort(wszystkie.begin(), wszystkie.end());
+    wszystkie.erase(std::unique(wszystkie.begin(), wszystkie.end()), wszystkie.end());
+    return wszystkie;
+}
+
+WynikSprawdzenia SprawdzKomorki(const QList<KomorkaDoSprawdzenia>& komorki)
+{
+    WynikSprawdzenia wynik;
+    const CichaPraca cicha;
+    int bezOdpowiedziZRzedu = 0;
+    for (qsizetype i = 0; i < komorki.size(); ++i) {
+        const KomorkaDoSprawdzenia& k = komorki[i];
+        if (cicha.bledy().nieotwarty > 0 || bezOdpowiedziZRzedu >= kLimitBezOdczytuZRzedu) {
+            wynik.laczeUtracone = cicha.bledy().nieotwarty > 0;
+            for (qsizetype j = i; j < komorki.size(); ++j)
+                wynik.niesprawdzone.append(komorki[j].komorka);
+            break;
+        }
+        CzytajEE(k.komorka);
+        if (!OstatniaWymianaUdana() || stan.gOffLine) {
+            wynik.bezOdczytu.append(k.komorka);
+            ++bezOdpowiedziZRzedu;
+            continue;
+        }
+        bezOdpowiedziZRzedu = 0;
+        const auto& s = stan.gSlowoEE;
+        if (s[1] != k.bajty[0] || s[2] != k.bajty[1] || s[3] != k.bajty[2] || s[4] != k.bajty[3])
+            wynik.rozne.append(k.komorka);
+    }
+    return wynik;
+}
+
+QString ListaKomorek(QList<int> komorki)
+{
+    std::sort(komorki.begin(), komorki.end());
+    QStringList czesci;
+    for (qsizetype i = 0; i < komorki.size();) {
+        qsizetype j = i;
+        while (j + 1 < komorki.size() && komorki[j + 1] == komorki[j] + 1)
+            ++j;
+        if (j - i >= 2)
+            czesci.append(QString::number(komorki[i]) + QLatin1Char('-') + QString::number(komorki[j]));
+        else
+            for (qsizetype k = i; k <= j; ++k)
+                czesci.append(QString::number(komorki[k]));
+        i = j + 1;
+    }
+    return czesci.join(QStringLiteral(", "));
+}
+
+void DodajLinieSprawdzenia(QString& tekst, const WynikSprawdzenia& wynik)
+{
+    const auto linia = [&tekst](const QString& etykieta, const QList<int>& komorki) {
+        if (!komorki.isEmpty())
+            tekst += QLatin1Char('\n') + etykieta + QLatin1Char(' ') + ListaKomorek(komorki);
+    };
+    linia(core::Tekst("TxtBrd_009"), wynik.rozne);
+    linia(core::Tekst("TxtBrd_010"), wynik.bezOdczytu + wynik.niesprawdzone);
+}
+
+void DodajBledyLacza(QString& tekst, const ZebraneBledy& bledy)
+{
+    const QString lacze = TekstBledowLacza(bledy);
+    if (!bledy.bezBledow() && !lacze.isEmpty())
+        tekst += QStringLiteral("\n\n") + lacze;
+}
+
+} // namespace vx::link

@@ -1,0 +1,54 @@
+#pragma once
+// The read-back that ends a loop of whole-cell writes. An echo alone cannot
+// prove a write when neighbouring cells hold the same bytes (a late answer to
+// the previous cell looks like this one's), so every cell written is read
+// again at the end and compared with what it should hold.
+
+#include <QList>
+#include <QString>
+#include <QtGlobal>
+
+#include <array>
+
+#include "link/transport.h"
+
+namespace vx::link {
+
+using BajtyKomorkiEE = std::array<quint8, 4>;
+
+struct KomorkaDoSprawdzenia {
+    int komorka = 0;
+    BajtyKomorkiEE bajty{};
+};
+
+// Unanswered read-backs in a row after which the board is taken as gone.
+inline constexpr int kLimitBezOdczytuZRzedu = 4;
+
+struct WynikSprawdzenia {
+    QList<int> rozne;        // read back with other bytes
+    QList<int> bezOdczytu;   // their read-back got no answer
+    QList<int> niesprawdzone; // never read back (the board went away first)
+    bool laczeUtracone = false; // the port could not be opened again
+
+    bool zgodne() const { return rozne.isEmpty() && bezOdczytu.isEmpty() && niesprawdzone.isEmpty(); }
+    // Every cell whose content is not proven.
+    QList<int> watpliwe() const;
+};
+
+// Reads every cell of `komorki` from the module selected now (order 17,
+// area 0) and compares it with its bytes. Quiet: the transport's messages
+// are counted into the enclosing CichaPraca scope. Stops when the port cannot
+// be opened again or after kLimitBezOdczytuZRzedu unanswered reads in a row.
+WynikSprawdzenia SprawdzKomorki(const QList<KomorkaDoSprawdzenia>& komorki);
+
+// Cell numbers for a message, runs of three or more shortened to "a-b".
+QString ListaKomorek(QList<int> komorki);
+
+// Adds to a failure message the cells that read back with other bytes and
+// those not read back, each on its own line.
+void DodajLinieSprawdzenia(QString& tekst, const WynikSprawdzenia& wynik);
+// Adds the transport's counts (TekstBledowLacza) after a blank line when
+// anything went wrong on the link.
+void DodajBledyLacza(QString& tekst, const ZebraneBledy& bledy);
+
+} // namespace vx::link
