@@ -253,7 +253,7 @@ TEST_F(OknoElch, ZerowanieRamkiKopiaKanaluINowyZero)
     const sim::Modul przed = Plyta();
     forma->cmdZeruj_Click(3);
     const auto ramki = Ramki();
-    ASSERT_EQ(ramki.size(), 2 + 2 * 17);
+    ASSERT_EQ(ramki.size(), 2 + 3 * 17); // the copy ends with its read-back
     EXPECT_EQ(ramki[0].kod, 5);
     EXPECT_EQ(ramki[0].parametry, test::Bajty({3, 0x00, 0x80, 0, 0, 0}));
     EXPECT_EQ(ramki[1].kod, 17);
@@ -353,7 +353,8 @@ TEST_F(OknoElch, ZapisMacierzyWszystkie36KomorekIZlePole)
     EXPECT_EQ(Plyta().wartoscKomorki(105), 123u + 0x800000u);
     const int zerowy = int(Kody().indexOf(0));
     EXPECT_GT(zerowy, 0);
-    EXPECT_EQ(Kody().lastIndexOf(19) + 1, zerowy) << "the empty order, then the read";
+    EXPECT_EQ(Kody().lastIndexOf(19) + 1 + 36, zerowy) << "the read-back of the 36 cells, the empty order, then the read";
+    EXPECT_EQ(Kody().mid(Kody().lastIndexOf(19) + 1, 36), QList<int>(36, 17));
     EXPECT_TRUE(komunikaty.komunikaty.isEmpty());
 
     analizator.wyczyscHistorie();

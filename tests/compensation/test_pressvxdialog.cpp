@@ -319,6 +319,9 @@ TEST_F(CisnienieVx, TabelaPoSortowaniuZapisujeKomorkiWKolejnosci)
         for (int j = 0; j < 5; ++j)
             oczekiwane.append({19, 170 + 5 * k + j});
     }
+    // Every cell written is read back, in the order written.
+    for (qsizetype i = 0, n = oczekiwane.size(); i < n; ++i)
+        oczekiwane.append({17, oczekiwane[i].second});
     oczekiwane.append({0, 0});
     oczekiwane.append(OdczytTabeli());
     EXPECT_EQ(Kody(od), oczekiwane);
@@ -350,10 +353,17 @@ TEST_F(CisnienieVx, ZleEchoZatrzymujeZapisBezRozkazu0IOdczytu)
     const sim::KomorkaEE przed173 = plyta->komorka(173);
     const qsizetype od = RamkiAnalizatora().size();
     dlg->Command2_Click();
-    const QList<QPair<int, int>> oczekiwane{{19, 160}, {19, 165}, {19, 170}, {19, 171}, {19, 172}, {17, 62}};
-    EXPECT_EQ(Kody(od), oczekiwane);
+    const QList<QPair<int, int>> zapisy{{19, 160}, {19, 165}, {19, 170}, {19, 171}, {19, 172}};
+    const auto kody = Kody(od);
+    EXPECT_EQ(kody.mid(0, 5), zapisy);
+    // The cells sent are read back; no empty order follows.
+    for (const int k : {160, 165, 170, 171, 172})
+        EXPECT_TRUE(kody.contains(qMakePair(17, k))) << k;
+    EXPECT_FALSE(kody.contains(qMakePair(0, 0)));
+    EXPECT_EQ(kody.last(), qMakePair(17, 62));
     ASSERT_EQ(komunikaty.komunikaty.size(), 1);
-    EXPECT_EQ(komunikaty.komunikaty[0].tekst, TekstBleduKomorkiCisnienia(172, QStringLiteral("txtSignal1(1)")));
+    EXPECT_TRUE(
+        komunikaty.komunikaty[0].tekst.startsWith(TekstBleduKomorkiCisnienia(172, QStringLiteral("txtSignal1(1)"))));
     EXPECT_EQ(komunikaty.komunikaty[0].ikona, core::Ikona::Krytyczna);
     EXPECT_EQ(plyta->komorka(173), przed173);
     EXPECT_FALSE(core::stan.gZajety);
