@@ -202,6 +202,7 @@ WynikPlanu ZapiszPlan(const QList<ZapisKomorki>& plan)
         const link::BajtyKomorkiEE b{quint8(v), quint8(v >> 8), quint8(v >> 16), quint8(v >> 24)};
         wyslane.append(link::KomorkaDoSprawdzenia{z.komorka, b});
         if (!link::ZapiszSlowoEEZEchem(z.komorka, b[0], b[1], b[2], b[3])) {
+            wyslane.last().potwierdzonaEchem = false;
             if (link::OstatniaWymianaUdana())
                 zleEcho.append(z.komorka);
             else

@@ -82,6 +82,7 @@ WynikKopii KopiaFabryczna::Kopiuj(const QList<QPair<int, int>>& pary, bool zPost
         // Sent, so the destination may have changed whatever the echo says.
         zapisane.append(link::KomorkaDoSprawdzenia{cel, {s[1], s[2], s[3], s[4]}});
         if (!link::ZapiszSlowoEEZEchem(cel, s[1], s[2], s[3], s[4])) {
+            zapisane.last().potwierdzonaEchem = false;
             wynik.stan = link::OstatniaWymianaUdana() ? WynikKopii::Stan::Niepotwierdzona
                                                       : WynikKopii::Stan::LaczeZerwane;
             ++k;

@@ -5,6 +5,7 @@
 #include "core/bytes.h"
 #include "core/state.h"
 #include "core/utils.h"
+#include "link/cellcheck.h"
 #include "link/orders.h"
 #include "link/state.h"
 #include "link/transport.h"
@@ -255,6 +256,7 @@ WynikZapisuDryftu ZapiszDryft(const ObszarDryftu& obszar, bool stopNaBledzie, bo
     }
     link::Rozkaz0();
     wynik.odczyt = CzytajDryft(cichyOdczyt);
+    QList<link::KomorkaDoSprawdzenia> doPowtorzenia;
     for (int w = 0; w < kLiczbaKomorekDryftu; ++w) {
         const int komorka = kPierwszaKomorkaDryftu + w;
         if (wynik.odczyt.bezOdpowiedzi.contains(komorka))
@@ -262,9 +264,19 @@ WynikZapisuDryftu ZapiszDryft(const ObszarDryftu& obszar, bool stopNaBledzie, bo
         else if (wynik.odczyt.obszar[std::size_t(w)] != obszar[std::size_t(w)])
             wynik.rozne.append(komorka);
         else if (bezEcha.contains(komorka))
-            // Its answer was lost or dropped, but the cell holds the bytes.
+            // Its answer was lost or dropped, but the cell may hold the bytes;
+            // a second read below, apart from its neighbours, decides.
             // An echo that showed other bytes stays a failure.
-            wynik.nieudane.removeAll(komorka);
+            doPowtorzenia.append(link::KomorkaDoSprawdzenia{komorka, obszar[std::size_t(w)], true});
+    }
+    const link::WynikSprawdzenia powtorka = link::SprawdzKomorki(doPowtorzenia);
+    for (const auto& k : doPowtorzenia) {
+        if (powtorka.rozne.contains(k.komorka))
+            wynik.rozne.append(k.komorka);
+        else if (powtorka.watpliwe().contains(k.komorka))
+            wynik.bezOdczytu.append(k.komorka);
+        else
+            wynik.nieudane.removeAll(k.komorka);
     }
     wynik.bledy = cicha.bledy();
     return wynik;

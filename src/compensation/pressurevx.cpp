@@ -244,6 +244,7 @@ WynikZapisuTabeli ZapiszTabeleCisnienia(const std::vector<ZapisKomorkiCisnienia>
         const BajtyKomorki& b = plan[n].bajty;
         wyslane.append(link::KomorkaDoSprawdzenia{plan[n].komorka, {b[0], b[1], b[2], b[3]}});
         if (!link::ZapiszSlowoEEZEchem(plan[n].komorka, b[0], b[1], b[2], b[3])) {
+            wyslane.last().potwierdzonaEchem = false;
             w.blad = int(n);
             break;
         }

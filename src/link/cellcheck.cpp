@@ -19,29 +19,73 @@ QList<int> WynikSprawdzenia::watpliwe() const
     return wszystkie;
 }
 
+namespace {
+
+enum class Odczyt { Zgodny, Rozny, BezOdpowiedzi };
+
+Odczyt Czytaj(const KomorkaDoSprawdzenia& k)
+{
+    CzytajEE(k.komorka);
+    if (!OstatniaWymianaUdana() || stan.gOffLine)
+        return Odczyt::BezOdpowiedzi;
+    const auto& s = stan.gSlowoEE;
+    const bool zgodny = s[1] == k.bajty[0] && s[2] == k.bajty[1] && s[3] == k.bajty[2] && s[4] == k.bajty[3];
+    return zgodny ? Odczyt::Zgodny : Odczyt::Rozny;
+}
+
+} // namespace
+
 WynikSprawdzenia SprawdzKomorki(const QList<KomorkaDoSprawdzenia>& komorki)
 {
     WynikSprawdzenia wynik;
     const CichaPraca cicha;
     int bezOdpowiedziZRzedu = 0;
+    const auto utracone = [&] { return cicha.bledy().nieotwarty > 0 || bezOdpowiedziZRzedu >= kLimitBezOdczytuZRzedu; };
+    QList<KomorkaDoSprawdzenia> doPowtorzenia;
     for (qsizetype i = 0; i < komorki.size(); ++i) {
         const KomorkaDoSprawdzenia& k = komorki[i];
-        if (cicha.bledy().nieotwarty > 0 || bezOdpowiedziZRzedu >= kLimitBezOdczytuZRzedu) {
+        if (utracone()) {
             wynik.laczeUtracone = cicha.bledy().nieotwarty > 0;
             for (qsizetype j = i; j < komorki.size(); ++j)
                 wynik.niesprawdzone.append(komorki[j].komorka);
-            break;
+            return wynik;
         }
-        CzytajEE(k.komorka);
-        if (!OstatniaWymianaUdana() || stan.gOffLine) {
+        switch (Czytaj(k)) {
+        case Odczyt::BezOdpowiedzi:
             wynik.bezOdczytu.append(k.komorka);
             ++bezOdpowiedziZRzedu;
             continue;
+        case Odczyt::Rozny:
+            wynik.rozne.append(k.komorka);
+            break;
+        case Odczyt::Zgodny:
+            if (!k.potwierdzonaEchem)
+                doPowtorzenia.append(k);
+            break;
         }
         bezOdpowiedziZRzedu = 0;
-        const auto& s = stan.gSlowoEE;
-        if (s[1] != k.bajty[0] || s[2] != k.bajty[1] || s[3] != k.bajty[2] || s[4] != k.bajty[3])
+    }
+    for (qsizetype i = 0; i < doPowtorzenia.size(); ++i) {
+        const KomorkaDoSprawdzenia& k = doPowtorzenia[i];
+        if (utracone()) {
+            wynik.laczeUtracone = cicha.bledy().nieotwarty > 0;
+            for (qsizetype j = i; j < doPowtorzenia.size(); ++j)
+                wynik.niesprawdzone.append(doPowtorzenia[j].komorka);
+            break;
+        }
+        switch (Czytaj(k)) {
+        case Odczyt::BezOdpowiedzi:
+            wynik.bezOdczytu.append(k.komorka);
+            ++bezOdpowiedziZRzedu;
+            break;
+        case Odczyt::Rozny:
             wynik.rozne.append(k.komorka);
+            bezOdpowiedziZRzedu = 0;
+            break;
+        case Odczyt::Zgodny:
+            bezOdpowiedziZRzedu = 0;
+            break;
+        }
     }
     return wynik;
 }

@@ -19,6 +19,10 @@ using BajtyKomorkiEE = std::array<quint8, 4>;
 struct KomorkaDoSprawdzenia {
     int komorka = 0;
     BajtyKomorkiEE bajty{};
+    // The write's own echo confirmed it. A cell whose write went unanswered
+    // is read a second time, apart from its neighbours: a late answer to the
+    // previous cell's read-back must not pass for its content.
+    bool potwierdzonaEchem = true;
 };
 
 // Unanswered read-backs in a row after which the board is taken as gone.
@@ -37,7 +41,9 @@ struct WynikSprawdzenia {
 
 // Reads every cell of `komorki` from the module selected now (order 17,
 // area 0) and compares it with its bytes. Quiet: the transport's messages
-// are counted into the enclosing CichaPraca scope. Stops when the port cannot
+// are counted into the enclosing CichaPraca scope. Cells not confirmed by
+// their echo that read back equal are read once more at the end and must
+// agree again. Stops when the port cannot
 // be opened again or after kLimitBezOdczytuZRzedu unanswered reads in a row.
 WynikSprawdzenia SprawdzKomorki(const QList<KomorkaDoSprawdzenia>& komorki);
 
