@@ -212,7 +212,7 @@ WynikPlanu ZapiszPlan(const QList<ZapisKomorki>& plan)
     }
     // An echo with other bytes is a failure; an answer lost or dropped for a
     // cell that reads back its bytes is none.
-    const link::WynikSprawdzenia sprawdzenie = link::SprawdzKomorki(wyslane);
+    const link::WynikSprawdzenia sprawdzenie = link::SprawdzKomorki(link::KomorkiDoOdczytu(wyslane));
     const QList<int> watpliwe = sprawdzenie.watpliwe();
     QList<int> nieudaneWyslane;
     for (const auto& z : wyslane)

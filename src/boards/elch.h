@@ -107,9 +107,9 @@ QList<ZapisKomorki> PlanWzorcaNTC();
 std::optional<QList<ZapisKomorki>> PlanMacierzy(const std::array<QString, kElementyMacierzy>& teksty,
                                                 int* zlyElement = nullptr);
 
-// Writes the cells in order, each confirmed by its echo, then reads every
-// cell sent back (neighbouring cells often hold the same bytes, so an echo
-// alone could be the previous cell's). Quiet: the transport's messages are
+// Writes the cells in order, each confirmed by its echo, then reads back the
+// cells an echo cannot prove (matrix cells often hold the same bytes, so an
+// echo alone could be an earlier cell's). Quiet: the transport's messages are
 // counted for the one message. The cells not proven to hold their bytes;
 // after a failed exchange the rest are not written and count as failed.
 struct WynikPlanu {

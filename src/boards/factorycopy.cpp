@@ -93,7 +93,7 @@ WynikKopii KopiaFabryczna::Kopiuj(const QList<QPair<int, int>>& pary, bool zPost
     for (; k < pary.size(); ++k)
         wynik.nietkniete.append(pary.at(k).second);
 
-    const link::WynikSprawdzenia sprawdzenie = link::SprawdzKomorki(zapisane);
+    const link::WynikSprawdzenia sprawdzenie = link::SprawdzKomorki(link::KomorkiDoOdczytu(zapisane));
     const QList<int> watpliwe = sprawdzenie.watpliwe();
     for (const auto& z : zapisane)
         if (!watpliwe.contains(z.komorka))

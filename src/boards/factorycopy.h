@@ -4,9 +4,9 @@
 // per-channel copy after a channel changed, the save of the whole working
 // area and its restore. Cells move one at a time, read before write in
 // ascending order; each write is confirmed by its echo, and a copy ends at
-// the first pair that fails. Neighbouring cells often hold the same bytes, so
-// an echo could belong to the previous pair: every cell written is read back
-// at the end. The copy runs quietly and a failure shows one summary.
+// the first pair that fails. Cells often hold the same bytes as others, so
+// an echo could belong to an earlier pair: the cells an echo cannot prove
+// are read back at the end. The copy runs quietly; a failure shows one summary.
 
 #include <QList>
 #include <QPair>

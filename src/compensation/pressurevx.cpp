@@ -252,7 +252,7 @@ WynikZapisuTabeli ZapiszTabeleCisnienia(const std::vector<ZapisKomorkiCisnienia>
         if (poZapisie)
             poZapisie(int(n));
     }
-    w.odczyt = link::SprawdzKomorki(wyslane);
+    w.odczyt = link::SprawdzKomorki(link::KomorkiDoOdczytu(wyslane));
     w.bledy = cicha.bledy();
     return w;
 }

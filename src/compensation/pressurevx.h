@@ -150,14 +150,14 @@ bool ZapiszTrybCisnienia(int opcja);
 ZapisCisnienia ZapiszCisnienieJednopunktowe(int p);
 
 // The planned writes (order 19) each confirmed by its echo, stopping at the
-// first that is not; `poZapisie` runs after each confirmed one. Then every
-// cell sent is read back (the table's neighbouring cells may hold the same
-// bytes, so an echo alone proves little). Quiet: the transport's messages
+// first that is not; `poZapisie` runs after each confirmed one. Then the
+// cells an echo cannot prove are read back (the table's cells may hold the
+// same bytes, so an echo alone could be an earlier cell's). Quiet: the transport's messages
 // are counted for the one summary.
 struct WynikZapisuTabeli {
     int zapisane = 0;          // cells confirmed by their echo
     std::optional<int> blad;   // index into the plan of the failed write
-    link::WynikSprawdzenia odczyt; // the read-back of the cells sent
+    link::WynikSprawdzenia odczyt; // the read-back at the end
     link::ZebraneBledy bledy;
 
     bool zweryfikowany() const { return !blad && odczyt.zgodne(); }

@@ -5,6 +5,7 @@
 #include "link/state.h"
 #include "link/transport.h"
 
+#include <QSet>
 #include <QStringList>
 
 #include <algorithm>
@@ -88,6 +89,20 @@ WynikSprawdzenia SprawdzKomorki(const QList<KomorkaDoSprawdzenia>& komorki)
         }
     }
     return wynik;
+}
+
+QList<KomorkaDoSprawdzenia> KomorkiDoOdczytu(const QList<KomorkaDoSprawdzenia>& zapisane)
+{
+    QList<KomorkaDoSprawdzenia> wybrane;
+    QSet<quint32> wczesniejsze;
+    for (const KomorkaDoSprawdzenia& k : zapisane) {
+        const quint32 bajty = quint32(k.bajty[0]) | quint32(k.bajty[1]) << 8 | quint32(k.bajty[2]) << 16
+                              | quint32(k.bajty[3]) << 24;
+        if (!k.potwierdzonaEchem || wczesniejsze.contains(bajty))
+            wybrane.append(k);
+        wczesniejsze.insert(bajty);
+    }
+    return wybrane;
 }
 
 QString ListaKomorek(QList<int> komorki)

@@ -47,6 +47,12 @@ struct WynikSprawdzenia {
 // be opened again or after kLimitBezOdczytuZRzedu unanswered reads in a row.
 WynikSprawdzenia SprawdzKomorki(const QList<KomorkaDoSprawdzenia>& komorki);
 
+// The cells of a loop of writes that their echo alone cannot prove: those
+// whose write was not confirmed, and those holding the same bytes as a cell
+// written before them in the loop (a late echo of that write would look like
+// theirs). The rest were confirmed by an echo no other write could give.
+QList<KomorkaDoSprawdzenia> KomorkiDoOdczytu(const QList<KomorkaDoSprawdzenia>& zapisane);
+
 // Cell numbers for a message, runs of three or more shortened to "a-b".
 QString ListaKomorek(QList<int> komorki);
 

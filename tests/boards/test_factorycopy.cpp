@@ -107,18 +107,16 @@ TEST(ParyZapisu, CaleObszaryTrzechPlyt)
 class KopiaBaza : public test::TestPlyty {
 protected:
     // Each pair as a read of the source followed by a whole-cell write of
-    // its bytes into the destination, then every destination read back.
+    // its bytes into the destination. The boards here hold other bytes in
+    // every cell, so each echo proves its cell and nothing is read back.
     void SprawdzRamkiPar(const QList<RamkaModulu>& ramki, const QList<QPair<int, int>>& pary)
     {
-        ASSERT_EQ(ramki.size(), 3 * pary.size());
+        ASSERT_EQ(ramki.size(), 2 * pary.size());
         for (int i = 0; i < pary.size(); ++i) {
             EXPECT_EQ(ramki[2 * i].kod, 17);
             EXPECT_EQ(ramki[2 * i].komorka(), pary[i].first) << i;
             EXPECT_EQ(ramki[2 * i + 1].kod, 19);
             EXPECT_EQ(ramki[2 * i + 1].komorka(), pary[i].second) << i;
-            const RamkaModulu& odczyt = ramki[2 * pary.size() + i];
-            EXPECT_EQ(odczyt.kod, 17);
-            EXPECT_EQ(odczyt.komorka(), pary[i].second) << "read-back " << i;
         }
     }
     static QList<int> Zakres(int od, int doWl)
@@ -236,8 +234,8 @@ TEST_F(KopiaBaza, PrzywrocenieKomunikatOdczytIJedenRozkazPustyNaKoncu)
     EXPECT_EQ(Plyta().komorka(415), przed.komorka(867));
 
     const auto ramki = Ramki();
-    ASSERT_EQ(ramki.size(), 3 * 356 + 1);
-    SprawdzRamkiPar(ramki.mid(0, 3 * 356), kopia.ParyPrzywrocenia());
+    ASSERT_EQ(ramki.size(), 2 * 356 + 1);
+    SprawdzRamkiPar(ramki.mid(0, 2 * 356), kopia.ParyPrzywrocenia());
     EXPECT_EQ(ramki.last().kod, 0);
     EXPECT_EQ(Kody().count(0), 1);
 
@@ -343,11 +341,14 @@ TEST_P(KopiaNaPlycie, PrzerwanePrzywrocenieNazywaKomorkiIOdczytujePlyte)
     EXPECT_FALSE(core::stan.gZajety);
 }
 
-// An echo that confirms a cell the board does not hold (as a late answer to
-// the previous, identical cell would): the read-back at the end finds it.
+// An echo that confirms a cell the board does not hold, as a late answer to
+// the previous write would when both cells get the same bytes: the cells an
+// echo cannot prove are read back at the end, and the one that differs is
+// named. Cells with bytes of their own are proven by their echo.
 TEST_P(KopiaNaPlycie, EchoBezZapisuWykrywaOdczytNaKoncu)
 {
-    const sim::Modul przed = PlytaZNumeramiKomorek(112);
+    sim::Modul przed = PlytaZNumeramiKomorek(112);
+    przed.ustawKomorke(274, przed.komorka(273)); // factory cells 529 and 530 get the same bytes
     Wstaw(przed, GetParam());
     const int celBezZapisu = 530;
     port.ustawResponder([&](const QByteArray& z, int predkosc) {
@@ -360,11 +361,17 @@ TEST_P(KopiaNaPlycie, EchoBezZapisuWykrywaOdczytNaKoncu)
             Plyta().ustawKomorke(celBezZapisu, stara);
         return odp;
     });
+    analizator.wyczyscHistorie();
     KopiaFabryczna kopia(RodzajPlyty::Wielosensorowa, okno.haki());
     const WynikKopii w = kopia.Zapisz();
     EXPECT_EQ(w.stan, WynikKopii::Stan::Niepotwierdzona);
     EXPECT_EQ(w.rozne, QList<int>{celBezZapisu});
     EXPECT_EQ(w.par, 160) << "every echo agreed";
+    // Only the cell whose bytes an earlier write of the loop also had is read back.
+    const auto ramki = Ramki();
+    ASSERT_EQ(ramki.size(), 2 * 160 + 1);
+    EXPECT_EQ(ramki.last().kod, 17);
+    EXPECT_EQ(ramki.last().komorka(), celBezZapisu);
     ASSERT_EQ(komunikaty.komunikaty.size(), 1);
     EXPECT_TRUE(komunikaty.komunikaty.first().tekst.contains(core::Tekst("TxtBrd_009") + QStringLiteral(" 530")));
 }

@@ -319,12 +319,19 @@ TEST_F(CisnienieVx, TabelaPoSortowaniuZapisujeKomorkiWKolejnosci)
         for (int j = 0; j < 5; ++j)
             oczekiwane.append({19, 170 + 5 * k + j});
     }
-    // Every cell written is read back, in the order written.
-    for (qsizetype i = 0, n = oczekiwane.size(); i < n; ++i)
-        oczekiwane.append({17, oczekiwane[i].second});
-    oczekiwane.append({0, 0});
-    oczekiwane.append(OdczytTabeli());
-    EXPECT_EQ(Kody(od), oczekiwane);
+    // The writes, the read-back of the cells an echo cannot prove (those
+    // alike an earlier one), the empty order and the table read again.
+    const auto kody = Kody(od);
+    const qsizetype zapisy = oczekiwane.size();
+    ASSERT_GE(kody.size(), zapisy);
+    EXPECT_EQ(kody.mid(0, zapisy), oczekiwane);
+    const qsizetype zerowy = kody.indexOf(qMakePair(0, 0));
+    ASSERT_GE(zerowy, zapisy);
+    for (qsizetype i = zapisy; i < zerowy; ++i) {
+        EXPECT_EQ(kody[i].first, 17);
+        EXPECT_TRUE(oczekiwane.contains(qMakePair(19, kody[i].second))) << kody[i].second;
+    }
+    EXPECT_EQ(kody.mid(zerowy + 1), OdczytTabeli());
     for (int k = 0; k < 5; ++k) {
         EXPECT_EQ(plyta->komorka(160 + k), O16(wzorce[kolumny[k]], 0, kolumny[k] == 4 ? 255 : 0)) << k;
         EXPECT_EQ(plyta->komorka(165 + k), O16(int(cisnienia[wiersze[k]] * 10), 0, wiersze[k] == 4 ? 255 : 0)) << k;
@@ -356,9 +363,8 @@ TEST_F(CisnienieVx, ZleEchoZatrzymujeZapisBezRozkazu0IOdczytu)
     const QList<QPair<int, int>> zapisy{{19, 160}, {19, 165}, {19, 170}, {19, 171}, {19, 172}};
     const auto kody = Kody(od);
     EXPECT_EQ(kody.mid(0, 5), zapisy);
-    // The cells sent are read back; no empty order follows.
-    for (const int k : {160, 165, 170, 171, 172})
-        EXPECT_TRUE(kody.contains(qMakePair(17, k))) << k;
+    // The cell not confirmed is read back; no empty order follows.
+    EXPECT_TRUE(kody.contains(qMakePair(17, 172)));
     EXPECT_FALSE(kody.contains(qMakePair(0, 0)));
     EXPECT_EQ(kody.last(), qMakePair(17, 62));
     ASSERT_EQ(komunikaty.komunikaty.size(), 1);
