@@ -6,6 +6,7 @@
 #include "core/messages.h"
 #include "core/state.h"
 #include "core/utils.h"
+#include "link/cellcheck.h"
 #include "link/orders.h"
 #include "link/state.h"
 
@@ -188,19 +189,37 @@ std::optional<QList<ZapisKomorki>> PlanMacierzy(const std::array<QString, kEleme
 WynikPlanu ZapiszPlan(const QList<ZapisKomorki>& plan)
 {
     const link::PrzypietyAdres przypiety;
+    const link::CichaPraca cicha;
     WynikPlanu wynik;
+    QList<link::KomorkaDoSprawdzenia> wyslane;
+    QList<int> zleEcho;
     for (const ZapisKomorki& z : plan) {
         if (wynik.laczeZerwane) {
             wynik.nieudane.append(z.komorka);
             continue;
         }
         const quint32 v = z.wartosc;
-        if (!link::ZapiszSlowoEEZEchem(z.komorka, quint8(v), quint8(v >> 8), quint8(v >> 16), quint8(v >> 24))) {
-            wynik.nieudane.append(z.komorka);
-            // A board that stopped answering is not asked for every other cell.
-            wynik.laczeZerwane = !link::OstatniaWymianaUdana();
+        const link::BajtyKomorkiEE b{quint8(v), quint8(v >> 8), quint8(v >> 16), quint8(v >> 24)};
+        wyslane.append(link::KomorkaDoSprawdzenia{z.komorka, b});
+        if (!link::ZapiszSlowoEEZEchem(z.komorka, b[0], b[1], b[2], b[3])) {
+            wyslane.last().potwierdzonaEchem = false;
+            if (link::OstatniaWymianaUdana())
+                zleEcho.append(z.komorka);
+            else
+                // A board that stopped answering is not asked for every other cell.
+                wynik.laczeZerwane = true;
         }
     }
+    // An echo with other bytes is a failure; an answer lost or dropped for a
+    // cell that reads back its bytes is none.
+    const link::WynikSprawdzenia sprawdzenie = link::SprawdzKomorki(link::KomorkiDoOdczytu(wyslane));
+    const QList<int> watpliwe = sprawdzenie.watpliwe();
+    QList<int> nieudaneWyslane;
+    for (const auto& z : wyslane)
+        if (watpliwe.contains(z.komorka) || zleEcho.contains(z.komorka))
+            nieudaneWyslane.append(z.komorka);
+    wynik.nieudane = nieudaneWyslane + wynik.nieudane;
+    wynik.bledy = cicha.bledy();
     return wynik;
 }
 
@@ -211,8 +230,11 @@ void PokazNieudane(const WynikPlanu& wynik, const QString& tytul)
     QStringList komorki;
     for (int k : wynik.nieudane)
         komorki.append(QString::number(k));
-    core::MsgBox(Tekst("TxtBrd_004") + QLatin1Char(' ') + komorki.join(QStringLiteral(", ")), core::Przyciski::OK,
-                 core::Ikona::Krytyczna, tytul);
+    QString tekst = Tekst("TxtBrd_004") + QLatin1Char(' ') + komorki.join(QStringLiteral(", "));
+    const QString lacze = link::TekstBledowLacza(wynik.bledy);
+    if (!wynik.bledy.bezBledow() && !lacze.isEmpty())
+        tekst += QStringLiteral("\n\n") + lacze;
+    core::MsgBox(tekst, core::Przyciski::OK, core::Ikona::Krytyczna, tytul);
 }
 
 bool Kalibruj(int kanal, const QString& referencja, const QString& nazwaKanalu)

@@ -4,6 +4,7 @@
 // its window, each confirmed by the board.
 
 #include "boards/channelblock.h"
+#include "link/transport.h"
 
 #include <QList>
 #include <QString>
@@ -106,15 +107,19 @@ QList<ZapisKomorki> PlanWzorcaNTC();
 std::optional<QList<ZapisKomorki>> PlanMacierzy(const std::array<QString, kElementyMacierzy>& teksty,
                                                 int* zlyElement = nullptr);
 
-// Writes the cells in order, each confirmed by its echo. The cells that
-// failed; after a failed exchange the rest are not written and count as failed.
+// Writes the cells in order, each confirmed by its echo, then reads back the
+// cells an echo cannot prove (matrix cells often hold the same bytes, so an
+// echo alone could be an earlier cell's). Quiet: the transport's messages are
+// counted for the one message. The cells not proven to hold their bytes;
+// after a failed exchange the rest are not written and count as failed.
 struct WynikPlanu {
     QList<int> nieudane;
     bool laczeZerwane = false;
+    link::ZebraneBledy bledy;
     bool udany() const { return nieudane.isEmpty(); }
 };
 WynikPlanu ZapiszPlan(const QList<ZapisKomorki>& plan);
-// The message naming the cells that failed.
+// The one message naming the cells that failed, with the link's counts.
 void PokazNieudane(const WynikPlanu& wynik, const QString& tytul);
 
 // --- channel orders ------------------------------------------------------------

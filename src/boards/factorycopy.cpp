@@ -2,6 +2,7 @@
 
 #include "core/messages.h"
 #include "core/state.h"
+#include "link/cellcheck.h"
 #include "link/orders.h"
 #include "link/state.h"
 
@@ -59,39 +60,86 @@ void KopiaFabryczna::Ustal() const
 
 WynikKopii KopiaFabryczna::Kopiuj(const QList<QPair<int, int>>& pary, bool zPostepem)
 {
-    // Every pair goes to the board selected when the copy began.
+    // Every pair goes to the board selected when the copy began; the
+    // transport counts its messages and the copy shows one summary.
     const link::PrzypietyAdres przypiety;
+    const link::CichaPraca cicha;
     WynikKopii wynik;
-    for (int k = 0; k < pary.size(); ++k) {
+    QList<link::KomorkaDoSprawdzenia> zapisane;
+    qsizetype k = 0;
+    for (; k < pary.size(); ++k) {
         const auto [zrodlo, cel] = pary.at(k);
         if (zPostepem && m_okno.postep)
-            m_okno.postep(k);
+            m_okno.postep(int(k));
         wynik.zrodlo = zrodlo;
         wynik.cel = cel;
         link::CzytajEE(zrodlo);
         if (!link::OstatniaWymianaUdana()) {
             wynik.stan = WynikKopii::Stan::LaczeZerwane;
-            return wynik;
+            break;
         }
         const auto& s = link::stan.gSlowoEE;
+        // Sent, so the destination may have changed whatever the echo says.
+        zapisane.append(link::KomorkaDoSprawdzenia{cel, {s[1], s[2], s[3], s[4]}});
         if (!link::ZapiszSlowoEEZEchem(cel, s[1], s[2], s[3], s[4])) {
+            zapisane.last().potwierdzonaEchem = false;
             wynik.stan = link::OstatniaWymianaUdana() ? WynikKopii::Stan::Niepotwierdzona
                                                       : WynikKopii::Stan::LaczeZerwane;
-            return wynik;
+            ++k;
+            break;
         }
         ++wynik.par;
     }
-    wynik.zrodlo = -1;
-    wynik.cel = -1;
+    for (; k < pary.size(); ++k)
+        wynik.nietkniete.append(pary.at(k).second);
+
+    const link::WynikSprawdzenia sprawdzenie = link::SprawdzKomorki(link::KomorkiDoOdczytu(zapisane));
+    const QList<int> watpliwe = sprawdzenie.watpliwe();
+    for (const auto& z : zapisane)
+        if (!watpliwe.contains(z.komorka))
+            wynik.potwierdzone.append(z.komorka);
+    wynik.rozne = sprawdzenie.rozne;
+    wynik.bezOdczytu = sprawdzenie.bezOdczytu + sprawdzenie.niesprawdzone;
+    if (wynik.stan == WynikKopii::Stan::Wykonana) {
+        wynik.zrodlo = -1;
+        wynik.cel = -1;
+        if (!sprawdzenie.zgodne())
+            wynik.stan = WynikKopii::Stan::Niepotwierdzona;
+    }
+    wynik.bledy = cicha.bledy();
     return wynik;
 }
 
-void KopiaFabryczna::PokazNiepotwierdzona(const WynikKopii& wynik) const
+QString TekstNieudanejKopii(const WynikKopii& wynik)
 {
-    if (wynik.stan != WynikKopii::Stan::Niepotwierdzona)
+    QString tekst;
+    if (wynik.zrodlo >= 0)
+        tekst = Tekst(wynik.stan == WynikKopii::Stan::LaczeZerwane ? "TxtBrd_006" : "TxtBrd_001")
+                + QStringLiteral(" %1 -> %2").arg(wynik.zrodlo).arg(wynik.cel);
+    else
+        tekst = Tekst("TxtBrd_007");
+    const auto linia = [&tekst](const char* klucz, const QList<int>& komorki) {
+        if (!komorki.isEmpty())
+            tekst += QLatin1Char('\n') + Tekst(klucz) + QLatin1Char(' ') + link::ListaKomorek(komorki);
+    };
+    linia("TxtBrd_008", wynik.potwierdzone);
+    linia("TxtBrd_009", wynik.rozne);
+    linia("TxtBrd_010", wynik.bezOdczytu);
+    linia("TxtBrd_011", wynik.nietkniete);
+    const QString lacze = link::TekstBledowLacza(wynik.bledy);
+    if (!wynik.bledy.bezBledow() && !lacze.isEmpty())
+        tekst += QStringLiteral("\n\n") + lacze;
+    return tekst;
+}
+
+void KopiaFabryczna::PokazNieudana(const WynikKopii& wynik, bool zOdczytem) const
+{
+    if (wynik.stan == WynikKopii::Stan::Wykonana || wynik.stan == WynikKopii::Stan::Odmowiona)
         return;
-    core::MsgBox(Tekst("TxtBrd_001") + QStringLiteral(" %1 -> %2").arg(wynik.zrodlo).arg(wynik.cel),
-                 core::Przyciski::OK, core::Ikona::Krytyczna, Tekst("TxtMsg_143"));
+    QString tekst = TekstNieudanejKopii(wynik);
+    if (zOdczytem)
+        tekst += QStringLiteral("\n\n") + Tekst("TxtBrd_012");
+    core::MsgBox(tekst, core::Przyciski::OK, core::Ikona::Krytyczna, Tekst("TxtMsg_143"));
 }
 
 WynikKopii KopiaFabryczna::Zakoncz(const WynikKopii& wynik) const
@@ -100,7 +148,6 @@ WynikKopii KopiaFabryczna::Zakoncz(const WynikKopii& wynik) const
     Ustal();
     if (m_okno.koniecPracy)
         m_okno.koniecPracy();
-    PokazNiepotwierdzona(wynik);
     return wynik;
 }
 
@@ -113,7 +160,7 @@ WynikKopii KopiaFabryczna::KopiujKanal(int kanal)
     core::stan.gZajety = false;
     if (KopiaKanaluUstalaAktywnosc())
         Ustal();
-    PokazNiepotwierdzona(wynik);
+    PokazNieudana(wynik);
     return wynik;
 }
 
@@ -123,7 +170,9 @@ WynikKopii KopiaFabryczna::Zapisz()
         m_okno.poczatekPracy(OstatniIndeks());
     core::stan.gZajety = true;
     Ustal();
-    return Zakoncz(Kopiuj(ParyZapisu(), true));
+    const WynikKopii wynik = Zakoncz(Kopiuj(ParyZapisu(), true));
+    PokazNieudana(wynik);
+    return wynik;
 }
 
 WynikKopii KopiaFabryczna::Przywroc()
@@ -153,9 +202,19 @@ WynikKopii KopiaFabryczna::Przywroc()
         core::stan.gZajety = true;
         Ustal();
         link::Rozkaz0();
+    } else if (wynik.stan == WynikKopii::Stan::Niepotwierdzona) {
+        // The board answers but holds part old, part restored settings:
+        // say which, end the board's work and show what it holds.
+        PokazNieudana(wynik, m_okno.czytajPlyte != nullptr);
+        link::Rozkaz0();
+        if (m_okno.czytajPlyte)
+            m_okno.czytajPlyte();
+        return Zakoncz(wynik);
     }
     // A broken or refused copy leaves the window usable, not busy.
-    return Zakoncz(wynik);
+    Zakoncz(wynik);
+    PokazNieudana(wynik);
+    return wynik;
 }
 
 } // namespace vx::boards

@@ -3,14 +3,17 @@
 // on) on the electrochemical, multi-sensor and analog-input boards: the
 // per-channel copy after a channel changed, the save of the whole working
 // area and its restore. Cells move one at a time, read before write in
-// ascending order; each write is confirmed by its echo (what the cell holds
-// now), and a copy ends at the first pair that fails.
+// ascending order; each write is confirmed by its echo, and a copy ends at
+// the first pair that fails. Cells often hold the same bytes as others, so
+// an echo could belong to an earlier pair: the cells an echo cannot prove
+// are read back at the end. The copy runs quietly; a failure shows one summary.
 
 #include <QList>
 #include <QPair>
 #include <QString>
 
 #include "boards/channelblock.h"
+#include "link/transport.h"
 
 #include <functional>
 
@@ -24,14 +27,23 @@ struct WynikKopii {
     enum class Stan {
         Wykonana,     // every pair copied and confirmed
         Odmowiona,    // the restore was not confirmed: nothing sent
-        LaczeZerwane, // an exchange failed; the transport has told the user
-        Niepotwierdzona // the board answered but the destination does not hold the source's bytes
+        LaczeZerwane, // an exchange failed (no answer): the copy stopped there
+        Niepotwierdzona // the board answered but a destination does not hold the source's bytes
     };
     Stan stan = Stan::Wykonana;
-    int par = 0;       // pairs copied and confirmed
-    int zrodlo = -1;   // the pair that failed
+    int par = 0;       // pairs whose echo confirmed them
+    int zrodlo = -1;   // the pair that stopped the copy
     int cel = -1;
+    // Destinations by what the final read-back found.
+    QList<int> potwierdzone; // written and read back equal
+    QList<int> rozne;        // read back with other bytes
+    QList<int> bezOdczytu;   // written (or maybe written), not read back
+    QList<int> nietkniete;   // never written: they hold what they held
+    link::ZebraneBledy bledy; // the transport's messages, counted
 };
+
+// The summary of a copy that did not end with every cell confirmed.
+QString TekstNieudanejKopii(const WynikKopii& wynik);
 
 // What the copy needs of its window.
 struct OknoKopii {
@@ -59,8 +71,10 @@ public:
     // The whole working area into the factory area.
     WynikKopii Zapisz();
     // Asks, then the factory area back over the working area; the
-    // completion message, the re-read and one empty order follow only when
-    // every pair was confirmed.
+    // completion message, the re-read and one empty order follow when every
+    // pair was confirmed. A restore the board stopped part way (a cell not
+    // taken) shows what was restored and what was left, then sends the empty
+    // order and re-reads the board, so the window shows what it holds.
     WynikKopii Przywroc();
 
     // Pairs of each operation in the order they are copied (source, destination).
@@ -71,7 +85,7 @@ public:
 private:
     WynikKopii Kopiuj(const QList<QPair<int, int>>& pary, bool zPostepem);
     void Ustal() const;
-    void PokazNiepotwierdzona(const WynikKopii& wynik) const;
+    void PokazNieudana(const WynikKopii& wynik, bool zOdczytem = false) const;
     // The end of a save or restore: the window freed and its work ended,
     // then a cell not taken shown.
     WynikKopii Zakoncz(const WynikKopii& wynik) const;

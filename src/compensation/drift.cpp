@@ -5,6 +5,7 @@
 #include "core/bytes.h"
 #include "core/state.h"
 #include "core/utils.h"
+#include "link/cellcheck.h"
 #include "link/orders.h"
 #include "link/state.h"
 #include "link/transport.h"
@@ -235,28 +236,49 @@ WynikZapisuDryftu ZapiszDryft(const ObszarDryftu& obszar, bool stopNaBledzie, bo
 {
     WynikZapisuDryftu wynik;
     const link::PrzypietyAdres przypiety; // every order to the module selected now
+    const link::CichaPraca cicha;
+    QList<int> bezEcha; // writes whose answer never came (or was dropped)
     const QList<int> kolejnosc = KolejnoscZapisuDryftu();
     for (qsizetype n = 0; n < kolejnosc.size(); ++n) {
         const int komorka = kolejnosc[n];
-        if (stopNaBledzie && !wynik.nieudane.isEmpty()) {
+        if ((stopNaBledzie && !wynik.nieudane.isEmpty()) || cicha.bledy().nieotwarty > 0) {
             wynik.niezapisane = kolejnosc.mid(n);
             break;
         }
         if (przedZapisem)
             przedZapisem(komorka);
         const BajtyKomorki& b = obszar[std::size_t(Indeks(komorka))];
-        if (!link::ZapiszSlowoEEZEchem(komorka, b[0], b[1], b[2], b[3]))
+        if (!link::ZapiszSlowoEEZEchem(komorka, b[0], b[1], b[2], b[3])) {
             wynik.nieudane.append(komorka);
+            if (!link::OstatniaWymianaUdana())
+                bezEcha.append(komorka);
+        }
     }
     link::Rozkaz0();
     wynik.odczyt = CzytajDryft(cichyOdczyt);
+    QList<link::KomorkaDoSprawdzenia> doPowtorzenia;
     for (int w = 0; w < kLiczbaKomorekDryftu; ++w) {
         const int komorka = kPierwszaKomorkaDryftu + w;
         if (wynik.odczyt.bezOdpowiedzi.contains(komorka))
             wynik.bezOdczytu.append(komorka);
         else if (wynik.odczyt.obszar[std::size_t(w)] != obszar[std::size_t(w)])
             wynik.rozne.append(komorka);
+        else if (bezEcha.contains(komorka))
+            // Its answer was lost or dropped, but the cell may hold the bytes;
+            // a second read below, apart from its neighbours, decides.
+            // An echo that showed other bytes stays a failure.
+            doPowtorzenia.append(link::KomorkaDoSprawdzenia{komorka, obszar[std::size_t(w)], true});
     }
+    const link::WynikSprawdzenia powtorka = link::SprawdzKomorki(doPowtorzenia);
+    for (const auto& k : doPowtorzenia) {
+        if (powtorka.rozne.contains(k.komorka))
+            wynik.rozne.append(k.komorka);
+        else if (powtorka.watpliwe().contains(k.komorka))
+            wynik.bezOdczytu.append(k.komorka);
+        else
+            wynik.nieudane.removeAll(k.komorka);
+    }
+    wynik.bledy = cicha.bledy();
     return wynik;
 }
 
@@ -267,6 +289,9 @@ QString TekstNieudanegoZapisuDryftu(const WynikZapisuDryftu& wynik)
     DodajLinie(tekst, core::Tekst("frmDrTerm_006"), wynik.niezapisane);
     DodajLinie(tekst, core::Tekst("frmDrTerm_007"), wynik.rozne);
     DodajLinie(tekst, core::Tekst("frmDrTerm_008"), wynik.bezOdczytu);
+    const QString lacze = link::TekstBledowLacza(wynik.bledy);
+    if (!wynik.bledy.bezBledow() && !lacze.isEmpty())
+        tekst += QStringLiteral("\n\n") + lacze;
     return tekst;
 }
 

@@ -12,6 +12,7 @@
 //                             unused), b3 = 0
 
 #include "ircal/eemap.h"
+#include "link/transport.h"
 
 #include <QList>
 #include <QString>
@@ -116,11 +117,14 @@ struct OdczytDryftu {
 OdczytDryftu CzytajDryft(bool cichy);
 
 struct WynikZapisuDryftu {
-    QList<int> nieudane;     // echo differs, or the write got no reply
+    // Echo differs, or the write got no reply and the read-back does not
+    // show the bytes either (an unanswered write read back equal took).
+    QList<int> nieudane;
     QList<int> niezapisane;  // never sent (the write stopped before them)
     QList<int> rozne;        // read back with other bytes than written
     QList<int> bezOdczytu;   // no reply to their read-back
     OdczytDryftu odczyt;     // what the read-back brought
+    link::ZebraneBledy bledy; // the transport's messages, counted
 
     bool zweryfikowany() const
     {
@@ -131,7 +135,9 @@ struct WynikZapisuDryftu {
 // The 22 whole-cell writes in their order (each checked by its echo), the
 // empty order, then the read-back of all 22 cells compared with what was
 // written. `przedZapisem` runs before each write with the cell;
-// `stopNaBledzie` ends the writes at the first failed cell.
+// `stopNaBledzie` ends the writes at the first failed cell; a port that
+// cannot be opened again ends them at once. Quiet: the transport's messages
+// are counted into `bledy` for the one summary.
 WynikZapisuDryftu ZapiszDryft(const ObszarDryftu& obszar, bool stopNaBledzie, bool cichyOdczyt,
                               const std::function<void(int komorka)>& przedZapisem = {});
 

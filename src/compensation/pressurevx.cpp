@@ -237,17 +237,23 @@ WynikZapisuTabeli ZapiszTabeleCisnienia(const std::vector<ZapisKomorkiCisnienia>
                                         const std::function<void(int)>& poZapisie)
 {
     const link::PrzypietyAdres przypiety;
+    const link::CichaPraca cicha;
     WynikZapisuTabeli w;
+    QList<link::KomorkaDoSprawdzenia> wyslane;
     for (std::size_t n = 0; n < plan.size(); ++n) {
         const BajtyKomorki& b = plan[n].bajty;
+        wyslane.append(link::KomorkaDoSprawdzenia{plan[n].komorka, {b[0], b[1], b[2], b[3]}});
         if (!link::ZapiszSlowoEEZEchem(plan[n].komorka, b[0], b[1], b[2], b[3])) {
+            wyslane.last().potwierdzonaEchem = false;
             w.blad = int(n);
-            return w;
+            break;
         }
         ++w.zapisane;
         if (poZapisie)
             poZapisie(int(n));
     }
+    w.odczyt = link::SprawdzKomorki(link::KomorkiDoOdczytu(wyslane));
+    w.bledy = cicha.bledy();
     return w;
 }
 
@@ -257,6 +263,18 @@ QString TekstBleduKomorkiCisnienia(int komorka, const QString& pole)
                 + QString::number(komorka);
     if (!pole.isEmpty())
         t += QStringLiteral(" (%1)").arg(pole);
+    return t;
+}
+
+QString TekstNieudanegoZapisuTabeli(const WynikZapisuTabeli& wynik, const std::vector<ZapisKomorkiCisnienia>& plan)
+{
+    QString t;
+    if (wynik.blad && std::size_t(*wynik.blad) < plan.size())
+        t = TekstBleduKomorkiCisnienia(plan[std::size_t(*wynik.blad)].komorka, plan[std::size_t(*wynik.blad)].pole);
+    else
+        t = core::Tekst("txtFlashEE_008");
+    link::DodajLinieSprawdzenia(t, wynik.odczyt);
+    link::DodajBledyLacza(t, wynik.bledy);
     return t;
 }
 

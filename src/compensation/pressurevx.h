@@ -9,6 +9,7 @@
 
 #include "compensation/cells.h"
 #include "compensation/pressureatm.h"
+#include "link/cellcheck.h"
 
 #include <QString>
 #include <QtGlobal>
@@ -149,15 +150,25 @@ bool ZapiszTrybCisnienia(int opcja);
 ZapisCisnienia ZapiszCisnienieJednopunktowe(int p);
 
 // The planned writes (order 19) each confirmed by its echo, stopping at the
-// first that is not; `przedZapisem` runs before each. Nothing more is sent.
+// first that is not; `poZapisie` runs after each confirmed one. Then the
+// cells an echo cannot prove are read back (the table's cells may hold the
+// same bytes, so an echo alone could be an earlier cell's). Quiet: the transport's messages
+// are counted for the one summary.
 struct WynikZapisuTabeli {
-    int zapisane = 0;          // cells confirmed
+    int zapisane = 0;          // cells confirmed by their echo
     std::optional<int> blad;   // index into the plan of the failed write
+    link::WynikSprawdzenia odczyt; // the read-back at the end
+    link::ZebraneBledy bledy;
+
+    bool zweryfikowany() const { return !blad && odczyt.zgodne(); }
 };
 WynikZapisuTabeli ZapiszTabeleCisnienia(const std::vector<ZapisKomorkiCisnienia>& plan,
                                         const std::function<void(int indeks)>& poZapisie = {});
 
 // The message of a cell that failed: txtFlashEE_008 and the cell with its box.
 QString TekstBleduKomorkiCisnienia(int komorka, const QString& pole = QString());
+// The one message of a table save that did not verify: the failed cell (if
+// any), the cells the read-back found different or could not read, the link's counts.
+QString TekstNieudanegoZapisuTabeli(const WynikZapisuTabeli& wynik, const std::vector<ZapisKomorkiCisnienia>& plan);
 
 } // namespace vx::compensation

@@ -1,5 +1,7 @@
 #include "ircal/calflow.h"
 
+#include <QStringList>
+
 #include "core/messages.h"
 #include "core/state.h"
 #include "ircal/approximation.h"
@@ -49,6 +51,22 @@ QString TekstNieudanejWysylki(const WynikWysylki& wynik, const link::ZebraneBled
     const QString lacze = link::TekstBledowLacza(bledy);
     if (!bledy.bezBledow() && !lacze.isEmpty())
         tekst += QStringLiteral("\n\n") + lacze;
+    return tekst;
+}
+
+QString TekstPoUsunieciuZera(bool punkty, bool data, bool krzywa)
+{
+    QStringList zapisane;
+    QStringList niezapisane;
+    (punkty ? zapisane : niezapisane).append(core::Tekst("TxtIRC_011"));
+    (data ? zapisane : niezapisane).append(core::Tekst("TxtIRC_012"));
+    (krzywa ? zapisane : niezapisane).append(core::Tekst("TxtIRC_013"));
+    QString tekst = QStringLiteral("\n\n") + core::Tekst("TxtIRC_008");
+    if (!zapisane.isEmpty())
+        tekst += QLatin1Char('\n') + core::Tekst("TxtIRC_009") + QLatin1Char(' ') + zapisane.join(QStringLiteral(", "));
+    if (!niezapisane.isEmpty())
+        tekst += QLatin1Char('\n') + core::Tekst("TxtIRC_010") + QLatin1Char(' ')
+                 + niezapisane.join(QStringLiteral(", "));
     return tekst;
 }
 
@@ -131,9 +149,10 @@ KoniecKalibracji KalibrujOknoIR(OknoKalibracjiIR& okno, const OpcjeKalibracji& o
 
     // 11 to 13: zero removal, points, date and the active curve.
     const UslugiWysylki uslugi{kSilnik, {}, {}};
-    const auto nieudanaAktywna = [&](const WynikWysylki& wynik, const QString& dodatek) {
+    const auto nieudanaAktywna = [&](const WynikWysylki& wynik, const QString& dodatek,
+                                     const QString& poZerze = QString()) {
         plik.Zamknij();
-        core::MsgBox(core::Tekst("TxtMsg_059") + dodatek + TekstNieudanejWysylki(wynik, cicha.bledy()),
+        core::MsgBox(core::Tekst("TxtMsg_059") + dodatek + TekstNieudanejWysylki(wynik, cicha.bledy()) + poZerze,
                      core::Przyciski::OK, core::Ikona::Krytyczna, Tytul());
         okno.OdswiezWykres();
         return KoniecKalibracji::BladAktywnej;
@@ -141,18 +160,19 @@ KoniecKalibracji KalibrujOknoIR(OknoKalibracjiIR& okno, const OpcjeKalibracji& o
     // A zero left in the board would shift the new curve.
     if (!UsuwajZerowanie(0))
         return nieudanaAktywna(WynikWysylki{}, QStringLiteral("\n\n") + core::Tekst("TxtIRC_007"));
+    // From here on the board holds no zero: a failure says what it holds.
     WynikWysylki wynik = OdeslijPunktyKalibracyjne(uslugi, FlagiZWierszy(w), false, s);
     if (!wynik.ok())
-        return nieudanaAktywna(wynik, QString());
+        return nieudanaAktywna(wynik, QString(), TekstPoUsunieciuZera(false, false, false));
     wynik = OdeslijDateKalibracji(uslugi, opcje.data.isValid() ? opcje.data : QDate::currentDate());
     if (!wynik.ok())
-        return nieudanaAktywna(wynik, QString());
+        return nieudanaAktywna(wynik, QString(), TekstPoUsunieciuZera(true, false, false));
     wynik = OdeslijTabeleKalibracyjna(uslugi, false, s, [&](int r) {
         plik.DopiszWiersz(s.gTabKal(kKolumnaGaz, r), s.gTabKal(kKolumnaObliczona, r));
     });
     plik.Zamknij();
     if (!wynik.ok())
-        return nieudanaAktywna(wynik, QString());
+        return nieudanaAktywna(wynik, QString(), TekstPoUsunieciuZera(true, true, false));
     if (plik.bladWiersza())
         core::MsgBox(core::Tekst("TxtIRC_006") + QLatin1Char('\n') + plik.sciezka() + QLatin1Char('\n') + plik.opisBledu(),
                      core::Przyciski::OK, core::Ikona::Wykrzyknik, Tytul());

@@ -81,4 +81,10 @@ WynikOdczytu CzytajPunktyDoOkna(OknoKalibracjiIR& okno, bool fabryczne);
 // link, the transport's summary.
 QString TekstNieudanejWysylki(const WynikWysylki& wynik, const link::ZebraneBledy& bledy);
 
+// Text added to the failure box of a calibration that stopped after the
+// board's zero was removed: the zero is gone, and which of the points, the
+// date and the active curve reached the board, so the user knows it needs a
+// new calibration or the restore of its backup.
+QString TekstPoUsunieciuZera(bool punkty, bool data, bool krzywa);
+
 } // namespace vx::ircal

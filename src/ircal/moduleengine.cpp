@@ -101,9 +101,10 @@ KoniecKalibracji KalibrujSensorIR(OknoModuluIR& okno, bool uzyjOkna, const Opcje
 
     // 9 to 11: zero removal, points, date, pressure and the active curve.
     const UslugiWysylki uslugi{kSilnik, {}, {}};
-    const auto nieudanaAktywna = [&](const WynikWysylki& wynik, const QString& dodatek) {
+    const auto nieudanaAktywna = [&](const WynikWysylki& wynik, const QString& dodatek,
+                                     const QString& poZerze = QString()) {
         plik.Zamknij();
-        core::MsgBox(core::Tekst("TxtMsg_p_059") + dodatek + TekstNieudanejWysylki(wynik, cicha.bledy()),
+        core::MsgBox(core::Tekst("TxtMsg_p_059") + dodatek + TekstNieudanejWysylki(wynik, cicha.bledy()) + poZerze,
                      core::Przyciski::OK, core::Ikona::Krytyczna, Tytul());
         return KoniecKalibracji::BladAktywnej;
     };
@@ -113,17 +114,18 @@ KoniecKalibracji KalibrujSensorIR(OknoModuluIR& okno, bool uzyjOkna, const Opcje
     const bool punktyOk = punkty.ok();
     if (punkty.stan == StanWysylki::Przepelnienie)
         return wyjscieBledu();
+    // From here on the board holds no zero: a failure says what it holds.
     if (!punktyOk)
-        return nieudanaAktywna(punkty, QString());
+        return nieudanaAktywna(punkty, QString(), TekstPoUsunieciuZera(false, false, false));
     const WynikWysylki data =
         ::vx::ircal::OdeslijDateKalibracji(uslugi, opcje.data.isValid() ? opcje.data : QDate::currentDate());
     if (data.stan == StanWysylki::Przepelnienie)
         return wyjscieBledu();
     if (!data.ok())
-        return nieudanaAktywna(data, QString());
+        return nieudanaAktywna(data, QString(), TekstPoUsunieciuZera(true, false, false));
     const WynikWysylki cisnienie = CzytajCisnienieAtm(uzyjOkna ? &okno : nullptr);
     if (!cisnienie.ok())
-        return nieudanaAktywna(cisnienie, QString());
+        return nieudanaAktywna(cisnienie, QString(), TekstPoUsunieciuZera(true, true, false));
 
     const WynikWysylki krzywa = OdeslijTabeleKalibracyjna(uslugi, false, s, [&](int r) {
         plik.DopiszWiersz(s.gTabKal(kKolumnaGaz, r), s.gTabKal(kKolumnaObliczona, r));
@@ -133,7 +135,7 @@ KoniecKalibracji KalibrujSensorIR(OknoModuluIR& okno, bool uzyjOkna, const Opcje
     if (krzywa.stan == StanWysylki::Przepelnienie)
         okno.PokazBlad(QStringLiteral("OdeslijTabeleKalibracyjna"), BladPrzepelnienia());
     if (!krzywa.ok())
-        return nieudanaAktywna(krzywa, QString());
+        return nieudanaAktywna(krzywa, QString(), TekstPoUsunieciuZera(true, true, false));
     if (plik.bladWiersza())
         core::MsgBox(core::Tekst("TxtIRC_006") + QLatin1Char('\n') + plik.sciezka() + QLatin1Char('\n') + plik.opisBledu(),
                      core::Przyciski::OK, core::Ikona::Wykrzyknik, Tytul());

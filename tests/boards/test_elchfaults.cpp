@@ -52,8 +52,10 @@ void ZapisyPlytZUsterkami::Macierz(bool bezposrednio)
                     EXPECT_EQ(Plyta().komorka(pary[i].second), Plyta().komorka(pary[i].first)) << opis << " pair " << i;
                 if (w.stan == boards::WynikKopii::Stan::Wykonana)
                     ++sukcesy;
-                else
+                else if (w.par < pary.size())
                     EXPECT_EQ(w.cel, pary[w.par].second) << opis;
+                else // every echo agreed; the read-back at the end found the difference
+                    EXPECT_FALSE(w.rozne.isEmpty() && w.bezOdczytu.isEmpty()) << opis;
                 EXPECT_FALSE(core::stan.gZajety) << opis;
             }
             // The NTC preset: cells 354 and 357.

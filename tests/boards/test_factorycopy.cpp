@@ -107,7 +107,8 @@ TEST(ParyZapisu, CaleObszaryTrzechPlyt)
 class KopiaBaza : public test::TestPlyty {
 protected:
     // Each pair as a read of the source followed by a whole-cell write of
-    // its bytes into the destination.
+    // its bytes into the destination. The boards here hold other bytes in
+    // every cell, so each echo proves its cell and nothing is read back.
     void SprawdzRamkiPar(const QList<RamkaModulu>& ramki, const QList<QPair<int, int>>& pary)
     {
         ASSERT_EQ(ramki.size(), 2 * pary.size());
@@ -266,9 +267,15 @@ TEST_P(KopiaNaPlycie, PlytaMilknieWPolowiePrzywrocenia)
     EXPECT_EQ(w.par, 10);
     EXPECT_EQ(Zmienione(przed), Zakres(60, 69));
     EXPECT_FALSE(Kody().contains(0)) << "no empty order after a broken restore";
-    // Only the question and the transport's time-out.
+    // The question and one summary: no time-out box of the transport.
     ASSERT_EQ(komunikaty.komunikaty.size(), 2);
-    EXPECT_TRUE(komunikaty.komunikaty.last().tekst.startsWith(core::Tekst("TxtMsg_130")));
+    const QString tekst = komunikaty.komunikaty.last().tekst;
+    EXPECT_TRUE(tekst.startsWith(core::Tekst("TxtBrd_006") + QStringLiteral(" 522 -> 70"))) << tekst.toStdString();
+    EXPECT_TRUE(tekst.contains(core::Tekst("TxtBrd_008") + QStringLiteral(" 60-69"))) << tekst.toStdString();
+    EXPECT_TRUE(tekst.contains(core::Tekst("TxtBrd_011") + QStringLiteral(" 70-415"))) << tekst.toStdString();
+    EXPECT_TRUE(tekst.contains(core::Tekst("TxtLink_002"))) << tekst.toStdString();
+    EXPECT_EQ(w.potwierdzone, Zakres(60, 69));
+    EXPECT_EQ(w.nietkniete, Zakres(70, 415));
     // The window stays usable: the flag down and the enabling applied.
     EXPECT_FALSE(core::stan.gZajety);
     EXPECT_EQ(okno.zdarzenia, (QStringList{"start:355", "ustal:1", "ustal:0", "koniec"}));
@@ -300,7 +307,10 @@ TEST_P(KopiaNaPlycie, NieprzyjetyZapisKonczyKopieINazywaPare)
     }
 }
 
-TEST_P(KopiaNaPlycie, NiepotwierdzonePrzywrocenieBezKomunikatuUkonczenia)
+// A restore the board stops part way (a cell not taken) says which cells
+// hold the factory settings and which were left, ends the board's work with
+// the empty order and reads the board again, without the completion message.
+TEST_P(KopiaNaPlycie, PrzerwanePrzywrocenieNazywaKomorkiIOdczytujePlyte)
 {
     const sim::Modul przed = PlytaZNumeramiKomorek(32);
     Wstaw(przed, GetParam());
@@ -311,12 +321,59 @@ TEST_P(KopiaNaPlycie, NiepotwierdzonePrzywrocenieBezKomunikatuUkonczenia)
     analizator.wyczyscHistorie();
     komunikaty.odpowiedzi = {core::Odpowiedz::Tak};
     KopiaFabryczna kopia(RodzajPlyty::Elektrochemiczna, okno.haki());
-    EXPECT_EQ(kopia.Przywroc().stan, WynikKopii::Stan::Niepotwierdzona);
+    const WynikKopii w = kopia.Przywroc();
+    EXPECT_EQ(w.stan, WynikKopii::Stan::Niepotwierdzona);
+    EXPECT_EQ(w.potwierdzone, Zakres(60, 79));
+    EXPECT_EQ(w.rozne, QList<int>{80});
+    EXPECT_EQ(w.nietkniete, Zakres(81, 415));
     ASSERT_EQ(komunikaty.komunikaty.size(), 2);
-    EXPECT_NE(komunikaty.komunikaty.last().tytul, core::Tekst("TxtMsg_065"));
-    EXPECT_TRUE(komunikaty.komunikaty.last().tekst.contains(QStringLiteral("532 -> 80")));
-    EXPECT_FALSE(okno.zdarzenia.contains(QStringLiteral("czytaj")));
-    EXPECT_FALSE(Kody().contains(0));
+    const auto& k = komunikaty.komunikaty.last();
+    EXPECT_NE(k.tytul, core::Tekst("TxtMsg_065"));
+    EXPECT_TRUE(k.tekst.contains(QStringLiteral("532 -> 80")));
+    EXPECT_TRUE(k.tekst.contains(core::Tekst("TxtBrd_008") + QStringLiteral(" 60-79"))) << k.tekst.toStdString();
+    EXPECT_TRUE(k.tekst.contains(core::Tekst("TxtBrd_009") + QStringLiteral(" 80"))) << k.tekst.toStdString();
+    EXPECT_TRUE(k.tekst.contains(core::Tekst("TxtBrd_011") + QStringLiteral(" 81-415"))) << k.tekst.toStdString();
+    EXPECT_TRUE(k.tekst.contains(core::Tekst("TxtBrd_012")));
+    // The box, the empty order, then the window's readout.
+    EXPECT_EQ(okno.zdarzenia, (QStringList{"start:355", "ustal:1", "czytaj", "ustal:0", "koniec"}));
+    EXPECT_EQ(Kody().count(0), 1);
+    EXPECT_EQ(Ramki().last().kod, 0);
+    EXPECT_FALSE(core::stan.gZajety);
+}
+
+// An echo that confirms a cell the board does not hold, as a late answer to
+// the previous write would when both cells get the same bytes: the cells an
+// echo cannot prove are read back at the end, and the one that differs is
+// named. Cells with bytes of their own are proven by their echo.
+TEST_P(KopiaNaPlycie, EchoBezZapisuWykrywaOdczytNaKoncu)
+{
+    sim::Modul przed = PlytaZNumeramiKomorek(112);
+    przed.ustawKomorke(274, przed.komorka(273)); // factory cells 529 and 530 get the same bytes
+    Wstaw(przed, GetParam());
+    const int celBezZapisu = 530;
+    port.ustawResponder([&](const QByteArray& z, int predkosc) {
+        const QByteArray rozkaz = z.size() == 9 && quint8(z.at(0)) == 0x0A ? z.mid(2) : z;
+        const bool zapis = rozkaz.size() >= 3 && quint8(rozkaz.at(0)) == 19
+                           && (quint8(rozkaz.at(1)) | (quint8(rozkaz.at(2)) << 8)) == celBezZapisu;
+        const sim::KomorkaEE stara = Plyta().komorka(celBezZapisu);
+        const QByteArray odp = analizator.odbierz(z, predkosc);
+        if (zapis)
+            Plyta().ustawKomorke(celBezZapisu, stara);
+        return odp;
+    });
+    analizator.wyczyscHistorie();
+    KopiaFabryczna kopia(RodzajPlyty::Wielosensorowa, okno.haki());
+    const WynikKopii w = kopia.Zapisz();
+    EXPECT_EQ(w.stan, WynikKopii::Stan::Niepotwierdzona);
+    EXPECT_EQ(w.rozne, QList<int>{celBezZapisu});
+    EXPECT_EQ(w.par, 160) << "every echo agreed";
+    // Only the cell whose bytes an earlier write of the loop also had is read back.
+    const auto ramki = Ramki();
+    ASSERT_EQ(ramki.size(), 2 * 160 + 1);
+    EXPECT_EQ(ramki.last().kod, 17);
+    EXPECT_EQ(ramki.last().komorka(), celBezZapisu);
+    ASSERT_EQ(komunikaty.komunikaty.size(), 1);
+    EXPECT_TRUE(komunikaty.komunikaty.first().tekst.contains(core::Tekst("TxtBrd_009") + QStringLiteral(" 530")));
 }
 
 INSTANTIATE_TEST_SUITE_P(PrzezCpuIBezposrednio, KopiaNaPlycie, ::testing::Bool());

@@ -31,15 +31,25 @@ protected:
     // A user's click on a channel box.
     void KliknijKanal(int ch) { Kliknij(N("Check1", ch)); }
     // The frames of a per-channel copy of `ch`, from index `od`.
-    void OczekujKopiiKanalu(const QList<RamkaModulu>& r, int od, int ch)
+    // The channel's eight pairs from frame `od`, then the read-back of the
+    // factory cells an echo cannot prove (those alike an earlier one); the
+    // index of the frame after the copy.
+    qsizetype OczekujKopiiKanalu(const QList<RamkaModulu>& r, int od, int ch)
     {
-        ASSERT_GE(r.size(), od + 16);
+        EXPECT_GE(r.size(), od + 16);
+        if (r.size() < od + 16)
+            return r.size();
         for (int j = 0; j < 8; ++j) {
             EXPECT_EQ(r[od + 2 * j].kod, 17);
             EXPECT_EQ(r[od + 2 * j].komorka(), 256 + 16 * ch + j);
             EXPECT_EQ(r[od + 2 * j + 1].kod, 19);
             EXPECT_EQ(r[od + 2 * j + 1].komorka(), 512 + 16 * ch + j);
         }
+        qsizetype i = od + 16;
+        while (i < r.size() && i < od + 16 + 8 && r[i].kod == 17 && r[i].komorka() >= 512 + 16 * ch
+               && r[i].komorka() < 520 + 16 * ch)
+            ++i;
+        return i;
     }
 };
 
@@ -200,8 +210,7 @@ TEST_F(OknoAna, PrzelaczenieKanaluZWeryfikacjaIKopia)
     EXPECT_EQ(r[1].kod, 0);
     EXPECT_EQ(r[2].kod, 17);
     EXPECT_EQ(r[3].kod, 9) << "the readout";
-    OczekujKopiiKanalu(r, 3 + 50, 0);
-    EXPECT_EQ(r.size(), 3 + 50 + 16);
+    EXPECT_EQ(OczekujKopiiKanalu(r, 3 + 50, 0), r.size());
     EXPECT_EQ(Plyta().komorka(512)[0], 255);
     EXPECT_FALSE(Zaznaczony(0));
     EXPECT_TRUE(komunikaty.komunikaty.isEmpty());
@@ -216,9 +225,8 @@ TEST_F(OknoAna, PrzelaczenieKanaluZWeryfikacjaIKopia)
     EXPECT_EQ(komunikaty.komunikaty[0].tytul, core::Tekst("frmSMul_017"));
     EXPECT_EQ(komunikaty.komunikaty[0].ikona, core::Ikona::Krytyczna);
     r = Ramki();
-    ASSERT_EQ(r.size(), 3 + 16);
     EXPECT_EQ(quint8(r[0].parametry.at(3)), 1);
-    OczekujKopiiKanalu(r, 3, 7);
+    EXPECT_EQ(OczekujKopiiKanalu(r, 3, 7), r.size());
     EXPECT_TRUE(Zaznaczony(7));
     EXPECT_FALSE(core::stan.gZajety);
     EXPECT_TRUE(Wlaczona(N("Check1", 7)));
@@ -255,8 +263,9 @@ TEST_F(OknoAna, KalibracjaPytaIWysylaReferencjeRazy100)
     ASSERT_GE(r.size(), 1 + 16 + 50);
     EXPECT_EQ(r[0].kod, 6);
     EXPECT_EQ(r[0].parametry.left(3), QByteArray("\x02\xD2\x84", 3));
-    OczekujKopiiKanalu(r, 1, 2);
-    EXPECT_EQ(r[17].kod, 9) << "the readout";
+    const qsizetype poKopii = OczekujKopiiKanalu(r, 1, 2);
+    ASSERT_LT(poKopii, r.size());
+    EXPECT_EQ(r[poKopii].kod, 9) << "the readout";
     EXPECT_EQ(Pole(N("RefSig", 2)), Dz("12", "34"));
     EXPECT_EQ(Plyta().komorka(546)[0], 0xD2) << "the copy holds the new reference";
     EXPECT_FALSE(core::stan.gZajety);
@@ -300,13 +309,13 @@ TEST_F(OknoAna, ZerowanieIUsuniecieCzytajaWartoscZRam)
         komunikaty.komunikaty.clear();
         Kliknij(N(zeruj ? "cmdZeruj" : "cmdUsun", 3));
         const auto r = Ramki();
-        ASSERT_EQ(r.size(), 2 + 16);
+        ASSERT_GE(r.size(), 2 + 16);
         EXPECT_EQ(r[0].kod, zeruj ? 5 : 20);
         EXPECT_EQ(r[0].parametry.left(3), zeruj ? QByteArray("\x03\x00\x80", 3) : QByteArray("\x03\x00\x00", 3));
         EXPECT_EQ(r[1].kod, 17);
         EXPECT_EQ(r[1].komorka(), 1412);
         EXPECT_EQ(quint8(r[1].parametry.at(2)), 1);
-        OczekujKopiiKanalu(r, 2, 3);
+        EXPECT_EQ(OczekujKopiiKanalu(r, 2, 3), r.size());
         // Zero: the present signal; removal: 0.
         EXPECT_EQ(Pole(N("Text3", 3)), zeruj ? QStringLiteral("-124 980") : QStringLiteral("0"));
         ASSERT_EQ(komunikaty.komunikaty.size(), 1);

@@ -276,14 +276,17 @@ TEST_F(OknoElch, ZerowanieRamkiKopiaKanaluINowyZero)
     const sim::Modul przed = Plyta();
     forma->cmdZeruj_Click(3);
     const auto ramki = Ramki();
-    ASSERT_EQ(ramki.size(), 2 + 2 * 17);
+    // The copy's cells alike an earlier one are read back at its end.
+    ASSERT_GE(ramki.size(), 2 + 2 * 17);
+    for (qsizetype i = 2 + 2 * 17; i < ramki.size(); ++i)
+        EXPECT_EQ(ramki[i].kod, 17) << i;
     EXPECT_EQ(ramki[0].kod, 5);
     EXPECT_EQ(ramki[0].parametry, test::Bajty({3, 0x00, 0x80, 0, 0, 0}));
     EXPECT_EQ(ramki[1].kod, 17);
     EXPECT_EQ(ramki[1].komorka(), 313);
     EXPECT_EQ(ramki[2].komorka(), 304);
     EXPECT_EQ(ramki[3].komorka(), 756);
-    EXPECT_EQ(ramki.last().komorka(), 772);
+    EXPECT_EQ(ramki[2 * 17 + 1].komorka(), 772) << "the last pair's write";
     EXPECT_FALSE(Kody().contains(0));
     EXPECT_EQ(Pole(QStringLiteral("Text3(3)")), QStringLiteral("1 530"));
     EXPECT_EQ(Plyta().komorka(765), Plyta().komorka(313)) << "the new zero in the factory copy";
@@ -376,7 +379,11 @@ TEST_F(OknoElch, ZapisMacierzyWszystkie36KomorekIZlePole)
     EXPECT_EQ(Plyta().wartoscKomorki(105), 123u + 0x800000u);
     const int zerowy = int(Kody().indexOf(0));
     EXPECT_GT(zerowy, 0);
-    EXPECT_EQ(Kody().lastIndexOf(19) + 1, zerowy) << "the empty order, then the read";
+    // The writes, the read-back of the cells an echo cannot prove (many
+    // elements hold the same value), the empty order, then the read.
+    const qsizetype poZapisach = Kody().lastIndexOf(19) + 1;
+    EXPECT_GT(zerowy, poZapisach);
+    EXPECT_EQ(Kody().mid(poZapisach, zerowy - poZapisach), QList<int>(zerowy - poZapisach, 17));
     EXPECT_TRUE(komunikaty.komunikaty.isEmpty());
 
     analizator.wyczyscHistorie();

@@ -206,6 +206,35 @@ TEST_F(DryftStarszy, ZleEchoNazwaneBezTxtMsg020)
     EXPECT_EQ(komunikaty.komunikaty[0].ikona, core::Ikona::Krytyczna);
 }
 
+// Every write's answer lost while the board takes the bytes: no box per
+// cell, and the read-back that finds every cell as written makes it a
+// success. A board that answers nothing at all gets one failure box.
+TEST_F(DryftStarszy, UtraconeOdpowiedziJedenKomunikat)
+{
+    diaDryftTermiczny* d = Dialog();
+    d->Command2_Click();
+    for (const bool wszystkie : {false, true}) {
+        SCOPED_TRACE(wszystkie ? "nothing answered" : "write answers lost");
+        port.ustawResponder([&](const QByteArray& z, int predkosc) {
+            const QByteArray rozkaz = z.size() == 9 && quint8(z.at(0)) == 0x0A ? z.mid(2) : z;
+            const QByteArray odp = analizator.odbierz(z, predkosc);
+            const bool zapis = !rozkaz.isEmpty() && quint8(rozkaz.at(0)) == 19;
+            return wszystkie || zapis ? QByteArray() : odp;
+        });
+        komunikaty.komunikaty.clear();
+        d->Command13_Click();
+        ASSERT_EQ(komunikaty.komunikaty.size(), 1) << komunikaty.tekstyKomunikatow().join(QLatin1Char('|')).toStdString();
+        const QString tekst = komunikaty.komunikaty[0].tekst;
+        if (wszystkie) {
+            EXPECT_NE(tekst, core::Tekst("TxtMsg_020"));
+            EXPECT_TRUE(tekst.contains(core::Tekst("TxtLink_002"))) << tekst.toStdString();
+        } else {
+            EXPECT_EQ(tekst, core::Tekst("TxtMsg_020"));
+        }
+        link::stan.gOffLine = false;
+    }
+}
+
 TEST_F(DryftStarszy, CichyOdczytBezOdpowiedzi)
 {
     Usterka cisza{RodzajUsterki::Cisza, 427};

@@ -321,9 +321,19 @@ TEST_F(CisnienieVx, TabelaPoSortowaniuZapisujeKomorkiWKolejnosci)
         for (int j = 0; j < 5; ++j)
             oczekiwane.append({19, 170 + 5 * k + j});
     }
-    oczekiwane.append({0, 0});
-    oczekiwane.append(OdczytTabeli());
-    EXPECT_EQ(Kody(od), oczekiwane);
+    // The writes, the read-back of the cells an echo cannot prove (those
+    // alike an earlier one), the empty order and the table read again.
+    const auto kody = Kody(od);
+    const qsizetype zapisy = oczekiwane.size();
+    ASSERT_GE(kody.size(), zapisy);
+    EXPECT_EQ(kody.mid(0, zapisy), oczekiwane);
+    const qsizetype zerowy = kody.indexOf(qMakePair(0, 0));
+    ASSERT_GE(zerowy, zapisy);
+    for (qsizetype i = zapisy; i < zerowy; ++i) {
+        EXPECT_EQ(kody[i].first, 17);
+        EXPECT_TRUE(oczekiwane.contains(qMakePair(19, kody[i].second))) << kody[i].second;
+    }
+    EXPECT_EQ(kody.mid(zerowy + 1), OdczytTabeli());
     for (int k = 0; k < 5; ++k) {
         EXPECT_EQ(plyta->komorka(160 + k), O16(wzorce[kolumny[k]], 0, kolumny[k] == 4 ? 255 : 0)) << k;
         EXPECT_EQ(plyta->komorka(165 + k), O16(int(cisnienia[wiersze[k]] * 10), 0, wiersze[k] == 4 ? 255 : 0)) << k;
@@ -352,10 +362,16 @@ TEST_F(CisnienieVx, ZleEchoZatrzymujeZapisBezRozkazu0IOdczytu)
     const sim::KomorkaEE przed173 = plyta->komorka(173);
     const qsizetype od = RamkiAnalizatora().size();
     dlg->Command2_Click();
-    const QList<QPair<int, int>> oczekiwane{{19, 160}, {19, 165}, {19, 170}, {19, 171}, {19, 172}, {17, 62}};
-    EXPECT_EQ(Kody(od), oczekiwane);
+    const QList<QPair<int, int>> zapisy{{19, 160}, {19, 165}, {19, 170}, {19, 171}, {19, 172}};
+    const auto kody = Kody(od);
+    EXPECT_EQ(kody.mid(0, 5), zapisy);
+    // The cell not confirmed is read back; no empty order follows.
+    EXPECT_TRUE(kody.contains(qMakePair(17, 172)));
+    EXPECT_FALSE(kody.contains(qMakePair(0, 0)));
+    EXPECT_EQ(kody.last(), qMakePair(17, 62));
     ASSERT_EQ(komunikaty.komunikaty.size(), 1);
-    EXPECT_EQ(komunikaty.komunikaty[0].tekst, TekstBleduKomorkiCisnienia(172, QStringLiteral("txtSignal1(1)")));
+    EXPECT_TRUE(
+        komunikaty.komunikaty[0].tekst.startsWith(TekstBleduKomorkiCisnienia(172, QStringLiteral("txtSignal1(1)"))));
     EXPECT_EQ(komunikaty.komunikaty[0].ikona, core::Ikona::Krytyczna);
     EXPECT_EQ(plyta->komorka(173), przed173);
     EXPECT_FALSE(core::stan.gZajety);

@@ -278,7 +278,8 @@ TEST_F(KalibracjaOknaIR, ZleEchoPowtarzaPytaIPrzerwanieKonczyNiepowodzeniem)
             }
         if (p.koniec == KoniecKalibracji::BladAktywnej) {
             // Never success: the failure box names the cell; nothing after it is written.
-            EXPECT_EQ(Teksty().last(), T("TxtMsg_059") + QStringLiteral("\n\n") + T("TxtIRC_002") + QStringLiteral(" 800"));
+            EXPECT_EQ(Teksty().last(), T("TxtMsg_059") + QStringLiteral("\n\n") + T("TxtIRC_002") + QStringLiteral(" 800")
+                                           + TekstPoUsunieciuZera(true, true, false));
             EXPECT_EQ(Zapisy().last(), QStringLiteral("19:800"));
             EXPECT_FALSE(Teksty().contains(T("TxtMsg_058")));
             // The record holds the rows confirmed before it: 0..31.
@@ -412,6 +413,37 @@ TEST_F(KalibracjaOknaIR, PunktyZPlytyDoWierszyOkna)
     }
 }
 
+// A failure after the zero removal says the board's zero is gone and which
+// of the points, the date and the curve reached the board.
+TEST_F(KalibracjaOknaIR, BladPoUsunieciuZeraMowiCoPlytaTrzyma)
+{
+    struct Przypadek {
+        const char* nazwa;
+        int komorka;
+        bool punkty, data;
+    };
+    for (const Przypadek& p : {Przypadek{"points", 20, false, false}, Przypadek{"date", 1, true, false},
+                               Przypadek{"curve", 900, true, true}}) {
+        SCOPED_TRACE(p.nazwa);
+        Usterka u;
+        u.rodzaj = RodzajUsterki::Cisza;
+        u.komorka = p.komorka;
+        u.rozkaz = 19;
+        plyta->usterki = {u};
+        komunikaty.komunikaty.clear();
+        ASSERT_EQ(Kalibruj(), KoniecKalibracji::BladAktywnej);
+        const QString ostatni = Teksty().last();
+        EXPECT_TRUE(ostatni.contains(T("TxtIRC_008"))) << ostatni.toStdString();
+        EXPECT_TRUE(ostatni.endsWith(TekstPoUsunieciuZera(p.punkty, p.data, false))) << ostatni.toStdString();
+        EXPECT_TRUE(ostatni.contains(T("TxtIRC_010") + QLatin1Char(' '))) << ostatni.toStdString();
+        EXPECT_EQ(ostatni.contains(T("TxtIRC_009")), p.punkty) << ostatni.toStdString();
+        plyta->usterki.clear();
+        link::stan.gOffLine = false;
+    }
+    // The board's zero removal itself failing says nothing of the kind.
+    EXPECT_FALSE(TekstPoUsunieciuZera(true, true, true).contains(T("TxtIRC_010")));
+}
+
 TEST_F(KalibracjaOknaIR, ZerowanieBezOdpowiedziKonczyPrzedPunktami)
 {
     Usterka u;
@@ -423,5 +455,6 @@ TEST_F(KalibracjaOknaIR, ZerowanieBezOdpowiedziKonczyPrzedPunktami)
     EXPECT_EQ(Zapisy(), (QStringList{QStringLiteral("20"), QStringLiteral("20")}));
     EXPECT_TRUE(Teksty().last().startsWith(T("TxtMsg_059") + QStringLiteral("\n\n") + T("TxtIRC_007")))
         << Teksty().last().toStdString();
+    EXPECT_FALSE(Teksty().last().contains(T("TxtIRC_008"))) << "the zero is still there";
     EXPECT_EQ(LiniePliku(Rekord()).size(), 32);
 }

@@ -225,7 +225,8 @@ TEST_F(SilnikModulu, PrzepelnienieLicznikaWyjsciemBledu)
         {"point gas cell", 20, "KalibrujSensorIR", KoniecKalibracji::BladProgramu, bladKalibracji},
         {"date cell", 1, "KalibrujSensorIR", KoniecKalibracji::BladProgramu, bladKalibracji},
         {"active curve", 800, "OdeslijTabeleKalibracyjna", KoniecKalibracji::BladAktywnej,
-         T("TxtMsg_p_059") + QStringLiteral("\n\n") + T("TxtIRC_002") + QStringLiteral(" 800")},
+         T("TxtMsg_p_059") + QStringLiteral("\n\n") + T("TxtIRC_002") + QStringLiteral(" 800")
+             + TekstPoUsunieciuZera(true, true, false)},
         {"factory curve", 600, "KalibrujSensorIR", KoniecKalibracji::BladProgramu, bladKalibracji},
     };
     for (const Przypadek& p : przypadki) {
@@ -256,6 +257,29 @@ TEST_F(SilnikModulu, PrzepelnienieLicznikaWyjsciemBledu)
         komunikaty.odpowiedzi.append(Odpowiedz::Nie);
     Kalibruj();
     EXPECT_EQ(LiniePliku(Rekord()).size(), 30 + 32);
+}
+
+// A failure after the zero removal says the board's zero is gone and which
+// of the points, the date and the curve reached the board.
+TEST_F(SilnikModulu, BladPoUsunieciuZeraMowiCoPlytaTrzyma)
+{
+    struct Przypadek {
+        const char* nazwa;
+        int komorka;
+        bool punkty, data;
+    };
+    for (const Przypadek& p : {Przypadek{"points", 20, false, false}, Przypadek{"date", 1, true, false},
+                               Przypadek{"curve", 900, true, true}}) {
+        SCOPED_TRACE(p.nazwa);
+        Przygotuj();
+        Usterka_(RodzajUsterki::Cisza, p.komorka, 19);
+        komunikaty.odpowiedzi = {Odpowiedz::Tak};
+        ASSERT_EQ(Kalibruj(), KoniecKalibracji::BladAktywnej) << Teksty().join(QLatin1Char('|')).toStdString();
+        const QString ostatni = Teksty().last();
+        EXPECT_TRUE(ostatni.startsWith(T("TxtMsg_p_059"))) << ostatni.toStdString();
+        EXPECT_TRUE(ostatni.endsWith(TekstPoUsunieciuZera(p.punkty, p.data, false))) << ostatni.toStdString();
+        EXPECT_EQ(ostatni.contains(T("TxtIRC_009")), p.punkty) << ostatni.toStdString();
+    }
 }
 
 TEST_F(SilnikModulu, NiepowodzeniaKoncza)

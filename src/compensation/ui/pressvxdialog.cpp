@@ -558,12 +558,11 @@ void frmPressAtm_vx2::ZapiszTabele()
                 Krok();
         });
     }
-    if (wynik.blad) {
-        const ZapisKomorkiCisnienia& z = plan[std::size_t(*wynik.blad)];
+    if (!wynik.zweryfikowany()) {
         core::stan.gZajety = false;
         Odswiez();
         BezZapisu();
-        MsgBox(TekstBleduKomorkiCisnienia(z.komorka, z.pole), Przyciski::OK, Ikona::Krytyczna);
+        MsgBox(TekstNieudanegoZapisuTabeli(wynik, plan), Przyciski::OK, Ikona::Krytyczna);
         PokazTabeleCisnienia();
         return;
     }

@@ -193,21 +193,26 @@ std::optional<WpisKomorki> CzytajWpisKomorki(const QString& komorka, const std::
     return wpis;
 }
 
-std::optional<link::WynikZapisuKomorki> ZapiszKomorkeEE(quint8 adres, const WpisKomorki& wpis)
+std::optional<link::WynikZapisuKomorki> ZapiszKomorkeEE(quint8 adres, const WpisKomorki& wpis,
+                                                       link::ZebraneBledy* bledy)
 {
     if (!AdresModulowy(adres))
         return std::nullopt;
     link::WynikZapisuKomorki wynik;
     {
+        // The write and its read-backs are one operation with one message.
+        const link::CichaPraca cicha;
         link::PrzypietyAdres przypiety(adres);
         wynik = link::ZapiszKomorkeZOdczytem(wpis.komorka, wpis.bajty);
+        if (bledy)
+            *bledy = cicha.bledy();
     }
     if (wynik.stan != link::StanZapisuKomorki::NiePotwierdzony && wpis.komorka < kLiczbaKomorekEE)
         UstawKomorkeObrazu(stanPamieci.gObrazEE, wpis.komorka, wynik.odczytane);
     return wynik;
 }
 
-QString TekstZapisuKomorki(const link::WynikZapisuKomorki& wynik)
+QString TekstZapisuKomorki(const link::WynikZapisuKomorki& wynik, const link::ZebraneBledy& bledy)
 {
     switch (wynik.stan) {
     case link::StanZapisuKomorki::Zweryfikowany:
@@ -221,7 +226,11 @@ QString TekstZapisuKomorki(const link::WynikZapisuKomorki& wynik)
     case link::StanZapisuKomorki::NiePotwierdzony:
         break;
     }
-    return core::Tekst("txtFlashEE_011");
+    QString tekst = core::Tekst("txtFlashEE_011");
+    const QString lacze = link::TekstBledowLacza(bledy);
+    if (!bledy.bezBledow() && !lacze.isEmpty())
+        tekst += QStringLiteral("\n\n") + lacze;
+    return tekst;
 }
 
 WynikZapisuPlikuEE ZapiszObrazEEDoPliku(quint8 adres)

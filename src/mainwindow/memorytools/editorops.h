@@ -56,11 +56,13 @@ std::optional<WpisKomorki> CzytajWpisKomorki(const QString& komorka, const std::
 // order between; a second read-back when the first got no answer). Whatever
 // was read back is what the module holds: a cell 0..1023 of gObrazEE takes
 // it, written or not, so the grid never shows other bytes than the module's.
-// nullopt for an address that is no module's (nothing sent).
-std::optional<link::WynikZapisuKomorki> ZapiszKomorkeEE(quint8 adres, const WpisKomorki& wpis);
-// The message for that outcome: verified; not written (and what the module
-// holds); not confirmed (no answer to the read-back).
-QString TekstZapisuKomorki(const link::WynikZapisuKomorki& wynik);
+// nullopt for an address that is no module's (nothing sent). Quiet: the
+// transport's messages are counted into `bledy` (when given) for the one box.
+std::optional<link::WynikZapisuKomorki> ZapiszKomorkeEE(quint8 adres, const WpisKomorki& wpis,
+                                                       link::ZebraneBledy* bledy = nullptr);
+// The one message for that outcome: verified; not written (and what the
+// module holds); not confirmed (no answer to the read-back), with the link's counts.
+QString TekstZapisuKomorki(const link::WynikZapisuKomorki& wynik, const link::ZebraneBledy& bledy = {});
 
 struct WynikZapisuPlikuEE {
     enum class Stan { Zapisany, BrakNumeru, BladPliku, Czesciowy };

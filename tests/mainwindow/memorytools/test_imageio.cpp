@@ -281,6 +281,26 @@ TEST_F(ObrazWModule, ZapisJednejKomorki)
     EXPECT_FALSE(ZapiszKomorkeEE(0, {7, {9, 9, 9, 9}}));
 }
 
+// The port gone: the write and its read-backs show no box of their own; the
+// one message says the cell is not confirmed and why.
+TEST_F(ObrazWModule, ZapisKomorkiBezPortuToJedenKomunikat)
+{
+    using vx::link::StanZapisuKomorki;
+    vx::link::BiezaceLacze().ZamknijPort();
+    port.otwieralny = false;
+    komunikaty.komunikaty.clear();
+    vx::link::ZebraneBledy bledy;
+    const auto w = ZapiszKomorkeEE(5, {5, {1, 2, 3, 0}}, &bledy);
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->stan, StanZapisuKomorki::NiePotwierdzony);
+    EXPECT_TRUE(komunikaty.komunikaty.isEmpty()) << komunikaty.tekstyKomunikatow().join(QLatin1Char('|')).toStdString();
+    EXPECT_GT(bledy.nieotwarty, 0);
+    const QString tekst = TekstZapisuKomorki(*w, bledy);
+    EXPECT_TRUE(tekst.startsWith(vx::core::Tekst("txtFlashEE_011")));
+    EXPECT_TRUE(tekst.contains(vx::core::Tekst("TxtLink_005"))) << tekst.toStdString();
+    port.otwieralny = true;
+}
+
 TEST_F(ObrazWModule, KopiaIPrzywracanieMajaWlasnyBuforIIdaDoSwojegoSlotu)
 {
     vx::sim::Modul* szosty = WstawModul(6, vx::test::ModulTestowy(48, 0, 6), false);

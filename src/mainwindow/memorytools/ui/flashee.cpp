@@ -423,9 +423,10 @@ void frmFlashEE::btnSaveEE_Click()
                                        m_txtEEData[3]->text()};
     const auto wpis = CzytajWpisKomorki(m_txtEEAddr->text(), bajty, hex);
     std::optional<link::WynikZapisuKomorki> wynik;
+    link::ZebraneBledy bledy;
     if (wpis) {
         PracaOkna praca(this, m_trwa);
-        wynik = ZapiszKomorkeEE(link::AdresModulu(), *wpis);
+        wynik = ZapiszKomorkeEE(link::AdresModulu(), *wpis, &bledy);
     }
     if (!wynik) {
         MsgBox(core::Tekst("txtFlashEE_008"), Przyciski::OK, Ikona::Krytyczna, Podpis());
@@ -438,7 +439,7 @@ void frmFlashEE::btnSaveEE_Click()
         m_model->zmienionaKomorka(wpis->komorka);
     }
     const bool udany = wynik->stan == link::StanZapisuKomorki::Zweryfikowany;
-    MsgBox(TekstZapisuKomorki(*wynik), Przyciski::OK, udany ? Ikona::Informacja : Ikona::Krytyczna, Podpis());
+    MsgBox(TekstZapisuKomorki(*wynik, bledy), Przyciski::OK, udany ? Ikona::Informacja : Ikona::Krytyczna, Podpis());
 }
 
 } // namespace vx::mainwindow

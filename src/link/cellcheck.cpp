@@ -1,0 +1,143 @@
+#include "link/cellcheck.h"
+
+#include "core/state.h"
+#include "link/orders.h"
+#include "link/state.h"
+#include "link/transport.h"
+
+#include <QSet>
+#include <QStringList>
+
+#include <algorithm>
+
+namespace vx::link {
+
+QList<int> WynikSprawdzenia::watpliwe() const
+{
+    QList<int> wszystkie = rozne + bezOdczytu + niesprawdzone;
+    std::sort(wszystkie.begin(), wszystkie.end());
+    wszystkie.erase(std::unique(wszystkie.begin(), wszystkie.end()), wszystkie.end());
+    return wszystkie;
+}
+
+namespace {
+
+enum class Odczyt { Zgodny, Rozny, BezOdpowiedzi };
+
+Odczyt Czytaj(const KomorkaDoSprawdzenia& k)
+{
+    CzytajEE(k.komorka);
+    if (!OstatniaWymianaUdana() || stan.gOffLine)
+        return Odczyt::BezOdpowiedzi;
+    const auto& s = stan.gSlowoEE;
+    const bool zgodny = s[1] == k.bajty[0] && s[2] == k.bajty[1] && s[3] == k.bajty[2] && s[4] == k.bajty[3];
+    return zgodny ? Odczyt::Zgodny : Odczyt::Rozny;
+}
+
+} // namespace
+
+WynikSprawdzenia SprawdzKomorki(const QList<KomorkaDoSprawdzenia>& komorki)
+{
+    WynikSprawdzenia wynik;
+    const CichaPraca cicha;
+    int bezOdpowiedziZRzedu = 0;
+    const auto utracone = [&] { return cicha.bledy().nieotwarty > 0 || bezOdpowiedziZRzedu >= kLimitBezOdczytuZRzedu; };
+    QList<KomorkaDoSprawdzenia> doPowtorzenia;
+    for (qsizetype i = 0; i < komorki.size(); ++i) {
+        const KomorkaDoSprawdzenia& k = komorki[i];
+        if (utracone()) {
+            wynik.laczeUtracone = cicha.bledy().nieotwarty > 0;
+            for (qsizetype j = i; j < komorki.size(); ++j)
+                wynik.niesprawdzone.append(komorki[j].komorka);
+            return wynik;
+        }
+        switch (Czytaj(k)) {
+        case Odczyt::BezOdpowiedzi:
+            wynik.bezOdczytu.append(k.komorka);
+            ++bezOdpowiedziZRzedu;
+            continue;
+        case Odczyt::Rozny:
+            wynik.rozne.append(k.komorka);
+            break;
+        case Odczyt::Zgodny:
+            if (!k.potwierdzonaEchem)
+                doPowtorzenia.append(k);
+            break;
+        }
+        bezOdpowiedziZRzedu = 0;
+    }
+    for (qsizetype i = 0; i < doPowtorzenia.size(); ++i) {
+        const KomorkaDoSprawdzenia& k = doPowtorzenia[i];
+        if (utracone()) {
+            wynik.laczeUtracone = cicha.bledy().nieotwarty > 0;
+            for (qsizetype j = i; j < doPowtorzenia.size(); ++j)
+                wynik.niesprawdzone.append(doPowtorzenia[j].komorka);
+            break;
+        }
+        switch (Czytaj(k)) {
+        case Odczyt::BezOdpowiedzi:
+            wynik.bezOdczytu.append(k.komorka);
+            ++bezOdpowiedziZRzedu;
+            break;
+        case Odczyt::Rozny:
+            wynik.rozne.append(k.komorka);
+            bezOdpowiedziZRzedu = 0;
+            break;
+        case Odczyt::Zgodny:
+            bezOdpowiedziZRzedu = 0;
+            break;
+        }
+    }
+    return wynik;
+}
+
+QList<KomorkaDoSprawdzenia> KomorkiDoOdczytu(const QList<KomorkaDoSprawdzenia>& zapisane)
+{
+    QList<KomorkaDoSprawdzenia> wybrane;
+    QSet<quint32> wczesniejsze;
+    for (const KomorkaDoSprawdzenia& k : zapisane) {
+        const quint32 bajty = quint32(k.bajty[0]) | quint32(k.bajty[1]) << 8 | quint32(k.bajty[2]) << 16
+                              | quint32(k.bajty[3]) << 24;
+        if (!k.potwierdzonaEchem || wczesniejsze.contains(bajty))
+            wybrane.append(k);
+        wczesniejsze.insert(bajty);
+    }
+    return wybrane;
+}
+
+QString ListaKomorek(QList<int> komorki)
+{
+    std::sort(komorki.begin(), komorki.end());
+    QStringList czesci;
+    for (qsizetype i = 0; i < komorki.size();) {
+        qsizetype j = i;
+        while (j + 1 < komorki.size() && komorki[j + 1] == komorki[j] + 1)
+            ++j;
+        if (j - i >= 2)
+            czesci.append(QString::number(komorki[i]) + QLatin1Char('-') + QString::number(komorki[j]));
+        else
+            for (qsizetype k = i; k <= j; ++k)
+                czesci.append(QString::number(komorki[k]));
+        i = j + 1;
+    }
+    return czesci.join(QStringLiteral(", "));
+}
+
+void DodajLinieSprawdzenia(QString& tekst, const WynikSprawdzenia& wynik)
+{
+    const auto linia = [&tekst](const QString& etykieta, const QList<int>& komorki) {
+        if (!komorki.isEmpty())
+            tekst += QLatin1Char('\n') + etykieta + QLatin1Char(' ') + ListaKomorek(komorki);
+    };
+    linia(core::Tekst("TxtBrd_009"), wynik.rozne);
+    linia(core::Tekst("TxtBrd_010"), wynik.bezOdczytu + wynik.niesprawdzone);
+}
+
+void DodajBledyLacza(QString& tekst, const ZebraneBledy& bledy)
+{
+    const QString lacze = TekstBledowLacza(bledy);
+    if (!bledy.bezBledow() && !lacze.isEmpty())
+        tekst += QStringLiteral("\n\n") + lacze;
+}
+
+} // namespace vx::link
