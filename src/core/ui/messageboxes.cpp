@@ -1,6 +1,8 @@
 #include "core/ui/messageboxes.h"
 
 #include <QApplication>
+#include <QGridLayout>
+#include <QSpacerItem>
 #include <QInputDialog>
 #include <QMessageBox>
 
@@ -66,11 +68,25 @@ Odpowiedz Odpowiedz_(int przycisk, Przyciski p)
 }
 } // namespace
 
+std::unique_ptr<QMessageBox> OknoKomunikatu(const Komunikat& k, QWidget* rodzic)
+{
+    auto box = std::make_unique<QMessageBox>(Ikona_(k.ikona), k.tytul.isEmpty() ? QApplication::applicationName() : k.tytul,
+                                             k.tekst, Przyciski_(k.przyciski), rodzic);
+    // The title bar holds the title in a bold face beside the window's
+    // icon and buttons.
+    QFont pogrubiona = box->font();
+    pogrubiona.setBold(true);
+    const int tytul = QFontMetrics(pogrubiona).horizontalAdvance(box->windowTitle()) + 140;
+    if (auto* siatka = qobject_cast<QGridLayout*>(box->layout()))
+        siatka->addItem(new QSpacerItem(tytul, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), siatka->rowCount(), 0, 1,
+                        siatka->columnCount());
+    return box;
+}
+
 Odpowiedz OknaKomunikatow::pokaz(const Komunikat& k)
 {
-    QMessageBox box(Ikona_(k.ikona), k.tytul.isEmpty() ? QApplication::applicationName() : k.tytul, k.tekst,
-                    Przyciski_(k.przyciski), QApplication::activeWindow());
-    return Odpowiedz_(box.exec(), k.przyciski);
+    const auto box = OknoKomunikatu(k, QApplication::activeWindow());
+    return Odpowiedz_(box->exec(), k.przyciski);
 }
 
 QString OknaKomunikatow::zapytaj(const Zapytanie& z)
