@@ -19,6 +19,7 @@
 #include <QAbstractBarSeries>
 #include <QApplication>
 #include <QTimer>
+#include <QElapsedTimer>
 #include <QBarSet>
 #include <QChart>
 #include <QCheckBox>
@@ -334,10 +335,12 @@ TEST_F(OknoRaportuTest, PytanieImportuPrzyjmujeWpisywanieGdyTrwaPostep)
 
     int pytan = 0;
     int zablokowanych = 0;
+    QElapsedTimer zegar;
     QTimer odpowiedz;
     QObject::connect(&odpowiedz, &QTimer::timeout, [&] {
         auto* q = qobject_cast<frmReportOnFlowQuestion*>(QApplication::activeModalWidget());
-        if (!q || !q->isVisible())
+        // Wait (with a generous deadline) for the question to come up active.
+        if (!q || !q->isVisible() || (!q->isActiveWindow() && !zegar.hasExpired(10000)))
             return;
         EXPECT_TRUE(q->isActiveWindow());
         odpowiedz.stop();
@@ -349,9 +352,11 @@ TEST_F(OknoRaportuTest, PytanieImportuPrzyjmujeWpisywanieGdyTrwaPostep)
         EXPECT_EQ(QApplication::focusWidget(), q->Text1());
         QTest::keyClicks(q->Text1(), pytan == 1 ? QStringLiteral("0.5") : QStringLiteral("0.25"));
         QTest::mouseClick(q->Command1(), Qt::LeftButton);
+        zegar.restart();
         odpowiedz.start(5);
     });
     odpowiedz.start(5);
+    zegar.start();
     okno.Command1_Click();
     odpowiedz.stop();
     frmReportBasedOnFlow::CzasDoPostepuMs() = 400;
