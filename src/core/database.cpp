@@ -528,6 +528,14 @@ WynikKopii KopiaBazy(Baza& baza, const QString& katalog)
     return wynik;
 }
 
+namespace {
+CichyDziennikZapytan* gCichyDziennik = nullptr;
+} // namespace
+
+CichyDziennikZapytan::CichyDziennikZapytan() : m_poprzedni(gCichyDziennik) { gCichyDziennik = this; }
+
+CichyDziennikZapytan::~CichyDziennikZapytan() { gCichyDziennik = m_poprzedni; }
+
 bool ZapiszZapytanie(const QString& tekst)
 {
     QSaveFile plik(stan.gKatalogDanych + QLatin1Char('/') + kPlikZapytania);
@@ -537,7 +545,10 @@ bool ZapiszZapytanie(const QString& tekst)
         ok = plik.write(dane) == dane.size() && plik.commit();
     }
     if (!ok) {
-        MsgBox(QStringLiteral("Cos nie tak z dostepem do pliku"), Przyciski::OK, Ikona::Informacja);
+        if (gCichyDziennik)
+            ++gCichyDziennik->m_nieudane;
+        else
+            MsgBox(QStringLiteral("Cos nie tak z dostepem do pliku"), Przyciski::OK, Ikona::Informacja);
         return false;
     }
     return true;

@@ -178,6 +178,24 @@ WynikKopii KopiaBazy(Baza& baza, const QString& katalog);
 inline const QString kPlikZapytania = QStringLiteral("zapytanie.txt");
 bool ZapiszZapytanie(const QString& tekst);
 
+// While one lives, a query log that cannot be written shows no box: a long
+// operation (an import of many files) says it once in its summary.
+class CichyDziennikZapytan {
+public:
+    CichyDziennikZapytan();
+    ~CichyDziennikZapytan();
+    CichyDziennikZapytan(const CichyDziennikZapytan&) = delete;
+    CichyDziennikZapytan& operator=(const CichyDziennikZapytan&) = delete;
+
+    // Writes that failed while it lived.
+    int Nieudane() const { return m_nieudane; }
+
+private:
+    friend bool ZapiszZapytanie(const QString& tekst);
+    CichyDziennikZapytan* m_poprzedni = nullptr;
+    int m_nieudane = 0;
+};
+
 // "The database cannot be opened" with the file's path and the reason.
 QString TekstBleduOtwarcia(const Baza& baza);
 

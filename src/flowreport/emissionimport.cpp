@@ -137,6 +137,9 @@ WynikImportuEmisji ImportEmisji::Importuj(const QString& katalog, const QStringL
 {
     using namespace core;
     WynikImportuEmisji wynik;
+    // No box per file or day: the summary says it all once, a query log that
+    // cannot be written included.
+    const core::CichyDziennikZapytan dziennik;
     {
         const Flaga import(m_import);
         stan.gPrzerwanoImport = false;
@@ -164,7 +167,7 @@ WynikImportuEmisji ImportEmisji::Importuj(const QString& katalog, const QStringL
         ZapisDoby zapis(baza);
         if (!nowe.isEmpty() && !zapis.Gotowy()) {
             // The table lacks a column: no day can be stored.
-            MsgBox(Tekst("frmRFlow_048"), Przyciski::OK, Ikona::Krytyczna, Tekst("frmRFlow_013"));
+            wynik.bladDoby = true;
             ZapiszZapytanie(TekstInsertuEmisji());
             for (const QString& nazwa : nowe)
                 wynik.nieudane << Nieudany(nazwa, zapis.Blad());
@@ -238,8 +241,9 @@ WynikImportuEmisji ImportEmisji::Importuj(const QString& katalog, const QStringL
                 m_pominieteWTymOtwarciu.insert(sciezka);
             }
             plik.Zamknij();
+            // The statement that failed goes to the log; the summary says it.
             if (!instrukcja.isEmpty()) {
-                MsgBox(Tekst("frmRFlow_048"), Przyciski::OK, Ikona::Krytyczna, Tekst("frmRFlow_013"));
+                wynik.bladDoby = true;
                 ZapiszZapytanie(instrukcja);
             }
 
@@ -262,6 +266,7 @@ WynikImportuEmisji ImportEmisji::Importuj(const QString& katalog, const QStringL
             }
         }
     }
+    wynik.dziennikNiezapisany = dziennik.Nieudane() > 0;
     KomunikatKoncowy(wynik, zDysku);
     return wynik;
 }
@@ -278,12 +283,23 @@ void ImportEmisji::KomunikatKoncowy(WynikImportuEmisji& wynik, bool zDysku)
                    QStringLiteral("Import raportów"));
     }
     QString dodatek;
+    if (wynik.bladDoby)
+        dodatek += QLatin1Char('\n') + Tekst("frmRFlow_048");
     if (wynik.pominieteRekordy > 0)
         dodatek += QLatin1Char('\n') + Tekst("TxtDb_005") + QLatin1Char(' ') + QString::number(wynik.pominieteRekordy);
     if (!wynik.nieudane.isEmpty())
         dodatek += QLatin1Char('\n') + Tekst("TxtDb_003") + QLatin1Char('\n') + wynik.nieudane.join(QLatin1Char('\n'));
+    if (wynik.dziennikNiezapisany)
+        dodatek += QLatin1Char('\n') + Tekst("TxtDb_010") + QLatin1Char(' ') + kPlikZapytania;
 
     stan.gPrzerwanoImport = false;
+    if (wynik.zaimportowane == 0 && !wynik.przerwany && !wynik.nieudane.isEmpty()) {
+        // Every new file failed: nothing was stored, and the end message
+        // must not read as if the files were in the database already.
+        MsgBox(Tekst("frmRFlow_020") + QStringLiteral(" 0\n") + Tekst("TxtDb_009") + dodatek, Przyciski::OK,
+               Ikona::Krytyczna, tytul);
+        return;
+    }
     if (wynik.zaimportowane == 0 && !wynik.przerwany) {
         MsgBox(Tekst("frmRFlow_021") + QStringLiteral("\n\n") + Tekst("frmRFlow_022") + dodatek, Przyciski::OK,
                Ikona::Informacja, tytul);

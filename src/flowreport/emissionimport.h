@@ -69,6 +69,8 @@ struct WynikImportuEmisji {
     bool przerwany = false;
     QStringList nieudane;     // files not stored, each with its reason
     int pominieteRekordy = 0; // records of the stored files skipped as damaged
+    bool bladDoby = false;    // a day could not be written
+    bool dziennikNiezapisany = false; // the query log could not be written
     bool przeladowano = false;
 };
 

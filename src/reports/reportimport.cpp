@@ -18,8 +18,6 @@ namespace vx::reports {
 
 namespace {
 
-const QString kBladWstawienia = QStringLiteral("Blad wstawienia rekordu");
-
 void WiazWiersz(core::InstrukcjaSqlite& insert, int pierwszy, double id, const QString& nazwaPliku,
                 const TekstyWierszaTabeli& t)
 {
@@ -222,6 +220,9 @@ WynikImportuRaportow ImportRaportow::Importuj(const QString& katalog)
             nowe << nazwa;
     }
 
+    // One summary at the end says everything: no box per file, and a query
+    // log that cannot be written is said there once.
+    const CichyDziennikZapytan dziennik;
     if (!nowe.isEmpty()) {
         Baza baza;
         if (!baza.Otworz()) {
@@ -231,7 +232,6 @@ WynikImportuRaportow ImportRaportow::Importuj(const QString& katalog)
         ZapisWierszy zapis(baza);
         if (!zapis.Gotowy()) {
             // The table lacks a column: no file can be stored.
-            MsgBox(kBladWstawienia);
             ZapiszZapytanie(TekstInsertuRaportu());
             for (const QString& nazwa : nowe)
                 wynik.nieudane << Nieudany(nazwa, zapis.BladPrzygotowania());
@@ -291,10 +291,10 @@ WynikImportuRaportow ImportRaportow::Importuj(const QString& katalog)
             if (koniec != KoniecPliku::Zapisany)
                 baza.Wycofaj();
             plik.Zamknij();
-            if (!instrukcja.isEmpty()) {
-                MsgBox(kBladWstawienia);
+            // The failing statement goes to the log; the summary names the
+            // file and the reason.
+            if (!instrukcja.isEmpty())
                 ZapiszZapytanie(instrukcja);
-            }
 
             switch (koniec) {
             case KoniecPliku::Zapisany:
@@ -323,10 +323,16 @@ WynikImportuRaportow ImportRaportow::Importuj(const QString& katalog)
         tekst += QStringLiteral("\nImport plikow dokonany! Howg!");
     else if (wynik.nieudane.isEmpty() && !wynik.przerwany)
         tekst += QStringLiteral("\nWszystkie pliki w katalogu sa juz zaimportowane do bazy.");
+    else
+        tekst += QLatin1Char('\n') + Tekst("TxtDb_009");
     if (wynik.przerwany)
         tekst += QLatin1Char('\n') + Tekst("TxtDb_004");
     if (!wynik.nieudane.isEmpty())
         tekst += QLatin1Char('\n') + Tekst("TxtDb_003") + QLatin1Char('\n') + wynik.nieudane.join(QLatin1Char('\n'));
+    if (dziennik.Nieudane() > 0) {
+        wynik.dziennikNiezapisany = true;
+        tekst += QLatin1Char('\n') + Tekst("TxtDb_010") + QLatin1Char(' ') + kPlikZapytania;
+    }
     wynik.komunikat = tekst;
     MsgBox(tekst, Przyciski::OK, Ikona::Informacja);
     return wynik;

@@ -63,6 +63,7 @@ struct WynikImportuRaportow {
     qint64 rekordy = 0;      // rows stored
     bool przerwany = false;
     QStringList nieudane;    // files not stored, each with its reason
+    bool dziennikNiezapisany = false; // the query log could not be written
     QString komunikat;       // the end message shown
 };
 
@@ -76,7 +77,9 @@ public:
     void UstawPoImporcie(std::function<void()> poImporcie) { m_poImporcie = std::move(poImporcie); }
 
     // Imports every report file of the folder whose name (letter case
-    // included) is not stored yet, in name order, and shows the end message.
+    // included) is not stored yet, in name order, and shows the end message:
+    // the only box of a run that got as far as storing, which names every
+    // file not stored with its reason and a query log that failed.
     WynikImportuRaportow Importuj(const QString& katalog);
 
 private:

@@ -75,6 +75,14 @@ core::WynikStruktury SprawdzStruktureBazy(ListyRaportow& listy)
     UstawNazwyKolumn();
     const WynikStruktury wynik = SprawdzStrukture(OpisTabeliRaportow(), k);
     listy.mStrukturaZmieniona = wynik.strukturaZmieniona;
+    if (wynik.stan != StanStruktury::BazaNiedostepna) {
+        // The grid counts and pages a serial's rows along this index; fails
+        // harmlessly while the table lacks the columns.
+        Baza baza;
+        if (baza.Otworz())
+            baza.Wykonaj(QStringLiteral("CREATE INDEX IF NOT EXISTS ") + kIndeksRaportow +
+                         QStringLiteral(" ON MMCReports ( SerialNo, ID_MMC_REP )"));
+    }
     return wynik;
 }
 

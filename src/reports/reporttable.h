@@ -13,6 +13,7 @@ namespace vx::reports {
 
 inline const QString kTabelaRaportow = QStringLiteral("MMCReports");
 inline const QString kKluczRaportow = QStringLiteral("ID_MMC_REP");
+inline const QString kIndeksRaportow = QStringLiteral("MMCReportsSerialId");
 constexpr int kLiczbaKolumnRaportow = 71; // NazwaPliku .. Tint
 
 // The 71 column names in table order: NazwaPliku, NrProtokolu, ..., Tint.
@@ -28,6 +29,7 @@ core::OpisTabeli OpisTabeliRaportow();
 // Structure check of MMCReports, run when the report window opens: a
 // complete table asks nothing; otherwise the backup question, the upgrade
 // and its messages. Sets listy.mStrukturaZmieniona when it starts an upgrade.
+// The table is indexed on (SerialNo, ID_MMC_REP), which the grid reads by.
 core::WynikStruktury SprawdzStruktureBazy(ListyRaportow& listy = stan.listy);
 
 // Reads the next identifier, the imported file names and the serial numbers.

@@ -4,6 +4,7 @@
 #include "core/ui/aboutbox.h"
 #include "core/ui/datepicker.h"
 #include "core/ui/folderchooser.h"
+#include "core/ui/messageboxes.h"
 #include "fixtures.h"
 #include "komunikaty_rejestrator.h"
 
@@ -16,6 +17,7 @@
 #include <QFileSystemModel>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
 #include <QTreeView>
@@ -265,4 +267,26 @@ TEST_F(MaleDialogi, KalendarzModalnyPustaListaBezDnia)
     });
     EXPECT_FALSE(frmKalendarz::Pokaz(nullptr, QPoint(10, 20)));
     EXPECT_TRUE(stan.gDataKalendarza.isEmpty());
+}
+
+TEST(OknoKomunikatu, TytulMiesciSieCalyNadKrotkimTekstem)
+{
+    // "Database empty" under "Programme database" was cut to "Prog…base".
+    const struct {
+        const char* tekst;
+        const char* tytul;
+    } przypadki[] = {{"Database empty", "Programme database"},
+                     {"OK?", "A title much longer than the text of its box, as some windows give"}};
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.tytul);
+        const auto box = vx::core::OknoKomunikatu(
+            {QString::fromLatin1(p.tekst), QString::fromLatin1(p.tytul), vx::core::Przyciski::OK, vx::core::Ikona::Informacja},
+            nullptr);
+        box->show();
+        QFont pogrubiona = box->font();
+        pogrubiona.setBold(true);
+        EXPECT_GT(box->width(), QFontMetrics(pogrubiona).horizontalAdvance(QString::fromLatin1(p.tytul)) + 100);
+        EXPECT_EQ(box->text(), QString::fromLatin1(p.tekst));
+        box->close();
+    }
 }

@@ -251,12 +251,13 @@ TEST_F(ImportEmisjiTest, NieudanaDobaLubPrzerwanieWycofujaCalyPlik)
     ASSERT_EQ(wynik.nieudane.size(), 2);
     EXPECT_TRUE(wynik.nieudane[0].startsWith(QStringLiteral("A.rp (")));
     EXPECT_EQ(wynik.nieudane[1], QStringLiteral("B'2.rp (") + Tekst("TxtDb_008") + QLatin1Char(')'));
-    ASSERT_EQ(m_komunikaty.komunikaty.size(), 3);
-    EXPECT_EQ(m_komunikaty.komunikaty[0].tekst, Tekst("frmRFlow_048"));
-    EXPECT_EQ(m_komunikaty.komunikaty[0].ikona, Ikona::Krytyczna);
-    EXPECT_EQ(m_komunikaty.komunikaty[1].tekst, QStringLiteral("Przerwano import"));
-    EXPECT_TRUE(m_komunikaty.komunikaty[2].tekst.startsWith(Tekst("frmRFlow_020") + QStringLiteral(" 0\n")));
-    EXPECT_TRUE(m_komunikaty.komunikaty[2].tekst.contains(QStringLiteral("\nA.rp (")));
+    // No box per failed day: the cancel and the summary, which says the day
+    // write failed and names the file.
+    ASSERT_EQ(m_komunikaty.komunikaty.size(), 2);
+    EXPECT_EQ(m_komunikaty.komunikaty[0].tekst, QStringLiteral("Przerwano import"));
+    EXPECT_TRUE(m_komunikaty.komunikaty[1].tekst.startsWith(Tekst("frmRFlow_020") + QStringLiteral(" 0\n")));
+    EXPECT_TRUE(m_komunikaty.komunikaty[1].tekst.contains(Tekst("frmRFlow_048")));
+    EXPECT_TRUE(m_komunikaty.komunikaty[1].tekst.contains(QStringLiteral("\nA.rp (")));
     const QString zapytanie = QString::fromUtf8(vx::test::CzytajPlik(SciezkaDanych(QStringLiteral("zapytanie.txt"))));
     EXPECT_TRUE(zapytanie.startsWith(QStringLiteral("INSERT INTO Emission ( ID_EM_MMC, NazwaPliku, SerialNo,")));
     EXPECT_TRUE(zapytanie.contains(QStringLiteral("'A.rp', 34412501.0, 20070512.0, 5.0,")));
@@ -358,6 +359,39 @@ TEST_F(ImportEmisjiTest, SzukanieNaNosnikachImportujeRazINieWchodziWSiebie)
     nowe.SzukajNosnikow();
     EXPECT_EQ(m_pytanie.pokazania.size(), 4);
     EXPECT_EQ(Kolumna(QStringLiteral("SELECT count(DISTINCT NazwaPliku) FROM Emission")), QStringList{QStringLiteral("3")});
+}
+
+TEST_F(ImportEmisjiTest, KazdyPlikNieudanyMowiZeNicNieZapisanoIPodajePliki)
+{
+    // A database that refuses every write (as a read-only one does); the
+    // query log cannot be written either.
+    Generuj(QDir(Folder()).filePath(QStringLiteral("A.rp")), QStringLiteral("34412501"), QDate(2007, 5, 11), 500);
+    Generuj(QDir(Folder()).filePath(QStringLiteral("B.rp")), QStringLiteral("34412501"), QDate(2007, 6, 11), 500);
+    Wykonaj(QStringLiteral("CREATE TRIGGER TylkoOdczyt BEFORE INSERT ON Emission BEGIN "
+                           "SELECT RAISE(ABORT, 'attempt to write a readonly database'); END"));
+    ASSERT_TRUE(QDir().mkpath(SciezkaDanych(QStringLiteral("zapytanie.txt"))));
+    ImportEmisji import(m_pytanie);
+    int przeladowania = 0;
+    import.UstawPrzeladowanie([&przeladowania] { ++przeladowania; });
+
+    const WynikImportuEmisji wynik = import.ImportujZKatalogu(Folder());
+
+    EXPECT_EQ(wynik.zaimportowane, 0);
+    EXPECT_EQ(Kolumna(QStringLiteral("SELECT count(*) FROM Emission")), QStringList{QStringLiteral("0")});
+    EXPECT_EQ(przeladowania, 0);
+    // One box: not "nothing new found", but nothing stored, the day write,
+    // each file with its reason once and the log said once.
+    ASSERT_EQ(m_komunikaty.komunikaty.size(), 1);
+    const QString tekst = m_komunikaty.komunikaty[0].tekst;
+    EXPECT_FALSE(tekst.contains(Tekst("frmRFlow_021"))) << tekst.toStdString();
+    EXPECT_FALSE(tekst.contains(Tekst("frmRFlow_022")));
+    EXPECT_TRUE(tekst.startsWith(Tekst("frmRFlow_020") + QStringLiteral(" 0\n") + Tekst("TxtDb_009")));
+    EXPECT_EQ(tekst.count(Tekst("frmRFlow_048")), 1);
+    EXPECT_EQ(tekst.count(QStringLiteral("\nA.rp (")), 1);
+    EXPECT_EQ(tekst.count(QStringLiteral("\nB.rp (")), 1);
+    EXPECT_EQ(tekst.count(QStringLiteral("attempt to write a readonly database")), 2);
+    EXPECT_EQ(tekst.count(Tekst("TxtDb_010")), 1);
+    EXPECT_EQ(m_komunikaty.komunikaty[0].ikona, Ikona::Krytyczna);
 }
 
 TEST_F(ImportEmisjiTest, BazaKtorejNieMoznaOtworzycJestNazwana)

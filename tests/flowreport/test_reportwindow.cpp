@@ -12,12 +12,14 @@
 #include "fixtures.h"
 #include "komunikaty_rejestrator.h"
 #include "pytanie_skryptowe.h"
+#include "baza_testowa.h"
 
 #include <gtest/gtest.h>
 
 #include <QAbstractBarSeries>
 #include <QApplication>
 #include <QTimer>
+#include <QElapsedTimer>
 #include <QBarSet>
 #include <QChart>
 #include <QCheckBox>
@@ -28,6 +30,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QPointer>
+#include <QProgressDialog>
+#include <QAbstractAxis>
+#include <QTest>
 
 using namespace vx::flowreport;
 using vx::core::Tekst;
@@ -88,7 +94,10 @@ TEST_F(OknoRaportuTest, PustaBazaDajeWidokKompaktowy)
     EXPECT_FALSE(okno.Frame4()->isHidden());
     okno.show();
     okno.Form_Resize();
-    EXPECT_EQ(okno.size(), QSize(vx::core::Twipy(&okno, 8000), vx::core::Twipy(&okno, 1500)));
+    // As wide as the folder box for a path and Close beside it need.
+    EXPECT_GE(okno.width(), vx::core::Twipy(&okno, 8000));
+    EXPECT_EQ(okno.height(), vx::core::Twipy(&okno, 1500));
+    EXPECT_TRUE(okno.rect().contains(okno.cmdClose()->geometry()));
     EXPECT_EQ(okno.Frame4()->pos(), QPoint(vx::core::Twipy(&okno, 100), vx::core::Twipy(&okno, 355)));
     EXPECT_EQ(okno.Text1()->text(), vx::core::stan.gKatalogDanych);
     EXPECT_EQ(okno.LiczbaRysowan(), 0);
@@ -246,4 +255,115 @@ TEST_F(OknoRaportuTest, TestIImportWypelniajaPustaBazeIPrzeladowujaOkno)
     EXPECT_EQ(okno.Combo4()->currentText(), QStringLiteral("34412501"));
     EXPECT_GE(okno.LiczbaRysowan(), 1);
     EXPECT_EQ(okno.Text1()->text(), vx::core::stan.gKatalogDanych);
+}
+
+TEST_F(OknoRaportuTest, PrzerysowanieUsuwaZdjeteOsie)
+{
+    WypelnijBaze();
+    frmReportBasedOnFlow okno;
+    ASSERT_TRUE(okno.Zaladowana());
+    // Axes taken off the chart come back to the window, which must delete
+    // them; the period and series changes of a session redraw many times.
+    QList<QPointer<QAbstractAxis>> zdjete;
+    for (QAbstractAxis* os : okno.Wykres()->axes())
+        zdjete << os;
+    ASSERT_EQ(zdjete.size(), 2);
+    for (int i = 0; i < 20; ++i) {
+        if (i % 2)
+            okno.chkSuma()->click();
+        else
+            okno.OdswiezRaport();
+    }
+    EXPECT_EQ(okno.LiczbaRysowan(), 21);
+    EXPECT_EQ(okno.Wykres()->axes().size(), 2);
+    EXPECT_EQ(okno.Wykres()->series().size(), 1);
+    for (const auto& os : zdjete)
+        EXPECT_TRUE(os.isNull());
+}
+
+TEST_F(OknoRaportuTest, PlikNieBedacyBazaDajeJednoOknoZNazwaIPowodem)
+{
+    ASSERT_TRUE(vx::test::ZapiszPlik(vx::core::SciezkaBazy(), QByteArray(4096, 'x')));
+    frmReportBasedOnFlow okno;
+    ASSERT_EQ(m_komunikaty.komunikaty.size(), 1);
+    const QString tekst = m_komunikaty.komunikaty[0].tekst;
+    EXPECT_TRUE(tekst.contains(QDir::toNativeSeparators(vx::core::SciezkaBazy()))) << tekst.toStdString();
+    EXPECT_TRUE(tekst.contains(QStringLiteral("not a database"))) << tekst.toStdString();
+    EXPECT_FALSE(okno.Zaladowana());
+    EXPECT_FALSE(okno.Frame4()->isHidden());
+    EXPECT_TRUE(okno.MSChart1()->isHidden());
+}
+
+TEST_F(OknoRaportuTest, NowaBazaToJednoOknoZTytulemIRamkaFolderuNaSciezke)
+{
+    // A new database: no Emission table yet.
+    ASSERT_TRUE(QFile::remove(vx::core::SciezkaBazy()));
+    m_komunikaty.komunikaty.clear();
+    frmReportBasedOnFlow okno;
+    ASSERT_EQ(m_komunikaty.komunikaty.size(), 1);
+    EXPECT_EQ(m_komunikaty.komunikaty[0].tekst, QStringLiteral("Database empty"));
+    EXPECT_EQ(m_komunikaty.komunikaty[0].tytul, QStringLiteral("Programme database"));
+
+    okno.show();
+    okno.Form_Resize();
+    // The folder box takes an ordinary path whole; Close stands beside the
+    // frame, inside the window.
+    const QString sciezka = QStringLiteral("C:\\Users\\Technician\\Documents\\Vexlor\\Cards");
+    EXPECT_GE(okno.Text1()->width(), okno.Text1()->fontMetrics().horizontalAdvance(sciezka));
+    EXPECT_TRUE(okno.Frame4()->geometry().contains(okno.Text1()->geometry().translated(okno.Frame4()->pos())));
+    const QRect zamknij = okno.cmdClose()->geometry();
+    EXPECT_FALSE(zamknij.intersects(okno.Frame4()->geometry()));
+    EXPECT_TRUE(okno.rect().contains(zamknij));
+    EXPECT_TRUE(okno.rect().contains(okno.Frame4()->geometry()));
+    for (auto* przycisk : okno.Frame4()->findChildren<QPushButton*>())
+        EXPECT_TRUE(okno.Frame4()->rect().contains(przycisk->geometry())) << przycisk->objectName().toStdString();
+}
+
+TEST_F(OknoRaportuTest, PytanieImportuPrzyjmujeWpisywanieGdyTrwaPostep)
+{
+    // Two files: the second question comes while the progress box of the
+    // first exists, which used to take the input from the question.
+    frmReportBasedOnFlow::CzasDoPostepuMs() = 0;
+    const QString karta = SciezkaDanych(QStringLiteral("karta"));
+    ASSERT_TRUE(QDir().mkpath(karta));
+    ASSERT_TRUE(GenerujLosowyRaport(karta));
+    ASSERT_TRUE(QFile::copy(QDir(karta).filePath(QStringLiteral("losowy.rp")), QDir(karta).filePath(QStringLiteral("m.rp"))));
+    frmReportBasedOnFlow okno;
+    okno.show();
+    okno.Text1()->setText(karta);
+    m_komunikaty.komunikaty.clear();
+
+    int pytan = 0;
+    int zablokowanych = 0;
+    QElapsedTimer zegar;
+    QTimer odpowiedz;
+    QObject::connect(&odpowiedz, &QTimer::timeout, [&] {
+        auto* q = qobject_cast<frmReportOnFlowQuestion*>(QApplication::activeModalWidget());
+        // Wait (with a generous deadline) for the question to come up active.
+        if (!q || !q->isVisible() || (!q->isActiveWindow() && !zegar.hasExpired(10000)))
+            return;
+        EXPECT_TRUE(q->isActiveWindow());
+        odpowiedz.stop();
+        ++pytan;
+        // No progress box is left to block the question, and the input
+        // goes where the user types: the cross-section box has the focus.
+        if (okno.Postep() && okno.Postep()->isVisible())
+            ++zablokowanych;
+        EXPECT_EQ(QApplication::focusWidget(), q->Text1());
+        QTest::keyClicks(q->Text1(), pytan == 1 ? QStringLiteral("0.5") : QStringLiteral("0.25"));
+        QTest::mouseClick(q->Command1(), Qt::LeftButton);
+        zegar.restart();
+        odpowiedz.start(5);
+    });
+    odpowiedz.start(5);
+    zegar.start();
+    okno.Command1_Click();
+    odpowiedz.stop();
+    frmReportBasedOnFlow::CzasDoPostepuMs() = 400;
+
+    EXPECT_EQ(pytan, 2);
+    EXPECT_EQ(zablokowanych, 0);
+    // Both files stored with the typed cross-sections.
+    EXPECT_EQ(vx::test::Kolumna(QStringLiteral("SELECT DISTINCT Przekroj FROM Emission ORDER BY Przekroj")),
+              (QStringList{QStringLiteral("0.25"), QStringLiteral("0.5")}));
 }

@@ -190,9 +190,9 @@ TEST_F(ImportRaportowTest, NieudanyInsertWycofujeCalyPlikINastepnyImportGoZapisu
     EXPECT_EQ(Wierszy(QStringLiteral("B.rp")), 0);
     ASSERT_EQ(wynik.nieudane.size(), 1);
     EXPECT_TRUE(wynik.nieudane[0].startsWith(QStringLiteral("B.rp (")));
-    ASSERT_EQ(m_komunikaty.komunikaty.size(), 2);
-    EXPECT_EQ(m_komunikaty.komunikaty[0].tekst, QStringLiteral("Blad wstawienia rekordu"));
-    const QString koniec = m_komunikaty.komunikaty[1].tekst;
+    // One box: the summary names the file and the reason.
+    ASSERT_EQ(m_komunikaty.komunikaty.size(), 1);
+    const QString koniec = m_komunikaty.komunikaty[0].tekst;
     EXPECT_TRUE(koniec.startsWith(QStringLiteral("Dodano 2\nImport plikow dokonany! Howg!\n")));
     EXPECT_TRUE(koniec.contains(vx::core::Tekst("TxtDb_003") + QStringLiteral("\nB.rp (")));
     const QString zapytanie = QString::fromUtf8(vx::test::CzytajPlik(SciezkaDanych(QStringLiteral("zapytanie.txt"))));
@@ -253,6 +253,36 @@ TEST_F(ImportRaportowTest, PotokNazwanyRpNieJestCzytany)
     EXPECT_EQ(ListujPlikiRP(Folder()), QStringList{QStringLiteral("A.rp")});
     EXPECT_EQ(ImportRaportow().Importuj(Folder()).dodane, 1);
     EXPECT_EQ(Pliki(), QStringList{QStringLiteral("A.rp")});
+}
+
+TEST_F(ImportRaportowTest, KazdyPlikNieudanyDajeJednoPodsumowanieZNazwamiIPowodami)
+{
+    // Every write refused as a read-only database refuses it, and the query
+    // log cannot be written (a folder stands where the file goes).
+    for (const char* nazwa : {"A.rp", "B.rp", "C.rp"})
+        Zapisz(QString::fromLatin1(nazwa), Plik(1, 20));
+    Wykonaj(QStringLiteral("CREATE TRIGGER TylkoOdczyt BEFORE INSERT ON MMCReports BEGIN "
+                           "SELECT RAISE(ABORT, 'attempt to write a readonly database'); END"));
+    ASSERT_TRUE(QDir().mkpath(SciezkaDanych(QStringLiteral("zapytanie.txt"))));
+
+    const WynikImportuRaportow wynik = ImportRaportow().Importuj(Folder());
+
+    EXPECT_EQ(wynik.dodane, 0);
+    EXPECT_TRUE(Pliki().isEmpty());
+    EXPECT_TRUE(wynik.dziennikNiezapisany);
+    ASSERT_EQ(wynik.nieudane.size(), 3);
+    // One box for the whole card: nothing stored, each file with its reason
+    // once, the log said once.
+    ASSERT_EQ(m_komunikaty.komunikaty.size(), 1);
+    const QString tekst = m_komunikaty.komunikaty[0].tekst;
+    EXPECT_TRUE(tekst.startsWith(QStringLiteral("Dodano 0\n") + vx::core::Tekst("TxtDb_009"))) << tekst.toStdString();
+    EXPECT_FALSE(tekst.contains(QStringLiteral("Wszystkie pliki w katalogu sa juz zaimportowane")));
+    for (const char* nazwa : {"A.rp", "B.rp", "C.rp"}) {
+        const QString wpis = QString::fromLatin1(nazwa) + QStringLiteral(" (");
+        EXPECT_EQ(tekst.count(wpis), 1) << nazwa;
+    }
+    EXPECT_EQ(tekst.count(QStringLiteral("attempt to write a readonly database")), 3);
+    EXPECT_EQ(tekst.count(vx::core::Tekst("TxtDb_010")), 1);
 }
 
 TEST_F(ImportRaportowTest, FolderBezRaportow)

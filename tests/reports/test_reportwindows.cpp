@@ -150,28 +150,74 @@ TEST_F(OknaRaportowTest, TypedSerialIsBoundAndNoRowGivesTheMessage)
     EXPECT_EQ(vx::test::Kolumna(QStringLiteral("SELECT COUNT(*) FROM MMCReports")), QStringList{QStringLiteral("1")});
 }
 
-TEST_F(OknaRaportowTest, ManyRowsAreFetchedAsTheGridScrolls)
+TEST_F(OknaRaportowTest, RowCountIsKnownAtOnceAndPagesAreReadOnDemandWithinABoundedCache)
 {
+    // Serial 9 on every id but multiples of 7 (serial 8), so pages of 9
+    // skip identifiers and the keyset must follow the serial's own rows.
+    QList<int> ids9;
     {
         vx::core::Baza baza;
         ASSERT_TRUE(baza.Otworz());
         ASSERT_TRUE(baza.Poczatek());
-        for (int i = 1; i <= 1300; ++i)
-            ASSERT_TRUE(baza.Wykonaj(QStringLiteral("INSERT INTO MMCReports (ID_MMC_REP, SerialNo) VALUES (?, ?)"),
-                                     {i, QStringLiteral("9")}));
+        for (int i = 1; i <= 12000; ++i) {
+            const bool dziewiec = i % 7 != 0;
+            ASSERT_TRUE(baza.Wykonaj(
+                QStringLiteral("INSERT INTO MMCReports (ID_MMC_REP, SerialNo, Czas) VALUES (?, ?, ?)"),
+                {i, dziewiec ? QStringLiteral("9") : QStringLiteral("8"), QStringLiteral("t%1").arg(i)}));
+            if (dziewiec)
+                ids9 << i;
+        }
         ASSERT_TRUE(baza.Zatwierdz());
     }
+    const int n = static_cast<int>(ids9.size());
+    const int strona = ModelSiatkiRaportow::kWierszyNaStrone;
+
     ModelSiatkiRaportow m;
-    ASSERT_TRUE(m.Zaladuj({12}, QStringLiteral("9")));
-    EXPECT_EQ(m.rowCount(), ModelSiatkiRaportow::kWierszyNaStrone);
-    int strony = 1;
-    while (m.canFetchMore(QModelIndex())) {
-        m.fetchMore(QModelIndex());
-        ++strony;
+    ASSERT_TRUE(m.Zaladuj({11}, QStringLiteral("9")));
+    // The scroll bar spans every row from the start; one page was read.
+    EXPECT_EQ(m.rowCount(), n);
+    EXPECT_EQ(m.Strony().OdczytanychStron(), 1);
+    EXPECT_FALSE(m.canFetchMore(QModelIndex()));
+
+    // A jump to the last row reads that page alone, counted back from the
+    // end; the rows before it are the right ones too.
+    EXPECT_EQ(m.data(m.index(n - 1, 0)).toString(), QString::number(ids9.last()));
+    EXPECT_EQ(m.data(m.index(n - 1, 1)).toString(), QStringLiteral("t%1").arg(ids9.last()));
+    EXPECT_EQ(m.Strony().OdczytanychStron(), 2);
+    // A jump into the middle, then its neighbours.
+    for (const int w : {n / 2, n / 2 - 1, n / 2 + strona, strona * 3 - 1, strona * 3, 1}) {
+        SCOPED_TRACE(w);
+        EXPECT_EQ(m.data(m.index(w, 0)).toString(), QString::number(ids9.at(w)));
+        EXPECT_EQ(m.data(m.index(w, 1)).toString(), QStringLiteral("t%1").arg(ids9.at(w)));
     }
-    EXPECT_EQ(m.rowCount(), 1300);
-    EXPECT_EQ(strony, 3);
-    EXPECT_EQ(m.data(m.index(1299, 0)).toString(), QStringLiteral("1300"));
+
+    // Scrolling through every row keeps at most the bounded number of pages.
+    for (int w = 0; w < n; ++w)
+        ASSERT_EQ(m.data(m.index(w, 0)).toString(), QString::number(ids9.at(w))) << w;
+    EXPECT_LE(m.Strony().StronWPamieci(), StronyRaportow::kStronWPamieci);
+    EXPECT_GT(m.Strony().OdczytanychStron(), StronyRaportow::kStronWPamieci);
+
+    // Another serial: its own count and rows.
+    ASSERT_TRUE(m.Zaladuj({11}, QStringLiteral("8")));
+    EXPECT_EQ(m.rowCount(), 12000 - n);
+    EXPECT_EQ(m.data(m.index(12000 - n - 1, 0)).toString(), QStringLiteral("11998"));
+    // Out of range is an empty cell, not a read.
+    EXPECT_EQ(m.data(m.index(12000 - n, 0)), QVariant());
+}
+
+TEST_F(OknaRaportowTest, FileThatIsNotADatabaseGivesOneBoxNamingIt)
+{
+    ASSERT_TRUE(vx::test::ZapiszPlik(vx::core::SciezkaBazy(), QByteArray(4096, 'x')));
+    rejestrator.komunikaty.clear();
+    frmReportBase okno;
+    ASSERT_EQ(rejestrator.komunikaty.size(), 1);
+    const QString tekst = rejestrator.komunikaty[0].tekst;
+    EXPECT_TRUE(tekst.contains(QDir::toNativeSeparators(vx::core::SciezkaBazy()))) << tekst.toStdString();
+    EXPECT_TRUE(tekst.contains(QStringLiteral("not a database"))) << tekst.toStdString();
+    EXPECT_EQ(okno.Model()->rowCount(), 0);
+    EXPECT_EQ(okno.Combo1()->count(), 0);
+    // The window stays usable.
+    EXPECT_TRUE(okno.Text1()->isEnabled());
 }
 
 TEST_F(OknaRaportowTest, GridSettingsSurviveClosingAndReopening)

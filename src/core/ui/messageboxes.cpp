@@ -79,12 +79,18 @@ void SzerokiNaTytul(QMessageBox& box)
 }
 } // namespace
 
+std::unique_ptr<QMessageBox> OknoKomunikatu(const Komunikat& k, QWidget* rodzic)
+{
+    auto box = std::make_unique<QMessageBox>(Ikona_(k.ikona), k.tytul.isEmpty() ? QApplication::applicationName() : k.tytul,
+                                             k.tekst, Przyciski_(k.przyciski), rodzic);
+    SzerokiNaTytul(*box);
+    return box;
+}
+
 Odpowiedz OknaKomunikatow::pokaz(const Komunikat& k)
 {
-    QMessageBox box(Ikona_(k.ikona), k.tytul.isEmpty() ? QApplication::applicationName() : k.tytul, k.tekst,
-                    Przyciski_(k.przyciski), QApplication::activeWindow());
-    SzerokiNaTytul(box);
-    return Odpowiedz_(box.exec(), k.przyciski);
+    const auto box = OknoKomunikatu(k, QApplication::activeWindow());
+    return Odpowiedz_(box->exec(), k.przyciski);
 }
 
 QString OknaKomunikatow::zapytaj(const Zapytanie& z)

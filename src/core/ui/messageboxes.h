@@ -3,7 +3,16 @@
 
 #include "core/messages.h"
 
+#include <memory>
+
+class QMessageBox;
+class QWidget;
+
 namespace vx::core {
+
+// The box of a message, wide enough to show its title whole (a short text
+// under a long title would cut it to "Prog…base").
+std::unique_ptr<QMessageBox> OknoKomunikatu(const Komunikat& komunikat, QWidget* rodzic);
 
 class OknaKomunikatow : public UslugaKomunikatow {
 public:

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace vx::flowreport {
@@ -105,10 +106,21 @@ void frmReportOnFlowQuestion::Command2_Click()
 
 void PytanieOknem::Zapytaj(const QString& komunikat, const QString& przekroj, bool pytajOSerial)
 {
+    if (m_przedPytaniem)
+        m_przedPytaniem();
     frmReportOnFlowQuestion okno(m_rodzic);
     okno.Label1()->setText(komunikat);
     okno.Text1()->setText(przekroj);
     okno.PokazSerial(pytajOSerial);
+    // The box the user types into first: the serial when it is asked for.
+    QLineEdit* pierwsze = pytajOSerial ? okno.Text2() : okno.Text1();
+    pierwsze->setFocus();
+    pierwsze->selectAll();
+    // On top and taking the keys once shown, whatever window was active.
+    QTimer::singleShot(0, &okno, [&okno] {
+        okno.raise();
+        okno.activateWindow();
+    });
     okno.exec();
 }
 

@@ -7,6 +7,9 @@
 
 #include <QDialog>
 
+#include <functional>
+#include <utility>
+
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -60,9 +63,12 @@ class PytanieOknem : public PytanieOPrzekroj {
 public:
     explicit PytanieOknem(QWidget* rodzic = nullptr) : m_rodzic(rodzic) {}
     void Zapytaj(const QString& komunikat, const QString& przekroj, bool pytajOSerial) override;
+    // Run before each showing (the window takes its progress box away).
+    void UstawPrzedPytaniem(std::function<void()> f) { m_przedPytaniem = std::move(f); }
 
 private:
     QWidget* m_rodzic;
+    std::function<void()> m_przedPytaniem;
 };
 
 } // namespace vx::flowreport

@@ -61,6 +61,12 @@ T* Kontrolka(QWidget* rodzic, const char* nazwa)
 
 } // namespace
 
+int& frmReportBasedOnFlow::CzasDoPostepuMs()
+{
+    static int ms = 400;
+    return ms;
+}
+
 std::function<QStringList()>& frmReportBasedOnFlow::KorzenieSzukania()
 {
     static std::function<QStringList()> korzenie;
@@ -150,6 +156,10 @@ frmReportBasedOnFlow::frmReportBasedOnFlow(QWidget* rodzic)
         UlozWnetrze(ramka);
 
     m_pytanie = std::make_unique<PytanieOknem>(this);
+    // The progress box is window-modal: shown by its own timer while the
+    // question waits, it would block the question. It goes before each
+    // question and comes back with the next progress report.
+    m_pytanie->UstawPrzedPytaniem([this] { delete m_postep; });
     m_import = std::make_unique<ImportEmisji>(*m_pytanie);
     m_import->UstawPostep([this](const reports::PostepImportu& p) { return PokazPostep(p); });
     m_import->UstawKorzenie([] {
@@ -206,6 +216,8 @@ void frmReportBasedOnFlow::UlozWnetrze(QGroupBox* ramka)
         if (!qobject_cast<QComboBox*>(m.w) && !qobject_cast<QLineEdit*>(m.w))
             r.setWidth(r.width() + szerszy);
         r.setHeight(std::max(r.height(), chce.height()));
+        if (m.w == m_text1)
+            r.setWidth(std::max(r.width(), SzerokoscSciezki()));
         m.w->setGeometry(r);
         if (m.projekt.left() >= poprzedni.right() || !poprzedni.isValid()) {
             przesuniecie = r.right() + 1 - (px(m.projekt.left()) + px(m.projekt.width()));
@@ -216,6 +228,17 @@ void frmReportBasedOnFlow::UlozWnetrze(QGroupBox* ramka)
     }
     ramka->setProperty("wysokoscWnetrza", dol + 6);
     ramka->setProperty("szerokoscWnetrza", prawa + px(90));
+}
+
+int frmReportBasedOnFlow::SzerokoscSciezki() const
+{
+    // Room for an ordinary folder path (about 40 characters), and for the
+    // data folder whole when it is longer, up to 80.
+    const QFontMetrics fm = m_text1->fontMetrics();
+    const int znak = fm.averageCharWidth();
+    const int ramki = m_text1->sizeHint().width() - fm.horizontalAdvance(QLatin1Char('x')) * 17;
+    const int sciezka = fm.horizontalAdvance(core::stan.gKatalogDanych) + std::max(ramki, 8);
+    return std::clamp(sciezka, znak * 46, znak * 80);
 }
 
 void frmReportBasedOnFlow::UstawTekstyJezyka()
@@ -241,17 +264,21 @@ void frmReportBasedOnFlow::Form_Load()
     m_zaladowana = false;
     m_text1->setText(core::stan.gKatalogDanych);
     UstawTekstyJezyka();
-    SprawdzStruktureBazy();
-    CzytajListyZBazy();
-    if (stan.listy.mLiczbaSeriali >= 1) {
+    const bool dostepna = SprawdzStruktureBazy().stan != core::StanStruktury::BazaNiedostepna;
+    // A file that is not a database: the check's box named it and the
+    // reason; the lists and the empty-table box would say it twice more.
+    if (dostepna)
+        CzytajListyZBazy();
+    if (dostepna && stan.listy.mLiczbaSeriali >= 1) {
         m_import->SzukajNosnikow();
         delete m_postep;
         WypelnijListy();
         m_zaladowana = true;
         OdswiezRaport();
     } else {
-        core::MsgBox(QStringLiteral("Database empty"), core::Przyciski::OK, core::Ikona::Informacja,
-                     QStringLiteral("Programme database"));
+        if (dostepna)
+            core::MsgBox(QStringLiteral("Database empty"), core::Przyciski::OK, core::Ikona::Informacja,
+                         QStringLiteral("Programme database"));
         for (QWidget* w : {static_cast<QWidget*>(m_wykres), static_cast<QWidget*>(m_frame1),
                            static_cast<QWidget*>(m_frame2), static_cast<QWidget*>(m_frame3)})
             w->setVisible(false);
@@ -437,9 +464,13 @@ void frmReportBasedOnFlow::OdswiezRaport()
 
 void frmReportBasedOnFlow::Rysuj(const RaportEmisji& r)
 {
+    // removeAllSeries deletes the series; an axis taken off the chart is
+    // handed back to us, so it is deleted here or it leaks at every redraw.
     m_chart->removeAllSeries();
-    for (QAbstractAxis* os : m_chart->axes())
+    for (QAbstractAxis* os : m_chart->axes()) {
         m_chart->removeAxis(os);
+        delete os;
+    }
 
     auto* serie = new QBarSeries;
     for (int c = 0; c < r.serie.size(); ++c) {
@@ -518,7 +549,7 @@ bool frmReportBasedOnFlow::PokazPostep(const reports::PostepImportu& p)
         m_postep = new QProgressDialog(core::Tekst("frmRFlow_013"), core::Tekst("Txt_Cancel"), 0, p.liczbaPlikow, this);
         m_postep->setObjectName(QStringLiteral("PostepImportu"));
         m_postep->setWindowModality(Qt::WindowModal);
-        m_postep->setMinimumDuration(400);
+        m_postep->setMinimumDuration(CzasDoPostepuMs());
     }
     m_postep->setMaximum(p.liczbaPlikow);
     m_postep->setLabelText(p.nazwa);
@@ -605,7 +636,10 @@ void frmReportBasedOnFlow::Form_Resize()
             ramka->showNormal();
         // The compact size is the form's; its frame adds its borders.
         const QSize obramowanie = ramka == this ? QSize(0, 0) : ramka->size() - size();
-        const QSize cel = QSize(px(u.okno.width()), px(u.okno.height())) + obramowanie;
+        // As wide as the folder box and Close beside it need.
+        const int potrzeba = px(u.ramka4.left()) + std::max(px(u.ramka4.width()), m_frame4->property("szerokoscWnetrza").toInt()) +
+                             px(100) + std::max(px(u.zamknij.width()), m_cmdClose->sizeHint().width()) + px(200);
+        const QSize cel = QSize(std::max(px(u.okno.width()), potrzeba), px(u.okno.height())) + obramowanie;
         if (ramka->size() != cel)
             ramka->resize(cel);
         ramka->move(std::max(0, (miejsce.width() - cel.width()) / 2), std::max(0, (miejsce.height() - cel.height()) / 2));
@@ -619,6 +653,13 @@ void frmReportBasedOnFlow::Form_Resize()
                                     {m_frame3, u.ramka3}, {m_frame4, u.ramka4}})
         ustaw(ramkaK, r, ramkaK->property("wysokoscWnetrza").toInt(), ramkaK->property("szerokoscWnetrza").toInt());
     ustaw(m_cmdClose, u.zamknij, m_cmdClose->sizeHint().height(), m_cmdClose->sizeHint().width());
+    // Close never sits on the folder box, which is as wide as a path needs.
+    const QRect ramka4 = m_frame4->geometry();
+    if (QRect zamknij = m_cmdClose->geometry(); zamknij.left() <= ramka4.right() + px(100) &&
+                                                zamknij.top() <= ramka4.bottom() && zamknij.bottom() >= ramka4.top()) {
+        zamknij.moveLeft(ramka4.right() + 1 + px(100));
+        m_cmdClose->setGeometry(zamknij);
+    }
     // Test sits under Close, in the margin the layout leaves below it.
     const QRect zamknij = m_cmdClose->geometry();
     m_command4->setGeometry(zamknij.left(), zamknij.bottom() + 1 + px(60), zamknij.width(), zamknij.height());

@@ -43,6 +43,8 @@ public:
     // The roots the drive search looks at (every mounted volume unless
     // replaced; tests give their own).
     static std::function<QStringList()>& KorzenieSzukania();
+    // How long an import runs before its progress box shows (ms).
+    static int& CzasDoPostepuMs();
 
     // Load step, lists, report.
     void Form_Load();
@@ -84,6 +86,7 @@ public:
     QWidget* MSChart1() const { return m_wykres; }
     QChart* Wykres() const { return m_chart; }
     QLabel* Stopka() const { return m_stopka; }
+    QProgressDialog* Postep() const { return m_postep; }
     QGroupBox* Frame1() const { return m_frame1; }
     QGroupBox* Frame2() const { return m_frame2; }
     QGroupBox* Frame3() const { return m_frame3; }
@@ -99,6 +102,8 @@ private:
     double Serial() const;
     QWidget* Ramka();
     void UlozWnetrze(QGroupBox* ramka);
+    // Width in pixels of the folder box.
+    int SzerokoscSciezki() const;
     // Progress of an import or a drive search; false when cancelled.
     bool PokazPostep(const reports::PostepImportu& p);
 

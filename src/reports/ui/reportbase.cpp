@@ -60,6 +60,9 @@ frmReportBase::frmReportBase(QWidget* rodzic)
     m_model = new ModelSiatkiRaportow(this);
     m_siatka->setModel(m_model);
     m_siatka->verticalHeader()->hide();
+    // Every row as high as the first: the view then needs no per-row sizes
+    // over a serial of a million rows.
+    m_siatka->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     m_siatka->horizontalHeader()->setMinimumSectionSize(4);
     m_siatka->setEditTriggers(QAbstractItemView::NoEditTriggers);
 
@@ -125,7 +128,16 @@ frmReportBase::~frmReportBase()
 void frmReportBase::Form_Load()
 {
     m_text1->setText(core::stan.gKatalogDanych);
-    SprawdzStruktureBazy();
+    if (SprawdzStruktureBazy().stan == core::StanStruktury::BazaNiedostepna) {
+        // The box of the check named the file and the reason; the lists and
+        // the grid would only say the same again. The import frame stays
+        // usable.
+        m_wypelnianie = true;
+        m_combo1->clear();
+        m_wypelnianie = false;
+        m_model->Zaladuj({}, QString());
+        return;
+    }
     CzytajListyZBazy();
     WypelnijListeSeryjnych();
     CzytajUstawieniaSiatki();
