@@ -49,16 +49,14 @@ WynikStruktury SprawdzStrukture(Baza& baza, const OpisTabeli& opis, const Komuni
     WynikStruktury wynik;
     // A structure that cannot be read counts as an empty one: the upgrade
     // then says what fails.
-    const std::optional<QStringList> odczyt = baza.Kolumny(opis.nazwa);
-    const QStringList obecne = odczyt.value_or(QStringList());
+    const QStringList obecne = baza.Kolumny(opis.nazwa).value_or(QStringList());
     const QStringList brak = BrakujaceKolumny(obecne, opis);
     if (brak.isEmpty())
         return wynik;
 
     wynik.strukturaZmieniona = true;
     wynik.stan = StanStruktury::Niezaktualizowana;
-    const bool cicho = komunikaty.nowaBezPytan && odczyt && odczyt->isEmpty();
-    if (!cicho && MsgBox(komunikaty.pytanie.tekst, komunikaty.pytanie.przyciski, komunikaty.pytanie.ikona,
+    if (MsgBox(komunikaty.pytanie.tekst, komunikaty.pytanie.przyciski, komunikaty.pytanie.ikona,
                komunikaty.pytanie.tytul) == Odpowiedz::Tak) {
         const WynikKopii kopia = KopiaBazy(baza, QFileInfo(baza.Sciezka()).absolutePath());
         if (!kopia.ok) {
@@ -95,8 +93,7 @@ WynikStruktury SprawdzStrukture(Baza& baza, const OpisTabeli& opis, const Komuni
         return wynik;
     }
     wynik.stan = StanStruktury::Zaktualizowana;
-    if (!cicho)
-        Pokaz(komunikaty.zaktualizowana);
+    Pokaz(komunikaty.zaktualizowana);
     return wynik;
 }
 

@@ -33,9 +33,6 @@ struct KomunikatyAktualizacji {
     Komunikat zaktualizowana;
     Komunikat bladTworzenia;
     Komunikat bladDodania;
-    // A table that does not exist yet is created without the backup
-    // question and without the success message: nothing stored is changed.
-    bool nowaBezPytan = false;
 };
 
 enum class StanStruktury {

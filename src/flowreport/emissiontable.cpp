@@ -42,9 +42,6 @@ core::WynikStruktury SprawdzStruktureBazy(ListyEmisji& listy)
     k.zaktualizowana = {Tekst("frmRFlow_052"), tytul, Przyciski::OK, Ikona::Informacja};
     k.bladTworzenia = {Tekst("frmRFlow_053"), tytul, Przyciski::OK, Ikona::Informacja};
     k.bladDodania = {Tekst("frmRFlow_054"), tytul, Przyciski::OK, Ikona::Informacja};
-    // A new database: the table is made without asking, so opening the window
-    // says only that the table is empty.
-    k.nowaBezPytan = true;
 
     UstawNazwyKolumnEmisji();
     Baza baza;

@@ -75,32 +75,11 @@ DobaEmisji Doba()
 
 } // namespace
 
-TEST_F(TabelaEmisjiTest, NowaBazaDostajeTabeleWKolejnosciKolumnIIndeksBezPytan)
-{
-    // Nothing stored is changed by making a new table: no backup question,
-    // no copy, no success box.
-    NowyFolder();
-    ASSERT_TRUE(vx::test::ZapiszPlik(SciezkaDanych(QStringLiteral("Vexlor_backup_3.db")), "x"));
-    m_komunikaty.odpowiedzi = {Odpowiedz::Tak};
-
-    const auto wynik = SprawdzStruktureBazy();
-
-    EXPECT_EQ(wynik.stan, vx::core::StanStruktury::Zaktualizowana);
-    EXPECT_TRUE(stan.listy.mStrukturaZmieniona);
-    EXPECT_EQ(KolumnyTabeli(QStringLiteral("Emission")), KolumnyPelnejTabeli());
-    EXPECT_EQ(Kolumna(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index' AND tbl_name = ? AND sql IS NOT NULL"),
-                      {QStringLiteral("Emission")}),
-              QStringList{kIndeksEmisji});
-    EXPECT_TRUE(m_komunikaty.komunikaty.isEmpty());
-    EXPECT_FALSE(QFileInfo::exists(SciezkaDanych(QStringLiteral("Vexlor_backup_4.db"))));
-}
-
-TEST_F(TabelaEmisjiTest, NiepelnaTabelaPytaOKopieIMowiOAktualizacji)
+TEST_F(TabelaEmisjiTest, NowaBazaDostajeTabeleWKolejnosciKolumnIIndeks)
 {
     for (const bool kopia : {true, false}) {
         SCOPED_TRACE(kopia);
         NowyFolder();
-        TabelaBez({QStringLiteral("TOX2_extra")});
         ASSERT_TRUE(vx::test::ZapiszPlik(SciezkaDanych(QStringLiteral("Vexlor_backup_3.db")), "x"));
         m_komunikaty.odpowiedzi = {kopia ? Odpowiedz::Tak : Odpowiedz::Nie};
 
@@ -109,6 +88,9 @@ TEST_F(TabelaEmisjiTest, NiepelnaTabelaPytaOKopieIMowiOAktualizacji)
         EXPECT_EQ(wynik.stan, vx::core::StanStruktury::Zaktualizowana);
         EXPECT_TRUE(stan.listy.mStrukturaZmieniona);
         EXPECT_EQ(KolumnyTabeli(QStringLiteral("Emission")), KolumnyPelnejTabeli());
+        EXPECT_EQ(Kolumna(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index' AND tbl_name = ? AND sql IS NOT NULL"),
+                          {QStringLiteral("Emission")}),
+                  QStringList{kIndeksEmisji});
         const auto& k = m_komunikaty.komunikaty;
         ASSERT_EQ(k.size(), kopia ? 3 : 2);
         EXPECT_EQ(k[0].tekst, Tekst("frmRFlow_049"));

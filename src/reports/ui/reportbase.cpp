@@ -182,8 +182,9 @@ void frmReportBase::ZapamietajSzerokosci()
     for (int k = 0; k < kolumny.size(); ++k) {
         const int piksele = m_siatka->columnWidth(k + 1);
         int& zapisana = stan.mSzerokosci[static_cast<size_t>(kolumny.at(k))];
-        // A width the user did not change keeps its twips exactly.
-        if (piksele > 0 && core::Twipy(this, zapisana) != piksele)
+        // A width the user did not change keeps its twips exactly, also one
+        // widened at load to fit its heading.
+        if (piksele > 0 && m_szerokosciUstawione.value(kolumny.at(k), -1) != piksele)
             zapisana = core::TwipyZPikseli(this, piksele);
     }
 }
@@ -203,10 +204,18 @@ void frmReportBase::OdswiezSiatke()
     const bool ok = m_model->Zaladuj(kolumny, serial);
     // A column is never narrower than its heading and the values in view.
     const QAbstractItemView* widok = m_siatka;
-    for (int k = 0; k < kolumny.size(); ++k)
-        m_siatka->setColumnWidth(k + 1, std::max({core::Twipy(this, stan.mSzerokosci[static_cast<size_t>(kolumny.at(k))]),
-                                                  m_siatka->horizontalHeader()->sectionSizeHint(k + 1),
-                                                  widok->sizeHintForColumn(k + 1)}));
+    // A column at the default width is never narrower than its heading and
+    // the values in view; a width the user set is kept.
+    m_szerokosciUstawione.clear();
+    for (int k = 0; k < kolumny.size(); ++k) {
+        const int zapisana = stan.mSzerokosci[static_cast<size_t>(kolumny.at(k))];
+        int szerokosc = core::Twipy(this, zapisana);
+        if (zapisana == kDomyslnaSzerokosc)
+            szerokosc = std::max({szerokosc, m_siatka->horizontalHeader()->sectionSizeHint(k + 1),
+                                  widok->sizeHintForColumn(k + 1)});
+        m_siatka->setColumnWidth(k + 1, szerokosc);
+        m_szerokosciUstawione.insert(kolumny.at(k), m_siatka->columnWidth(k + 1));
+    }
     m_siatka->setUpdatesEnabled(true);
     if (!ok)
         core::MsgBox(m_model->Blad(), core::Przyciski::OK, core::Ikona::Informacja);

@@ -4,6 +4,7 @@
 // settings file), and the import frame for a folder of report files.
 
 #include <QDialog>
+#include <QHash>
 
 class QComboBox;
 class QGroupBox;
@@ -51,6 +52,8 @@ private:
 
     QTableView* m_siatka = nullptr;
     ModelSiatkiRaportow* m_model = nullptr;
+    // Pixel width each shown column got at the last load, by column number.
+    QHash<int, int> m_szerokosciUstawione;
     QGroupBox* m_frame1 = nullptr;
     QGroupBox* m_frame2 = nullptr;
     QGroupBox* m_frame3 = nullptr;
