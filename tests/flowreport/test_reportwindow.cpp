@@ -82,15 +82,10 @@ protected:
 
 TEST_F(OknoRaportuTest, PustaBazaDajeWidokKompaktowy)
 {
-    m_komunikaty.odpowiedzi = {vx::core::Odpowiedz::Nie};
     frmReportBasedOnFlow okno;
-    // The upgrade's question and its report, then the empty table, once each.
-    const auto& k = m_komunikaty.komunikaty;
-    ASSERT_EQ(k.size(), 3);
-    EXPECT_EQ(k[0].tekst, vx::core::Tekst("frmRFlow_049"));
-    EXPECT_EQ(k[1].tekst, vx::core::Tekst("frmRFlow_052"));
-    EXPECT_EQ(k[2].tekst, QStringLiteral("Database empty"));
-    EXPECT_EQ(k[2].tytul, QStringLiteral("Programme database"));
+    ASSERT_EQ(m_komunikaty.komunikaty.size(), 1);
+    EXPECT_EQ(m_komunikaty.komunikaty[0].tekst, QStringLiteral("Database empty"));
+    EXPECT_EQ(m_komunikaty.komunikaty[0].tytul, QStringLiteral("Programme database"));
     EXPECT_FALSE(okno.Zaladowana());
     EXPECT_TRUE(okno.MSChart1()->isHidden());
     EXPECT_TRUE(okno.Frame1()->isHidden());
@@ -299,15 +294,20 @@ TEST_F(OknoRaportuTest, PlikNieBedacyBazaDajeJednoOknoZNazwaIPowodem)
     EXPECT_TRUE(okno.MSChart1()->isHidden());
 }
 
-TEST_F(OknoRaportuTest, NowaBazaToJednoOknoZTytulemIRamkaFolderuNaSciezke)
+TEST_F(OknoRaportuTest, NowaBazaPytaIRaportujeRazIRamkaFolderuNaSciezke)
 {
     // A new database: no Emission table yet.
     ASSERT_TRUE(QFile::remove(vx::core::SciezkaBazy()));
     m_komunikaty.komunikaty.clear();
+    m_komunikaty.odpowiedzi = {vx::core::Odpowiedz::Nie};
     frmReportBasedOnFlow okno;
-    ASSERT_EQ(m_komunikaty.komunikaty.size(), 1);
-    EXPECT_EQ(m_komunikaty.komunikaty[0].tekst, QStringLiteral("Database empty"));
-    EXPECT_EQ(m_komunikaty.komunikaty[0].tytul, QStringLiteral("Programme database"));
+    // The upgrade's question and its report, then the empty table, once each.
+    const auto& k = m_komunikaty.komunikaty;
+    ASSERT_EQ(k.size(), 3);
+    EXPECT_EQ(k[0].tekst, vx::core::Tekst("frmRFlow_049"));
+    EXPECT_EQ(k[1].tekst, vx::core::Tekst("frmRFlow_052"));
+    EXPECT_EQ(k[2].tekst, QStringLiteral("Database empty"));
+    EXPECT_EQ(k[2].tytul, QStringLiteral("Programme database"));
 
     okno.show();
     okno.Form_Resize();

@@ -288,6 +288,7 @@ bool frmFuel::Form_Load()
     UstawSlotyWidoczne();
     UstawBiezacy(0);
     std::vector<int> domyslne;
+    m_szerokosciDopasowane.fill(0);
     for (int i = 0; i < kLiczbaKolumnPaliw; ++i) {
         const int w = core::CzytajIniWartosc(kSekcjaSzerokosci, QString::number(i));
         m_siatka->setColumnWidth(i, w > 50 ? core::Twipy(this, w) : 0);
@@ -403,8 +404,10 @@ void frmFuel::DopasujKolumny(const std::vector<int>& kolumny)
         if (k >= kLiczbaKolumnPaliw - 1)
             continue;
         const int szerokosc = m_siatka->columnWidth(k);
-        if (szerokosc > 0)
+        if (szerokosc > 0) {
             m_siatka->setColumnWidth(k, std::max(szerokosc, widok->sizeHintForColumn(k)));
+            m_szerokosciDopasowane[static_cast<size_t>(k)] = m_siatka->columnWidth(k);
+        }
     }
 }
 
@@ -733,9 +736,15 @@ void frmFuel::Form_Unload()
 {
     if (!m_zaladowane)
         return;
-    for (int i = 0; i < kLiczbaKolumnPaliw; ++i)
+    // A column still at the width fitted at opening stays a default one, so
+    // it fits its content again next time (in another language too).
+    for (int i = 0; i < kLiczbaKolumnPaliw; ++i) {
+        const int piksele = m_siatka->columnWidth(i);
         core::ZapiszIniWartosc(kSekcjaSzerokosci, QString::number(i),
-                               core::TwipyZPikseli(this, m_siatka->columnWidth(i)));
+                               piksele > 0 && piksele == m_szerokosciDopasowane[static_cast<size_t>(i)]
+                                   ? kDomyslnaSzerokosc
+                                   : core::TwipyZPikseli(this, piksele));
+    }
 }
 
 void frmFuel::closeEvent(QCloseEvent* zdarzenie)

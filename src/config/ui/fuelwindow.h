@@ -105,6 +105,8 @@ private:
     bool m_edycja = false;
     bool m_transfer = false;
     bool m_zaladowane = false;
+    // Pixel width of each column fitted to its content at opening (0: none).
+    std::array<int, kLiczbaKolumnPaliw> m_szerokosciDopasowane{};
     bool m_wypelnianie = false;
 };
 
