@@ -13,7 +13,7 @@
 #include "link/ordercodes.h"
 #include "link/state.h"
 #include "link/transport.h"
-#include "mainwindow/ui/mainwindow.h"
+#include "core/ui/mainservices.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -570,8 +570,7 @@ void frmSensMulti::OdczytCykliczny()
                 OstatniStanKalibracji = s;
             }
             if (core::stan.gZajety)
-                if (mainwindow::MDIForm1* m = mainwindow::MDIForm1::Instancja())
-                    m->Text1()->setText(s);
+                core::UstawText1OknaGlownego(s);
         }
         // 4.
         if (core::stan.gZajety)
