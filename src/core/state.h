@@ -26,6 +26,9 @@ struct StanRdzenia {
     bool gTrybSerwisowy = false;
     bool gTrybFabryczny = false;
     bool gZapisWynikow = false;  // live readings are being recorded
+    // Serial number of the analyzer as last read (by a memory save to file or
+    // the CPU settings window).
+    QString gNumerSeryjnyAnalizatora;
     SlownikJezyka gTeksty;
 
     // The window that opened a dialog, or its name; dialogs write their result

@@ -3,11 +3,7 @@
 
 namespace vx::mainwindow {
 
-struct StanOknaGlownego {
-    // The last reading of the analyzer's user fuels succeeded (the fuels
-    // window reads it).
-    bool gPaliwaOdczytane = false;
-};
+struct StanOknaGlownego {};
 
 inline StanOknaGlownego stan;
 

@@ -10,7 +10,7 @@
 #include "core/state.h"
 #include "ircal/state.h"
 #include "ircal/ui/serialdialog.h"
-#include "mainwindow/ui/windowregistry.h"
+#include "core/ui/windowregistry.h"
 #include "tools/boardprofile.h"
 #include "tools/tempprofile.h"
 
@@ -35,13 +35,13 @@ protected:
         link::stan.gModuly[TestPlyty::kAdres] = {typ, 0};
         boards::RejestrujOknaPlyt();
         if (zSerialIR)
-            mainwindow::RejestrujOkno(QStringLiteral("frmSerialIR"),
-                                      mainwindow::OtwieraczZFabryki(QStringLiteral("frmSerialIR"), ircal::UtworzFrmSerialIR));
+            core::RejestrujOkno(QStringLiteral("frmSerialIR"),
+                                      core::OtwieraczZFabryki(QStringLiteral("frmSerialIR"), ircal::UtworzFrmSerialIR));
     }
     void TearDown() override
     {
         this->ZamknijOkno();
-        mainwindow::WyrejestrujWszystkieOkna();
+        core::WyrejestrujWszystkieOkna();
         ircal::Resetuj();
         TestOknaPlyty<Okno>::TearDown();
     }

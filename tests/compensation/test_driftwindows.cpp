@@ -10,7 +10,7 @@
 #include "compensation/ui/driftdialogs.h"
 #include "compensation/ui/openers.h"
 #include "core/ui/namedcontrols.h"
-#include "mainwindow/ui/windowregistry.h"
+#include "core/ui/windowregistry.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -281,7 +281,7 @@ protected:
     void TearDown() override
     {
         dlg.reset();
-        mainwindow::WyrejestrujWszystkieOkna();
+        core::WyrejestrujWszystkieOkna();
         OknoVexlor::TearDown();
     }
     frmDryftTermiczny* Dialog()

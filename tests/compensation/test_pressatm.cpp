@@ -39,8 +39,8 @@ protected:
     void SetUp() override
     {
         TestOknaIR::SetUp();
-        mainwindow::RejestrujOkno(QStringLiteral("frmPressAtm"),
-                                  mainwindow::OtwieraczZFabryki(QStringLiteral("frmPressAtm"), [](QWidget* rodzic) {
+        core::RejestrujOkno(QStringLiteral("frmPressAtm"),
+                                  core::OtwieraczZFabryki(QStringLiteral("frmPressAtm"), [](QWidget* rodzic) {
                                       auto* d = new frmPressAtm(rodzic);
                                       d->Timer1()->setInterval(5);
                                       d->Form_Load();

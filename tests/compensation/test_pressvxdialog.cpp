@@ -14,7 +14,7 @@
 #include "compensation/ui/openers.h"
 #include "compensation/ui/pressvxdialog.h"
 #include "core/bytes.h"
-#include "mainwindow/ui/windowregistry.h"
+#include "core/ui/windowregistry.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -63,7 +63,7 @@ protected:
     void TearDown() override
     {
         dlg.reset();
-        mainwindow::WyrejestrujWszystkieOkna();
+        core::WyrejestrujWszystkieOkna();
         OknoVexlor::TearDown();
     }
     frmPressAtm_vx2* Dialog(int tikMs = 100000)

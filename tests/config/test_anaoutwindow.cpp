@@ -8,7 +8,7 @@
 #include "link/state.h"
 #include "mainwindow/ui/openers.h"
 #include "polecenie_fixture.h"
-#include "mainwindow/ui/windowregistry.h"
+#include "core/ui/windowregistry.h"
 #include "tools/simconfig.h"
 
 #include <gtest/gtest.h>
@@ -347,11 +347,11 @@ TEST_F(PolecenieAnaOut, KalibracjaOtwieraOkno)
     Serwis(true);
     okno->Option1(kAdresPlyty)->setChecked(true);
     Wyzwol("mnuKalibracja");
-    auto* forma = qobject_cast<frmAnaOutUser*>(mainwindow::ZaladowaneOkno(QStringLiteral("frmAnaOutUser")));
+    auto* forma = qobject_cast<frmAnaOutUser*>(core::ZaladowaneOkno(QStringLiteral("frmAnaOutUser")));
     ASSERT_NE(forma, nullptr);
     EXPECT_TRUE(forma->odczytKompletny());
     EXPECT_FALSE(core::stan.gZajety);
     forma->CancelButton_Click();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_EQ(mainwindow::ZaladowaneOkno(QStringLiteral("frmAnaOutUser")), nullptr);
+    EXPECT_EQ(core::ZaladowaneOkno(QStringLiteral("frmAnaOutUser")), nullptr);
 }

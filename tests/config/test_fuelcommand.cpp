@@ -35,13 +35,13 @@ TEST_F(PolecenieFuels, CzytaPaliwaZanimOtworzyOkno)
     analizator.cpu.zapisz(10, 0, obszar);
 
     Wyzwol("mnuFuels");
-    EXPECT_TRUE(mainwindow::stan.gPaliwaOdczytane);
+    EXPECT_TRUE(config::stan.gPaliwaOdczytane);
     for (const auto& slot : config::stan.gPaliwa)
         EXPECT_EQ(slot, p);
 
     // A CPU that does not answer: the read fails and says so.
     analizator.cpu.banki.erase(10);
     Wyzwol("mnuFuels");
-    EXPECT_FALSE(mainwindow::stan.gPaliwaOdczytane);
+    EXPECT_FALSE(config::stan.gPaliwaOdczytane);
     EXPECT_EQ(config::stan.gPaliwa[0], p);
 }

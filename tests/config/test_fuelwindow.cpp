@@ -13,9 +13,8 @@
 #include "konfiguracja_fixture.h"
 #include "tools/simconfig.h"
 #include "link/state.h"
-#include "mainwindow/state.h"
 #include "mainwindow/ui/openers.h"
-#include "mainwindow/ui/windowregistry.h"
+#include "core/ui/windowregistry.h"
 
 #include <gtest/gtest.h>
 
@@ -43,13 +42,13 @@ protected:
     void SetUp() override
     {
         TestKonfiguracji::SetUp();
-        mainwindow::Resetuj();
+        config::Resetuj();
         QLocale::setDefault(QLocale::c());
     }
     void TearDown() override
     {
         delete forma.data();
-        mainwindow::Resetuj();
+        config::Resetuj();
         TestKonfiguracji::TearDown();
     }
 
@@ -191,7 +190,7 @@ TEST_F(OknoPaliw, OdczytWypelniaIPorownujeSloty)
                    Slot(QStringLiteral("x"), 3), Slot(QStringLiteral("Reserved 201"), 201)});
     ASSERT_TRUE(Otworz());
     forma->Command1_Click();
-    EXPECT_TRUE(mainwindow::stan.gPaliwaOdczytane);
+    EXPECT_TRUE(config::stan.gPaliwaOdczytane);
     EXPECT_FALSE(K<QGroupBox>(QStringLiteral("Frame2"))->isHidden());
     EXPECT_TRUE(K<QPushButton>(QStringLiteral("Command2"))->isEnabled());
     // 20 and 21 added from the slots; slot 2 (3) compared with 255: changed.
@@ -222,7 +221,7 @@ TEST_F(OknoPaliw, OdczytWypelniaIPorownujeSloty)
     // A read that fails hides the panel and disables sending.
     analizator.cpu.banki.erase(kBankPaliw);
     forma->Command1_Click();
-    EXPECT_FALSE(mainwindow::stan.gPaliwaOdczytane);
+    EXPECT_FALSE(config::stan.gPaliwaOdczytane);
     EXPECT_TRUE(K<QGroupBox>(QStringLiteral("Frame2"))->isHidden());
     EXPECT_FALSE(K<QPushButton>(QStringLiteral("Command2"))->isEnabled());
     EXPECT_TRUE(K<QPushButton>(QStringLiteral("Command1"))->isEnabled());
@@ -232,7 +231,7 @@ TEST_F(OknoPaliw, WysylanieWeryfikowane)
 {
     WAnalizatorze({Slot(QStringLiteral("Pellets"), 20), Slot(QStringLiteral("Biogas"), 21, 19.5),
                    Slot(QStringLiteral("Oil"), 22, 15.6), Slot(QStringLiteral("Wood"), 23, 20.2)});
-    mainwindow::stan.gPaliwaOdczytane = CzytajPaliwa();
+    config::stan.gPaliwaOdczytane = CzytajPaliwa();
     ASSERT_TRUE(Otworz());
     ASSERT_TRUE(komunikaty.komunikaty.isEmpty());
 
@@ -262,7 +261,7 @@ TEST_F(OknoPaliw, WysylanieWeryfikowane)
             analizator.cpu.usterki.push_back(*p.usterka);
         komunikaty.komunikaty.clear();
         link::stan.gOffLine = false;
-        mainwindow::stan.gPaliwaOdczytane = true;
+        config::stan.gPaliwaOdczytane = true;
         // While the transfer waits: read and send off, a second send and a
         // close refused.
         bool czytanieWl = true, wysylanieWl = true, zamkniete = true;
@@ -294,7 +293,7 @@ TEST_F(OknoPaliw, WysylanieWeryfikowane)
     analizator.cpu.usterki.clear();
     link::stan.gOffLine = false;
     forma->Command1_Click();
-    EXPECT_TRUE(mainwindow::stan.gPaliwaOdczytane);
+    EXPECT_TRUE(config::stan.gPaliwaOdczytane);
 }
 
 TEST_F(OknoPaliw, TrybEdycjiChronioneNumeryIZapis)
@@ -403,7 +402,7 @@ TEST_F(OknoPaliw, PrzypisanieDoSlotu)
 {
     WAnalizatorze({Slot(QStringLiteral("Pellets"), 20), Slot(QStringLiteral("Biogas"), 21, 19.5),
                    Slot(QStringLiteral("Oil"), 22, 15.6), Slot(QStringLiteral("Wood"), 23, 20.2)});
-    mainwindow::stan.gPaliwaOdczytane = CzytajPaliwa();
+    config::stan.gPaliwaOdczytane = CzytajPaliwa();
     ASSERT_TRUE(Otworz());
     komunikaty.komunikaty.clear();
     const int b0 = okno.beepy;
@@ -481,23 +480,23 @@ TEST_F(OknoPaliw, BazaNieDoOtwarciaZamykaOknoZJednymKomunikatem)
 TEST_F(OknoPaliw, OtwieraczZnosiOknoZamknietePrzyOtwarciu)
 {
     mainwindow::RejestrujOknaProgramu();
-    const mainwindow::OtwieraczOkna otwieracz = mainwindow::OtwieraczOknaDla(QStringLiteral("frmFuel"));
+    const core::OtwieraczOkna otwieracz = core::OtwieraczOknaDla(QStringLiteral("frmFuel"));
     ASSERT_TRUE(otwieracz);
     ASSERT_TRUE(QDir(core::stan.gKatalogDanych).mkdir(QStringLiteral("vexlor.db")));
-    mainwindow::KontekstOtwarcia k;
-    k.jak = mainwindow::Pokazanie::Osobne;
+    core::KontekstOtwarcia k;
+    k.jak = core::Pokazanie::Osobne;
     otwieracz(k);
-    EXPECT_EQ(mainwindow::ZaladowaneOkno(QStringLiteral("frmFuel")), nullptr);
+    EXPECT_EQ(core::ZaladowaneOkno(QStringLiteral("frmFuel")), nullptr);
     EXPECT_EQ(komunikaty.komunikaty.size(), 1);
 
     // With the database back the same opener shows one window and then brings it forward.
     ASSERT_TRUE(QDir(core::stan.gKatalogDanych).rmdir(QStringLiteral("vexlor.db")));
     otwieracz(k);
-    forma = qobject_cast<frmFuel*>(mainwindow::ZaladowaneOkno(QStringLiteral("frmFuel")));
+    forma = qobject_cast<frmFuel*>(core::ZaladowaneOkno(QStringLiteral("frmFuel")));
     ASSERT_TRUE(forma);
     otwieracz(k);
-    EXPECT_EQ(mainwindow::ZaladowaneOkno(QStringLiteral("frmFuel")), forma.data());
-    mainwindow::WyrejestrujWszystkieOkna();
+    EXPECT_EQ(core::ZaladowaneOkno(QStringLiteral("frmFuel")), forma.data());
+    core::WyrejestrujWszystkieOkna();
 }
 
 TEST_F(OknoPaliw, SymulatorPokazujePorownanieZNowaTabela)
@@ -506,8 +505,8 @@ TEST_F(OknoPaliw, SymulatorPokazujePorownanieZNowaTabela)
     ASSERT_TRUE(sim::WczytajKonfiguracje(QStringLiteral(VEXLOR_SOURCE_DIR "/resources/simulator.json"), analizator,
                                          &blad))
         << blad.toStdString();
-    mainwindow::stan.gPaliwaOdczytane = CzytajPaliwa();
-    ASSERT_TRUE(mainwindow::stan.gPaliwaOdczytane);
+    config::stan.gPaliwaOdczytane = CzytajPaliwa();
+    ASSERT_TRUE(config::stan.gPaliwaOdczytane);
     const std::vector<int> przed = Numery();
     ASSERT_TRUE(Otworz());
     // The user fuels a new table lacks are added; the empty slot differs from record 255.
@@ -524,7 +523,7 @@ TEST_F(OknoPaliw, PrzypisanieOdrzuconePrzezBazeNicNieZmienia)
 {
     WAnalizatorze({Slot(QStringLiteral("Pellets"), 20), Slot(QStringLiteral("Biogas"), 21, 19.5),
                    Slot(QStringLiteral("Oil"), 22, 15.6), Slot(QStringLiteral("Wood"), 23, 20.2)});
-    mainwindow::stan.gPaliwaOdczytane = CzytajPaliwa();
+    config::stan.gPaliwaOdczytane = CzytajPaliwa();
     ASSERT_TRUE(Otworz());
     // Slot 1 now holds a fuel the table lacks; the table refuses new records.
     stan.gPaliwa[1].FuelNo = 78;

@@ -7,9 +7,8 @@
 #include "core/state.h"
 #include "konfiguracja_fixture.h"
 #include "link/state.h"
-#include "mainwindow/memorytools/state.h"
 #include "mainwindow/ui/openers.h"
-#include "mainwindow/ui/windowregistry.h"
+#include "core/ui/windowregistry.h"
 #include "tools/simconfig.h"
 
 #include <gtest/gtest.h>
@@ -57,7 +56,7 @@ TEST_F(OknoNastawCPU, RamkiIWartosciWedlugTypu)
         EXPECT_EQ(K<QPushButton>(&okno, "OKButton")->isEnabled(), !p.cykl) << p.typ;
         EXPECT_TRUE(core::stan.gZajety);
         EXPECT_EQ(K<QLineEdit>(&okno, "Text3")->text(), QStringLiteral("00012345"));
-        EXPECT_EQ(mainwindow::stanPamieci.gNumerSeryjnyAnalizatora, QStringLiteral("00012345"));
+        EXPECT_EQ(core::stan.gNumerSeryjnyAnalizatora, QStringLiteral("00012345"));
         EXPECT_EQ(K<QLineEdit>(&okno, "Text4")->text(), QStringLiteral("95"));
         EXPECT_EQ(K<QLineEdit>(&okno, "Text11")->text(), QStringLiteral("500.0"));
         EXPECT_EQ(K<QLineEdit>(&okno, "Text8")->text(), QStringLiteral("35.00"));

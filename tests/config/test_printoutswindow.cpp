@@ -9,7 +9,7 @@
 #include "link/state.h"
 #include "mainwindow/ui/openers.h"
 #include "polecenie_fixture.h"
-#include "mainwindow/ui/windowregistry.h"
+#include "core/ui/windowregistry.h"
 
 #include <gtest/gtest.h>
 
@@ -386,7 +386,7 @@ class PoleceniePrintOuts : public test::TestPolecenia {
 protected:
     void TearDown() override
     {
-        if (QWidget* w = mainwindow::ZaladowaneOkno(QStringLiteral("frmPrintOuts")))
+        if (QWidget* w = core::ZaladowaneOkno(QStringLiteral("frmPrintOuts")))
             delete w;
         TestPolecenia::TearDown();
     }
@@ -396,7 +396,7 @@ TEST_F(PoleceniePrintOuts, OtwieraRazJakoOsobneOkno)
 {
     analizator.cpu.ustawBajt(8, 0, 72);
     Wyzwol("mnuPrintOuts");
-    auto* forma = qobject_cast<config::frmPrintOuts*>(mainwindow::ZaladowaneOkno(QStringLiteral("frmPrintOuts")));
+    auto* forma = qobject_cast<config::frmPrintOuts*>(core::ZaladowaneOkno(QStringLiteral("frmPrintOuts")));
     ASSERT_NE(forma, nullptr);
     EXPECT_TRUE(forma->isWindow());
     EXPECT_TRUE(forma->isVisible());
@@ -406,6 +406,6 @@ TEST_F(PoleceniePrintOuts, OtwieraRazJakoOsobneOkno)
     EXPECT_EQ(forma->size(), forma->minimumSize()) << "a fixed frame";
 
     Wyzwol("mnuPrintOuts");
-    EXPECT_EQ(mainwindow::ZaladowaneOkno(QStringLiteral("frmPrintOuts")), forma);
+    EXPECT_EQ(core::ZaladowaneOkno(QStringLiteral("frmPrintOuts")), forma);
     EXPECT_EQ(Odczyty(), 12);
 }

@@ -323,7 +323,7 @@ TEST_F(PolecenieScreens, OtwieraRazIPonownieCzytaPoZamknieciu)
 {
     analizator.cpu.ustawBajt(7, 0, 64);
     Wyzwol("mnuScreens");
-    auto* forma = qobject_cast<config::frmScreens*>(mainwindow::ZaladowaneOkno(QStringLiteral("frmScreens")));
+    auto* forma = qobject_cast<config::frmScreens*>(core::ZaladowaneOkno(QStringLiteral("frmScreens")));
     ASSERT_NE(forma, nullptr);
     EXPECT_EQ(quint8(analizator.odebraneRamki().front().bajty[0]), 9);
     EXPECT_EQ(Odczyty(), 6);
@@ -331,17 +331,17 @@ TEST_F(PolecenieScreens, OtwieraRazIPonownieCzytaPoZamknieciu)
 
     // Shown again: brought to the front, nothing read.
     Wyzwol("mnuScreens");
-    EXPECT_EQ(mainwindow::ZaladowaneOkno(QStringLiteral("frmScreens")), forma);
+    EXPECT_EQ(core::ZaladowaneOkno(QStringLiteral("frmScreens")), forma);
     EXPECT_EQ(Odczyty(), 6);
 
     // Closed and opened again: the analyzer is read over the kept table.
     forma->Command4_Click();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_EQ(mainwindow::ZaladowaneOkno(QStringLiteral("frmScreens")), nullptr);
+    EXPECT_EQ(core::ZaladowaneOkno(QStringLiteral("frmScreens")), nullptr);
     stanEkranow.WybranyWykres = 12;
     analizator.cpu.ustawBajt(7, 0, 3);
     Wyzwol("mnuScreens");
-    forma = qobject_cast<config::frmScreens*>(mainwindow::ZaladowaneOkno(QStringLiteral("frmScreens")));
+    forma = qobject_cast<config::frmScreens*>(core::ZaladowaneOkno(QStringLiteral("frmScreens")));
     ASSERT_NE(forma, nullptr);
     EXPECT_EQ(Odczyty(), 12);
     EXPECT_EQ(stanEkranow.Ekrany[0][0], 3);

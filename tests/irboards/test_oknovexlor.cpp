@@ -13,7 +13,7 @@
 #include "ircal/state.h"
 #include "link/connect.h"
 #include "mainwindow/ui/openers.h"
-#include "mainwindow/ui/windowregistry.h"
+#include "core/ui/windowregistry.h"
 #include "tools/irprofile.h"
 #include "tools/simconfig.h"
 
@@ -323,7 +323,7 @@ protected:
     {
         TestOkna::SetUp();
         ircal::Resetuj();
-        mainwindow::WyrejestrujWszystkieOkna();
+        core::WyrejestrujWszystkieOkna();
         mainwindow::RejestrujOknaProgramu();
         QString blad;
         ASSERT_TRUE(sim::WczytajKonfiguracje(QStringLiteral(VEXLOR_SOURCE_DIR "/resources/simulator.json"),
@@ -353,7 +353,7 @@ TEST_F(OknoVexlorZOknaGlownego, KalibracjaNaSlocie3OtwieraOknoNowszejPlyty)
     ASSERT_TRUE(okno->Option1(3)->isEnabled());
     okno->Option1(3)->setChecked(true);
     Wyzwol("mnuKalibracja");
-    auto* forma = qobject_cast<frmSensIR2ch_vexlor*>(mainwindow::ZaladowaneOkno(QStringLiteral("frmSensIR2ch_vexlor")));
+    auto* forma = qobject_cast<frmSensIR2ch_vexlor*>(core::ZaladowaneOkno(QStringLiteral("frmSensIR2ch_vexlor")));
     ASSERT_NE(forma, nullptr) << Teksty().join(QLatin1Char('|')).toStdString();
     EXPECT_NE(qobject_cast<QMdiSubWindow*>(forma->parentWidget()), nullptr);
     auto pole = [forma](const char* nazwa) { return forma->findChild<QLineEdit*>(QLatin1String(nazwa))->text(); };

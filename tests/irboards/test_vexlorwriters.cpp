@@ -11,7 +11,7 @@
 #include "ircal/calrecord.h"
 #include "ircal/eemap.h"
 #include "ircal/ui/chartwindow.h"
-#include "mainwindow/ui/windowregistry.h"
+#include "core/ui/windowregistry.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -44,7 +44,7 @@ protected:
     {
         if (ircal::frmRaport* r = ircal::frmRaport::Zaladowana())
             delete r;
-        mainwindow::WyrejestrujWszystkieOkna();
+        core::WyrejestrujWszystkieOkna();
         OknoVexlor::TearDown();
     }
     // Loaded and stopped: the setting commands are on.
@@ -330,20 +330,20 @@ TEST_F(ZapisyOknaVexlor, PrzyciskiDialogowPoZamknieciu)
     int otwarte = 0;
     QString wywolujaca;
     const auto dialog = [&](std::function<void()> krok) {
-        return [&, krok](const mainwindow::KontekstOtwarcia&) {
+        return [&, krok](const core::KontekstOtwarcia&) {
             ++otwarte;
             wywolujaca = core::stan.gFormaWywolujaca ? core::stan.gFormaWywolujaca->objectName()
                                                      : core::stan.gNazwaFormyWywolujacej;
             krok();
         };
     };
-    mainwindow::RejestrujOkno(QStringLiteral("frmPressAtm_vx2"), dialog([] {
+    core::RejestrujOkno(QStringLiteral("frmPressAtm_vx2"), dialog([] {
                                   ircal::stan.nastawy.gCisnienieAtm = 10132;
                                   ircal::stan.nastawy.gCisnienieZablokowane = false;
                               }));
-    mainwindow::RejestrujOkno(QStringLiteral("frmSerialIR"), dialog([&] { plyta->ustawKomorke(3, quint32(777)); }));
-    mainwindow::RejestrujOkno(QStringLiteral("frmZeroShift"), dialog([&] { plyta->ustawKomorke(60, quint32(55)); }));
-    mainwindow::RejestrujOkno(QStringLiteral("FrmDividerIR"), dialog([] {}));
+    core::RejestrujOkno(QStringLiteral("frmSerialIR"), dialog([&] { plyta->ustawKomorke(3, quint32(777)); }));
+    core::RejestrujOkno(QStringLiteral("frmZeroShift"), dialog([&] { plyta->ustawKomorke(60, quint32(55)); }));
+    core::RejestrujOkno(QStringLiteral("FrmDividerIR"), dialog([] {}));
     OtworzZatrzymane();
     Kliknij("Command28");
     EXPECT_EQ(Pole("Text25"), core::TekstLiczbyRegionalny(1013.2, 1));
@@ -358,7 +358,7 @@ TEST_F(ZapisyOknaVexlor, PrzyciskiDialogowPoZamknieciu)
     EXPECT_EQ(core::stan.gFormaWywolujaca, nullptr);
     EXPECT_EQ(otwarte, 4);
     // The range dialog pauses measuring and restores it.
-    mainwindow::RejestrujOkno(QStringLiteral("frmZakresIR"), dialog([&] {
+    core::RejestrujOkno(QStringLiteral("frmZakresIR"), dialog([&] {
                                   EXPECT_FALSE(forma->Timer1()->isActive());
                                   EXPECT_FALSE(core::stan.gZajety);
                               }));

@@ -12,7 +12,7 @@
 #include "ircal/ui/sensir2ch.h"
 #include "ircal/ui/serialdialog.h"
 #include "ircal/ui/zeroshiftdialog.h"
-#include "mainwindow/ui/windowregistry.h"
+#include "core/ui/windowregistry.h"
 #include "tools/irprofile.h"
 
 #include <gtest/gtest.h>
@@ -45,18 +45,18 @@ protected:
         plyta->ustawWynik(9, 2315);
         link::stan.gModuly[3] = {17, 4};
         Zaznacz(3);
-        using mainwindow::OtwieraczZFabryki;
-        mainwindow::RejestrujOkno(QStringLiteral("frmZakresIR"),
+        using core::OtwieraczZFabryki;
+        core::RejestrujOkno(QStringLiteral("frmZakresIR"),
                                   OtwieraczZFabryki(QStringLiteral("frmZakresIR"), ircal::UtworzFrmZakresIR));
-        mainwindow::RejestrujOkno(QStringLiteral("frmZeroShift"),
+        core::RejestrujOkno(QStringLiteral("frmZeroShift"),
                                   OtwieraczZFabryki(QStringLiteral("frmZeroShift"), ircal::UtworzFrmZeroShift));
-        mainwindow::RejestrujOkno(QStringLiteral("frmSerialIR"),
+        core::RejestrujOkno(QStringLiteral("frmSerialIR"),
                                   OtwieraczZFabryki(QStringLiteral("frmSerialIR"), ircal::UtworzFrmSerialIR));
     }
     void TearDown() override
     {
         ZamknijOkno();
-        mainwindow::WyrejestrujWszystkieOkna();
+        core::WyrejestrujWszystkieOkna();
         ircal::Resetuj();
         TestOknaModulu::TearDown();
     }

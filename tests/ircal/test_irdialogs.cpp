@@ -231,7 +231,7 @@ TEST_F(DialogiIR, DialogiInnychCzesciPrzezNazweKontrolek)
     EXPECT_EQ(core::stan.gFormaWywolujaca, forma.get()); // left set by Command20
 
     // Stand-ins that use the window only by names, as such dialogs do.
-    mainwindow::RejestrujOkno(QStringLiteral("diaDryftTermiczny"), [](const mainwindow::KontekstOtwarcia&) {
+    core::RejestrujOkno(QStringLiteral("diaDryftTermiczny"), [](const core::KontekstOtwarcia&) {
         QObject* w = core::stan.gFormaWywolujaca;
         auto* timer = w->findChild<QTimer*>(QStringLiteral("Timer1"));
         ASSERT_NE(timer, nullptr);
@@ -240,14 +240,14 @@ TEST_F(DialogiIR, DialogiInnychCzesciPrzezNazweKontrolek)
         EXPECT_TRUE(core::TekstKontrolki(w, QStringLiteral("Text14")).has_value());
         timer->start();
     });
-    mainwindow::RejestrujOkno(QStringLiteral("frmPressAtm"), [](const mainwindow::KontekstOtwarcia& k) {
-        EXPECT_EQ(k.jak, mainwindow::Pokazanie::Modalne);
+    core::RejestrujOkno(QStringLiteral("frmPressAtm"), [](const core::KontekstOtwarcia& k) {
+        EXPECT_EQ(k.jak, core::Pokazanie::Modalne);
         QWidget* w = core::OknoONazwie(QStringLiteral("frmSensIR2ch"));
         ASSERT_NE(w, nullptr);
         EXPECT_FLOAT_EQ(w->property("CisnienieAtm").toFloat(), 10132.0F);
         w->setProperty("CisnienieAtm", 9985.0F);
     });
-    mainwindow::RejestrujOkno(QStringLiteral("FrmAVRTimeIR"), [](const mainwindow::KontekstOtwarcia&) {
+    core::RejestrujOkno(QStringLiteral("FrmAVRTimeIR"), [](const core::KontekstOtwarcia&) {
         EXPECT_EQ(core::stan.gNazwaFormyWywolujacej, QStringLiteral("frmSensIR2ch"));
         core::UstawTekstKontrolki(core::OknoONazwie(core::stan.gNazwaFormyWywolujacej), QStringLiteral("Text9(9)"),
                                   QStringLiteral("45"));

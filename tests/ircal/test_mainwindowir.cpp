@@ -35,7 +35,7 @@ protected:
         TestOkna::SetUp();
         ircal::Resetuj();
         // The real windows in place of the recording openers.
-        mainwindow::WyrejestrujWszystkieOkna();
+        core::WyrejestrujWszystkieOkna();
         mainwindow::RejestrujOknaProgramu();
         sim::Modul starszy = sim::StarszyModulIR();
         starszy.ustawSygnal(0, 1234567);
@@ -67,7 +67,7 @@ TEST_F(OknoIRZOknaGlownego, KalibracjaNaSlocieIROtwieraOknoStarszejPlyty)
     okno->Option1(3)->setChecked(true);
     Wyzwol("mnuKalibracja");
 
-    QWidget* forma = mainwindow::ZaladowaneOkno(QStringLiteral("frmSensIR2ch"));
+    QWidget* forma = core::ZaladowaneOkno(QStringLiteral("frmSensIR2ch"));
     ASSERT_NE(forma, nullptr) << Teksty().join(QLatin1Char('|')).toStdString();
     EXPECT_NE(qobject_cast<QMdiSubWindow*>(forma->parentWidget()), nullptr);
     EXPECT_TRUE(forma->isVisible());
@@ -116,7 +116,7 @@ TEST_F(OknoIRZOknaGlownego, DostarczonySymulatorMaStarszaPlyteNaSlocie6)
     ASSERT_TRUE(okno->Option1(6)->isEnabled());
     okno->Option1(6)->setChecked(true);
     Wyzwol("mnuKalibracja");
-    auto* ir = qobject_cast<ircal::frmSensIR2ch*>(mainwindow::ZaladowaneOkno(QStringLiteral("frmSensIR2ch")));
+    auto* ir = qobject_cast<ircal::frmSensIR2ch*>(core::ZaladowaneOkno(QStringLiteral("frmSensIR2ch")));
     ASSERT_NE(ir, nullptr) << Teksty().join(QLatin1Char('|')).toStdString();
     auto pole = [ir](const char* nazwa) { return ir->findChild<QLineEdit*>(QLatin1String(nazwa))->text(); };
     EXPECT_EQ(pole("Text5"), QStringLiteral("10000ppm"));

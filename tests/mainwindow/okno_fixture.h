@@ -9,9 +9,10 @@
 #include "komunikaty_rejestrator.h"
 #include "link/state.h"
 #include "link/testport.h"
+#include "config/state.h"
 #include "mainwindow/state.h"
 #include "mainwindow/ui/mainwindow.h"
-#include "mainwindow/ui/windowregistry.h"
+#include "core/ui/windowregistry.h"
 
 #include <QAction>
 #include <QApplication>
@@ -48,7 +49,7 @@ public:
 
 struct Otwarcie {
     QString okno;
-    mainwindow::Pokazanie jak;
+    core::Pokazanie jak;
     QString polecenie;
     bool operator==(const Otwarcie&) const = default;
 };
@@ -65,6 +66,7 @@ protected:
         TestRdzenia::SetUp();
         link::Resetuj();
         mainwindow::Resetuj();
+        config::Resetuj();
         ASSERT_TRUE(core::WczytajJezyk(QStringLiteral("gb")));
         core::stan.gPortCOM = QStringLiteral("/dev/ttyTEST0");
         core::stan.gFirma = QStringLiteral("kavra");
@@ -74,7 +76,7 @@ protected:
               "frmRaportROM", "frmDebugRX", "frmScreens", "frmPrintOuts", "frmFuel", "frmReportBasedOnFlow",
               "frmConvertReport", "frmProperties", "frmAbout"}) {
             const QString n = QString::fromLatin1(nazwa);
-            mainwindow::RejestrujOkno(n, [this, n](const mainwindow::KontekstOtwarcia& k) {
+            core::RejestrujOkno(n, [this, n](const core::KontekstOtwarcia& k) {
                 otwarte.append({n, k.jak, k.polecenie});
             });
         }
@@ -86,9 +88,10 @@ protected:
     void TearDown() override
     {
         okno.reset();
-        mainwindow::WyrejestrujWszystkieOkna();
-        mainwindow::UstawCzytnikPaliw({});
+        core::WyrejestrujWszystkieOkna();
+        core::UstawCzytnikPaliw({});
         mainwindow::Resetuj();
+        config::Resetuj();
         link::Resetuj();
         TestRdzenia::TearDown();
     }

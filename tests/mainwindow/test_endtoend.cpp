@@ -7,9 +7,10 @@
 #include "fixtures.h"
 #include "komunikaty_rejestrator.h"
 #include "link/state.h"
+#include "config/state.h"
 #include "mainwindow/state.h"
 #include "mainwindow/ui/startup.h"
-#include "mainwindow/ui/windowregistry.h"
+#include "core/ui/windowregistry.h"
 #include "tools/ptyserver.h"
 #include "tools/simconfig.h"
 
@@ -51,6 +52,7 @@ protected:
         core::Resetuj();
         link::Resetuj();
         mainwindow::Resetuj();
+        config::Resetuj();
         ASSERT_TRUE(m_tmp.isValid());
         const QString program = m_tmp.filePath(QStringLiteral("program"));
         ASSERT_TRUE(QDir().mkpath(program));
@@ -67,8 +69,9 @@ protected:
     }
     void TearDown() override
     {
-        mainwindow::WyrejestrujWszystkieOkna();
+        core::WyrejestrujWszystkieOkna();
         mainwindow::Resetuj();
+        config::Resetuj();
         link::Resetuj();
         core::Resetuj();
     }
@@ -146,8 +149,8 @@ TEST_F(Start, BezOdpowiedziOknoUstawienIBezPanelu)
     ASSERT_TRUE(serwer.otworz(&blad)) << blad.toStdString();
     parametry.port = serwer.sciezka();
     QStringList polecenia;
-    mainwindow::RejestrujOkno(QStringLiteral("frmProperties"), [&](const mainwindow::KontekstOtwarcia& k) {
-        EXPECT_EQ(k.jak, mainwindow::Pokazanie::Modalne);
+    core::RejestrujOkno(QStringLiteral("frmProperties"), [&](const core::KontekstOtwarcia& k) {
+        EXPECT_EQ(k.jak, core::Pokazanie::Modalne);
         polecenia.append(k.polecenie);
     });
 

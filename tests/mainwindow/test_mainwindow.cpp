@@ -21,7 +21,7 @@
 #include <QTest>
 
 using namespace vx;
-using mainwindow::Pokazanie;
+using core::Pokazanie;
 using Reakcja = link::PortTestowy::Reakcja;
 using test::Bajty;
 using test::Otwarcie;
@@ -441,18 +441,18 @@ TEST_F(OknoGlowne, EkranyIWydrukiPoIdentyfikacjiCPU)
 TEST_F(OknoGlowne, PaliwaCzytaneTylkoOnline)
 {
     int odczyty = 0;
-    mainwindow::UstawCzytnikPaliw([&] {
+    core::UstawCzytnikPaliw([&] {
         ++odczyty;
         return true;
     });
     link::stan.gOffLine = true;
     Wyzwol("mnuFuels");
     EXPECT_EQ(odczyty, 0);
-    EXPECT_FALSE(mainwindow::stan.gPaliwaOdczytane);
+    EXPECT_FALSE(config::stan.gPaliwaOdczytane);
     link::stan.gOffLine = false;
     Wyzwol("mnuFuels");
     EXPECT_EQ(odczyty, 1);
-    EXPECT_TRUE(mainwindow::stan.gPaliwaOdczytane);
+    EXPECT_TRUE(config::stan.gPaliwaOdczytane);
     EXPECT_EQ(otwarte.size(), 2);
     EXPECT_EQ(otwarte[1], (Otwarcie{QStringLiteral("frmFuel"), Pokazanie::Potomne, QStringLiteral("mnuFuels")}));
 }
@@ -477,7 +477,7 @@ TEST_F(OknoGlowne, ZwykleOtwieraczeIUstawienia)
     otwarte.clear();
     link::stan.gOffLine = true;
     Wyzwol("mnuRaportROM");
-    mainwindow::WyrejestrujWszystkieOkna();
+    core::WyrejestrujWszystkieOkna();
     link::stan.gOffLine = false;
     Wyzwol("mnuFlow");
     Wyzwol("mnuPort");
@@ -530,7 +530,7 @@ TEST_F(OknoGlowne, PortWStatusieOpuszczaFlageZajetosci)
 
 TEST_F(OknoGlowne, OknoPotomneZFabrykiTylkoRaz)
 {
-    mainwindow::RejestrujOkno(QStringLiteral("frmFuel"), mainwindow::OtwieraczZFabryki(QStringLiteral("frmFuel"),
+    core::RejestrujOkno(QStringLiteral("frmFuel"), core::OtwieraczZFabryki(QStringLiteral("frmFuel"),
                                                                                         [](QWidget*) { return new QWidget; }));
     Wyzwol("mnuFuels");
     Wyzwol("mnuFuels");

@@ -50,7 +50,7 @@
 #include <QVBoxLayout>
 
 using namespace vx;
-using mainwindow::OtwieraczOknaDla;
+using core::OtwieraczOknaDla;
 
 class OknaProgramu : public test::TestOkna {
 protected:
@@ -58,7 +58,7 @@ protected:
     {
         TestOkna::SetUp();
         // The real windows in place of the recording openers.
-        mainwindow::WyrejestrujWszystkieOkna();
+        core::WyrejestrujWszystkieOkna();
         mainwindow::RejestrujOknaProgramu();
     }
     void TearDown() override
@@ -368,7 +368,7 @@ TEST_F(OknaProgramu, TestOtwieraSiatkeRaportowModalnieZOstatniejPozycjiMenu)
         // The command returns only after the grid closed.
         EXPECT_EQ(modalne, QStringLiteral("frmReportBase"));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        EXPECT_EQ(mainwindow::ZaladowaneOkno(QStringLiteral("frmReportBase")), nullptr);
+        EXPECT_EQ(core::ZaladowaneOkno(QStringLiteral("frmReportBase")), nullptr);
     }
 }
 
@@ -402,16 +402,16 @@ TEST_F(OknaProgramu, KazdeOknoPokazujeCaleNapisyWObuJezykach)
 
     // How the main window's commands show them; a window added later is
     // taken as a child window until it is listed here.
-    const QHash<QString, mainwindow::Pokazanie> jak = {
-        {QStringLiteral("frmProperties"), mainwindow::Pokazanie::Modalne},
-        {QStringLiteral("frmRaportROM"), mainwindow::Pokazanie::Modalne},
-        {QStringLiteral("frmReportBase"), mainwindow::Pokazanie::Modalne},
-        {QStringLiteral("frmDebugRX"), mainwindow::Pokazanie::Osobne},
-        {QStringLiteral("frmAbout"), mainwindow::Pokazanie::Osobne},
-        {QStringLiteral("frmFlashEE"), mainwindow::Pokazanie::Potomne},
-        {QStringLiteral("frmRestoreFactory"), mainwindow::Pokazanie::Potomne},
+    const QHash<QString, core::Pokazanie> jak = {
+        {QStringLiteral("frmProperties"), core::Pokazanie::Modalne},
+        {QStringLiteral("frmRaportROM"), core::Pokazanie::Modalne},
+        {QStringLiteral("frmReportBase"), core::Pokazanie::Modalne},
+        {QStringLiteral("frmDebugRX"), core::Pokazanie::Osobne},
+        {QStringLiteral("frmAbout"), core::Pokazanie::Osobne},
+        {QStringLiteral("frmFlashEE"), core::Pokazanie::Potomne},
+        {QStringLiteral("frmRestoreFactory"), core::Pokazanie::Potomne},
     };
-    const QStringList nazwy = mainwindow::ZarejestrowaneOkna();
+    const QStringList nazwy = core::ZarejestrowaneOkna();
     ASSERT_GE(nazwy.size(), 6);
 
     for (const char* kod : {"gb", "pl"}) {
@@ -427,7 +427,7 @@ TEST_F(OknaProgramu, KazdeOknoPokazujeCaleNapisyWObuJezykach)
             auto sprawdz = [&] {
                 if (sprawdzone)
                     return;
-                QWidget* w = mainwindow::ZaladowaneOkno(nazwa);
+                QWidget* w = core::ZaladowaneOkno(nazwa);
                 if (!w)
                     return;
                 sprawdzone = true;
@@ -477,14 +477,14 @@ TEST_F(OknaProgramu, KazdeOknoPokazujeCaleNapisyWObuJezykach)
                     sprawdz();
             });
             modalne.start(5);
-            const mainwindow::Pokazanie sposob = jak.value(nazwa, mainwindow::Pokazanie::Potomne);
-            mainwindow::OtwieraczOknaDla(nazwa)(
-                mainwindow::KontekstOtwarcia{okno.get(), okno->ObszarMDI(), sposob, QStringLiteral("test")});
+            const core::Pokazanie sposob = jak.value(nazwa, core::Pokazanie::Potomne);
+            core::OtwieraczOknaDla(nazwa)(
+                core::KontekstOtwarcia{okno.get(), okno->ObszarMDI(), sposob, QStringLiteral("test")});
             sprawdz();
             EXPECT_TRUE(sprawdzone) << opis << ": not shown";
             // Windows closed here are deleted before the next one opens.
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-            EXPECT_EQ(mainwindow::ZaladowaneOkno(nazwa), nullptr) << opis << ": still open";
+            EXPECT_EQ(core::ZaladowaneOkno(nazwa), nullptr) << opis << ": still open";
         }
     }
 }
@@ -494,16 +494,16 @@ TEST_F(OknaProgramu, KazdeOknoPokazujeCaleNapisyWObuJezykach)
 TEST_F(OknaProgramu, OknoRosnieDoUkladuAleNieMaleje)
 {
     struct Przypadek {
-        mainwindow::Pokazanie jak;
+        core::Pokazanie jak;
         QSize wybrany; // invalid: no size chosen
         bool wiekszyZostaje;
     };
     const Przypadek przypadki[] = {
-        {mainwindow::Pokazanie::Potomne, QSize(), false},
-        {mainwindow::Pokazanie::Potomne, QSize(60, 20), false},
-        {mainwindow::Pokazanie::Potomne, QSize(600, 400), true},
-        {mainwindow::Pokazanie::Osobne, QSize(60, 20), false},
-        {mainwindow::Pokazanie::Osobne, QSize(600, 400), true},
+        {core::Pokazanie::Potomne, QSize(), false},
+        {core::Pokazanie::Potomne, QSize(60, 20), false},
+        {core::Pokazanie::Potomne, QSize(600, 400), true},
+        {core::Pokazanie::Osobne, QSize(60, 20), false},
+        {core::Pokazanie::Osobne, QSize(600, 400), true},
     };
     const QString dlugi = QStringLiteral("A caption much longer than the empty button was at its showing");
     for (const auto& p : przypadki) {
@@ -515,7 +515,7 @@ TEST_F(OknaProgramu, OknoRosnieDoUkladuAleNieMaleje)
         uklad->addWidget(przycisk);
         if (p.wybrany.isValid())
             w->resize(p.wybrany);
-        mainwindow::PokazWedlugKontekstu(w, {okno.get(), okno->ObszarMDI(), p.jak, QString()});
+        core::PokazWedlugKontekstu(w, {okno.get(), okno->ObszarMDI(), p.jak, QString()});
         Pompuj(5);
         QWidget* ramka = qobject_cast<QMdiSubWindow*>(w->parentWidget()) ? w->parentWidget() : w;
         const QSize przed = ramka->size();
@@ -553,7 +553,7 @@ TEST_F(OknaProgramu, RosnaceOknoPotomneZostajeWObszarze)
     auto* uklad = new QVBoxLayout(w);
     auto* przycisk = new QPushButton(w);
     uklad->addWidget(przycisk);
-    mainwindow::PokazWedlugKontekstu(w, {okno.get(), okno->ObszarMDI(), mainwindow::Pokazanie::Potomne, QString()});
+    core::PokazWedlugKontekstu(w, {okno.get(), okno->ObszarMDI(), core::Pokazanie::Potomne, QString()});
     Pompuj(5);
     auto* ramka = qobject_cast<QMdiSubWindow*>(w->parentWidget());
     ASSERT_TRUE(ramka);
@@ -734,7 +734,7 @@ TEST_F(OknaProgramu, OknoPlytyTrzymaSwojSlot)
         ASSERT_TRUE(okno->Option1(9)->isEnabled()) << p.okno;
         okno->Option1(p.slot)->click();
         Wyzwol("mnuKalibracja");
-        auto* plyta = qobject_cast<boards::OknoPlyty*>(mainwindow::ZaladowaneOkno(nazwa));
+        auto* plyta = qobject_cast<boards::OknoPlyty*>(core::ZaladowaneOkno(nazwa));
         ASSERT_NE(plyta, nullptr) << p.okno;
         plyta->Timer1()->stop();
 
@@ -766,7 +766,7 @@ TEST_F(OknaProgramu, OknoPlytyTrzymaSwojSlot)
         ASSERT_NE(ramka, nullptr) << p.okno;
         ramka->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        ASSERT_EQ(mainwindow::ZaladowaneOkno(nazwa), nullptr) << p.okno;
+        ASSERT_EQ(core::ZaladowaneOkno(nazwa), nullptr) << p.okno;
         EXPECT_EQ(link::stan.gSlotOkna, link::kBrakAdresu) << p.okno;
         for (const int i : {0, 4, 5, 9})
             EXPECT_TRUE(okno->Option1(i)->isEnabled()) << p.okno << " slot " << i;

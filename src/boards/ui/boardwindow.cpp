@@ -9,8 +9,8 @@
 #include "core/utils.h"
 #include "link/orders.h"
 #include "link/transport.h"
-#include "mainwindow/ui/mainwindow.h"
-#include "mainwindow/ui/windowregistry.h"
+#include "core/ui/mainservices.h"
+#include "core/ui/windowregistry.h"
 
 #include <QAbstractButton>
 #include <QCloseEvent>
@@ -35,9 +35,7 @@ int WspolrzednaOkna(const QString& tekst)
 
 QString TekstStatusuGlownego()
 {
-    if (mainwindow::MDIForm1* m = mainwindow::MDIForm1::Instancja())
-        return m->TekstStatusu();
-    return QString();
+    return core::StatusOknaGlownego();
 }
 
 namespace {
@@ -178,10 +176,10 @@ void OknoPlyty::UstalAktywnoscWFormie()
 
 bool OknoPlyty::OtworzDialog(const QString& dialog, const QString& polecenie)
 {
-    if (!mainwindow::OtwieraczOknaDla(dialog))
+    if (!core::OtwieraczOknaDla(dialog))
         return false;
     core::stan.gNazwaFormyWywolujacej = objectName();
-    return mainwindow::OtworzDialogPrzyPracy<Praca>(this, dialog, polecenie);
+    return core::OtworzDialogPrzyPracy<Praca>(this, dialog, polecenie);
 }
 
 void OknoPlyty::UstawKontrolkiReguly(const QStringList& odczyty, const QStringList& polecenia)

@@ -10,7 +10,7 @@
 #include "boards/ui/sensmulti.h"
 #include "boards/ui/senstemp.h"
 #include "core/state.h"
-#include "mainwindow/ui/windowregistry.h"
+#include "core/ui/windowregistry.h"
 
 #include <QRegularExpression>
 
@@ -30,8 +30,8 @@ int KanalPolecenia(const QString& polecenie)
 
 void RejestrujOknaPlyt()
 {
-    using mainwindow::OtwieraczZFabryki;
-    using mainwindow::RejestrujOkno;
+    using core::OtwieraczZFabryki;
+    using core::RejestrujOkno;
     // The temperature board's window (types 48..63).
     RejestrujOkno(QStringLiteral("frmSensTemp"), OtwieraczZFabryki(QStringLiteral("frmSensTemp"), UtworzFrmSensTemp));
     // The electrochemical board's window (types 32..47).
@@ -45,7 +45,7 @@ void RejestrujOknaPlyt()
     RejestrujOkno(QStringLiteral("FrmAVRTimeIR"), OtwieraczZFabryki(QStringLiteral("FrmAVRTimeIR"), UtworzFrmAVRTimeIR));
     // The toxic-channel settings dialog, prepared for its opener's layout and
     // the channel of the command that opens it.
-    RejestrujOkno(QStringLiteral("frmTypElch"), [](const mainwindow::KontekstOtwarcia& k) {
+    RejestrujOkno(QStringLiteral("frmTypElch"), [](const core::KontekstOtwarcia& k) {
         const int kanal = KanalPolecenia(k.polecenie);
         auto* d = new frmTypElch(k.oknoGlowne);
         d->Form_Load();
@@ -53,9 +53,9 @@ void RejestrujOknaPlyt()
             d->PrzygotujDlaMulti(kanal);
         else
             d->PrzygotujDlaElch(kanal);
-        mainwindow::KontekstOtwarcia modalnie = k;
-        modalnie.jak = mainwindow::Pokazanie::Modalne;
-        mainwindow::PokazWedlugKontekstu(d, modalnie);
+        core::KontekstOtwarcia modalnie = k;
+        modalnie.jak = core::Pokazanie::Modalne;
+        core::PokazWedlugKontekstu(d, modalnie);
     });
 }
 

@@ -13,7 +13,7 @@
 #include "link/ordercodes.h"
 #include "link/state.h"
 #include "link/transport.h"
-#include "mainwindow/ui/mainwindow.h"
+#include "core/ui/mainservices.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -132,9 +132,9 @@ frmSensMulti::frmSensMulti(QWidget* rodzic) : OknoPlyty(kNazwaOknaMulti, rodzic)
 frmSensMulti::~frmSensMulti()
 {
     ircal::stan.gFormaCzujnikaOtwarta = false;
-    if (!TekstIN.isEmpty())
-        if (mainwindow::MDIForm1* m = mainwindow::MDIForm1::Instancja(); m && m->Text1()->text() == TekstIN)
-            m->Text1()->clear();
+    // The IN box shows this board's status no longer, unless another window wrote there since.
+    if (!TekstIN.isEmpty() && core::Text1OknaGlownego() == TekstIN)
+        core::UstawText1OknaGlownego(QString());
 }
 
 QWidget* UtworzFrmSensMulti(QWidget* rodzic)
@@ -576,10 +576,8 @@ void frmSensMulti::OdczytCykliczny()
                 OstatniStanKalibracji = s;
             }
             if (core::stan.gZajety)
-                if (mainwindow::MDIForm1* m = mainwindow::MDIForm1::Instancja()) {
-                    m->Text1()->setText(s);
-                    TekstIN = s;
-                }
+                core::UstawText1OknaGlownego(s);
+                TekstIN = s;
         }
         // 4.
         if (core::stan.gZajety)

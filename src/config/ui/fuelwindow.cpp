@@ -10,7 +10,6 @@
 #include "core/ui/filedialogs.h"
 #include "core/utils.h"
 #include "link/transport.h"
-#include "mainwindow/state.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -342,7 +341,7 @@ void frmFuel::OdswiezDane()
 
 void frmFuel::UstawSlotyWidoczne()
 {
-    const bool odczytane = mainwindow::stan.gPaliwaOdczytane;
+    const bool odczytane = config::stan.gPaliwaOdczytane;
     m_frame2->setVisible(odczytane);
     m_command2->setEnabled(odczytane && !m_transfer);
     m_command1->setEnabled(!m_transfer);
@@ -419,7 +418,7 @@ WynikBazyPaliw frmFuel::PokazPaliwaAnalizatora()
     const int s = KoniecZaznaczenia();
     bool zmienione = false;
     WynikBazyPaliw wynik;
-    if (mainwindow::stan.gPaliwaOdczytane) {
+    if (config::stan.gPaliwaOdczytane) {
         wynik = CompareUserFuelsToBase(zmienione);
         OdswiezDane();
         for (int i = 0; i < kLiczbaPaliw; ++i) {
@@ -713,19 +712,19 @@ void frmFuel::Command1_Click()
     UstawSlotyWidoczne();
     const bool odczytane = CzytajPaliwa();
     m_transfer = false;
-    mainwindow::stan.gPaliwaOdczytane = odczytane;
+    config::stan.gPaliwaOdczytane = odczytane;
     WypelnijSiatke();
 }
 
 void frmFuel::Command2_Click()
 {
-    if (m_transfer || !mainwindow::stan.gPaliwaOdczytane)
+    if (m_transfer || !config::stan.gPaliwaOdczytane)
         return;
     m_transfer = true;
     UstawSlotyWidoczne();
     const bool wyslane = ZapiszPaliwa();
     if (wyslane)
-        mainwindow::stan.gPaliwaOdczytane = CzytajPaliwa();
+        config::stan.gPaliwaOdczytane = CzytajPaliwa();
     m_transfer = false;
     UstawSlotyWidoczne();
     if (wyslane)

@@ -8,7 +8,6 @@
 #include "core/utils.h"
 #include "link/state.h"
 #include "link/transport.h"
-#include "mainwindow/memorytools/state.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -390,7 +389,7 @@ void frmNastawyCPU::CzytajNastawyCPU()
     }
     if (o.numer) {
         const QString numer = NumerSeryjnyZBloku(*o.numer);
-        mainwindow::stanPamieci.gNumerSeryjnyAnalizatora = numer;
+        core::stan.gNumerSeryjnyAnalizatora = numer;
         Text3->setText(numer);
     }
     if (o.noWNOx)

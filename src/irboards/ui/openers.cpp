@@ -3,14 +3,14 @@
 #include "irboards/ui/dividerdialog.h"
 #include "irboards/ui/ntcdialog.h"
 #include "irboards/ui/typirdialog.h"
-#include "mainwindow/ui/windowregistry.h"
+#include "core/ui/windowregistry.h"
 
 namespace vx::irboards {
 
 void RejestrujDialogiParametrowIR()
 {
-    using mainwindow::OtwieraczZFabryki;
-    using mainwindow::RejestrujOkno;
+    using core::OtwieraczZFabryki;
+    using core::RejestrujOkno;
     RejestrujOkno(QStringLiteral("frmTypIR"), OtwieraczZFabryki(QStringLiteral("frmTypIR"), UtworzFrmTypIR));
     RejestrujOkno(QStringLiteral("FrmDividerIR"), OtwieraczZFabryki(QStringLiteral("FrmDividerIR"), UtworzFrmDividerIR));
     RejestrujOkno(QStringLiteral("frmSensIRNTCCalib"),

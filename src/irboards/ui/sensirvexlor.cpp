@@ -18,7 +18,7 @@
 #include "link/port.h"
 #include "link/state.h"
 #include "link/transport.h"
-#include "mainwindow/ui/windowregistry.h"
+#include "core/ui/windowregistry.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -436,7 +436,7 @@ QString frmSensIR2ch_vexlor::TekstPola(const char* nazwa) const
 
 bool frmSensIR2ch_vexlor::OtworzDialog(const QString& nazwa, const QString& polecenie)
 {
-    return mainwindow::OtworzDialogPrzyPracy<Praca>(this, nazwa, polecenie);
+    return core::OtworzDialogPrzyPracy<Praca>(this, nazwa, polecenie);
 }
 
 // --- load and unload --------------------------------------------------------

@@ -17,7 +17,7 @@
 #include "link/orders.h"
 #include "link/port.h"
 #include "link/transport.h"
-#include "mainwindow/ui/windowregistry.h"
+#include "core/ui/windowregistry.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -773,7 +773,7 @@ void frmSensIR2ch::Command15_Click() { ZmienKorekcje(Korekcja::O2); }
 
 bool frmSensIR2ch::OtworzDialog(const QString& nazwa, const QString& polecenie)
 {
-    return mainwindow::OtworzDialogPrzyPracy<Praca>(this, nazwa, polecenie);
+    return core::OtworzDialogPrzyPracy<Praca>(this, nazwa, polecenie);
 }
 
 void frmSensIR2ch::Command6_Click()

@@ -247,8 +247,8 @@ WynikZapisuPlikuEE ZapiszObrazEEDoPliku(quint8 adres)
         wynik.stan = WynikZapisuPlikuEE::Stan::BrakNumeru;
         return wynik;
     }
-    stanPamieci.gNumerSeryjnyAnalizatora = NumerSeryjnyAnalizatora(blok.left(8));
-    wynik.numer = stanPamieci.gNumerSeryjnyAnalizatora;
+    core::stan.gNumerSeryjnyAnalizatora = NumerSeryjnyAnalizatora(blok.left(8));
+    wynik.numer = core::stan.gNumerSeryjnyAnalizatora;
     wynik.opis = CzescNazwyPliku(OpisSlotu(adres));
     wynik.sciezka = NazwaPlikuObrazuEE(core::stan.gKatalogDanych, wynik.numer, OpisSlotu(adres));
     const auto zachowany = ZachowajInnyObraz(wynik.sciezka, stanPamieci.gObrazEE, QDateTime::currentDateTime());

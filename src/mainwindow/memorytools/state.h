@@ -37,8 +37,6 @@ struct StanNarzedziPamieci {
     // A read from a module stopped early: the image mixes that module's first
     // cells with what was there before, so it must not be written anywhere.
     bool gObrazEECzesciowy = false;
-    // Serial number of the analyzer read by the last save to file, no leading zeros.
-    QString gNumerSeryjnyAnalizatora;
     // Where the image came from, for the editor's title: the image is written
     // into whatever module is selected, so the user must see whose it is.
     ZrodloObrazuEE gZrodloObrazu;

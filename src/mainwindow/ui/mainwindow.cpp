@@ -6,6 +6,7 @@
 #include "core/password.h"
 #include "core/settings.h"
 #include "core/state.h"
+#include "core/ui/mainservices.h"
 #include "core/ui/passworddialog.h"
 #include "core/ui/widgetutils.h"
 #include "link/connect.h"
@@ -13,8 +14,9 @@
 #include "link/serialport.h"
 #include "link/state.h"
 #include "mainwindow/refresh.h"
+#include "config/state.h"
 #include "mainwindow/state.h"
-#include "mainwindow/ui/windowregistry.h"
+#include "core/ui/windowregistry.h"
 
 #include <QAction>
 #include <QApplication>
@@ -42,6 +44,12 @@ using core::Ikona;
 using core::MsgBox;
 using core::Przyciski;
 using core::Tekst;
+using core::CzytnikPaliw;
+using core::CzytnikPaliwOkna;
+using core::KontekstOtwarcia;
+using core::OtwieraczOkna;
+using core::OtwieraczOknaDla;
+using core::Pokazanie;
 
 namespace {
 MDIForm1* gInstancja = nullptr;
@@ -95,6 +103,9 @@ MDIForm1::MDIForm1(link::Port* port, int tikOdpowiedziMs, int tikCzekaniaMs, QWi
     m_lacze = std::make_unique<link::Lacze>(m_port, this, tikOdpowiedziMs, tikCzekaniaMs);
     m_poprzednieLacze = link::UstawLacze(m_lacze.get());
     gInstancja = this;
+    core::UstawUslugiOknaGlownego(this, {[this] { return TekstStatusu(); },
+                                         [this](const QString& tekst) { m_text1->setText(tekst); },
+                                         [this] { return m_text1->text(); }});
     zapytajOHaslo = [](QWidget* rodzic_) { return core::frmPassword::Pokaz(rodzic_); };
     Zbuduj();
 }
@@ -109,6 +120,7 @@ MDIForm1::~MDIForm1()
         KursorOczekiwania(false);
     if (&link::BiezaceLacze() == m_lacze.get())
         link::UstawLacze(m_poprzednieLacze);
+    core::UsunUslugiOknaGlownego(this);
     if (gInstancja == this)
         gInstancja = nullptr;
 }
@@ -529,7 +541,7 @@ void MDIForm1::mnuFuels_Click()
 {
     if (!link::stan.gOffLine) {
         if (const CzytnikPaliw& czytnik = CzytnikPaliwOkna())
-            stan.gPaliwaOdczytane = czytnik();
+            config::stan.gPaliwaOdczytane = czytnik();
     }
     PokazOkno(QStringLiteral("frmFuel"), Pokazanie::Potomne, QStringLiteral("mnuFuels"));
 }

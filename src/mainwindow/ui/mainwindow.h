@@ -9,7 +9,7 @@
 #include "link/transport.h"
 #include "link/ui/settingsdialog.h"
 #include "mainwindow/dispatch.h"
-#include "mainwindow/ui/windowregistry.h"
+#include "core/ui/windowregistry.h"
 
 #include <QMainWindow>
 #include <QString>
@@ -67,7 +67,7 @@ public:
 
     // Opens a window through its registered opener, shown as `jak` says;
     // false when no opener is registered under the name.
-    bool PokazOkno(const QString& nazwa, Pokazanie jak, const QString& polecenie = QString());
+    bool PokazOkno(const QString& nazwa, core::Pokazanie jak, const QString& polecenie = QString());
 
     // Controls other windows use.
     link::Lacze& Lacze() { return *m_lacze; }
@@ -126,7 +126,7 @@ private:
     void Zbuduj();
     QAction* Akcja(QMenu* menu, const char* nazwa, const QString& tekst, void (MDIForm1::*obsluga)());
     void OtworzForme(Otwieracz otwieracz);
-    void OtworzScreensLubPrintOuts(const QString& okno, Pokazanie jak, const QString& polecenie);
+    void OtworzScreensLubPrintOuts(const QString& okno, core::Pokazanie jak, const QString& polecenie);
     // Beeps and shows the guard message when a guarded window is open.
     bool StrazBlokuje(const QString& kluczKomunikatu = QStringLiteral("TxtMsg_111"));
     void PokazOdmowe(const Odmowa& odmowa);

@@ -25,7 +25,7 @@
 #include "mainwindow/memorytools/ui/restorefactory.h"
 #include "mainwindow/ui/mainwindow.h"
 #include "mainwindow/ui/startup.h"
-#include "mainwindow/ui/windowregistry.h"
+#include "core/ui/windowregistry.h"
 #include "results/ui/resultswindow.h"
 
 #include <QFrame>
@@ -33,6 +33,15 @@
 #include "reports/ui/reportbase.h"
 
 namespace vx::mainwindow {
+
+using core::KontekstOtwarcia;
+using core::Pokazanie;
+using core::OtwieraczZFabryki;
+using core::PilnujRozmiaru;
+using core::PokazWedlugKontekstu;
+using core::RejestrujOkno;
+using core::UstawCzytnikPaliw;
+using core::ZaladowaneOkno;
 
 void RejestrujOknaProgramu()
 {

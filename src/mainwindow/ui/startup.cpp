@@ -57,7 +57,7 @@ std::unique_ptr<MDIForm1> Start(const ParametryStartu& parametry)
         etykietka = 1;
         link::Polacz();
         if (link::stan.gOffLine)
-            okno->PokazOkno(QStringLiteral("frmProperties"), Pokazanie::Modalne, QStringLiteral("Start"));
+            okno->PokazOkno(QStringLiteral("frmProperties"), core::Pokazanie::Modalne, QStringLiteral("Start"));
 
         etykietka = 2;
         core::stan.gZajety = false;

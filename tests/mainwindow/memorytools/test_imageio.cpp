@@ -55,7 +55,7 @@ TEST_F(ObrazWModule, OdczytZapisDoPlikuZmianaKomorkiIZapisZPowrotem)
     const WynikZapisuPlikuEE plik = ZapiszObrazEEDoPliku(5);
     ASSERT_EQ(plik.stan, WynikZapisuPlikuEE::Stan::Zapisany);
     EXPECT_EQ(plik.sciezka, SciezkaDanych(QStringLiteral("FlashEE_12345_SensIR_CO2.bin")));
-    EXPECT_EQ(stanPamieci.gNumerSeryjnyAnalizatora, QStringLiteral("12345"));
+    EXPECT_EQ(vx::core::stan.gNumerSeryjnyAnalizatora, QStringLiteral("12345"));
     EXPECT_EQ(TekstZapisuPlikuEE(plik), vx::core::Tekst("TxtMsg_017") + QStringLiteral("_12345_SensIR_CO2 ")
                                             + vx::core::Tekst("TxtMsg_018"));
 

@@ -13,7 +13,7 @@
 class QMdiArea;
 class QWidget;
 
-namespace vx::mainwindow {
+namespace vx::core {
 
 enum class Pokazanie { Potomne, Modalne, Osobne };
 
@@ -79,4 +79,4 @@ using CzytnikPaliw = std::function<bool()>;
 void UstawCzytnikPaliw(CzytnikPaliw czytnik);
 const CzytnikPaliw& CzytnikPaliwOkna();
 
-} // namespace vx::mainwindow
+} // namespace vx::core

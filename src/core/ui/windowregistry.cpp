@@ -1,4 +1,4 @@
-#include "mainwindow/ui/windowregistry.h"
+#include "core/ui/windowregistry.h"
 
 #include "core/ui/fitting.h"
 
@@ -19,7 +19,7 @@
 #include <algorithm>
 #include <utility>
 
-namespace vx::mainwindow {
+namespace vx::core {
 
 namespace {
 QHash<QString, OtwieraczOkna>& Rejestr()
@@ -296,4 +296,4 @@ void UstawCzytnikPaliw(CzytnikPaliw czytnik) { Czytnik() = std::move(czytnik); }
 
 const CzytnikPaliw& CzytnikPaliwOkna() { return Czytnik(); }
 
-} // namespace vx::mainwindow
+} // namespace vx::core
