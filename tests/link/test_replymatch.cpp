@@ -107,7 +107,10 @@ TEST_F(DopasowanieOdpowiedzi, SpoznionaOdpowiedzNieZastepujeWlasnej)
         EXPECT_TRUE(link::ZapiszSlowoEEZEchem(10, 0xFF, 0xFF, 0xFF, 0xFF)) << adres;
         EXPECT_FALSE(link::ZapiszSlowoEEZEchem(11, 0xFF, 0xFF, 0xFF, 0xFF)) << adres;
         // Cell 11 was never heard: its failure is the time-out, nothing else.
-        ASSERT_EQ(komunikaty.komunikaty.size(), 1) << adres;
+        QStringList teksty;
+        for (const auto& k : komunikaty.komunikaty)
+            teksty << k.tekst;
+        ASSERT_EQ(komunikaty.komunikaty.size(), 1) << adres << ": " << teksty.join(QLatin1Char('|')).toStdString();
         EXPECT_EQ(komunikaty.komunikaty.first().tytul, core::Tekst("TxtMsg_131"));
         komunikaty.komunikaty.clear();
     }
@@ -365,6 +368,7 @@ TEST_F(DopasowanieOdpowiedzi, OdpowiedzNieNaTenRozkazNieJestBrakiemOdpowiedzi)
     link::ZebraneBledy bledy;
     {
         link::CichaPraca cicha;
+        link::OtworzPort(); // closed by the time-out above
         port.wstrzyknij(Bajty({0x0A, 5, 19, 7, 0, 1, 2, 3, 4}), 1);
         link::CzytajEE(10);
         bledy = cicha.bledy();
