@@ -376,19 +376,43 @@ bool Lacze::wyslij(quint8 adres, quint8 kod, quint8 p1, quint8 p2, quint8 p3, co
         return false;
     }
 
+    if (m_bezCzekania > 0)
+        dokonczNieczekana();
     // Stale input goes before the write, not after it: a peer that answers at
     // once (a pseudo-terminal) would otherwise have its reply thrown away.
     WyczyscBuforWej();
     stan.gRamkaTX = ramka;
     const bool zapisano = m_port->zapisz(ramka);
     m_wczesniejszaBezOdpowiedzi = m_ramkaBezOdpowiedzi;
-    if (zapisano)
+    m_bezCzekania = 0;
+    if (zapisano) {
         m_ramkaBezOdpowiedzi = true;
+        // Known until a wait takes it over: a module's reply length.
+        if (adres >= 1 && adres <= 16)
+            m_bezCzekania = adres == 16 ? 7 : 9;
+    }
     else
         qWarning("link: the port did not take the frame of order %d", kod);
     if (stan.gSledzenie && m_sledzenie)
         m_sledzenie->nadano(ramka);
     return zapisano;
+}
+
+void Lacze::dokonczNieczekana()
+{
+    // Nothing marks a module's reply as its own where the analyzer fills the
+    // open bytes with anything: the answer to a frame nobody waited for must
+    // be in (or overdue) before the next frame goes out, and is then dropped.
+    const int n = m_bezCzekania;
+    m_bezCzekania = 0;
+    if (!PortOtwarty() || stan.gOffLine)
+        return;
+    m_czeka = true;
+    const auto koniec = qScopeGuard([this] { m_czeka = false; });
+    const int tiki = stan.gTikiOdpowiedzi;
+    if (czekajNaBajty(n, LimitTikow(n == 9, core::stan.gPredkosc), {}) == Koniec::Odebrano)
+        m_ramkaBezOdpowiedzi = false;
+    stan.gTikiOdpowiedzi = tiki;
 }
 
 void Lacze::WyczyscBuforWej()
@@ -405,6 +429,7 @@ QByteArray Lacze::OdbierzOdpowiedz(int n, const QString& opis, bool cichy, const
     }
     m_czeka = true;
     const auto koniec = qScopeGuard([this] { m_czeka = false; });
+    m_bezCzekania = 0;
 
     // This wait's own copy: what the resend writes, whatever happens to the
     // kept frame meanwhile.

@@ -225,6 +225,11 @@ private:
     // come); and the same when the last frame went out.
     bool m_ramkaBezOdpowiedzi = false;
     bool m_wczesniejszaBezOdpowiedzi = false;
+    // Reply length of a module frame sent with no wait after it (0: none):
+    // the next send first lets that reply arrive, so it is dropped instead
+    // of standing for the next frame's reply.
+    int m_bezCzekania = 0;
+    void dokonczNieczekana();
     void przesiej(const WzorOdpowiedzi& wzor);
     void odrzucWszystko();
     bool poczekajNaDrugaOdpowiedz(int n, int limit, const WzorOdpowiedzi& wzor);

@@ -325,6 +325,7 @@ TEST_F(DopasowanieOdpowiedzi, OdpowiedzSpoznionaPoPonowieniuNiePotwierdzaNastepn
     UzyjTikow(20, 1); // through the CPU 60 ms, after the resend 100 ms
     for (const bool scisly : {false, true}) {
         analizator.UstawTrybScisly(scisly, 3);
+        link::ZapomnijEcho();
         Modul* m = Modul_(5);
         m->ustawKomorke(11, KomorkaEE{0, 0, 0, 0});
         Usterka cisza = NaKomorce(RodzajUsterki::Cisza, 11, 2);
@@ -336,6 +337,28 @@ TEST_F(DopasowanieOdpowiedzi, OdpowiedzSpoznionaPoPonowieniuNiePotwierdzaNastepn
         EXPECT_EQ(m->komorka(11), (KomorkaEE{0, 0, 0, 0})) << scisly;
         komunikaty.komunikaty.clear();
     }
+}
+
+// An order sent with no wait (the empty order after a setting) and at once a
+// read: the empty order's reply arrives after the read went out, and must
+// not stand for the read's, whatever the analyzer echoes.
+TEST_F(DopasowanieOdpowiedzi, OdpowiedzRozkazuBezCzekaniaNieStoiZaNastepny)
+{
+    for (const bool scisly : {false, true})
+        for (const int adres : {5, 16}) {
+            analizator.UstawTrybScisly(scisly, 9);
+            link::ZapomnijEcho(); // another analyzer: learnt again
+            analizator.usunSamotnyModul();
+            analizator.usunModul(5);
+            Modul* m = Modul_(adres);
+            m->ustawKomorke(12, KomorkaEE{1, 2, 0x55, 4});
+            link::Rozkaz0(true);
+            link::CzytajEE(12);
+            EXPECT_TRUE(link::OstatniaWymianaUdana()) << scisly << adres;
+            EXPECT_EQ(stan.gSlowoEE[3], 0x55) << scisly << adres;
+            EXPECT_EQ(stan.gSlowoEE[4], 4) << scisly << adres;
+        }
+    EXPECT_TRUE(komunikaty.komunikaty.isEmpty());
 }
 
 // With the echo known, bytes that answer an earlier order and then silence:
