@@ -1,6 +1,9 @@
 // Entry of the service tool. "--simulator" serves the simulated analyzer of
 // the program folder's "simulator.json" on a pseudo-terminal in this process
-// and talks to it for this run (the stored port stays as it is).
+// and talks to it for this run (the stored port stays as it is). "--strict"
+// with it makes that analyzer answer with the least the protocol promises:
+// every reply byte left open is random (the configuration's "strict" key does
+// the same, its "seed" chooses the draw).
 
 #include "core/messages.h"
 #include "core/ui/messageboxes.h"
@@ -27,6 +30,7 @@ int main(int argc, char* argv[])
 
     QStringList argumenty = QApplication::arguments().mid(1);
     const bool symulator = argumenty.removeAll(QStringLiteral("--simulator")) > 0;
+    const bool scisly = argumenty.removeAll(QStringLiteral("--strict")) > 0;
 
     vx::mainwindow::ParametryStartu parametry;
     parametry.liniaKomend = argumenty.join(QLatin1Char(' '));
@@ -37,6 +41,8 @@ int main(int argc, char* argv[])
         const QString plik = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("simulator.json"));
         QString blad;
         if (vx::sim::WczytajKonfiguracje(plik, analizator, &blad)) {
+            if (scisly)
+                analizator.UstawTrybScisly(true, analizator.ziarnoScisle());
             serwer = std::make_unique<vx::sim::SerwerPty>(analizator);
             if (!serwer->otworz(&blad))
                 serwer.reset();

@@ -245,6 +245,24 @@ QByteArray OdpowiedzModulu(Modul& m, const QByteArray& r, bool zapisBlokowany)
     return odp;
 }
 
+// The bytes of a module's 7-byte reply the protocol leaves open for this
+// order: what a host may not rely on, so what the strict mode draws.
+std::vector<int> OtwarteBajtyModulu(const QByteArray& r)
+{
+    switch (B(r, 0)) {
+    case 0: case 5: case 6: case 7: case 8: case 10: case 16: case 18: case 20:
+        return {0, 1, 2, 3, 4, 5, 6};
+    case 9:
+        return {0, 5, 6};
+    case 17:
+        return B(r, 3) == 0 ? std::vector<int>{0, 5, 6} : std::vector<int>{0};
+    case 19:
+        return {0, 1, 2};
+    default:
+        return {0}; // signals, results, status: their further bytes belong to the board
+    }
+}
+
 } // namespace
 
 QByteArray Odpowiedz::calosc() const
@@ -554,7 +572,7 @@ Odpowiedz Analizator::odpowiedz(const QByteArray& dane, int baud)
         m_bufor.remove(0, n);
         zapamietaj(ramka, baud);
         const int predkoscPrzed = m_samotny ? m_samotny->tylkoPredkosc : 0;
-        Odpowiedz odp = m_samotny ? wykonajModul(*m_samotny, ramka, {}) : wykonajCpu(ramka);
+        Odpowiedz odp = m_samotny ? wykonajModul(*m_samotny, 16, ramka, {}) : wykonajCpu(ramka);
         // A module that has just switched its rate answers the restart at the
         // new one: a host at the old rate gets nothing it can read.
         if (m_samotny && m_samotny->tylkoPredkosc != predkoscPrzed && m_samotny->tylkoPredkosc != baud)
@@ -564,7 +582,28 @@ Odpowiedz Analizator::odpowiedz(const QByteArray& dane, int baud)
     return wynik;
 }
 
-Odpowiedz Analizator::wykonajModul(Modul& m, const QByteArray& rozkaz, const QByteArray& naglowek)
+void Analizator::UstawTrybScisly(bool wlaczony, quint32 ziarno)
+{
+    m_scisly = wlaczony;
+    m_ziarnoScisle = ziarno;
+    m_losowe.clear();
+}
+
+void Analizator::wypelnijOtwarte(QByteArray& odp, int adres, std::initializer_list<int> pozycje)
+{
+    if (!m_scisly)
+        return;
+    auto it = m_losowe.find(adres);
+    if (it == m_losowe.end()) {
+        std::seed_seq ziarno{m_ziarnoScisle, quint32(adres)};
+        it = m_losowe.emplace(adres, std::mt19937(ziarno)).first;
+    }
+    for (const int i : pozycje)
+        if (i >= 0 && i < odp.size())
+            odp[i] = static_cast<char>(it->second() & 0xFF);
+}
+
+Odpowiedz Analizator::wykonajModul(Modul& m, int adres, const QByteArray& rozkaz, QByteArray naglowek)
 {
     const quint8 kod = B(rozkaz, 0);
     const int komorka = KomorkaRozkazu(rozkaz);
@@ -585,6 +624,11 @@ Odpowiedz Analizator::wykonajModul(Modul& m, const QByteArray& rozkaz, const QBy
     QByteArray odp = OdpowiedzModulu(m, wykonany, u && u->rodzaj == RodzajUsterki::ZapisNieprzyjety);
     if (odp.isEmpty())
         return {};
+    if (m_scisly) {
+        for (const int i : OtwarteBajtyModulu(rozkaz))
+            wypelnijOtwarte(odp, adres, {i});
+        wypelnijOtwarte(naglowek, adres, {0, 1});
+    }
     if (u && u->rodzaj == RodzajUsterki::ZleEcho) {
         if (kod == 19)
             for (int i = 3; i <= 6; ++i)
@@ -606,7 +650,7 @@ Odpowiedz Analizator::wykonajCpu(const QByteArray& f)
         QByteArray naglowek;
         naglowek.append(static_cast<char>(10));
         naglowek.append(static_cast<char>(adres));
-        return wykonajModul(*m, f.mid(2, 7), naglowek);
+        return wykonajModul(*m, adres, f.mid(2, 7), naglowek);
     }
 
     const auto u = WybierzUsterke(cpu.usterki, [&](const Usterka& us) {
@@ -703,6 +747,12 @@ Odpowiedz Analizator::wykonajCpu(const QByteArray& f)
     }
     if (odp.isEmpty())
         return {};
+    // The one-byte answers are not looked at; of the identification only
+    // the type, the version and byte 5 are defined.
+    if (kod == 0 || kod == 4 || kod == 5 || kod == 7)
+        wypelnijOtwarte(odp, 0, {0});
+    else if (kod == 9)
+        wypelnijOtwarte(odp, 0, {0, 4, 6});
     if (u && u->rodzaj == RodzajUsterki::ZleEcho)
         odp[0] = static_cast<char>(B(odp, 0) ^ 0xFF);
     return Uksztaltuj(odp, u);

@@ -10,8 +10,10 @@
 
 #include <array>
 #include <deque>
+#include <initializer_list>
 #include <map>
 #include <optional>
+#include <random>
 #include <vector>
 
 namespace vx::sim {
@@ -214,11 +216,13 @@ public:
     // Strict mode: every reply byte the protocol leaves open (what the host
     // must not rely on) is filled from a random source seeded here, per
     // module, instead of echoing the request. Off: the open bytes echo.
-    void UstawTrybScisly(bool wlaczony, quint32 ziarno = 1)
-    {
-        m_scisly = wlaczony;
-        m_ziarnoScisle = ziarno;
-    }
+    // Open are: the two bytes before a module's data in a reply through the
+    // CPU; byte 0 of every module reply; bytes 1..2 of order 19; bytes 1..6
+    // of the module orders that answer no field (0, 5..8, 10, 16, 18, 20);
+    // bytes 5..6 of order 9 and of order 17 on a cell; the CPU's one-byte
+    // answers (orders 0, 4, 5, 7) and bytes 0, 4 and 6 of its order 9.
+    // Each call starts the random sources again from the seed.
+    void UstawTrybScisly(bool wlaczony, quint32 ziarno = 1);
     bool trybScisly() const { return m_scisly; }
     quint32 ziarnoScisle() const { return m_ziarnoScisle; }
 
@@ -251,7 +255,10 @@ private:
     int dlugoscRamki(quint8 pierwszy) const;
     void zapamietaj(const QByteArray& ramka, int baud);
     Odpowiedz wykonajCpu(const QByteArray& ramka);
-    Odpowiedz wykonajModul(Modul& m, const QByteArray& rozkaz, const QByteArray& naglowek);
+    Odpowiedz wykonajModul(Modul& m, int adres, const QByteArray& rozkaz, QByteArray naglowek);
+    // The open bytes of a reply of the module at `adres` (0: the CPU) at
+    // these places, drawn from its own source in strict mode.
+    void wypelnijOtwarte(QByteArray& odp, int adres, std::initializer_list<int> pozycje);
 
     std::array<std::optional<Modul>, 16> m_moduly; // index 1..15
     std::optional<Modul> m_samotny;
@@ -259,6 +266,7 @@ private:
     std::deque<OdebranaRamka> m_historia;
     bool m_scisly = false;
     quint32 m_ziarnoScisle = 1;
+    std::map<int, std::mt19937> m_losowe; // by address, 0 = the CPU
 };
 
 } // namespace vx::sim

@@ -1,4 +1,5 @@
-// vexlor-sim [config.json]: serves a simulated analyzer on a pseudo-terminal.
+// vexlor-sim [--strict] [config.json]: serves a simulated analyzer on a
+// pseudo-terminal; --strict draws every reply byte the protocol leaves open.
 // The first line of stdout is the slave path to open as the serial port; the
 // program serves until SIGTERM or SIGINT.
 
@@ -50,9 +51,10 @@ void Wypisz(FILE* f, const QString& tekst)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    const QStringList argumenty = app.arguments();
+    QStringList argumenty = app.arguments();
+    const bool scisly = argumenty.removeAll(QStringLiteral("--strict")) > 0;
     if (argumenty.size() > 2 || (argumenty.size() == 2 && argumenty[1].startsWith(QLatin1Char('-')))) {
-        Wypisz(stderr, QStringLiteral("usage: vexlor-sim [config.json]"));
+        Wypisz(stderr, QStringLiteral("usage: vexlor-sim [--strict] [config.json]"));
         return 2;
     }
     const QString plik = argumenty.size() == 2
@@ -65,6 +67,8 @@ int main(int argc, char** argv)
         Wypisz(stderr, QStringLiteral("vexlor-sim: ") + blad);
         return 1;
     }
+    if (scisly)
+        analizator.UstawTrybScisly(true, analizator.ziarnoScisle());
     if (!ZainstalujSygnaly()) {
         Wypisz(stderr, QStringLiteral("vexlor-sim: cannot install the signal handlers"));
         return 1;

@@ -434,9 +434,13 @@ void CzytajCpu(const QJsonObject& o, const QString& gdzie, Cpu& cpu)
 
 Analizator CzytajAnalizator(const QJsonObject& o, const QString& katalog)
 {
-    SprawdzKlucze(o, QString(), {"only19200", "cpu", "modules", "lone"});
+    SprawdzKlucze(o, QString(), {"only19200", "strict", "seed", "cpu", "modules", "lone"});
     Analizator a;
     a.tylko19200 = Logiczna(o, "only19200", QString(), false);
+    if (o.contains(QStringLiteral("seed")) && !o.contains(QStringLiteral("strict")))
+        Blad(QStringLiteral("seed"), QStringLiteral("a seed needs \"strict\""));
+    a.UstawTrybScisly(Logiczna(o, "strict", QString(), false),
+                      quint32(LiczbaLub(o, "seed", QString(), 0, 0x7FFFFFFF, 1)));
 
     if (o.contains(QStringLiteral("lone"))) {
         if (o.contains(QStringLiteral("cpu")) || o.contains(QStringLiteral("modules")))

@@ -5,6 +5,8 @@
 //
 // {
 //   "only19200": false,
+//   "strict": false, "seed": 1,                         (strict: every reply byte the protocol leaves
+//                                                        open is drawn from a source of this seed)
 //   "cpu": { "type": 0, "version": "17.2.3", "extraByte": 0, "option": false,
 //            "banks": [0, 3, 18],                       (banks that exist; default: the usual set)
 //            "memory": [ { "bank": 18, "address": 406, "text": "00012345" } ],

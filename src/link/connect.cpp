@@ -127,6 +127,8 @@ void Polacz()
     UslugiOknaGlownego* uslugi = lacze.uslugi();
     if (uslugi)
         uslugi->KursorOczekiwania(true);
+    // Another analyzer may answer now: what it echoes is learnt again.
+    ZapomnijEcho();
 
     // The first opening only tests the port.
     lacze.OtworzPort();

@@ -99,8 +99,12 @@ bool WymianaRozkazu(quint8 adres, quint8 kod, std::initializer_list<int> paramet
     // Callers always wait after a send, also a refused one: the wait then ends
     // in the time-out path and the link goes offline, as for a silent line;
     // refused because another exchange waits, it ends at once, link untouched.
+    QByteArray dane; // what a whole-cell write's reply echoes
+    for (int k = 2; k < 6; ++k)
+        if (p[k] >= 0)
+            dane.append(static_cast<char>(p[k] & 0xFF));
     const QByteArray odpowiedz = OdbierzOdpowiedz(
-        dlugosc, opis, cichy, WzorOdpowiedziModulu(adres, kod, quint8(p[0]), quint8(p[1]), dlugosc));
+        dlugosc, opis, cichy, WzorOdpowiedziModulu(adres, kod, quint8(p[0]), quint8(p[1]), dlugosc, dane));
     stan.wymianaUdana = wyslano && !odpowiedz.isEmpty();
     return stan.wymianaUdana;
 }
@@ -188,7 +192,9 @@ bool ZapiszSlowoEEZEchem(int komorka, quint8 b0, quint8 b1, quint8 b2, quint8 b3
     const auto& o = stan.gOdp;
     if (!stan.wymianaUdana || o[3] != b0 || o[4] != b1 || o[5] != b2 || o[6] != b3)
         return false;
-    if (b1 != kZnacznikNieprzyjetegoZapisu)
+    // An echo that may be a late answer to an earlier write of the same
+    // bytes (nothing this analyzer echoes tells them apart) proves nothing.
+    if (b1 != kZnacznikNieprzyjetegoZapisu && stan.odpowiedzPewna)
         return true;
     CzytajEE(komorka);
     const auto& s = stan.gSlowoEE;

@@ -55,9 +55,10 @@ int DlugoscOdpowiedziModulu(quint8 adres);
 bool WymianaRozkazu(quint8 adres, quint8 kod, std::initializer_list<int> parametry, int dlugosc,
                     bool cichy = false, const QString& opis = QString());
 
-// Module orders (address 1..16 with the module reply length) take only a
-// reply that answers them: the order code, the module's address through the
-// CPU and, for a whole-cell write, the cell number (see WzorOdpowiedziModulu).
+// Module orders (address 1..16 with the module reply length) drop a reply
+// that the bytes this analyzer echoes show to answer another order: the
+// order code, the module's address through the CPU and, for a whole-cell
+// write, the cell number (see WzorOdpowiedziModulu and NauczEcha).
 
 // Outcome of the last wrapper below (or WymianaRozkazu): its frame was
 // written and, when it waited, its reply came. gOdp holds 255 where it did not.
@@ -109,7 +110,8 @@ bool ZapiszIZweryfikujSlowoEE(int komorka, quint8 b0, quint8 b1, quint8 b2, quin
 // reply to this very order and the four echoed bytes equal the bytes written.
 // The module marks a write it did not take with 0xA2 in the echo of b1, so
 // when b1 itself is 0xA2 the echo cannot tell; the cell is then read back
-// and compared. All orders go to the module selected now.
+// and compared. The same when the reply may be a late answer to an earlier
+// frame (stan.odpowiedzPewna down). All orders go to the module selected now.
 bool ZapiszSlowoEEZEchem(int komorka, quint8 b0, quint8 b1, quint8 b2, quint8 b3);
 
 // Single-cell write as the image editor makes it: the write, then the cell

@@ -4,4 +4,6 @@ namespace vx::link {
 
 void Resetuj() { stan = StanLacza{}; }
 
+void ZapomnijEcho() { stan.echo = EchoAnalizatora{}; }
+
 } // namespace vx::link

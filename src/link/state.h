@@ -24,6 +24,29 @@ constexpr std::array<quint8, N> Wypelniona(quint8 wartosc)
 constexpr int kLiczbaAdresow = 17;    // addresses 0 (CPU) to 16 (module alone on the line)
 constexpr quint8 kBrakAdresu = 255;   // no module selected / no forced address / empty slot
 
+// What this analyzer has been seen to do with a kind of reply byte that the
+// protocol leaves open: unknown yet, echoes the request, or anything.
+enum class Echo : quint8 { Nieznane, Powtarza, Dowolne };
+
+// Kinds of open reply bytes a module order's answer may echo: the two bytes
+// before the module's data through the CPU (0x0A and the address), the
+// module's byte 0 (the order code) and bytes 1..2 of order 19 (the cell).
+enum class BajtyOtwarte : quint8 { Naglowek, Kod, Komorka };
+
+struct WiedzaOEchu {
+    Echo echo = Echo::Nieznane;
+    int zgodne = 0;      // clean replies seen that echoed, while unknown
+    int ostatnia = -1;   // the value the last of them echoed
+};
+
+// Learnt from the replies of this connection; only what is known to echo is
+// used to tell a late answer to an earlier frame from the awaited one.
+struct EchoAnalizatora {
+    WiedzaOEchu naglowek; // the CPU's, for every module behind it
+    std::array<WiedzaOEchu, kLiczbaAdresow> kod{};     // by module address
+    std::array<WiedzaOEchu, kLiczbaAdresow> komorka{}; // by module address
+};
+
 struct StanLacza {
     // Reply bytes: the data bytes of the last reply (255 where none came), the
     // whole reply byte by byte (elements 0..255 used), and the last block read.
@@ -63,11 +86,20 @@ struct StanLacza {
     // waited, its reply taken. A refused exchange (another one was waiting)
     // leaves gOffLine down, so this is the only place its failure shows.
     bool wymianaUdana = false;
+    // The reply of the last exchange is known to answer its own frame: no
+    // earlier frame could still be answered, or the bytes this analyzer
+    // echoes told it apart. False after a failed exchange.
+    bool odpowiedzPewna = false;
+
+    EchoAnalizatora echo;
 };
 
 inline StanLacza stan;
 
 // Back to the start values (tests call this between cases).
 void Resetuj();
+// Forgets what was learnt of the analyzer's echo (a new connection may be
+// another analyzer).
+void ZapomnijEcho();
 
 } // namespace vx::link

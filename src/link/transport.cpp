@@ -59,26 +59,109 @@ void Komunikat(RodzajBledu rodzaj, const QString& tekst, Ikona ikona, const QStr
 
 bool WzorOdpowiedzi::zgodnyPoczatek(const QByteArray& odpowiedz) const
 {
-    for (const auto& [pozycja, bajt] : bajty)
-        if (pozycja < odpowiedz.size() && static_cast<quint8>(odpowiedz.at(pozycja)) != bajt)
+    for (const Bajt& b : bajty)
+        if (b.pozycja < odpowiedz.size() && static_cast<quint8>(odpowiedz.at(b.pozycja)) != b.wartosc)
             return false;
     return true;
 }
 
-WzorOdpowiedzi WzorOdpowiedziModulu(quint8 adres, quint8 kod, quint8 p1, quint8 p2, int dlugosc)
+namespace {
+const WiedzaOEchu* Wiedza(const EchoAnalizatora& echo, BajtyOtwarte rodzaj, quint8 adres)
+{
+    if (rodzaj == BajtyOtwarte::Naglowek)
+        return &echo.naglowek;
+    if (adres >= kLiczbaAdresow)
+        return nullptr;
+    return rodzaj == BajtyOtwarte::Kod ? &echo.kod[adres] : &echo.komorka[adres];
+}
+
+bool Powtarza(const EchoAnalizatora& echo, BajtyOtwarte rodzaj, quint8 adres)
+{
+    const WiedzaOEchu* w = Wiedza(echo, rodzaj, adres);
+    return w && w->echo == Echo::Powtarza;
+}
+} // namespace
+
+WzorOdpowiedzi WzorOdpowiedzi::znane(const EchoAnalizatora& echo) const
+{
+    WzorOdpowiedzi wynik;
+    wynik.adres = adres;
+    for (const Bajt& b : bajty)
+        if (Powtarza(echo, b.rodzaj, adres))
+            wynik.bajty.append(b);
+    return wynik;
+}
+
+bool WzorOdpowiedzi::wszystkoZnane(const EchoAnalizatora& echo) const
+{
+    if (bajty.isEmpty())
+        return false;
+    for (const Bajt& b : bajty)
+        if (!Powtarza(echo, b.rodzaj, adres))
+            return false;
+    return true;
+}
+
+WzorOdpowiedzi WzorOdpowiedziModulu(quint8 adres, quint8 kod, quint8 p1, quint8 p2, int dlugosc,
+                                    const QByteArray& dane)
 {
     WzorOdpowiedzi wzor;
-    int dane = 0; // where the module's own reply starts
+    int poczatek = 0; // where the module's own reply starts
     if (adres >= 1 && adres <= 15 && dlugosc == 9) {
-        wzor.bajty = {{0, kRozkazPrzekazania}, {1, adres}};
-        dane = 2;
+        wzor.bajty = {{0, kRozkazPrzekazania, BajtyOtwarte::Naglowek}, {1, adres, BajtyOtwarte::Naglowek}};
+        poczatek = 2;
     } else if (adres != 16 || dlugosc != 7) {
         return {};
     }
-    wzor.bajty.append({dane, kod});
-    if (kod == kRozkazZapisuKomorkiEE)
-        wzor.bajty += {{dane + 1, p1}, {dane + 2, p2}};
+    wzor.adres = adres;
+    wzor.bajty.append({poczatek, kod, BajtyOtwarte::Kod});
+    if (kod == kRozkazZapisuKomorkiEE) {
+        wzor.bajty += {{poczatek + 1, p1, BajtyOtwarte::Komorka}, {poczatek + 2, p2, BajtyOtwarte::Komorka}};
+        for (int i = 0; i < 4 && i < dane.size(); ++i)
+            wzor.potwierdzenie.append({poczatek + 3 + i, static_cast<quint8>(dane.at(i))});
+    }
     return wzor;
+}
+
+void NauczEcha(const WzorOdpowiedzi& wzor, const QByteArray& odpowiedz, EchoAnalizatora& echo)
+{
+    for (const BajtyOtwarte rodzaj : {BajtyOtwarte::Naglowek, BajtyOtwarte::Kod, BajtyOtwarte::Komorka}) {
+        WiedzaOEchu* w = const_cast<WiedzaOEchu*>(Wiedza(echo, rodzaj, wzor.adres));
+        if (!w || w->echo != Echo::Nieznane)
+            continue;
+        bool jest = false;
+        bool zgodny = true;
+        int wartosc = 0;
+        for (const WzorOdpowiedzi::Bajt& b : wzor.bajty) {
+            if (b.rodzaj != rodzaj)
+                continue;
+            jest = true;
+            wartosc = (wartosc << 8) | b.wartosc;
+            zgodny = zgodny && b.pozycja < odpowiedz.size() && static_cast<quint8>(odpowiedz.at(b.pozycja)) == b.wartosc;
+        }
+        if (!jest)
+            continue;
+        if (rodzaj == BajtyOtwarte::Komorka) {
+            // Only a write the module took tells what it does with the cell number.
+            bool przyjety = !wzor.potwierdzenie.isEmpty();
+            for (const auto& [pozycja, bajt] : wzor.potwierdzenie)
+                przyjety = przyjety && pozycja < odpowiedz.size() && static_cast<quint8>(odpowiedz.at(pozycja)) == bajt;
+            if (!przyjety)
+                continue;
+        }
+        if (!zgodny) {
+            w->echo = Echo::Dowolne;
+            continue;
+        }
+        if (rodzaj == BajtyOtwarte::Naglowek) {
+            w->echo = Echo::Powtarza;
+        } else if (w->zgodne > 0 && w->ostatnia != wartosc) {
+            w->echo = Echo::Powtarza;
+        } else {
+            w->zgodne = 1;
+            w->ostatnia = wartosc;
+        }
+    }
 }
 
 void ZebraneBledy::dodaj(const ZebraneBledy& z)
@@ -158,6 +241,8 @@ void Lacze::OtworzPort(const QString& ustawienia)
     if (!ustawienia.isEmpty())
         core::stan.gUstawieniaPortu = ustawienia;
     m_zalegle.clear();
+    // A closed line drops whatever was still on its way.
+    m_ramkaBezOdpowiedzi = false;
     if (m_port) {
         if (m_port->jestOtwarty())
             m_port->zamknij();
@@ -173,6 +258,7 @@ void Lacze::OtworzPort(const QString& ustawienia)
 void Lacze::ZamknijPort()
 {
     m_zalegle.clear();
+    m_ramkaBezOdpowiedzi = false;
     if (m_port && m_port->jestOtwarty())
         m_port->zamknij();
 }
@@ -204,6 +290,7 @@ void Lacze::przesiej(const WzorOdpowiedzi& wzor)
     const QByteArray odrzucone = m_zalegle.left(poczatek);
     m_zalegle.remove(0, poczatek);
     qWarning("link: %d stale byte(s) dropped", int(odrzucone.size()));
+    m_odrzucono = true;
     if (gZbieracz)
         ++gZbieracz->nieaktualne;
     if (stan.gSledzenie && m_sledzenie)
@@ -289,16 +376,43 @@ bool Lacze::wyslij(quint8 adres, quint8 kod, quint8 p1, quint8 p2, quint8 p3, co
         return false;
     }
 
+    if (m_bezCzekania > 0)
+        dokonczNieczekana();
     // Stale input goes before the write, not after it: a peer that answers at
     // once (a pseudo-terminal) would otherwise have its reply thrown away.
     WyczyscBuforWej();
     stan.gRamkaTX = ramka;
     const bool zapisano = m_port->zapisz(ramka);
-    if (!zapisano)
+    m_wczesniejszaBezOdpowiedzi = m_ramkaBezOdpowiedzi;
+    m_bezCzekania = 0;
+    if (zapisano) {
+        m_ramkaBezOdpowiedzi = true;
+        // Known until a wait takes it over: a module's reply length.
+        if (adres >= 1 && adres <= 16)
+            m_bezCzekania = adres == 16 ? 7 : 9;
+    }
+    else
         qWarning("link: the port did not take the frame of order %d", kod);
     if (stan.gSledzenie && m_sledzenie)
         m_sledzenie->nadano(ramka);
     return zapisano;
+}
+
+void Lacze::dokonczNieczekana()
+{
+    // Nothing marks a module's reply as its own where the analyzer fills the
+    // open bytes with anything: the answer to a frame nobody waited for must
+    // be in (or overdue) before the next frame goes out, and is then dropped.
+    const int n = m_bezCzekania;
+    m_bezCzekania = 0;
+    if (!PortOtwarty() || stan.gOffLine)
+        return;
+    m_czeka = true;
+    const auto koniec = qScopeGuard([this] { m_czeka = false; });
+    const int tiki = stan.gTikiOdpowiedzi;
+    if (czekajNaBajty(n, LimitTikow(n == 9, core::stan.gPredkosc), {}) == Koniec::Odebrano)
+        m_ramkaBezOdpowiedzi = false;
+    stan.gTikiOdpowiedzi = tiki;
 }
 
 void Lacze::WyczyscBuforWej()
@@ -315,11 +429,16 @@ QByteArray Lacze::OdbierzOdpowiedz(int n, const QString& opis, bool cichy, const
     }
     m_czeka = true;
     const auto koniec = qScopeGuard([this] { m_czeka = false; });
+    m_bezCzekania = 0;
 
     // This wait's own copy: what the resend writes, whatever happens to the
     // kept frame meanwhile.
     const QByteArray ramka = stan.gRamkaTX;
     bool ponowiono = false;
+    m_odrzucono = false;
+    stan.odpowiedzPewna = false;
+    // Only the bytes this analyzer is known to echo tell an answer apart.
+    const WzorOdpowiedzi sito = wzor.znane(stan.echo);
     if (gZbieracz)
         ++gZbieracz->wymiany;
     for (;;) {
@@ -338,11 +457,19 @@ QByteArray Lacze::OdbierzOdpowiedz(int n, const QString& opis, bool cichy, const
         const int limit = LimitTikow(stan.gRozkazDoModulu, core::stan.gPredkosc);
         stan.gRozkazDoModulu = false;
 
-        switch (czekajNaBajty(n, limit, wzor)) {
+        switch (czekajNaBajty(n, limit, sito)) {
         case Koniec::Odebrano: {
+            const bool dokladna = oczekujace() == n;
             const QByteArray odpowiedz = odbierz(n);
+            // Nothing else can be on its way: the reply answers this frame.
+            const bool jedyna = !m_wczesniejszaBezOdpowiedzi && !ponowiono && !m_odrzucono;
+            if (jedyna && dokladna && !wzor.pusty())
+                NauczEcha(wzor, odpowiedz, stan.echo);
+            stan.odpowiedzPewna = !m_wczesniejszaBezOdpowiedzi || wzor.wszystkoZnane(stan.echo);
             if (ponowiono && !wzor.pusty())
-                poczekajNaDrugaOdpowiedz(n, limit, wzor);
+                m_ramkaBezOdpowiedzi = !poczekajNaDrugaOdpowiedz(n, limit, sito);
+            else
+                m_ramkaBezOdpowiedzi = ponowiono;
             return odpowiedz;
         }
         case Koniec::OffLine:
@@ -363,7 +490,11 @@ QByteArray Lacze::OdbierzOdpowiedz(int n, const QString& opis, bool cichy, const
             continue;
         }
 
-        if (!cichy)
+        // Bytes came, but none of them answered this frame: the line works.
+        if (!cichy && m_odrzucono)
+            Komunikat(RodzajBledu::Inny, core::Tekst("TxtMsg_130a") + QLatin1Char('\n') + opis, Ikona::Wykrzyknik,
+                      core::Tekst("TxtMsg_131"));
+        else if (!cichy)
             Komunikat(RodzajBledu::BrakOdpowiedzi, core::Tekst("TxtMsg_130") + QLatin1Char('\n') + opis,
                       Ikona::Wykrzyknik, core::Tekst("TxtMsg_131"));
         else if (gZbieracz)
@@ -421,10 +552,11 @@ Lacze::Koniec Lacze::czekajNaBajty(int n, int limit, const WzorOdpowiedzi& wzor)
     }
 }
 
-void Lacze::poczekajNaDrugaOdpowiedz(int n, int limit, const WzorOdpowiedzi& wzor)
+bool Lacze::poczekajNaDrugaOdpowiedz(int n, int limit, const WzorOdpowiedzi& wzor)
 {
     const int tiki = stan.gTikiOdpowiedzi;
-    if (czekajNaBajty(n, limit, wzor) == Koniec::Odebrano) {
+    const bool przyszla = czekajNaBajty(n, limit, wzor) == Koniec::Odebrano;
+    if (przyszla) {
         QByteArray druga = m_zalegle + m_port->czytajWszystko();
         m_zalegle.clear();
         if (gZbieracz)
@@ -434,6 +566,7 @@ void Lacze::poczekajNaDrugaOdpowiedz(int n, int limit, const WzorOdpowiedzi& wzo
     }
     // The reply taken stands; its tick count is what callers see.
     stan.gTikiOdpowiedzi = tiki;
+    return przyszla;
 }
 
 QByteArray Lacze::odbierz(int n)

@@ -9,6 +9,7 @@
 
 #include "link/port.h"
 #include "link/ordercodes.h"
+#include "link/state.h"
 
 #include <QByteArray>
 #include <QList>
@@ -47,24 +48,49 @@ public:
     virtual void odrzucono(const QByteArray& /*bajty*/) {}
 };
 
-// What a reply must hold to be the answer to the frame just sent: bytes at
-// given positions of the reply (the order code, the module's address through
-// the CPU, the cell number of a whole-cell write). An empty pattern takes any
-// reply of the stated length, as the bare protocol does.
+// What the answer to the frame just sent holds where the protocol leaves a
+// reply byte open and an echoing analyzer repeats the request: the 0x0A and
+// the module's address through the CPU, the order code, the cell number of a
+// whole-cell write. The protocol itself fixes none of them, so the wait sifts
+// only on the kinds this analyzer has been seen to echo (see EchoAnalizatora);
+// with an empty pattern (CPU orders) any reply of the stated length is taken.
 struct WzorOdpowiedzi {
-    QList<QPair<int, quint8>> bajty;
+    struct Bajt {
+        int pozycja;
+        quint8 wartosc;
+        BajtyOtwarte rodzaj;
+    };
+    QList<Bajt> bajty;
+    // Bytes the protocol does define: a whole-cell write's echo of the bytes written.
+    QList<QPair<int, quint8>> potwierdzenie;
+    quint8 adres = kBrakAdresu; // the module answering
 
     bool pusty() const { return bajty.isEmpty(); }
-    // The bytes held so far (a reply's beginning) agree with the pattern.
+    // The bytes held so far (a reply's beginning) agree with the whole
+    // pattern, as an analyzer that echoes everything answers.
     bool zgodnyPoczatek(const QByteArray& odpowiedz) const;
+    // The pattern cut to the kinds `echo` knows this analyzer echoes.
+    WzorOdpowiedzi znane(const EchoAnalizatora& echo) const;
+    // Every kind of the pattern is known to be echoed.
+    bool wszystkoZnane(const EchoAnalizatora& echo) const;
 };
 
 // The pattern of a module order's reply: through the CPU (address 1..15,
 // 9 bytes) 0x0A, the address and the order code; from a module alone on the
 // line (address 16, 7 bytes) the order code; for a whole-cell write (order 19)
-// also the cell number the module echoes. Empty for CPU orders (their replies
-// carry no header) and for a reply length that does not fit the address.
-WzorOdpowiedzi WzorOdpowiedziModulu(quint8 adres, quint8 kod, quint8 p1, quint8 p2, int dlugosc);
+// also the cell number and, as its defined echo, the bytes written (`dane`).
+// Empty for CPU orders (their replies carry no header) and for a reply length
+// that does not fit the address.
+WzorOdpowiedzi WzorOdpowiedziModulu(quint8 adres, quint8 kod, quint8 p1, quint8 p2, int dlugosc,
+                                    const QByteArray& dane = {});
+
+// Learns from a reply that can only answer its own frame which open bytes
+// this analyzer echoes. A kind is taken as echoed once replies show it (the
+// header: one reply; the order code and the cell: two replies with different
+// values, so a constant filler never passes for an echo), and as free at the
+// first reply that differs; a cell is learnt only from a write whose defined
+// echo matches. Known kinds stay until ZapomnijEcho.
+void NauczEcha(const WzorOdpowiedzi& wzor, const QByteArray& odpowiedz, EchoAnalizatora& echo);
 
 // The transport's messages during a long operation, counted instead of shown
 // while a CichaPraca scope is open: one summary at the end tells the user
@@ -167,10 +193,15 @@ public:
     // and leaves the reply state of the running one alone.
     //
     // With a pattern, bytes that cannot begin the awaited reply (a late
-    // answer to an earlier frame) are dropped and traced, and the wait goes
-    // on to its own deadline. After a reply taken in the pass that followed
-    // a resend, the other answer of the two may still come: it is awaited for
-    // one reply limit and dropped, so it never stands for the next order.
+    // answer to an earlier frame, told apart by the bytes this analyzer is
+    // known to echo) are dropped and traced, and the wait goes on to its own
+    // deadline; when it then ends without a reply its message says that the
+    // analyzer answered, but not to this order. After a module's reply taken
+    // in the pass that followed a resend, the other answer of the two may
+    // still come: it is awaited for one reply limit and dropped, so it never
+    // stands for the next order. A reply that can only answer its own frame
+    // teaches the link what the analyzer echoes (NauczEcha); whether the
+    // reply is known to answer its frame is left in stan.odpowiedzPewna.
     QByteArray OdbierzOdpowiedz(int n, const QString& opis = QString(), bool cichy = false,
                                 const WzorOdpowiedzi& wzor = {});
 
@@ -188,9 +219,20 @@ private:
 
     // Bytes already taken from the port while a pattern sifts them.
     QByteArray m_zalegle;
+    // The running wait dropped bytes that did not answer its frame.
+    bool m_odrzucono = false;
+    // A frame was written whose answer has not been taken (it may still
+    // come); and the same when the last frame went out.
+    bool m_ramkaBezOdpowiedzi = false;
+    bool m_wczesniejszaBezOdpowiedzi = false;
+    // Reply length of a module frame sent with no wait after it (0: none):
+    // the next send first lets that reply arrive, so it is dropped instead
+    // of standing for the next frame's reply.
+    int m_bezCzekania = 0;
+    void dokonczNieczekana();
     void przesiej(const WzorOdpowiedzi& wzor);
     void odrzucWszystko();
-    void poczekajNaDrugaOdpowiedz(int n, int limit, const WzorOdpowiedzi& wzor);
+    bool poczekajNaDrugaOdpowiedz(int n, int limit, const WzorOdpowiedzi& wzor);
 
     bool wyslij(quint8 adres, quint8 kod, quint8 p1, quint8 p2, quint8 p3, const QByteArray& opcjonalne,
                 const QString* tekst);

@@ -96,7 +96,12 @@ TEST_F(Rozkazy, RamkaKazdegoRozkazuPrzezCPUIBezposrednio)
             EXPECT_EQ(port.zapisy[0].dane.toHex(' '), (naglowek + p.rozkaz).toHex(' '));
             EXPECT_TRUE(link::OstatniaWymianaUdana());
             EXPECT_FALSE(stan.gOffLine);
-            EXPECT_EQ(stan.gOdp[0], quint8(p.rozkaz.at(0))); // the module's reply came back split
+            // The module's reply came back split: its data from byte 2 through the CPU.
+            const quint8 pierwszy = stan.gBuforRX[bezposrednio ? 0 : 2];
+            EXPECT_EQ(stan.gOdp[0], pierwszy);
+            if (!analizator.trybScisly()) { // byte 0 is open: only an echoing module repeats the code
+                EXPECT_EQ(pierwszy, quint8(p.rozkaz.at(0)));
+            }
         }
     }
     EXPECT_TRUE(komunikaty.komunikaty.isEmpty());
@@ -156,7 +161,9 @@ TEST_F(Rozkazy, OdczytSygnaluCzekaTylkoGdyZajety)
     EXPECT_EQ(port.oczekujace(), 9);
     link::CzytajEE(264);
     EXPECT_EQ(stan.gSlowoEE[1], 0x2C);
-    EXPECT_EQ(stan.gOdp[0], 17);
+    if (!analizator.trybScisly()) {
+        EXPECT_EQ(stan.gOdp[0], 17);
+    }
 
     // Busy: waited for; the 24-bit signal -1000 and the second value 25.
     core::stan.gZajety = true;

@@ -6,7 +6,10 @@
 #include "analizator_fixture.h"
 
 #include "core/state.h"
+#include "link/connect.h"
 #include "link/orders.h"
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -104,15 +107,26 @@ TEST_F(DopasowanieOdpowiedzi, SpoznionaOdpowiedzNieZastepujeWlasnej)
         EXPECT_TRUE(link::ZapiszSlowoEEZEchem(10, 0xFF, 0xFF, 0xFF, 0xFF)) << adres;
         EXPECT_FALSE(link::ZapiszSlowoEEZEchem(11, 0xFF, 0xFF, 0xFF, 0xFF)) << adres;
         // Cell 11 was never heard: its failure is the time-out, nothing else.
-        ASSERT_EQ(komunikaty.komunikaty.size(), 1) << adres;
+        QStringList teksty;
+        for (const auto& k : komunikaty.komunikaty)
+            teksty << k.tekst;
+        ASSERT_EQ(komunikaty.komunikaty.size(), 1) << adres << ": " << teksty.join(QLatin1Char('|')).toStdString();
         EXPECT_EQ(komunikaty.komunikaty.first().tytul, core::Tekst("TxtMsg_131"));
         komunikaty.komunikaty.clear();
     }
 }
 
+// Against the echoing analyzer, once the link has seen what it echoes (the
+// connect and one more order), a stale answer is told apart and dropped.
 TEST_F(DopasowanieOdpowiedzi, NieaktualneBajtyWidacWSledzeniuICzekanieTrwaDalej)
 {
+    analizator.UstawTrybScisly(false);
     Modul_(5);
+    link::Polacz();
+    link::CzytajEE(11);
+    ASSERT_EQ(stan.echo.kod[5].echo, link::Echo::Powtarza);
+    ASSERT_EQ(stan.echo.naglowek.echo, link::Echo::Powtarza);
+    core::stan.gZajety = true;
     stan.gSledzenie = true;
     // A stale answer to a write of cell 7 comes first, then the read's own reply.
     link::OtworzPort();
@@ -200,6 +214,191 @@ TEST_F(DopasowanieOdpowiedzi, ZapisKomorkiZOdczytemMowiCoModulTrzyma)
             EXPECT_EQ(w.odczytane, odczytane) << p.opis;
         }
     }
+}
+
+// What the link learns of the echo: a kind is echoed only once replies show
+// it (the order code and the cell with two different values, so a constant
+// filler never passes), free at the first reply that differs, and the cell
+// only from a write whose defined echo matched.
+TEST(EchoAnalizatora, UczySieTylkoZTegoCoOdpowiedziPokazuja)
+{
+    using link::Echo;
+    struct Odp {
+        quint8 kod;
+        int komorka;
+        QByteArray bajty; // 9 bytes through the CPU from address 5
+    };
+    struct Przypadek {
+        const char* opis;
+        QList<Odp> odpowiedzi;
+        Echo naglowek;
+        Echo kod;
+        Echo komorka;
+    };
+    const QByteArray dane = Bajty({1, 2, 3, 4});
+    const auto zapis = [&](int komorka, quint8 k0, quint8 k1, quint8 k2, quint8 k3, quint8 kod = 19) {
+        return Odp{19, komorka, Bajty({k0, k1, kod, k2, k3, 1, 2, 3, 4})};
+    };
+    const Przypadek przypadki[] = {
+        {"everything echoed",
+         {{9, 0, Bajty({0x0A, 5, 9, 17, 1, 0, 0, 0, 0})}, {17, 10, Bajty({0x0A, 5, 17, 1, 2, 3, 4, 0, 0})},
+          zapis(10, 0x0A, 5, 10, 0), zapis(11, 0x0A, 5, 11, 0)},
+         Echo::Powtarza, Echo::Powtarza, Echo::Powtarza},
+        {"zeros where nothing is defined",
+         {{0, 0, Bajty({0, 0, 0, 0, 0, 0, 0, 0, 0})}, {9, 0, Bajty({0, 0, 0, 17, 1, 0, 0, 0, 0})},
+          zapis(0, 0, 0, 0, 0, 0), zapis(1, 0, 0, 0, 0, 0)},
+         Echo::Dowolne, Echo::Dowolne, Echo::Dowolne},
+        {"one matching code is not enough",
+         {{9, 0, Bajty({0x0A, 5, 9, 17, 1, 0, 0, 0, 0})}, {9, 0, Bajty({0x0A, 5, 9, 17, 1, 0, 0, 0, 0})}},
+         Echo::Powtarza, Echo::Nieznane, Echo::Nieznane},
+        {"a refused write tells nothing of the cell",
+         {{19, 300, Bajty({0x0A, 5, 19, 7, 7, 1, 0xA2, 3, 4})}}, Echo::Powtarza, Echo::Nieznane, Echo::Nieznane},
+        {"the cell filled with anything",
+         {zapis(300, 0x0A, 5, 0x2C, 0x01), zapis(301, 0x0A, 5, 0x99, 0x42)},
+         Echo::Powtarza, Echo::Nieznane, Echo::Dowolne},
+    };
+    for (const auto& p : przypadki) {
+        link::EchoAnalizatora echo;
+        for (const Odp& o : p.odpowiedzi)
+            link::NauczEcha(link::WzorOdpowiedziModulu(5, o.kod, quint8(o.komorka), quint8(o.komorka >> 8), 9,
+                                                       o.kod == 19 ? dane : QByteArray()),
+                            o.bajty, echo);
+        EXPECT_EQ(echo.naglowek.echo, p.naglowek) << p.opis;
+        EXPECT_EQ(echo.kod[5].echo, p.kod) << p.opis;
+        EXPECT_EQ(echo.komorka[5].echo, p.komorka) << p.opis;
+    }
+}
+
+// Every write wrapper against the echoing analyzer and against one that fills
+// every reply byte the protocol leaves open with anything: each succeeds,
+// with the same frames, through the CPU and alone on the line.
+TEST_F(DopasowanieOdpowiedzi, ZapisyTakSamoGdyAnalizatorNiczegoNiePowtarza)
+{
+    struct Droga {
+        const char* nazwa;
+        std::function<bool()> zapisz;
+    };
+    const Droga drogi[] = {
+        {"cells by echo",
+         [] {
+             bool udane = true;
+             for (int c = 100; c < 110; ++c)
+                 udane = link::ZapiszSlowoEEZEchem(c, quint8(c), 0xFF, 0xFF, 0xFF) && udane;
+             return udane;
+         }},
+        {"cell by echo with 0xA2 in b1", [] { return link::ZapiszSlowoEEZEchem(120, 5, 0xA2, 6, 7); }},
+        {"verified cell", [] { return link::ZapiszIZweryfikujSlowoEE(130, 1, 2, 3, 4); }},
+        {"verified byte", [] { return link::ZapiszIZweryfikujBajtEE(131, 2, 0x5A); }},
+        {"verified two bytes", [] { return link::ZapiszIZweryfikujPolSlowaEE(132, 1, 0x12, 0x34); }},
+        {"editor cell",
+         [] { return link::ZapiszKomorkeZOdczytem(133, {9, 8, 7, 6}).stan == link::StanZapisuKomorki::Zweryfikowany; }},
+        {"serial number", [] { return link::ZapiszNumerSeryjny(QStringLiteral("12345678")); }},
+    };
+    for (const int adres : {5, 16}) {
+        QList<QByteArray> ramki[2];
+        for (const bool scisly : {false, true}) {
+            analizator.UstawTrybScisly(scisly, 11);
+            analizator.usunModul(5);
+            analizator.usunSamotnyModul();
+            Modul* m = Modul_(adres);
+            link::Polacz();
+            Zaznacz(adres);
+            core::stan.gZajety = true;
+            analizator.wyczyscHistorie();
+            for (const Droga& d : drogi)
+                EXPECT_TRUE(d.zapisz()) << d.nazwa << (scisly ? ", strict" : ", echoing") << ", address " << adres;
+            EXPECT_EQ(m->komorka(109), (KomorkaEE{109, 0xFF, 0xFF, 0xFF}));
+            EXPECT_EQ(m->komorka(133), (KomorkaEE{9, 8, 7, 6}));
+            ramki[scisly] = RamkiAnalizatora();
+            EXPECT_TRUE(komunikaty.komunikaty.isEmpty()) << adres;
+            EXPECT_TRUE(sledzenie.odrzucone.isEmpty()) << adres;
+        }
+        EXPECT_EQ(ramki[0], ramki[1]) << adres;
+    }
+}
+
+// An answer that came after the second-answer wait had given up stands in
+// for the next write's reply, with the same bytes echoed: whatever the
+// analyzer echoes, it never confirms that write.
+TEST_F(DopasowanieOdpowiedzi, OdpowiedzSpoznionaPoPonowieniuNiePotwierdzaNastepnegoZapisu)
+{
+    UzyjTikow(20, 1); // through the CPU 60 ms, after the resend 100 ms
+    for (const bool scisly : {false, true}) {
+        analizator.UstawTrybScisly(scisly, 3);
+        link::ZapomnijEcho();
+        Modul* m = Modul_(5);
+        m->ustawKomorke(11, KomorkaEE{0, 0, 0, 0});
+        Usterka cisza = NaKomorce(RodzajUsterki::Cisza, 11, 2);
+        cisza.rozkaz = 19;
+        // Cell 10's first answer comes while cell 11 waits (about 160..320 ms).
+        m->usterki = {NaKomorce(RodzajUsterki::Opoznienie, 10, 1, 240), cisza};
+        EXPECT_TRUE(link::ZapiszSlowoEEZEchem(10, 0xFF, 0xFF, 0xFF, 0xFF)) << scisly;
+        EXPECT_FALSE(link::ZapiszSlowoEEZEchem(11, 0xFF, 0xFF, 0xFF, 0xFF)) << scisly;
+        EXPECT_EQ(m->komorka(11), (KomorkaEE{0, 0, 0, 0})) << scisly;
+        komunikaty.komunikaty.clear();
+    }
+}
+
+// An order sent with no wait (the empty order after a setting) and at once a
+// read: the empty order's reply arrives after the read went out, and must
+// not stand for the read's, whatever the analyzer echoes.
+TEST_F(DopasowanieOdpowiedzi, OdpowiedzRozkazuBezCzekaniaNieStoiZaNastepny)
+{
+    for (const bool scisly : {false, true})
+        for (const int adres : {5, 16}) {
+            analizator.UstawTrybScisly(scisly, 9);
+            link::ZapomnijEcho(); // another analyzer: learnt again
+            analizator.usunSamotnyModul();
+            analizator.usunModul(5);
+            Modul* m = Modul_(adres);
+            m->ustawKomorke(12, KomorkaEE{1, 2, 0x55, 4});
+            link::Rozkaz0(true);
+            link::CzytajEE(12);
+            EXPECT_TRUE(link::OstatniaWymianaUdana()) << scisly << adres;
+            EXPECT_EQ(stan.gSlowoEE[3], 0x55) << scisly << adres;
+            EXPECT_EQ(stan.gSlowoEE[4], 4) << scisly << adres;
+        }
+    EXPECT_TRUE(komunikaty.komunikaty.isEmpty());
+}
+
+// With the echo known, bytes that answer an earlier order and then silence:
+// the analyzer did answer, so the box does not blame the line, and the trace
+// shows what came.
+TEST_F(DopasowanieOdpowiedzi, OdpowiedzNieNaTenRozkazNieJestBrakiemOdpowiedzi)
+{
+    analizator.UstawTrybScisly(false);
+    Modul* m = Modul_(5);
+    link::Polacz();
+    link::CzytajEE(11);
+    ASSERT_EQ(stan.echo.kod[5].echo, link::Echo::Powtarza);
+    core::stan.gZajety = true;
+    stan.gSledzenie = true;
+    Usterka cisza = NaKomorce(RodzajUsterki::Cisza, 10, -1);
+    cisza.rozkaz = 17;
+    m->usterki = {cisza};
+    port.wstrzyknij(Bajty({0x0A, 5, 19, 7, 0, 1, 2, 3, 4}), 1);
+    link::CzytajEE(10);
+    EXPECT_FALSE(link::OstatniaWymianaUdana());
+    ASSERT_EQ(komunikaty.komunikaty.size(), 1);
+    EXPECT_TRUE(komunikaty.komunikaty.first().tekst.startsWith(core::Tekst("TxtMsg_130a")))
+        << komunikaty.komunikaty.first().tekst.toStdString();
+    EXPECT_FALSE(komunikaty.komunikaty.first().tekst.contains(core::Tekst("TxtMsg_130") + QLatin1Char('\n')));
+    ASSERT_EQ(sledzenie.odrzucone.size(), 1);
+    EXPECT_EQ(sledzenie.odrzucone.first(), Bajty({0x0A, 5, 19, 7, 0, 1, 2, 3, 4}));
+
+    // Quiet, it is counted among the other messages, not as a silent line.
+    komunikaty.komunikaty.clear();
+    link::ZebraneBledy bledy;
+    {
+        link::CichaPraca cicha;
+        link::OtworzPort(); // closed by the time-out above
+        port.wstrzyknij(Bajty({0x0A, 5, 19, 7, 0, 1, 2, 3, 4}), 1);
+        link::CzytajEE(10);
+        bledy = cicha.bledy();
+    }
+    EXPECT_TRUE(komunikaty.komunikaty.isEmpty());
+    EXPECT_EQ(bledy.brakOdpowiedzi, 0);
+    EXPECT_TRUE(link::TekstBledowLacza(bledy).contains(core::Tekst("TxtMsg_130a")));
 }
 
 TEST_F(DopasowanieOdpowiedzi, CichaPracaLiczyZamiastPokazywac)

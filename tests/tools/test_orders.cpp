@@ -283,3 +283,48 @@ TEST(CpuSymulatora, NastawaZapisanaWBanku3WidacWBanku18)
         EXPECT_EQ(a.odbierz(Bajty({3, 18, 1, 0xB4, 0x02}), 38400).left(1), Bajty({p.w18 ? 0x88 : 0x00}));
     }
 }
+
+// Strict mode: what the protocol defines stays (lengths, the echo of the
+// bytes written, the cell read, the identification), every open byte is
+// drawn from a source of the seed, each module its own; the echoing mode
+// answers as before.
+TEST(ModulSymulatora, TrybScislyLosujeTylkoBajtyOtwarte)
+{
+    const auto odpowiedzi = [](bool scisly, quint32 ziarno) {
+        Analizator a;
+        a.UstawTrybScisly(scisly, ziarno);
+        Modul* m = a.wstawModul(5, ModulIR());
+        a.wstawModul(6, ModulIR());
+        m->ustawKomorke(768, KomorkaEE{9, 8, 7, 6});
+        QList<QByteArray> r;
+        r << a.odbierz(PrzezCpu(5, 17, 0, 3, 0), 38400) << a.odbierz(PrzezCpu(5, 19, 0, 3, 1, 2, 3, 4), 38400)
+          << a.odbierz(PrzezCpu(5, 9, 0, 0, 0), 38400) << a.odbierz(PrzezCpu(5, 16, 0, 3, 2, 0xAA), 38400)
+          << a.odbierz(PrzezCpu(6, 19, 0, 3, 1, 2, 3, 4), 38400) << a.odbierz(IdentyfikacjaCpu(), 38400);
+        return r;
+    };
+    const QList<QByteArray> echo = odpowiedzi(false, 1);
+    EXPECT_EQ(echo[0], Bajty({10, 5, 17, 9, 8, 7, 6, 0, 0}));
+    EXPECT_EQ(echo[1], Bajty({10, 5, 19, 0, 3, 1, 2, 3, 4}));
+
+    const QList<QByteArray> s = odpowiedzi(true, 7);
+    ASSERT_EQ(s.size(), echo.size());
+    for (int i = 0; i < s.size(); ++i)
+        EXPECT_EQ(s[i].size(), echo[i].size()) << i;
+    EXPECT_EQ(s[0].mid(3, 4), Bajty({9, 8, 7, 6}));      // the cell read
+    EXPECT_EQ(s[1].mid(5, 4), Bajty({1, 2, 3, 4}));      // the echo of the bytes written
+    EXPECT_EQ(s[2].mid(3, 4), echo[2].mid(3, 4));        // type, versions, gas
+    EXPECT_EQ(s[4].mid(5, 4), Bajty({1, 2, 3, 4}));
+    EXPECT_EQ(s[5].mid(1, 3), echo[5].mid(1, 3));        // CPU type and version
+    EXPECT_EQ(s[5].at(5), echo[5].at(5));
+    // Open bytes: across these replies some of them differ from the echo...
+    int rozne = 0;
+    for (int i = 0; i < s.size(); ++i)
+        for (int k = 0; k < s[i].size(); ++k)
+            rozne += s[i].at(k) != echo[i].at(k);
+    EXPECT_GT(rozne, 10);
+    // ...the same seed draws the same, another seed other bytes, and each
+    // module draws from its own source (their first replies' open bytes).
+    EXPECT_EQ(odpowiedzi(true, 7), s);
+    EXPECT_NE(odpowiedzi(true, 8), s);
+    EXPECT_NE(s[0].left(3), s[4].left(3));
+}

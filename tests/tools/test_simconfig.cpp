@@ -174,6 +174,23 @@ TEST(KonfiguracjaSymulatora, PelnyPlikZObrazemKomorkamiIUsterkami)
     EXPECT_EQ(m->usterki[2].rozkaz, 17);
 }
 
+TEST(KonfiguracjaSymulatora, TrybScislyIZiarno)
+{
+    QString blad;
+    Analizator a;
+    ASSERT_TRUE(KonfiguracjaZJson(R"({ "strict": true, "seed": 12 })", QString(), a, &blad)) << blad.toStdString();
+    EXPECT_TRUE(a.trybScisly());
+    EXPECT_EQ(a.ziarnoScisle(), 12u);
+    Analizator b;
+    ASSERT_TRUE(KonfiguracjaZJson(R"({ "strict": false })", QString(), b, &blad)) << blad.toStdString();
+    EXPECT_FALSE(b.trybScisly());
+    for (const char* json : {R"({ "seed": 3 })", R"({ "strict": 1 })", R"({ "strict": true, "seed": -1 })"}) {
+        Analizator c;
+        EXPECT_FALSE(KonfiguracjaZJson(QByteArray(json), QString(), c, &blad)) << json;
+        EXPECT_FALSE(c.trybScisly()) << json;
+    }
+}
+
 TEST(KonfiguracjaSymulatora, SamotnyModul)
 {
     Analizator a;

@@ -211,6 +211,52 @@ TEST_F(MacierzUsterek, PrzywracanieBezFalszywegoSukcesu) { SprawdzMacierz(Droga:
 TEST_F(MacierzUsterek, ZapisKomorkiEdytoraMowiPrawde) { SprawdzMacierz(Droga::KomorkaEdytora); }
 TEST_F(MacierzUsterek, ZapisyZweryfikowaneBezFalszywegoSukcesu) { SprawdzMacierz(Droga::ZapisZweryfikowany); }
 
+// The roads without a fault, against the echoing analyzer and against one
+// that fills every reply byte the protocol leaves open with anything: all
+// verified, frame for frame alike, through the CPU and alone on the line.
+TEST_F(MacierzUsterek, BezUsterekTakSamoGdyAnalizatorNiczegoNiePowtarza)
+{
+    ObrazEE cel{};
+    for (int c = 0; c < kLiczbaKomorekEE; ++c)
+        UstawKomorkeObrazu(cel, c, {quint8(c), quint8(c >> 8), 0x5A, 0x00});
+    const auto ramki = [&] {
+        QList<QByteArray> r;
+        for (const auto& f : analizator.odebraneRamki())
+            r.append(f.bajty);
+        analizator.wyczyscHistorie();
+        return r;
+    };
+    for (const int adres : {5, 16}) {
+        QList<QByteArray> drogi[2][3];
+        for (const bool scisly : {false, true}) {
+            const char* tryb = scisly ? "strict" : "echoing";
+            analizator.UstawTrybScisly(scisly, 5);
+            vx::link::ZapomnijEcho();
+            vx::sim::Modul* modul = NowyModul(adres, true);
+            analizator.wyczyscHistorie();
+            stanPamieci.gObrazEE = cel;
+            const auto zapis = ZapiszObrazEEDoModulu(static_cast<quint8>(adres));
+            ASSERT_TRUE(zapis) << tryb;
+            EXPECT_TRUE(zapis->zweryfikowany()) << tryb << ", address " << adres;
+            drogi[scisly][0] = ramki();
+
+            modul = NowyModul(adres, true);
+            EXPECT_TRUE(PrzywrocObrazModulu(adres, QStringLiteral("SensIR"), cel).zweryfikowany())
+                << tryb << ", address " << adres;
+            EXPECT_TRUE(RozneKomorki(ObrazModulu(*modul), cel).isEmpty()) << tryb;
+            drogi[scisly][1] = ramki();
+
+            const auto komorka = ZapiszKomorkeEE(static_cast<quint8>(adres), {7, {1, 2, 3, 4}});
+            ASSERT_TRUE(komorka) << tryb;
+            EXPECT_EQ(komorka->stan, vx::link::StanZapisuKomorki::Zweryfikowany) << tryb;
+            drogi[scisly][2] = ramki();
+            EXPECT_TRUE(komunikaty.komunikaty.isEmpty()) << tryb;
+        }
+        for (int d = 0; d < 3; ++d)
+            EXPECT_EQ(drogi[0][d], drogi[1][d]) << "road " << d << ", address " << adres;
+    }
+}
+
 // Cell 10's write is answered late (after its resend), cell 11's frame and
 // resend are lost, and both cells hold the same bytes: the late second answer
 // for 10 must not confirm 11.
