@@ -575,9 +575,10 @@ void frmSensMulti::OdczytCykliczny()
                 }
                 OstatniStanKalibracji = s;
             }
-            if (core::stan.gZajety)
+            if (core::stan.gZajety) {
                 core::UstawText1OknaGlownego(s);
                 TekstIN = s;
+            }
         }
         // 4.
         if (core::stan.gZajety)
