@@ -1,6 +1,7 @@
 // Report conversion: a generated card of 500,000 records converted to CSV
 // with every column ticked (and the converted-unit columns), figures in MB of
-// output per second.
+// output per second, against a bare fwrite of the very same bytes to a file
+// in the same folder (the floor any writer of that output stands on).
 
 #include "bench.h"
 
@@ -9,10 +10,12 @@
 #include "reports/reportcsv.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <unistd.h>
 
 namespace {
 
@@ -28,6 +31,22 @@ public:
     }
     QString ostatni;
 };
+
+// Milliseconds of fopen + one fwrite + fflush + fsync + fclose of `dane`. The
+// converter's file is synced when it is put in place, so the floor is too.
+qint64 CzasGolegoZapisu(const QString& sciezka, const QByteArray& dane)
+{
+    QElapsedTimer zegar;
+    zegar.start();
+    std::FILE* f = std::fopen(QFile::encodeName(sciezka).constData(), "wb");
+    if (!f)
+        return -1;
+    const size_t n = static_cast<size_t>(dane.size());
+    const bool ok = std::fwrite(dane.constData(), 1, n, f) == n && std::fflush(f) == 0 && ::fsync(fileno(f)) == 0;
+    if (std::fclose(f) != 0 || !ok)
+        return -1;
+    return std::max<qint64>(1, zegar.elapsed());
+}
 
 int UruchomKonwersje()
 {
@@ -69,6 +88,26 @@ int UruchomKonwersje()
     std::printf("report csv: %lld records, %.1f MB written in %lld ms: %.1f MB/s, %.0f records/s, peak %ld kB\n",
                 static_cast<long long>(kLiczbaRekordow), mb, static_cast<long long>(ms), mb * 1000.0 / ms,
                 static_cast<double>(kLiczbaRekordow) * 1000.0 / ms, bench::SzczytPamieciKB());
+
+    QByteArray dane;
+    {
+        QFile csv(konwerter.SciezkaWyjscia);
+        if (!csv.open(QIODevice::ReadOnly)) {
+            std::printf("cannot read the CSV back\n");
+            return 1;
+        }
+        dane = csv.readAll();
+    }
+    const qint64 msZapisu = CzasGolegoZapisu(katalog.filePath(QStringLiteral("bare.csv")), dane);
+    if (msZapisu < 0) {
+        std::printf("bare fwrite failed\n");
+        return 1;
+    }
+    const double mbs = mb * 1000.0 / ms;
+    const double mbsZapisu = static_cast<double>(dane.size()) / 1e6 * 1000.0 / msZapisu;
+    std::printf("bare fwrite: same %.1f MB in %lld ms: %.1f MB/s; csv writer / fwrite ratio %.3f (target >= 0.8)\n",
+                static_cast<double>(dane.size()) / 1e6, static_cast<long long>(msZapisu), mbsZapisu,
+                mbs / mbsZapisu);
     return 0;
 }
 
