@@ -1,8 +1,10 @@
 #include "reports/reportcsv.h"
 
+#include "core/bytes.h"
 #include "core/messages.h"
 #include "core/state.h"
 #include "core/utils.h"
+#include "reports/blockwriter.h"
 
 #include <QDate>
 #include <QFileInfo>
@@ -10,6 +12,10 @@
 #include <QSaveFile>
 
 #include <charconv>
+#include <cstring>
+#include <map>
+#include <string_view>
+#include <vector>
 
 namespace vx::reports {
 
@@ -17,7 +23,6 @@ namespace {
 
 constexpr int kKolumnaFlagi = 12;
 constexpr int kRekordowNaPostep = 4096;
-constexpr qint64 kRozmiarBufora = 1 << 20;
 // Codes shown after the description of a failure, as the system's own.
 constexpr int kKodBleduRekordu = 13;
 constexpr int kKodBleduOdczytu = 57;
@@ -272,12 +277,9 @@ WynikKonwersji KonwerterCSV::Konwertuj(const OpcjeKonwersji& opcje, const Uslugi
 
 namespace {
 
-void Element(std::string& cel, std::string_view tekst)
-{
-    cel += '"';
-    cel += tekst;
-    cel += "\",";
-}
+// At most one record's items: every column, the relative ones twice, each a
+// number of at most 24 characters in quotes with its comma.
+constexpr size_t kNajwiecejNaRekord = 2 * kLiczbaKolumnCSV * 32;
 
 std::string Utf8(const QString& t) { return t.toStdString(); }
 
@@ -289,20 +291,119 @@ char SeparatorRegionalny()
     return '.';
 }
 
-void DopiszCalkowita(std::string& cel, qint64 v)
+void Element(std::string& cel, std::string_view tekst)
 {
-    char bufor[24];
-    const auto wynik = std::to_chars(bufor, bufor + sizeof bufor, v);
-    cel.append(bufor, wynik.ptr);
-}
-
-void DwieCyfry(std::string& cel, int v)
-{
-    cel += static_cast<char>('0' + v / 10);
-    cel += static_cast<char>('0' + v % 10);
+    cel += '"';
+    cel += tekst;
+    cel += "\",";
 }
 
 bool CyfryBCD(quint8 b) { return (b >> 4) <= 9 && (b & 0x0F) <= 9; }
+
+// The writers below put their text at `p` and return its end; the block has
+// room for a whole record before the record starts.
+char* Kopiuj(char* p, std::string_view t)
+{
+    std::memcpy(p, t.data(), t.size());
+    return p + t.size();
+}
+
+char* Calkowita(char* p, int v) { return std::to_chars(p, p + 12, v).ptr; }
+
+char* DwieCyfry(char* p, int v)
+{
+    *p++ = static_cast<char>('0' + v / 10);
+    *p++ = static_cast<char>('0' + v % 10);
+    return p;
+}
+
+// v / dzielnik (10, 100 or 1000) as DopiszLiczbe writes it. A stored value
+// has at most five digits, so the general format with fifteen digits gives
+// the exact decimal: the integer's digits with the separator put in and the
+// fraction's trailing zeros dropped, no floating point needed.
+char* Ulamek(char* p, int v, int dzielnik, char separator)
+{
+    if (v < 0) {
+        *p++ = '-';
+        v = -v;
+    }
+    p = Calkowita(p, v / dzielnik);
+    int reszta = v % dzielnik;
+    if (reszta != 0) {
+        *p++ = separator;
+        for (int rzad = dzielnik / 10; reszta != 0; rzad /= 10) {
+            *p++ = static_cast<char>('0' + reszta / rzad);
+            reszta %= rzad;
+        }
+    }
+    return p;
+}
+
+} // namespace
+
+TekstyWartosci::TekstyWartosci(int dzielnik, char separator) : m_komorki(1 << 16), m_dlugosci(1 << 16)
+{
+    Q_ASSERT(ObslugujeDzielnik(dzielnik));
+    for (int surowa = 0; surowa < (1 << 16); ++surowa) {
+        char* poczatek = m_komorki[static_cast<size_t>(surowa)].data();
+        const int v = surowa - core::kOffset16;
+        char* koniec = surowa == 0     ? Kopiuj(poczatek, "---")
+                       : dzielnik == 1 ? Calkowita(poczatek, v)
+                                       : Ulamek(poczatek, v, dzielnik, separator);
+        m_dlugosci[static_cast<size_t>(surowa)] = static_cast<quint8>(koniec - poczatek);
+    }
+}
+
+bool TekstyWartosci::ObslugujeDzielnik(int dzielnik)
+{
+    return dzielnik == 1 || dzielnik == 10 || dzielnik == 100 || dzielnik == 1000;
+}
+
+namespace {
+
+// The converted-unit texts of one relative column, each made once per stored
+// value while the units stay: a density makes any double, whose text in the
+// general format is the slow part of a record.
+class TekstyPrzeliczone {
+public:
+    void Wyczysc()
+    {
+        m_miejsce.assign(m_miejsce.size(), {});
+        m_teksty.clear();
+    }
+    template <typename Zrob>
+    std::string_view Tekst(quint16 surowa, Zrob&& zrob)
+    {
+        if (m_miejsce.empty())
+            m_miejsce.resize(1 << 16);
+        Miejsce& m = m_miejsce[surowa];
+        if (m.dlugosc == 0) {
+            m.poczatek = static_cast<quint32>(m_teksty.size());
+            zrob(m_teksty);
+            m.dlugosc = static_cast<quint32>(m_teksty.size() - m.poczatek);
+        }
+        return std::string_view(m_teksty).substr(m.poczatek, m.dlugosc);
+    }
+
+private:
+    struct Miejsce {
+        quint32 poczatek = 0;
+        quint32 dlugosc = 0; // 0: not made yet (a text is never empty)
+    };
+    std::vector<Miejsce> m_miejsce;
+    std::string m_teksty;
+};
+
+// One ticked column as the record loop writes it, worked out again at each
+// change of units.
+struct PoleCSV {
+    int kolumna = 0;
+    int dzielnik = 1;
+    const TekstyWartosci* teksty = nullptr; // of the divisor; none: formatted each time
+    bool wzgledna = false; // followed by its converted-unit item
+    char przeliczenie = 0; // 'm': ppm x density, 'd': mg/m3 / density, 0: empty item
+    double gestosc = 1;
+};
 
 } // namespace
 
@@ -344,47 +445,60 @@ WynikKonwersji KonwerterCSV::ZapiszCSV(PlikRaportu& plik, std::array<bool, kLicz
     };
 
     const char sep = SeparatorRegionalny();
-    std::string bufor;
-    bufor.reserve(static_cast<size_t>(kRozmiarBufora) + 65536);
-    bufor += '"';
-    bufor += Utf8(Tekst("frmConvertRP_036") + QLatin1Char(' ') + wyjscie + QStringLiteral("; ") +
-                  QLocale().toString(QDate::currentDate(), QLocale::LongFormat));
-    bufor += "\"\r\n";
+    ZapisBlokami zapis(plikCSV);
+    auto bladZapisu = [&] {
+        zapis.Porzuc();
+        return przerwij(plikCSV.errorString(), static_cast<int>(plikCSV.error()));
+    };
+    std::string tekst = '"' +
+                        Utf8(Tekst("frmConvertRP_036") + QLatin1Char(' ') + wyjscie + QStringLiteral("; ") +
+                             QLocale().toString(QDate::currentDate(), QLocale::LongFormat)) +
+                        "\"\r\n";
 
-    std::vector<int> kolumny;
+    std::vector<PoleCSV> pola;
     for (int c = 0; c < kLiczbaKolumnCSV; ++c)
         if (wybrane[static_cast<size_t>(c)])
-            kolumny.push_back(c);
-    auto wzgledna = [przeliczone](int c) { return przeliczone && c >= kPierwszaWzgledna && c <= kOstatniaWzgledna; };
+            pola.push_back({c, 1, nullptr, przeliczone && c >= kPierwszaWzgledna && c <= kOstatniaWzgledna, 0, 1});
+    std::array<TekstyPrzeliczone, kOstatniaWzgledna - kPierwszaWzgledna + 1> przeliczoneTeksty;
+    std::map<int, TekstyWartosci> tekstyDzielnikow;
 
-    // What the units decide, worked out again after each change of units.
-    std::array<int, kLiczbaKolumnCSV> dzielniki{};
-    std::array<char, kLiczbaKolumnCSV> przeliczenie{}; // 'm': ppm x density, 'd': mg/m3 / density
+    // The two heading lines, and what the units decide for the records after them.
     auto naglowki = [&] {
-        for (int c : kolumny) {
-            Element(bufor, Utf8(NazwyKolumnCSV[static_cast<size_t>(c)]));
-            if (wzgledna(c))
-                Element(bufor, Utf8(NazwyKolumnCSV[static_cast<size_t>(c)] + QLatin1Char('+')));
+        for (const PoleCSV& k : pola) {
+            Element(tekst, Utf8(NazwyKolumnCSV[static_cast<size_t>(k.kolumna)]));
+            if (k.wzgledna)
+                Element(tekst, Utf8(NazwyKolumnCSV[static_cast<size_t>(k.kolumna)] + QLatin1Char('+')));
         }
-        bufor += "\r\n";
-        for (int c : kolumny) {
-            const QString& u = JednostkiKolumnCSV[static_cast<size_t>(c)];
-            Element(bufor, Utf8(u));
-            if (wzgledna(c))
-                Element(bufor, u.contains(QStringLiteral("[mg/m3]")) ? "[ppm]"
+        tekst += "\r\n";
+        for (const PoleCSV& k : pola) {
+            const QString& u = JednostkiKolumnCSV[static_cast<size_t>(k.kolumna)];
+            Element(tekst, Utf8(u));
+            if (k.wzgledna)
+                Element(tekst, u.contains(QStringLiteral("[mg/m3]")) ? "[ppm]"
                                : u.contains(QStringLiteral("[ppm]")) ? "[mg/m3]"
                                                                       : "");
         }
-        bufor += "\r\n";
-        for (int c = 0; c < kLiczbaKolumnCSV; ++c) {
-            dzielniki[static_cast<size_t>(c)] = Dzielnik(c);
-            const QString& u = JednostkiKolumnCSV[static_cast<size_t>(c)];
-            przeliczenie[static_cast<size_t>(c)] = u.contains(QStringLiteral("[ppm]"))     ? 'm'
-                                                   : u.contains(QStringLiteral("[mg/m3]")) ? 'd'
-                                                                                           : 0;
+        tekst += "\r\n";
+        for (PoleCSV& k : pola) {
+            k.dzielnik = Dzielnik(k.kolumna);
+            k.teksty = nullptr;
+            if (k.kolumna >= kPierwszaKolumnaWartosci && TekstyWartosci::ObslugujeDzielnik(k.dzielnik))
+                k.teksty = &tekstyDzielnikow.try_emplace(k.dzielnik, k.dzielnik, sep).first->second;
+            const QString& u = JednostkiKolumnCSV[static_cast<size_t>(k.kolumna)];
+            k.przeliczenie = u.contains(QStringLiteral("[ppm]"))     ? 'm'
+                             : u.contains(QStringLiteral("[mg/m3]")) ? 'd'
+                                                                     : 0;
+            if (k.wzgledna)
+                k.gestosc = GestosciGazow()[static_cast<size_t>(k.kolumna - kPierwszaWzgledna)];
         }
+        for (auto& t : przeliczoneTeksty)
+            t.Wyczysc();
+        const bool zapisane = zapis.Dopisz(tekst);
+        tekst.clear();
+        return zapisane;
     };
-    naglowki();
+    if (!naglowki())
+        return bladZapisu();
 
     std::array<quint8, 3> bajtyDaty{};
     std::string data;
@@ -394,82 +508,94 @@ WynikKonwersji KonwerterCSV::ZapiszCSV(PlikRaportu& plik, std::array<bool, kLicz
     while (const RekordRaportu* r = plik.Nastepny()) {
         const qint64 nr = plik.NumerBiezacego();
         const auto z = r->ZnacznikCzasu();
-        if (!CyfryBCD(z[0]) || !CyfryBCD(z[1]) || !CyfryBCD(z[2]))
+        if (!CyfryBCD(z[0]) || !CyfryBCD(z[1]) || !CyfryBCD(z[2])) {
+            zapis.Porzuc();
             return przerwij(Tekst("frmConvertRP_102").arg(nr), kKodBleduRekordu);
+        }
         const int flagaRekordu = r->bajty[pole::FlagaJednostki];
         if (r->WersjaFormatu() != 0 && flagaRekordu != flaga) {
             flaga = flagaRekordu;
-            if (!PrzeliczTablice(RekordRaportuV2(*r), Wiersz))
+            if (!PrzeliczTablice(RekordRaportuV2(*r), Wiersz)) {
+                zapis.Porzuc();
                 return przerwij(Tekst("frmConvertRP_102").arg(nr), kKodBleduRekordu);
+            }
             UstalJednostkiZWiersza();
             if (uslugi.poJednostkach)
                 uslugi.poJednostkach();
-            bufor += "\r\n";
-            naglowki();
+            tekst += "\r\n";
+            if (!naglowki())
+                return bladZapisu();
+        }
+        if (!saData || z[3] != bajtyDaty[0] || z[4] != bajtyDaty[1] || z[5] != bajtyDaty[2]) {
+            bajtyDaty = {z[3], z[4], z[5]};
+            data = Utf8(DekodujDateKonwertera(*r));
+            saData = true;
         }
 
-        const WartosciRaportu w = r->Wartosci();
-        for (int c : kolumny) {
-            bufor += '"';
+        if (!zapis.Miejsce(kNajwiecejNaRekord))
+            return bladZapisu();
+        char* p = zapis.Kursor();
+        const quint8* wartosci = &r->bajty[pole::WartosciRaportu];
+        for (const PoleCSV& k : pola) {
+            const int c = k.kolumna;
+            *p++ = '"';
             if (c < 9) {
                 static constexpr int kPola[9] = {pole::NrProtokolu, pole::TypProtokolu, pole::NrRekordu,
                                                  pole::NrKlienta,   pole::CzasUsredniania, pole::CzasPomZapis,
                                                  pole::TlenOdniesienia, pole::CiagKominowy, pole::Sadza};
-                const quint8* p = &r->bajty[static_cast<size_t>(kPola[c])];
-                DopiszCalkowita(bufor, c == 1 ? *p : c == 2 ? Obl3bt(p) : Obl2bt(p));
+                const quint8* b = &r->bajty[static_cast<size_t>(kPola[c])];
+                p = Calkowita(p, c == 1 ? *b : c == 2 ? Obl3bt(b) : Obl2bt(b));
             } else if (c == 9) {
-                if (!saData || z[3] != bajtyDaty[0] || z[4] != bajtyDaty[1] || z[5] != bajtyDaty[2]) {
-                    bajtyDaty = {z[3], z[4], z[5]};
-                    data = Utf8(DekodujDateKonwertera(*r));
-                    saData = true;
-                }
-                bufor += data;
+                p = Kopiuj(p, data);
             } else if (c == 10) {
-                DwieCyfry(bufor, OdczytBCD(z[2]));
-                bufor += ':';
-                DwieCyfry(bufor, OdczytBCD(z[1]));
-                bufor += ':';
-                DwieCyfry(bufor, OdczytBCD(z[0]));
+                p = DwieCyfry(p, OdczytBCD(z[2]));
+                *p++ = ':';
+                p = DwieCyfry(p, OdczytBCD(z[1]));
+                *p++ = ':';
+                p = DwieCyfry(p, OdczytBCD(z[0]));
             } else {
-                const auto v = w.Wartosc(c - kPierwszaKolumnaWartosci);
-                const int d = dzielniki[static_cast<size_t>(c)];
-                if (!v)
-                    bufor += "---";
-                else if (d == 1)
-                    DopiszCalkowita(bufor, *v);
-                else
-                    DopiszLiczbe(bufor, static_cast<double>(*v) / d, sep);
-                if (wzgledna(c)) {
-                    bufor += "\",\"";
-                    const char jak = przeliczenie[static_cast<size_t>(c)];
-                    if (jak) {
-                        if (!v) {
-                            bufor += "---";
-                        } else {
-                            const double g = GestosciGazow()[static_cast<size_t>(c - kPierwszaWzgledna)];
-                            const double wartosc = static_cast<double>(*v) / d;
-                            DopiszLiczbe(bufor, jak == 'm' ? wartosc * g : wartosc / g, sep);
-                        }
+                // Offset binary: raw 0 is no value.
+                const quint8* s = wartosci + 2 * (c - kPierwszaKolumnaWartosci);
+                const quint16 surowa = static_cast<quint16>(s[0] | s[1] << 8);
+                const int v = surowa - core::kOffset16;
+                if (k.teksty)
+                    p = k.teksty->Wpisz(p, surowa);
+                else if (surowa == 0)
+                    p = Kopiuj(p, "---");
+                else {
+                    std::string t;
+                    DopiszLiczbe(t, static_cast<double>(v) / k.dzielnik, sep);
+                    p = Kopiuj(p, t);
+                }
+                if (k.wzgledna) {
+                    p = Kopiuj(p, "\",\"");
+                    if (k.przeliczenie && surowa == 0) {
+                        p = Kopiuj(p, "---");
+                    } else if (k.przeliczenie) {
+                        auto& teksty = przeliczoneTeksty[static_cast<size_t>(c - kPierwszaWzgledna)];
+                        p = Kopiuj(p, teksty.Tekst(surowa, [&](std::string& cel) {
+                            const double wartosc = static_cast<double>(v) / k.dzielnik;
+                            DopiszLiczbe(cel, k.przeliczenie == 'm' ? wartosc * k.gestosc : wartosc / k.gestosc, sep);
+                        }));
                     }
                 }
             }
-            bufor += "\",";
+            p = Kopiuj(p, "\",");
         }
-        bufor += "\r\n";
+        p = Kopiuj(p, "\r\n");
+        zapis.Przesun(p);
 
-        if (static_cast<qint64>(bufor.size()) >= kRozmiarBufora) {
-            if (plikCSV.write(bufor.data(), static_cast<qint64>(bufor.size())) != static_cast<qint64>(bufor.size()))
-                return przerwij(plikCSV.errorString(), static_cast<int>(plikCSV.error()));
-            bufor.clear();
-        }
         if (uslugi.postep && (nr % kRekordowNaPostep == 0 || nr == n) && !uslugi.postep(nr, n)) {
+            zapis.Porzuc();
             plikCSV.cancelWriting();
             return WynikKonwersji::Przerwano;
         }
     }
-    if (!plik.Blad().isEmpty())
+    if (!plik.Blad().isEmpty()) {
+        zapis.Porzuc();
         return przerwij(plik.Blad(), kKodBleduOdczytu);
-    if (plikCSV.write(bufor.data(), static_cast<qint64>(bufor.size())) != static_cast<qint64>(bufor.size()))
+    }
+    if (!zapis.Zakoncz())
         return przerwij(plikCSV.errorString(), static_cast<int>(plikCSV.error()));
     if (!plikCSV.commit()) {
         core::MsgBox(plikCSV.errorString() + QStringLiteral("  ") + QString::number(static_cast<int>(plikCSV.error())));

@@ -12,9 +12,12 @@
 #include <QString>
 
 #include <array>
+#include <cstring>
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace vx::reports {
 
@@ -53,6 +56,28 @@ QString TekstLiczbyCSV(double wartosc);
 QString TekstLiczbyCSV(double wartosc, QChar separator);
 // The same appended to a UTF-8 buffer.
 void DopiszLiczbe(std::string& cel, double wartosc, char separator);
+
+// The CSV text of every stored value slot (raw 0 "---", else raw - 32768
+// divided by 1, 10, 100 or 1000, as DopiszLiczbe writes it), made once so a
+// conversion copies texts instead of formatting numbers. Each text is at most
+// 7 characters ("-32.767") and sits in an 8-byte cell copied whole.
+class TekstyWartosci {
+public:
+    TekstyWartosci(int dzielnik, char separator);
+    static bool ObslugujeDzielnik(int dzielnik);
+    std::string_view Tekst(quint16 surowa) const { return {m_komorki[surowa].data(), m_dlugosci[surowa]}; }
+    // Writes the text at `p`, which has 8 bytes of room; returns its end.
+    char* Wpisz(char* p, quint16 surowa) const
+    {
+        std::memcpy(p, m_komorki[surowa].data(), kKomorka);
+        return p + m_dlugosci[surowa];
+    }
+
+private:
+    static constexpr size_t kKomorka = 8;
+    std::vector<std::array<char, kKomorka>> m_komorki;
+    std::vector<quint8> m_dlugosci;
+};
 
 // Choices of one conversion, taken from the window at each Convert.
 struct OpcjeKonwersji {
