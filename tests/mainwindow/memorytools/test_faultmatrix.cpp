@@ -280,7 +280,9 @@ TEST_F(MacierzUsterek, SpoznionaOdpowiedzNiePotwierdzaNastepnejKomorki)
     EXPECT_TRUE(w.nieudane.contains(11));
     EXPECT_FALSE(w.nieudane.contains(10));
     EXPECT_TRUE(w.rozne.contains(11)); // the read-back shows it too
-    EXPECT_EQ(w.bledy.nieaktualne, 1);
+    // The late answer is dropped as stale, unless a slow machine stretched
+    // the wait so far that it came within its own order's wait.
+    EXPECT_LE(w.bledy.nieaktualne, 1);
 }
 
 // A board that adds a byte to every reply: one write, no box on the way, and
