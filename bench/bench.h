@@ -2,6 +2,9 @@
 // Benchmark sections register themselves here; the program runs the ones
 // named on its command line (all when none is named) and prints figures.
 
+#include <QString>
+#include <QtGlobal>
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -41,5 +44,9 @@ Seria Powtorz(int n, const std::function<bool()>& krok);
 // series' figures against it ("verified <co>, <opis>: ..."); 0 when the
 // analyzer matched after every run.
 int RaportZapisu(const char* co, const char* opis, int bajty, int baud, const Seria& seria);
+
+// Writes a generated card of `liczbaRekordow` report records into
+// `folder`/karta/bench.rp; its path, or empty (and says so) when it failed.
+QString ZapiszKarteTestowa(const QString& folder, qint64 liczbaRekordow);
 
 } // namespace vx::bench

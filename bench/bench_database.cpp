@@ -18,6 +18,7 @@
 #include "reports/reporttable.h"
 #include "reports/state.h"
 
+#include <QFileInfo>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
@@ -69,16 +70,10 @@ int Uruchom()
     }
     BezKomunikatow komunikaty;
     core::UstawUslugeKomunikatow(&komunikaty);
-    const QString karta = zrodlo.filePath(QStringLiteral("karta"));
-    QDir().mkpath(karta);
-    const QString sciezka = QDir(karta).filePath(QStringLiteral("bench.rp"));
-    flowreport::ParametryRaportuTestowego parametry;
-    parametry.liczbaRekordow = kLiczbaRekordow;
-    flowreport::Losowanie los;
-    if (!flowreport::ZapiszRaportTestowy(sciezka, parametry, los)) {
-        std::printf("writing failed\n");
+    const QString sciezka = bench::ZapiszKarteTestowa(zrodlo.path(), kLiczbaRekordow);
+    const QString karta = QFileInfo(sciezka).path();
+    if (sciezka.isEmpty())
         return 1;
-    }
 
     // The machine's load varies: every figure is the best of a few runs.
     QElapsedTimer zegar;

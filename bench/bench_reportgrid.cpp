@@ -19,6 +19,7 @@
 #include "reports/reporttable.h"
 #include "reports/state.h"
 
+#include <QFileInfo>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -104,16 +105,10 @@ int Uruchom()
         return 1;
     BezKomunikatow komunikaty;
     core::UstawUslugeKomunikatow(&komunikaty);
-    const QString karta = zrodlo.filePath(QStringLiteral("karta"));
-    QDir().mkpath(karta);
-    const QString sciezka = QDir(karta).filePath(QStringLiteral("bench.rp"));
-    flowreport::ParametryRaportuTestowego parametry;
-    parametry.liczbaRekordow = kLiczbaRekordow;
-    flowreport::Losowanie los;
-    if (!flowreport::ZapiszRaportTestowy(sciezka, parametry, los)) {
-        std::printf("writing failed\n");
+    const QString sciezka = bench::ZapiszKarteTestowa(zrodlo.path(), kLiczbaRekordow);
+    const QString karta = QFileInfo(sciezka).path();
+    if (sciezka.isEmpty())
         return 1;
-    }
 
     // The bare loop into a database of its own.
     QTemporaryDir golaBaza;

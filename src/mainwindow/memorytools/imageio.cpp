@@ -2,6 +2,7 @@
 
 #include "core/state.h"
 #include "core/state.h"
+#include "link/cellcheck.h"
 #include "link/orders.h"
 #include "link/port.h"
 #include "link/state.h"
@@ -32,35 +33,10 @@ void Krok(const TekstKomorki& status, const PostepPracy& postep, EtapPracy etap,
         postep.krok(etap, komorka);
 }
 
-// A list of cell numbers for a message, long runs shortened to "a-b".
-QString ListaKomorek(const QList<int>& komorki)
-{
-    QStringList czesci;
-    for (qsizetype i = 0; i < komorki.size();) {
-        qsizetype j = i;
-        while (j + 1 < komorki.size() && komorki[j + 1] == komorki[j] + 1)
-            ++j;
-        if (j - i >= 2)
-            czesci.append(QString::number(komorki[i]) + QLatin1Char('-') + QString::number(komorki[j]));
-        else
-            for (qsizetype k = i; k <= j; ++k)
-                czesci.append(QString::number(komorki[k]));
-        i = j + 1;
-    }
-    return czesci.join(QStringLiteral(", "));
-}
-
 void DodajLinie(QString& tekst, const QString& etykieta, const QList<int>& komorki)
 {
     if (!komorki.isEmpty())
-        tekst += QLatin1Char('\n') + etykieta + QLatin1Char(' ') + ListaKomorek(komorki);
-}
-
-void DodajBledyLacza(QString& tekst, const link::ZebraneBledy& bledy)
-{
-    const QString lacze = link::TekstBledowLacza(bledy);
-    if (!bledy.bezBledow() && !lacze.isEmpty())
-        tekst += QStringLiteral("\n\n") + lacze;
+        tekst += QLatin1Char('\n') + etykieta + QLatin1Char(' ') + link::ListaKomorek(komorki);
 }
 
 // Reads every cell back and compares it with the image.
@@ -219,7 +195,7 @@ QString TekstNieudanegoZapisu(const WynikZapisuObrazu& w)
         tekst += QLatin1Char('\n') + core::Tekst("frmFla_020");
     if (w.utraconoLacze)
         tekst += QLatin1Char('\n') + core::Tekst("frmFla_021");
-    DodajBledyLacza(tekst, w.bledy);
+    link::DodajBledyLacza(tekst, w.bledy);
     return tekst;
 }
 
@@ -228,7 +204,7 @@ QString TekstNieudanegoOdczytu(const WynikOdczytuObrazu& w)
     QString tekst = core::Tekst("frmFla_022") + QLatin1Char(' ') + QString::number(w.odczytane);
     if (w.anulowany)
         tekst += QLatin1Char('\n') + core::Tekst("frmFla_020");
-    DodajBledyLacza(tekst, w.bledy);
+    link::DodajBledyLacza(tekst, w.bledy);
     return tekst;
 }
 
