@@ -466,9 +466,13 @@ QByteArray Lacze::OdbierzOdpowiedz(int n, const QString& opis, bool cichy, const
             if (jedyna && dokladna && !wzor.pusty())
                 NauczEcha(wzor, odpowiedz, stan.echo);
             stan.odpowiedzPewna = !m_wczesniejszaBezOdpowiedzi || wzor.wszystkoZnane(stan.echo);
-            if (ponowiono && !wzor.pusty())
+            if (ponowiono && !wzor.pusty()) {
                 m_ramkaBezOdpowiedzi = !poczekajNaDrugaOdpowiedz(n, limit, sito);
-            else
+                // Still owed: the next frame first gives it one more limit
+                // to arrive, so it cannot stand for that frame's reply.
+                if (m_ramkaBezOdpowiedzi)
+                    m_bezCzekania = n;
+            } else
                 m_ramkaBezOdpowiedzi = ponowiono;
             return odpowiedz;
         }

@@ -198,7 +198,8 @@ public:
     // deadline; when it then ends without a reply its message says that the
     // analyzer answered, but not to this order. After a module's reply taken
     // in the pass that followed a resend, the other answer of the two may
-    // still come: it is awaited for one reply limit and dropped, so it never
+    // still come: it is awaited for one reply limit, and when still missing
+    // for one more before the next frame goes out, and dropped, so it never
     // stands for the next order. A reply that can only answer its own frame
     // teaches the link what the analyzer echoes (NauczEcha); whether the
     // reply is known to answer its frame is left in stan.odpowiedzPewna.

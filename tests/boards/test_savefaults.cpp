@@ -207,13 +207,6 @@ QString ZapisyPlytWObuTrybach::Przebieg(const std::vector<sim::Usterka>& usterki
 TEST_P(ZapisyPlytWObuTrybach, BezFalszywegoSukcesuIJedenKomunikat)
 {
     const Przypadek p = GetParam();
-    // Open fault: against an analyzer that echoes no open byte, a late answer
-    // to one pair of a factory copy can still pass for the next pair's echo
-    // and read-back when both cells hold the same bytes (seen as a success
-    // with a cell that differs). Kept visible here until the copy proves
-    // such cells another way.
-    if (p.scisly && p.droga != Droga::WzorzecNTC && p.droga != Droga::WzorzecGazowy)
-        GTEST_SKIP() << "factory copy against a strict analyzer: late answers can confirm a neighbouring pair";
     QStringList zle;
     int przebiegi = 0;
     for (const auto& u : test::RodzajeUsterek(20, 35, 8, 14))

@@ -159,6 +159,37 @@ TEST_F(DopasowanieOdpowiedzi, DrugaOdpowiedzPoPonowieniuNieStoiZaNastepnyOdczyt)
     EXPECT_EQ(stan.gSlowoEE[4], 8);
 }
 
+// The resend's answer comes after the second-answer wait gave up, while the
+// next read waits for its own slow reply: the next frame gives it time to
+// arrive first, so it never stands for that read, whatever the analyzer echoes.
+TEST_F(DopasowanieOdpowiedzi, DrugaOdpowiedzPoLimicieNieStoiZaNastepnyOdczyt)
+{
+    UzyjTikow(20, 1); // alone on the line: 100 ms a pass
+    for (const bool scisly : {false, true}) {
+        analizator.UstawTrybScisly(scisly, 5);
+        link::ZapomnijEcho();
+        Modul* m = Modul_(16);
+        m->ustawKomorke(10, KomorkaEE{1, 2, 3, 4});
+        m->ustawKomorke(11, KomorkaEE{5, 6, 7, 8});
+        // Cell 10 answers at 120 ms, after the resend at 100 ms; the resend's
+        // answer at about 260 ms, past the wait that ended at about 220 ms.
+        // Cell 11 answers 60 ms after its frame.
+        m->usterki = {NaKomorce(RodzajUsterki::Opoznienie, 10, 1, 120), NaKomorce(RodzajUsterki::Opoznienie, 10, 1, 160),
+                      NaKomorce(RodzajUsterki::Opoznienie, 11, 1, 60)};
+        for (Usterka& u : m->usterki)
+            u.rozkaz = 17;
+        link::CzytajEE(10);
+        ASSERT_TRUE(link::OstatniaWymianaUdana()) << scisly;
+        EXPECT_EQ(stan.gSlowoEE[1], 1) << scisly;
+        link::CzytajEE(11);
+        ASSERT_TRUE(link::OstatniaWymianaUdana()) << scisly;
+        EXPECT_EQ(stan.gSlowoEE[1], 5) << scisly;
+        EXPECT_EQ(stan.gSlowoEE[4], 8) << scisly;
+        analizator.usunSamotnyModul();
+    }
+    EXPECT_TRUE(komunikaty.komunikaty.isEmpty());
+}
+
 // The module marks a refused write with 0xA2 where the echo of b1 stands: a
 // cell that differs only in b1 from an image whose b1 is 0xA2 echoes exactly
 // the image. Only the read-back tells.
