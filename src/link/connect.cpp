@@ -201,7 +201,7 @@ QString TekstBleduPortu(const QString& portCOM, const BladPortu& blad)
     return tekst;
 }
 
-bool SprawdzModul()
+bool SprawdzModul(bool cichy)
 {
     Lacze& lacze = BiezaceLacze();
     const quint8 adres = lacze.AdresModulu();
@@ -226,7 +226,7 @@ bool SprawdzModul()
                        QStringLiteral(": ") + TekstPortu(core::stan.gPortCOM));
     if (odpowiedzial)
         Status(uslugi, TekstProby());
-    else
+    else if (!cichy)
         core::MsgBox(core::Tekst("TxtMsg_132"), core::Przyciski::OK, core::Ikona::Krytyczna,
                      core::Tekst("TxtMsg_133"));
 

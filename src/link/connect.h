@@ -30,8 +30,10 @@ std::optional<BladPortu> PolaczZWybranymPortem(const QString& poprzedni);
 QString TekstBleduPortu(const QString& portCOM, const BladPortu& blad);
 
 // True when the selected module answered the signal-reading probe; false
-// also when another exchange is waiting (nothing is sent then).
-bool SprawdzModul();
+// also when another exchange is waiting (nothing is sent then). `cichy`
+// leaves the box for a module that does not answer to the caller, which
+// tells it with the rest of its work.
+bool SprawdzModul(bool cichy = false);
 
 // Caption of a slot: the type text followed by the gas suffix.
 QString OpisModulu(int typ, int gaz);

@@ -94,7 +94,7 @@ std::optional<WynikZapisuObrazu> ZapiszObrazEEDoModulu(quint8 adres, const Poste
             postep);
         if (wynik.wyslanyCaly()) {
             const link::CichaPraca cicha;
-            link::SprawdzModul();
+            link::SprawdzModul(true);
             wynik.bledy.dodaj(cicha.bledy());
         }
     }

@@ -208,6 +208,24 @@ TEST_F(OknoFlashEE, OdczytZModuluZapisujePlikTylkoPoPelnymOdczycie)
     EXPECT_EQ(komunikaty.komunikaty[1].tekst, Tekst("frmFla_013"));
 }
 
+// The analyzer went away (its port is gone): one box says the module does
+// not answer and that the port would not open, not one box per exchange
+// and a reading summary after them; nothing is read.
+TEST_F(OknoFlashEE, OdczytGdyPortZniknalDajeJedenKomunikat)
+{
+    auto okno = Otworz();
+    const ObrazEE przed = stanPamieci.gObrazEE;
+    port.zamknij();
+    port.otwieralny = false;
+    komunikaty.komunikaty.clear();
+    okno->Command1_Click();
+    ASSERT_EQ(komunikaty.komunikaty.size(), 1) << komunikaty.tekstyKomunikatow().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(komunikaty.komunikaty[0].tekst.startsWith(Tekst("TxtMsg_132"))) << komunikaty.komunikaty[0].tekst.toStdString();
+    EXPECT_TRUE(komunikaty.komunikaty[0].tekst.contains(Tekst("TxtLink_005"))) << komunikaty.komunikaty[0].tekst.toStdString();
+    EXPECT_EQ(stanPamieci.gObrazEE, przed);
+    EXPECT_TRUE(okno->isEnabled());
+}
+
 TEST_F(OknoFlashEE, WczytanyPlikNieTrafiaDoPlikuModuluPoNieudanymOdczycie)
 {
     // Read module 5 completely, then look at another module's file: the

@@ -6,6 +6,7 @@
 #include "core/messages.h"
 #include "core/state.h"
 #include "core/utils.h"
+#include "link/cellcheck.h"
 #include "link/connect.h"
 #include "link/state.h"
 #include "link/transport.h"
@@ -316,11 +317,23 @@ void frmFlashEE::Command1_Click()
 {
     if (m_trwa)
         return;
+    const quint8 adres = link::AdresModulu();
+    bool odpowiada = false;
+    link::ZebraneBledy bledy;
     {
         PracaOkna praca(this, m_trwa);
-        link::SprawdzModul();
+        const link::CichaPraca cicha;
+        odpowiada = link::SprawdzModul(true);
+        bledy = cicha.bledy();
     }
-    const quint8 adres = link::AdresModulu();
+    // A module that does not answer is not read: one box says why (a port
+    // that would not open included), not one per exchange and a summary.
+    if (!odpowiada && adres != 0 && adres != link::kBrakAdresu) {
+        QString tekst = core::Tekst("TxtMsg_132");
+        link::DodajBledyLacza(tekst, bledy);
+        MsgBox(tekst, Przyciski::OK, Ikona::Krytyczna, core::Tekst("TxtMsg_133"));
+        return;
+    }
     // Only a complete read made now may go to this module's file: an earlier
     // mark may stand over an image loaded from another module's file since.
     const bool kompletny = WypelnijFrmFlashEE();
