@@ -102,6 +102,7 @@ protected:
         return n;
     }
     quint32 m_ziarno = 1;
+    Przypadek m_p{}; // the road, mode and line of the runs
 };
 
 QString ZapisyPlytWObuTrybach::PrzebiegKopii(Droga droga, const std::vector<sim::Usterka>& usterki, int msUsterki)
@@ -109,7 +110,7 @@ QString ZapisyPlytWObuTrybach::PrzebiegKopii(Droga droga, const std::vector<sim:
     const sim::Modul przed = PlytaZNumeramiKomorek(128);
     sim::Modul m = przed;
     m.usterki = usterki;
-    Wstaw(m, GetParam().bezposrednio);
+    Wstaw(m, m_p.bezposrednio);
     boards::OknoKopii okno;
     okno.czytajPlyte = [] { core::stan.gZajety = false; };
     KopiaFabryczna kopia(RodzajPlyty::WejscAnalogowych, okno);
@@ -162,7 +163,7 @@ QString ZapisyPlytWObuTrybach::PrzebiegWzorca(Droga droga, const std::vector<sim
         if (c != 0)
             m.ustawKomorke(c, sim::KomorkaEE{0x11, 0x22, 0x33, 0x44});
     m.usterki = usterki;
-    Wstaw(m, GetParam().bezposrednio);
+    Wstaw(m, m_p.bezposrednio);
     const QList<boards::elch::ZapisKomorki> plan =
         droga == Droga::WzorzecNTC
             ? boards::elch::PlanWzorcaNTC()
@@ -194,11 +195,11 @@ QString ZapisyPlytWObuTrybach::PrzebiegWzorca(Droga droga, const std::vector<sim
 
 QString ZapisyPlytWObuTrybach::Przebieg(const std::vector<sim::Usterka>& usterki, int msUsterki)
 {
-    analizator.UstawTrybScisly(GetParam().scisly, m_ziarno++);
+    analizator.UstawTrybScisly(m_p.scisly, m_ziarno++);
     link::stan.gOffLine = false;
     komunikaty.komunikaty.clear();
     analizator.wyczyscHistorie();
-    const Droga d = GetParam().droga;
+    const Droga d = m_p.droga;
     if (d == Droga::WzorzecNTC || d == Droga::WzorzecGazowy)
         return PrzebiegWzorca(d, usterki, msUsterki);
     return PrzebiegKopii(d, usterki, msUsterki);
@@ -207,6 +208,7 @@ QString ZapisyPlytWObuTrybach::Przebieg(const std::vector<sim::Usterka>& usterki
 TEST_P(ZapisyPlytWObuTrybach, BezFalszywegoSukcesuIJedenKomunikat)
 {
     const Przypadek p = GetParam();
+    m_p = p;
     QStringList zle;
     int przebiegi = 0;
     for (const auto& u : test::RodzajeUsterek(20, 35, 8, 14))
@@ -225,6 +227,30 @@ TEST_P(ZapisyPlytWObuTrybach, BezFalszywegoSukcesuIJedenKomunikat)
             }
     EXPECT_EQ(przebiegi, 9 * 2 * int(KomorkiUsterek(p.droga).size()));
     EXPECT_TRUE(zle.isEmpty()) << zle.size() << " runs went wrong:\n" << zle.join(QLatin1Char('\n')).toStdString();
+}
+
+// Without a fault every road sends the same frames to an analyzer that fills
+// the open reply bytes with anything as to one that echoes them, and ends
+// in success with the board holding what it was asked to hold.
+TEST_F(ZapisyPlytWObuTrybach, BezUsterekTeSameRamkiWObuTrybach)
+{
+    for (const bool bezposrednio : {false, true})
+        for (const Droga d : {Droga::KopiaKanalu, Droga::ZapisFabryczny, Droga::PrzywrocenieFabryczne, Droga::WzorzecNTC,
+                              Droga::WzorzecGazowy}) {
+            QList<QByteArray> ramki[2];
+            for (const bool scisly : {false, true}) {
+                m_p = {d, scisly, bezposrednio};
+                link::ZapomnijEcho();
+                const QString blad = Przebieg({}, 0);
+                EXPECT_TRUE(blad.isEmpty()) << NazwaDrogi(d) << (scisly ? ", strict" : ", echoing") << ": "
+                                            << blad.toStdString();
+                for (const auto& r : Ramki())
+                    ramki[scisly].append(QByteArray(1, char(r.kod)) + r.parametry);
+                analizator.wyczyscHistorie();
+            }
+            EXPECT_FALSE(ramki[0].isEmpty()) << NazwaDrogi(d);
+            EXPECT_EQ(ramki[0], ramki[1]) << NazwaDrogi(d) << (bezposrednio ? ", direct" : ", via CPU");
+        }
 }
 
 std::vector<Przypadek> Przypadki()
