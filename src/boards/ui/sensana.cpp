@@ -35,8 +35,6 @@ using namespace ana;
 
 namespace {
 
-QString N(const char* nazwa, int i) { return QStringLiteral("%1(%2)").arg(QLatin1String(nazwa)).arg(i); }
-
 BajtyOdpowiedzi Odpowiedz()
 {
     const auto& o = link::stan.gOdp;
@@ -54,11 +52,11 @@ frmSensAna::frmSensAna(QWidget* rodzic) : OknoPlyty(kNazwaOknaAna, rodzic)
     UstawKontrolkiReguly({}, {});
     PodlaczPolecenia();
     for (int ch = 0; ch < kKanaly; ++ch) {
-        PodlaczPrzycisk(N("cmdKal", ch), [this, ch] { cmdKal_Click(ch); });
-        PodlaczPrzycisk(N("cmdZeruj", ch), [this, ch] { cmdZeruj_Click(ch); });
-        PodlaczPrzycisk(N("cmdUsun", ch), [this, ch] { cmdUsun_Click(ch); });
+        PodlaczPrzycisk(core::NazwaElementu("cmdKal", ch), [this, ch] { cmdKal_Click(ch); });
+        PodlaczPrzycisk(core::NazwaElementu("cmdZeruj", ch), [this, ch] { cmdZeruj_Click(ch); });
+        PodlaczPrzycisk(core::NazwaElementu("cmdUsun", ch), [this, ch] { cmdUsun_Click(ch); });
         // A user's change only; the read sets the boxes without a write.
-        PodlaczPrzycisk(N("Check1", ch), [this, ch] { Check1_MouseUp(ch); });
+        PodlaczPrzycisk(core::NazwaElementu("Check1", ch), [this, ch] { Check1_MouseUp(ch); });
     }
     const std::pair<const char*, void (frmSensAna::*)()> przyciski[] = {
         {"Command2", &frmSensAna::Command2_Click}, {"Command5", &frmSensAna::Command5_Click},
@@ -117,19 +115,19 @@ void frmSensAna::Zbuduj()
     for (int ch = 0; ch < kKanaly; ++ch) {
         const int r = ch + 1;
         auto* k = new QCheckBox(QString::number(ch), frame2);
-        k->setObjectName(N("Check1", ch));
+        k->setObjectName(core::NazwaElementu("Check1", ch));
         g2->addWidget(k, r, 0);
 
-        g3->addWidget(pole(N("txtSygnalWuV", ch), frame3, 8), r, 0);
-        g3->addWidget(pole(N("Text2", ch), frame3, 5), r, 1);
-        g3->addWidget(pole(N("txtWynik", ch), frame3, 7), r, 2);
-        g3->addWidget(pole(N("txtUsred", ch), frame3, 3), r, 3);
+        g3->addWidget(pole(core::NazwaElementu("txtSygnalWuV", ch), frame3, 8), r, 0);
+        g3->addWidget(pole(core::NazwaElementu("Text2", ch), frame3, 5), r, 1);
+        g3->addWidget(pole(core::NazwaElementu("txtWynik", ch), frame3, 7), r, 2);
+        g3->addWidget(pole(core::NazwaElementu("txtUsred", ch), frame3, 3), r, 3);
 
-        g1->addWidget(pole(N("RefSig", ch), frame1, 7, false), r, 0);
-        g1->addWidget(pole(N("Text7", ch), frame1, 9, false), r, 1);
-        g1->addWidget(pole(N("Text3", ch), frame1, 9), r, 2);
+        g1->addWidget(pole(core::NazwaElementu("RefSig", ch), frame1, 7, false), r, 0);
+        g1->addWidget(pole(core::NazwaElementu("Text7", ch), frame1, 9, false), r, 1);
+        g1->addWidget(pole(core::NazwaElementu("Text3", ch), frame1, 9), r, 2);
         for (const auto& [nazwa, kolumna] : {std::pair{"cmdKal", 3}, {"cmdZeruj", 4}, {"cmdUsun", 5}}) {
-            auto* b = core::NazwanyPrzycisk(N(nazwa, ch), frame1);
+            auto* b = core::NazwanyPrzycisk(core::NazwaElementu(nazwa, ch), frame1);
             b->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
             g1->addWidget(b, r, kolumna);
         }
@@ -192,9 +190,9 @@ void frmSensAna::UstawTekstyJezyka()
     for (const auto& [nazwa, tekst] : podpisy)
         Ustaw(QLatin1String(nazwa), tekst);
     for (int ch = 0; ch < kKanaly; ++ch) {
-        Ustaw(N("cmdKal", ch), core::Tekst("Txt_Calibrate"));
-        Ustaw(N("cmdZeruj", ch), core::Tekst("Txt_Zero"));
-        Ustaw(N("cmdUsun", ch), core::Tekst("Txt_Remove"));
+        Ustaw(core::NazwaElementu("cmdKal", ch), core::Tekst("Txt_Calibrate"));
+        Ustaw(core::NazwaElementu("cmdZeruj", ch), core::Tekst("Txt_Zero"));
+        Ustaw(core::NazwaElementu("cmdUsun", ch), core::Tekst("Txt_Remove"));
     }
 }
 
@@ -216,8 +214,8 @@ void frmSensAna::UstalAktywnoscWFormie()
                         QStringLiteral("Command6"), QStringLiteral("Command7"), QStringLiteral("Command8"),
                         QStringLiteral("Command9")};
     for (int ch = 0; ch < kKanaly; ++ch) {
-        odczyty << N("txtSygnalWuV", ch) << N("Text2", ch) << N("txtWynik", ch) << N("txtUsred", ch);
-        komendy << N("cmdKal", ch) << N("cmdZeruj", ch) << N("cmdUsun", ch) << N("Check1", ch);
+        odczyty << core::NazwaElementu("txtSygnalWuV", ch) << core::NazwaElementu("Text2", ch) << core::NazwaElementu("txtWynik", ch) << core::NazwaElementu("txtUsred", ch);
+        komendy << core::NazwaElementu("cmdKal", ch) << core::NazwaElementu("cmdZeruj", ch) << core::NazwaElementu("cmdUsun", ch) << core::NazwaElementu("Check1", ch);
     }
     for (const QString& n : odczyty)
         if (auto* w = findChild<QWidget*>(n))
@@ -283,19 +281,19 @@ void frmSensAna::Pokaz(const OdczytAna& o)
     for (int ch = 0; ch < kKanaly; ++ch) {
         const KanalAna& k = o.kanaly[static_cast<std::size_t>(ch)];
         if (k.wlaczony)
-            if (auto* b = findChild<QCheckBox*>(N("Check1", ch)))
+            if (auto* b = findChild<QCheckBox*>(core::NazwaElementu("Check1", ch)))
                 b->setChecked(*k.wlaczony);
         if (k.zakres)
             stan.gZakresKanalu[static_cast<std::size_t>(ch)] = *k.zakres;
         if (k.referencja)
-            Ustaw(N("RefSig", ch), *k.referencja);
+            Ustaw(core::NazwaElementu("RefSig", ch), *k.referencja);
         if (k.sygnal)
-            Ustaw(N("Text7", ch), *k.sygnal);
+            Ustaw(core::NazwaElementu("Text7", ch), *k.sygnal);
         if (k.wartosc)
-            Ustaw(N("Text3", ch), *k.wartosc);
+            Ustaw(core::NazwaElementu("Text3", ch), *k.wartosc);
         if (k.czas) {
             CzasyUsredniania()[static_cast<std::size_t>(ch)] = *k.czas;
-            Ustaw(N("txtUsred", ch), QString::number(*k.czas));
+            Ustaw(core::NazwaElementu("txtUsred", ch), QString::number(*k.czas));
         }
     }
 }
@@ -342,9 +340,9 @@ void frmSensAna::OdczytCykliczny()
                 break;
             }
             const OdczytKanalu k = DekodujKanal(sygnal, Odpowiedz());
-            Ustaw(N("txtSygnalWuV", ch), k.sygnal);
-            Ustaw(N("Text2", ch), k.druga);
-            Ustaw(N("txtWynik", ch), k.wynik);
+            Ustaw(core::NazwaElementu("txtSygnalWuV", ch), k.sygnal);
+            Ustaw(core::NazwaElementu("Text2", ch), k.druga);
+            Ustaw(core::NazwaElementu("txtWynik", ch), k.wynik);
             calosc = ch == kKanaly - 1;
         }
     }
@@ -385,7 +383,7 @@ void frmSensAna::Check1_MouseUp(int kanal)
 void frmSensAna::ZmienStanKanalu(int kanal)
 {
     OknoPlyty::ZapiszStanKanalu([this, kanal] {
-        const auto* b = findChild<QCheckBox*>(N("Check1", kanal));
+        const auto* b = findChild<QCheckBox*>(core::NazwaElementu("Check1", kanal));
         return ana::ZapiszStanKanalu(kanal, b && b->checkState() != Qt::Unchecked);
     });
 }
@@ -395,7 +393,7 @@ void frmSensAna::ZmienStanKanalu(int kanal)
 void frmSensAna::cmdKal_Click(int kanal)
 {
     // A reference the board cannot hold is refused before anything is sent.
-    const auto referencja = ReferencjaKalibracji(TekstPola(N("RefSig", kanal)), 100);
+    const auto referencja = ReferencjaKalibracji(TekstPola(core::NazwaElementu("RefSig", kanal)), 100);
     if (!referencja) {
         MsgBox(core::Tekst("TxtMsg_002") + QString::number(kanal) + QLatin1Char('\n') + core::Tekst("frmSAna_001"),
                Przyciski::OK, Ikona::Krytyczna, core::Tekst("TxtMsg_067"));
@@ -440,7 +438,7 @@ void frmSensAna::ZerujLubUsun(int kanal, bool zeruj)
             if (!okno)
                 return;
             if (wartosc) {
-                Ustaw(N("Text3", kanal), *wartosc);
+                Ustaw(core::NazwaElementu("Text3", kanal), *wartosc);
                 // 4.
                 wszystkie = Kopia().KopiujKanal(kanal).stan == WynikKopii::Stan::Wykonana;
             }
@@ -467,8 +465,8 @@ void frmSensAna::Command9_Click()
     std::array<QString, kKanaly> referencje;
     std::array<QString, kKanaly> sygnaly;
     for (int ch = 0; ch < kKanaly; ++ch) {
-        referencje[static_cast<std::size_t>(ch)] = TekstPola(N("RefSig", ch));
-        sygnaly[static_cast<std::size_t>(ch)] = TekstPola(N("Text7", ch));
+        referencje[static_cast<std::size_t>(ch)] = TekstPola(core::NazwaElementu("RefSig", ch));
+        sygnaly[static_cast<std::size_t>(ch)] = TekstPola(core::NazwaElementu("Text7", ch));
     }
     int zly = -1;
     const auto tabela = SprawdzTabele(referencje, sygnaly, &zly);

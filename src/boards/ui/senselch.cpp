@@ -36,10 +36,8 @@ using elch::kKanaly;
 using elch::kKanalyGazowe;
 using elch::kKanalNTC;
 
-QString N(const char* nazwa, int indeks) { return QStringLiteral("%1(%2)").arg(QLatin1String(nazwa)).arg(indeks); }
-
 // Matrix element k sits in box c of row array r (both from 1).
-QString PoleMacierzy(int k) { return N(qPrintable(QStringLiteral("txtCalSig%1").arg(k / 6 + 1)), k % 6 + 1); }
+QString PoleMacierzy(int k) { return core::NazwaElementu(qPrintable(QStringLiteral("txtCalSig%1").arg(k / 6 + 1)), k % 6 + 1); }
 
 // A box of fixed width, so the window stays as narrow as its numbers.
 QLineEdit* Pole(const QString& nazwa, QWidget* rodzic, int znaki, bool tylkoOdczyt = true)
@@ -79,7 +77,7 @@ void frmSensElch::Zbuduj()
     const std::pair<int, QWidget*> naglowki[] = {
         {1, new QLabel(QStringLiteral("Gas"), frame3)},
         {3, new QLabel(QStringLiteral("Result"), frame3)},
-        {5, core::NazwanaEtykieta(N("Label12", 1), frame3)},
+        {5, core::NazwanaEtykieta(core::NazwaElementu("Label12", 1), frame3)},
         {6, new QLabel(QStringLiteral("[s]"), frame3)},
         {7, new QLabel(QStringLiteral("Zero"), frame3)},
         {10, new QLabel(QStringLiteral("Reference"), frame3)},
@@ -88,25 +86,25 @@ void frmSensElch::Zbuduj()
         kanaly->addWidget(w, 0, kolumna);
     for (int ch = 0; ch < kKanaly; ++ch) {
         const int w = ch + 1;
-        kanaly->addWidget(core::NazwanaEtykieta(N("Label1", ch), frame3, QString::fromLatin1(kNazwyKanalow[ch])), w, 0);
+        kanaly->addWidget(core::NazwanaEtykieta(core::NazwaElementu("Label1", ch), frame3, QString::fromLatin1(kNazwyKanalow[ch])), w, 0);
         if (ch < kKanalyGazowe) {
-            kanaly->addWidget(Pole(N("Text1", ch), frame3, 5), w, 1);
-            kanaly->addWidget(core::NazwanyPrzycisk(N("CmdTypGazu", ch), frame3), w, 2);
+            kanaly->addWidget(Pole(core::NazwaElementu("Text1", ch), frame3, 5), w, 1);
+            kanaly->addWidget(core::NazwanyPrzycisk(core::NazwaElementu("CmdTypGazu", ch), frame3), w, 2);
         } else {
             // The NTC channel's resistance sits where the others show their gas.
-            kanaly->addWidget(Pole(N("txtWynikAux", 0), frame3, 5), w, 1);
+            kanaly->addWidget(Pole(core::NazwaElementu("txtWynikAux", 0), frame3, 5), w, 1);
             kanaly->addWidget(new QLabel(QStringLiteral("Ohm"), frame3), w, 2);
         }
-        kanaly->addWidget(Pole(N("txtWynik", ch), frame3, 6), w, 3);
-        kanaly->addWidget(core::NazwanaEtykieta(N("lblUnit1", ch), frame3), w, 4);
-        kanaly->addWidget(Pole(N("txtSygnalWuV", ch), frame3, 9), w, 5);
-        kanaly->addWidget(Pole(N("txtUsred", ch), frame3, 3), w, 6);
-        kanaly->addWidget(Pole(N("Text3", ch), frame3, 9), w, 7);
-        kanaly->addWidget(core::NazwanyPrzycisk(N("cmdZeruj", ch), frame3), w, 8);
-        kanaly->addWidget(core::NazwanyPrzycisk(N("cmdUsun", ch), frame3), w, 9);
-        kanaly->addWidget(Pole(N("RefSig", ch), frame3, 7, false), w, 10);
-        kanaly->addWidget(core::NazwanaEtykieta(N("lblJednostka", ch), frame3), w, 11);
-        kanaly->addWidget(core::NazwanyPrzycisk(N("cmdKal", ch), frame3), w, 12);
+        kanaly->addWidget(Pole(core::NazwaElementu("txtWynik", ch), frame3, 6), w, 3);
+        kanaly->addWidget(core::NazwanaEtykieta(core::NazwaElementu("lblUnit1", ch), frame3), w, 4);
+        kanaly->addWidget(Pole(core::NazwaElementu("txtSygnalWuV", ch), frame3, 9), w, 5);
+        kanaly->addWidget(Pole(core::NazwaElementu("txtUsred", ch), frame3, 3), w, 6);
+        kanaly->addWidget(Pole(core::NazwaElementu("Text3", ch), frame3, 9), w, 7);
+        kanaly->addWidget(core::NazwanyPrzycisk(core::NazwaElementu("cmdZeruj", ch), frame3), w, 8);
+        kanaly->addWidget(core::NazwanyPrzycisk(core::NazwaElementu("cmdUsun", ch), frame3), w, 9);
+        kanaly->addWidget(Pole(core::NazwaElementu("RefSig", ch), frame3, 7, false), w, 10);
+        kanaly->addWidget(core::NazwanaEtykieta(core::NazwaElementu("lblJednostka", ch), frame3), w, 11);
+        kanaly->addWidget(core::NazwanyPrzycisk(core::NazwaElementu("cmdKal", ch), frame3), w, 12);
     }
     auto* usrednianie = new QHBoxLayout;
     usrednianie->addStretch();
@@ -117,8 +115,8 @@ void frmSensElch::Zbuduj()
     auto* sygnalyKal = new QHBoxLayout;
     sygnalyKal->addStretch();
     sygnalyKal->addWidget(new QLabel(QStringLiteral("Signal at cal. [uV]:"), frame3));
-    sygnalyKal->addWidget(Pole(N("Text7", 5), frame3, 9));
-    sygnalyKal->addWidget(Pole(N("Text7", 6), frame3, 9));
+    sygnalyKal->addWidget(Pole(core::NazwaElementu("Text7", 5), frame3, 9));
+    sygnalyKal->addWidget(Pole(core::NazwaElementu("Text7", 6), frame3, 9));
     kanaly->addLayout(sygnalyKal, kKanaly + 1, 7, 1, 6);
     kanaly->setColumnStretch(13, 1);
     glowny->addWidget(frame3);
@@ -130,9 +128,9 @@ void frmSensElch::Zbuduj()
     macierz->setHorizontalSpacing(4);
     macierz->setVerticalSpacing(2);
     for (int i = 0; i < 6; ++i) {
-        macierz->addWidget(core::NazwanaEtykieta(N("lblKolumna", i + 1), frame1, QString::fromLatin1(kNazwyKanalow[i])),
+        macierz->addWidget(core::NazwanaEtykieta(core::NazwaElementu("lblKolumna", i + 1), frame1, QString::fromLatin1(kNazwyKanalow[i])),
                            0, i + 1);
-        macierz->addWidget(core::NazwanaEtykieta(N("lblWiersz", i + 1), frame1, QString::fromLatin1(kNazwyKanalow[i])),
+        macierz->addWidget(core::NazwanaEtykieta(core::NazwaElementu("lblWiersz", i + 1), frame1, QString::fromLatin1(kNazwyKanalow[i])),
                            i + 1, 0);
     }
     for (int k = 0; k < kElementyMacierzy; ++k)
@@ -156,12 +154,12 @@ void frmSensElch::Zbuduj()
     auto* predkoscL = new QHBoxLayout(predkosc);
     for (int i = 0; i < 2; ++i) {
         auto* opcja = new QRadioButton(i == 0 ? QStringLiteral("19200") : QStringLiteral("38400"), predkosc);
-        opcja->setObjectName(N("Option1", i));
+        opcja->setObjectName(core::NazwaElementu("Option1", i));
         opcja->setAutoExclusive(false); // a flag of another value ticks neither
         connect(opcja, &QRadioButton::clicked, this, [this, i](bool) {
-            if (auto* druga = findChild<QRadioButton*>(N("Option1", 1 - i)))
+            if (auto* druga = findChild<QRadioButton*>(core::NazwaElementu("Option1", 1 - i)))
                 druga->setChecked(false);
-            if (auto* ta = findChild<QRadioButton*>(N("Option1", i)))
+            if (auto* ta = findChild<QRadioButton*>(core::NazwaElementu("Option1", i)))
                 ta->setChecked(true);
         });
         predkoscL->addWidget(opcja);
@@ -199,12 +197,12 @@ void frmSensElch::Zbuduj()
     PodlaczPrzycisk(QStringLiteral("Command7"), [this] { Reload(false); });
     PodlaczPrzycisk(QStringLiteral("Command1"), [this] { Command1_Click(); });
     for (int ch = 0; ch < kKanaly; ++ch) {
-        PodlaczPrzycisk(N("cmdKal", ch), [this, ch] { cmdKal_Click(ch); });
-        PodlaczPrzycisk(N("cmdZeruj", ch), [this, ch] { cmdZeruj_Click(ch); });
-        PodlaczPrzycisk(N("cmdUsun", ch), [this, ch] { cmdUsun_Click(ch); });
+        PodlaczPrzycisk(core::NazwaElementu("cmdKal", ch), [this, ch] { cmdKal_Click(ch); });
+        PodlaczPrzycisk(core::NazwaElementu("cmdZeruj", ch), [this, ch] { cmdZeruj_Click(ch); });
+        PodlaczPrzycisk(core::NazwaElementu("cmdUsun", ch), [this, ch] { cmdUsun_Click(ch); });
     }
     for (int ch = 0; ch < kKanalyGazowe; ++ch)
-        PodlaczPrzycisk(N("CmdTypGazu", ch), [this, ch] { CmdTypGazu_Click(ch); });
+        PodlaczPrzycisk(core::NazwaElementu("CmdTypGazu", ch), [this, ch] { CmdTypGazu_Click(ch); });
     PodlaczPrzycisk(QStringLiteral("cmdStandard"), [this] { cmdStandard_Click(); });
     PodlaczPrzycisk(QStringLiteral("Command3"), [this] { Command3_Click(); });
     PodlaczPrzycisk(QStringLiteral("Command9"), [this] { Command9_Click(); });
@@ -222,14 +220,14 @@ void frmSensElch::UstawTekstyJezyka()
     Ustaw(QStringLiteral("Label4"), core::Tekst("frmSElch_003"));
     Ustaw(QStringLiteral("Command2"), core::Tekst("Txt_Change"));
     Ustaw(QStringLiteral("Frame1"), core::Tekst("frmSElch_004"));
-    Ustaw(N("Label12", 1), core::Tekst("frmSElch_005"));
+    Ustaw(core::NazwaElementu("Label12", 1), core::Tekst("frmSElch_005"));
     for (int ch = 0; ch < kKanaly; ++ch) {
-        Ustaw(N("cmdKal", ch), core::Tekst("Txt_Calibrate"));
-        Ustaw(N("cmdZeruj", ch), core::Tekst("Txt_Zero"));
-        Ustaw(N("cmdUsun", ch), core::Tekst("Txt_Remove"));
+        Ustaw(core::NazwaElementu("cmdKal", ch), core::Tekst("Txt_Calibrate"));
+        Ustaw(core::NazwaElementu("cmdZeruj", ch), core::Tekst("Txt_Zero"));
+        Ustaw(core::NazwaElementu("cmdUsun", ch), core::Tekst("Txt_Remove"));
     }
     for (int ch = 0; ch < kKanalyGazowe; ++ch)
-        Ustaw(N("CmdTypGazu", ch), core::Tekst("Txt_Change"));
+        Ustaw(core::NazwaElementu("CmdTypGazu", ch), core::Tekst("Txt_Change"));
     Ustaw(QStringLiteral("Command5"), core::Tekst("Txt_Change"));
     Ustaw(QStringLiteral("Frame5"), core::Tekst("frmSElch_006"));
     Ustaw(QStringLiteral("Command16"), core::Tekst("Txt_Change"));
@@ -261,15 +259,15 @@ void frmSensElch::UstalAktywnoscWFormie()
     QStringList polecenia{QStringLiteral("cmdStandard"), QStringLiteral("Command3"), QStringLiteral("Command5"),
                           QStringLiteral("Command2"),    QStringLiteral("Command7"), QStringLiteral("Command1"),
                           // The matrix save and the baud options follow the busy flag in both modes.
-                          QStringLiteral("Command9"),    N("Option1", 0),            N("Option1", 1)};
+                          QStringLiteral("Command9"),    core::NazwaElementu("Option1", 0),            core::NazwaElementu("Option1", 1)};
     QStringList serwisowe{QStringLiteral("Command6"), QStringLiteral("Command8"), QStringLiteral("Command16")};
     for (int ch = 0; ch < kKanaly; ++ch) {
-        odczyty << N("txtSygnalWuV", ch) << N("txtWynik", ch);
-        polecenia << N("cmdKal", ch) << N("cmdZeruj", ch) << N("cmdUsun", ch);
+        odczyty << core::NazwaElementu("txtSygnalWuV", ch) << core::NazwaElementu("txtWynik", ch);
+        polecenia << core::NazwaElementu("cmdKal", ch) << core::NazwaElementu("cmdZeruj", ch) << core::NazwaElementu("cmdUsun", ch);
     }
-    odczyty << N("txtWynikAux", 0);
+    odczyty << core::NazwaElementu("txtWynikAux", 0);
     for (int ch = 0; ch < kKanalyGazowe; ++ch)
-        serwisowe << N("CmdTypGazu", ch);
+        serwisowe << core::NazwaElementu("CmdTypGazu", ch);
     UstawKontrolkiReguly(odczyty, core::stan.gTrybSerwisowy ? polecenia + serwisowe : polecenia);
     OknoPlyty::UstalAktywnoscWFormie();
     if (!core::stan.gTrybSerwisowy)
@@ -305,18 +303,18 @@ void frmSensElch::Pokaz(const elch::OdczytElch& o, bool czesciowy)
             stan.gJednostkaKanalu[ch] = *k.jednostka;
             stan.gDPKanalu[ch] = *k.dp;
             if (ch < kKanalyGazowe)
-                Ustaw(N("Text1", ch), core::NazwaBloku(*k.gaz));
-            Ustaw(N("lblJednostka", ch), core::NazwaJednostki(*k.jednostka));
-            Ustaw(N("lblUnit1", ch), core::NazwaJednostki(*k.jednostka));
+                Ustaw(core::NazwaElementu("Text1", ch), core::NazwaBloku(*k.gaz));
+            Ustaw(core::NazwaElementu("lblJednostka", ch), core::NazwaJednostki(*k.jednostka));
+            Ustaw(core::NazwaElementu("lblUnit1", ch), core::NazwaJednostki(*k.jednostka));
         }
         if (k.zeroShift)
             stan.gZeroShiftKanalu[ch] = *k.zeroShift;
         if (k.czasUsredniania) {
             CzasyUsredniania()[ch] = *k.czasUsredniania;
-            Ustaw(N("txtUsred", ch), QString::number(*k.czasUsredniania));
+            Ustaw(core::NazwaElementu("txtUsred", ch), QString::number(*k.czasUsredniania));
         }
     }
-    Ustaw(N("lblJednostka", kKanalNTC), QStringLiteral("Ohm"));
+    Ustaw(core::NazwaElementu("lblJednostka", kKanalNTC), QStringLiteral("Ohm"));
     if (czesciowy)
         return;
 
@@ -330,22 +328,22 @@ void frmSensElch::Pokaz(const elch::OdczytElch& o, bool czesciowy)
             if (auto* w = findChild<QWidget*>(PoleMacierzy((i - 1) * 6 + 5)))
                 w->setVisible(szosty);
         }
-        for (const QString& n : {N("lblKolumna", 6), N("lblWiersz", 6)})
+        for (const QString& n : {core::NazwaElementu("lblKolumna", 6), core::NazwaElementu("lblWiersz", 6)})
             if (auto* w = findChild<QWidget*>(n))
                 w->setVisible(szosty);
-        if (auto* w = findChild<QWidget*>(N("Text7", 5)))
+        if (auto* w = findChild<QWidget*>(core::NazwaElementu("Text7", 5)))
             w->setVisible(!szosty);
     }
     for (int ch = 0; ch < kKanaly; ++ch) {
         const elch::KanalElch& k = o.kanaly[ch];
         if (k.zero) {
             ZeroKanalu[ch] = *k.zero;
-            Ustaw(N("Text3", ch), Grupy(*k.zero));
+            Ustaw(core::NazwaElementu("Text3", ch), Grupy(*k.zero));
         }
         if (k.referencja)
-            Ustaw(N("RefSig", ch), Grupy(*k.referencja));
+            Ustaw(core::NazwaElementu("RefSig", ch), Grupy(*k.referencja));
         if (k.sygnalKalibracji)
-            Ustaw(N("Text7", ch), Grupy(*k.sygnalKalibracji));
+            Ustaw(core::NazwaElementu("Text7", ch), Grupy(*k.sygnalKalibracji));
     }
     for (int e = 0; e < kElementyMacierzy; ++e)
         if (o.macierz[e]) {
@@ -355,7 +353,7 @@ void frmSensElch::Pokaz(const elch::OdczytElch& o, bool czesciowy)
     if (o.flagaPredkosci) {
         FlagaPredkosci = *o.flagaPredkosci;
         for (int i = 0; i < 2; ++i)
-            if (auto* opcja = findChild<QRadioButton*>(N("Option1", i)))
+            if (auto* opcja = findChild<QRadioButton*>(core::NazwaElementu("Option1", i)))
                 opcja->setChecked(FlagaPredkosci == i);
     }
     if (o.numerSeryjny)
@@ -408,13 +406,13 @@ void frmSensElch::OdczytCykliczny()
         link::Rozkaz1(quint8(ch));
         if (przerwany())
             return;
-        Ustaw(N("txtSygnalWuV", ch), Grupy(elch::SygnalZOdpowiedzi(link::stan.gOdp)));
+        Ustaw(core::NazwaElementu("txtSygnalWuV", ch), Grupy(elch::SygnalZOdpowiedzi(link::stan.gOdp)));
         link::Rozkaz2(quint8(ch));
         if (przerwany())
             return;
-        Ustaw(N("txtWynik", ch), elch::WynikZOdpowiedzi(link::stan.gOdp, DPKanalu[ch]));
+        Ustaw(core::NazwaElementu("txtWynik", ch), elch::WynikZOdpowiedzi(link::stan.gOdp, DPKanalu[ch]));
         if (ch == kKanalNTC)
-            Ustaw(N("txtWynikAux", 0), QString::number(elch::RezystancjaZOdpowiedzi(link::stan.gOdp)));
+            Ustaw(core::NazwaElementu("txtWynikAux", 0), QString::number(elch::RezystancjaZOdpowiedzi(link::stan.gOdp)));
     }
     Status(t0);
     if (auto* zapis = findChild<QCheckBox*>(QStringLiteral("chkResultsSave")); zapis && zapis->isChecked())
@@ -428,12 +426,12 @@ void frmSensElch::ZapiszPomiarDoPliku()
     WierszWynikowElch wiersz;
     wiersz.czas = QTime::currentTime();
     for (int ch = 0; ch < kKanaly; ++ch) {
-        naglowek.nazwy[ch] = TekstPola(N("Label1", ch));
-        naglowek.jednostki[ch] = TekstPola(N("lblUnit1", ch));
-        wiersz.wyniki[ch] = TekstPola(N("txtWynik", ch));
-        wiersz.sygnaly[ch] = TekstPola(N("txtSygnalWuV", ch));
+        naglowek.nazwy[ch] = TekstPola(core::NazwaElementu("Label1", ch));
+        naglowek.jednostki[ch] = TekstPola(core::NazwaElementu("lblUnit1", ch));
+        wiersz.wyniki[ch] = TekstPola(core::NazwaElementu("txtWynik", ch));
+        wiersz.sygnaly[ch] = TekstPola(core::NazwaElementu("txtSygnalWuV", ch));
     }
-    naglowek.podpisSygnalu = TekstPola(N("Label12", 1));
+    naglowek.podpisSygnalu = TekstPola(core::NazwaElementu("Label12", 1));
     const auto blad = boards::ZapiszPomiarDoPliku(core::stan.gKatalogDanych, naglowek, wiersz, stan.naglowekWynikowElch);
     if (blad)
         core::MsgBox(core::Tekst("TxtMsg_064") + QLatin1Char(' ') + QString::number(blad->numer) + QLatin1Char(' ')
@@ -455,13 +453,13 @@ void frmSensElch::closeEvent(QCloseEvent* zdarzenie)
 
 void frmSensElch::cmdKal_Click(int kanal)
 {
-    const QString referencja = TekstPola(N("RefSig", kanal));
+    const QString referencja = TekstPola(core::NazwaElementu("RefSig", kanal));
     const QPointer<frmSensElch> okno(this);
     bool wyslany = false;
     {
         const Praca praca(this);
         Zajety(true);
-        wyslany = elch::Kalibruj(kanal, referencja, TekstPola(N("Label1", kanal)));
+        wyslany = elch::Kalibruj(kanal, referencja, TekstPola(core::NazwaElementu("Label1", kanal)));
         if (!okno)
             return;
         Zajety(false);
@@ -484,7 +482,7 @@ void frmSensElch::ZmienZero(int kanal, const std::function<std::optional<int>(in
         return;
     if (zero) {
         ZeroKanalu[kanal] = *zero;
-        Ustaw(N("Text3", kanal), Grupy(*zero));
+        Ustaw(core::NazwaElementu("Text3", kanal), Grupy(*zero));
         Kopia().KopiujKanal(kanal);
         if (!okno)
             return;
@@ -526,7 +524,7 @@ void frmSensElch::cmdStandard_Click()
             return true;
         std::array<QString, kKanalyGazowe> gazy;
         for (int ch = 0; ch < kKanalyGazowe; ++ch)
-            gazy[ch] = TekstPola(N("Text1", ch));
+            gazy[ch] = TekstPola(core::NazwaElementu("Text1", ch));
         const elch::WynikPlanu wynik = elch::ZapiszPlan(elch::PlanWzorcaGazowego(gazy));
         elch::PokazNieudane(wynik, core::Tekst("frmSElch_009"));
         return !wynik.laczeZerwane;
@@ -583,7 +581,7 @@ void frmSensElch::Command9_Click()
 
 void frmSensElch::Command5_Click()
 {
-    const auto* opcja38400 = findChild<QRadioButton*>(N("Option1", 1));
+    const auto* opcja38400 = findChild<QRadioButton*>(core::NazwaElementu("Option1", 1));
     const quint8 flaga = opcja38400 && opcja38400->isChecked() ? 1 : 0;
     const Praca praca(this);
     const QPointer<frmSensElch> okno(this);
@@ -595,7 +593,7 @@ void frmSensElch::Command5_Click()
     if (odczytana) {
         FlagaPredkosci = *odczytana;
         for (int i = 0; i < 2; ++i)
-            if (auto* o = findChild<QRadioButton*>(N("Option1", i)))
+            if (auto* o = findChild<QRadioButton*>(core::NazwaElementu("Option1", i)))
                 o->setChecked(FlagaPredkosci == i);
         if (!zgodna)
             core::MsgBox(core::Tekst("TxtBrd_005"), core::Przyciski::OK, core::Ikona::Krytyczna);
@@ -607,7 +605,7 @@ void frmSensElch::CmdTypGazu_Click(int kanal)
 {
     const QPointer<frmSensElch> okno(this);
     // The dialog finds its channel in the command that opened it.
-    if (!OtworzDialog(QStringLiteral("frmTypElch"), N("CmdTypGazu", kanal)) || !okno)
+    if (!OtworzDialog(QStringLiteral("frmTypElch"), core::NazwaElementu("CmdTypGazu", kanal)) || !okno)
         return;
     Reload(true);
 }

@@ -38,8 +38,6 @@ using namespace multi;
 
 namespace {
 
-QString N(const char* nazwa, int i) { return QStringLiteral("%1(%2)").arg(QLatin1String(nazwa)).arg(i); }
-
 // Check1: a release of the mouse over the box is told apart from a change
 // made with the keyboard (both toggle it).
 class KratkaKanalu : public QCheckBox {
@@ -96,26 +94,26 @@ frmSensMulti::frmSensMulti(QWidget* rodzic) : OknoPlyty(kNazwaOknaMulti, rodzic)
     QStringList odczyty;
     QStringList polecenia{QStringLiteral("Command5"), QStringLiteral("Command6"), QStringLiteral("Command7"),
                           QStringLiteral("Command9"), QStringLiteral("Command10"), QStringLiteral("Command11"),
-                          N("cmdKal", kDrugiPunktAPress)};
+                          core::NazwaElementu("cmdKal", kDrugiPunktAPress)};
     for (int ch = 0; ch < kKanaly; ++ch) {
-        odczyty << N("txtSygnalWuV", ch) << N("Text2", ch) << N("txtWynik", ch);
+        odczyty << core::NazwaElementu("txtSygnalWuV", ch) << core::NazwaElementu("Text2", ch) << core::NazwaElementu("txtWynik", ch);
         if (MaAux(ch))
-            odczyty << N("txtWynikAux", ch);
-        polecenia << N("cmdKal", ch) << N("cmdZeruj", ch) << N("cmdUsun", ch) << N("Check1", ch);
+            odczyty << core::NazwaElementu("txtWynikAux", ch);
+        polecenia << core::NazwaElementu("cmdKal", ch) << core::NazwaElementu("cmdZeruj", ch) << core::NazwaElementu("cmdUsun", ch) << core::NazwaElementu("Check1", ch);
     }
     UstawKontrolkiReguly(odczyty, polecenia);
     PodlaczPolecenia();
     for (int ch = 0; ch < kKanaly; ++ch) {
-        PodlaczPrzycisk(N("cmdKal", ch), [this, ch] { cmdKal_Click(ch); });
-        PodlaczPrzycisk(N("cmdZeruj", ch), [this, ch] { cmdZeruj_Click(ch); });
-        PodlaczPrzycisk(N("cmdUsun", ch), [this, ch] { cmdUsun_Click(ch); });
-        auto* k = findChild<KratkaKanalu*>(N("Check1", ch));
+        PodlaczPrzycisk(core::NazwaElementu("cmdKal", ch), [this, ch] { cmdKal_Click(ch); });
+        PodlaczPrzycisk(core::NazwaElementu("cmdZeruj", ch), [this, ch] { cmdZeruj_Click(ch); });
+        PodlaczPrzycisk(core::NazwaElementu("cmdUsun", ch), [this, ch] { cmdUsun_Click(ch); });
+        auto* k = findChild<KratkaKanalu*>(core::NazwaElementu("Check1", ch));
         connect(k, &QCheckBox::toggled, this, [this, ch] { Check1_Click(ch); });
         k->poZwolnieniuMyszy = [this, ch] { Check1_MouseUp(ch); };
     }
-    PodlaczPrzycisk(N("cmdKal", kDrugiPunktAPress), [this] { cmdKal_Click(kDrugiPunktAPress); });
+    PodlaczPrzycisk(core::NazwaElementu("cmdKal", kDrugiPunktAPress), [this] { cmdKal_Click(kDrugiPunktAPress); });
     for (const int ch : {kTox0, kTox1})
-        PodlaczPrzycisk(N("CmdTypGazu", ch), [this, ch] { CmdTypGazu_Click(ch); });
+        PodlaczPrzycisk(core::NazwaElementu("CmdTypGazu", ch), [this, ch] { CmdTypGazu_Click(ch); });
     const std::pair<const char*, void (frmSensMulti::*)()> przyciski[] = {
         {"Command2", &frmSensMulti::Command2_Click},   {"Command3", &frmSensMulti::Command3_Click},
         {"Command5", &frmSensMulti::Command5_Click},   {"Command6", &frmSensMulti::Command6_Click},
@@ -181,30 +179,30 @@ void frmSensMulti::Zbuduj()
     for (int ch = 0; ch < kKanaly; ++ch) {
         const int r = ch + 1;
         auto* k = new KratkaKanalu(NazwaKanalu(ch), frame3);
-        k->setObjectName(N("Check1", ch));
+        k->setObjectName(core::NazwaElementu("Check1", ch));
         g3->addWidget(k, r, 0);
-        g3->addWidget(pole(N("txtSygnalWuV", ch), frame3, 8), r, 1);
-        g3->addWidget(pole(N("Text2", ch), frame3, 4), r, 2);
+        g3->addWidget(pole(core::NazwaElementu("txtSygnalWuV", ch), frame3, 8), r, 1);
+        g3->addWidget(pole(core::NazwaElementu("Text2", ch), frame3, 4), r, 2);
         if (MaAux(ch))
-            g3->addWidget(pole(N("txtWynikAux", ch), frame3, 5), r, 3);
-        g3->addWidget(pole(N("txtWynik", ch), frame3, 6), r, 4);
-        g3->addWidget(core::NazwanaEtykieta(N("lblTypKanalu", ch), frame3, QString::fromUtf8(kJednostki[ch])), r, 5);
-        g3->addWidget(pole(N("txtUsred", ch), frame3, 3), r, 6);
+            g3->addWidget(pole(core::NazwaElementu("txtWynikAux", ch), frame3, 5), r, 3);
+        g3->addWidget(pole(core::NazwaElementu("txtWynik", ch), frame3, 6), r, 4);
+        g3->addWidget(core::NazwanaEtykieta(core::NazwaElementu("lblTypKanalu", ch), frame3, QString::fromUtf8(kJednostki[ch])), r, 5);
+        g3->addWidget(pole(core::NazwaElementu("txtUsred", ch), frame3, 3), r, 6);
 
         g1->addWidget(new QLabel(NazwaKanalu(ch), frame1), r1, 0);
-        g1->addWidget(pole(N("RefSig", ch), frame1, 7, false), r1, 1);
-        g1->addWidget(pole(N("Text7", ch), frame1, 8, false), r1, 2);
-        g1->addWidget(pole(N("Text3", ch), frame1, 8, ch != kKanalO2), r1, 3);
-        g1->addWidget(przycisk(N("cmdKal", ch), frame1), r1, 4);
-        g1->addWidget(przycisk(N("cmdZeruj", ch), frame1), r1, 5);
-        g1->addWidget(przycisk(N("cmdUsun", ch), frame1), r1, 6);
+        g1->addWidget(pole(core::NazwaElementu("RefSig", ch), frame1, 7, false), r1, 1);
+        g1->addWidget(pole(core::NazwaElementu("Text7", ch), frame1, 8, false), r1, 2);
+        g1->addWidget(pole(core::NazwaElementu("Text3", ch), frame1, 8, ch != kKanalO2), r1, 3);
+        g1->addWidget(przycisk(core::NazwaElementu("cmdKal", ch), frame1), r1, 4);
+        g1->addWidget(przycisk(core::NazwaElementu("cmdZeruj", ch), frame1), r1, 5);
+        g1->addWidget(przycisk(core::NazwaElementu("cmdUsun", ch), frame1), r1, 6);
         ++r1;
         if (ch == kKanalAPress) {
             g1->addWidget(new QLabel(QStringLiteral("APress 2"), frame1), r1, 0);
-            g1->addWidget(pole(N("RefSig", kDrugiPunktAPress), frame1, 7, false), r1, 1);
-            g1->addWidget(pole(N("Text7", kDrugiPunktAPress), frame1, 8, false), r1, 2);
+            g1->addWidget(pole(core::NazwaElementu("RefSig", kDrugiPunktAPress), frame1, 7, false), r1, 1);
+            g1->addWidget(pole(core::NazwaElementu("Text7", kDrugiPunktAPress), frame1, 8, false), r1, 2);
             g1->addWidget(przycisk(QStringLiteral("Command2"), frame1, QStringLiteral("+15hPa")), r1, 3);
-            g1->addWidget(przycisk(N("cmdKal", kDrugiPunktAPress), frame1), r1, 4);
+            g1->addWidget(przycisk(core::NazwaElementu("cmdKal", kDrugiPunktAPress), frame1), r1, 4);
             ++r1;
         }
     }
@@ -214,7 +212,7 @@ void frmSensMulti::Zbuduj()
                                 frame1);
         opis->setWordWrap(true);
         g1->addWidget(opis, r1, 0, 1, 2);
-        g1->addWidget(pole(N("Text7", 10 * ch), frame1, 8, false), r1++, 2);
+        g1->addWidget(pole(core::NazwaElementu("Text7", 10 * ch), frame1, 8, false), r1++, 2);
     }
     g1->setHorizontalSpacing(4);
     g3->setHorizontalSpacing(4);
@@ -230,13 +228,13 @@ void frmSensMulti::Zbuduj()
     for (const int ch : {kTox0, kTox1}) {
         const int r = ch - kTox0 + 1;
         g5->addWidget(new QLabel(NazwaKanalu(ch), frame5), r, 0);
-        g5->addWidget(pole(N("Text1", ch), frame5, 6), r, 1);
-        g5->addWidget(core::NazwanaEtykieta(N("lblJednostka", ch), frame5, QStringLiteral("ppm")), r, 2);
-        g5->addWidget(pole(N("Text4", ch), frame5, 4), r, 3);
-        g5->addWidget(pole(N("Text5", ch), frame5, 5), r, 4);
-        g5->addWidget(pole(N("Text6", ch), frame5, 5), r, 5);
-        g5->addWidget(pole(N("Text6", ch - kTox0), frame5, 5), r, 6);
-        g5->addWidget(przycisk(N("CmdTypGazu", ch), frame5), r, 7);
+        g5->addWidget(pole(core::NazwaElementu("Text1", ch), frame5, 6), r, 1);
+        g5->addWidget(core::NazwanaEtykieta(core::NazwaElementu("lblJednostka", ch), frame5, QStringLiteral("ppm")), r, 2);
+        g5->addWidget(pole(core::NazwaElementu("Text4", ch), frame5, 4), r, 3);
+        g5->addWidget(pole(core::NazwaElementu("Text5", ch), frame5, 5), r, 4);
+        g5->addWidget(pole(core::NazwaElementu("Text6", ch), frame5, 5), r, 5);
+        g5->addWidget(pole(core::NazwaElementu("Text6", ch - kTox0), frame5, 5), r, 6);
+        g5->addWidget(przycisk(core::NazwaElementu("CmdTypGazu", ch), frame5), r, 7);
     }
     // O2 sensor settings.
     auto* frameO2 = core::NazwanaGrupa(QStringLiteral("Frame4"), this, QStringLiteral("O2 sensor settings"));
@@ -325,13 +323,13 @@ void frmSensMulti::UstawTekstyJezyka()
     for (const auto& [nazwa, klucz] : podpisy)
         Ustaw(QLatin1String(nazwa), core::Tekst(QLatin1String(klucz)));
     for (const int ch : {kTox0, kTox1})
-        Ustaw(N("CmdTypGazu", ch), core::Tekst("Txt_Change"));
+        Ustaw(core::NazwaElementu("CmdTypGazu", ch), core::Tekst("Txt_Change"));
     for (int ch = 0; ch < kKanaly; ++ch) {
-        Ustaw(N("cmdKal", ch), core::Tekst("Txt_Calibrate"));
-        Ustaw(N("cmdZeruj", ch), core::Tekst("Txt_Zero"));
-        Ustaw(N("cmdUsun", ch), core::Tekst("Txt_Remove"));
+        Ustaw(core::NazwaElementu("cmdKal", ch), core::Tekst("Txt_Calibrate"));
+        Ustaw(core::NazwaElementu("cmdZeruj", ch), core::Tekst("Txt_Zero"));
+        Ustaw(core::NazwaElementu("cmdUsun", ch), core::Tekst("Txt_Remove"));
     }
-    Ustaw(N("cmdKal", kDrugiPunktAPress), core::Tekst("Txt_Calibrate"));
+    Ustaw(core::NazwaElementu("cmdKal", kDrugiPunktAPress), core::Tekst("Txt_Calibrate"));
 }
 
 QString frmSensMulti::PodpisCommand4(bool zajety) const
@@ -341,7 +339,7 @@ QString frmSensMulti::PodpisCommand4(bool zajety) const
 
 bool frmSensMulti::Zaznaczony(int kanal) const
 {
-    const auto* k = findChild<QCheckBox*>(N("Check1", kanal));
+    const auto* k = findChild<QCheckBox*>(core::NazwaElementu("Check1", kanal));
     return k && k->isChecked();
 }
 
@@ -354,9 +352,9 @@ void frmSensMulti::UstalAktywnoscWFormie()
     for (const char* n : {"Command8", "Command16", "cmbO2Type", "cmbO2Range", "cmbO2RounderByte", "btnO2Settings"})
         if (auto* w = findChild<QWidget*>(QLatin1String(n)))
             w->setEnabled(a.serwisowe && wolne);
-    if (auto* w = findChild<QWidget*>(N("CmdTypGazu", kTox0)))
+    if (auto* w = findChild<QWidget*>(core::NazwaElementu("CmdTypGazu", kTox0)))
         w->setEnabled(a.typGazu6 && wolne);
-    if (auto* w = findChild<QWidget*>(N("CmdTypGazu", kTox1)))
+    if (auto* w = findChild<QWidget*>(core::NazwaElementu("CmdTypGazu", kTox1)))
         w->setEnabled(a.typGazu7 && wolne);
     if (!m_kopiaTrwa && m_pasek) {
         m_pasek->setRange(0, kKanaly - 1);
@@ -421,14 +419,14 @@ void frmSensMulti::Pokaz(const OdczytMulti& o)
             DPKanalu[i] = (*b)[3];
             s.gJednostkaKanalu[i] = (*b)[2];
             s.gDPKanalu[i] = (*b)[3];
-            if (auto* k = findChild<QCheckBox*>(N("Check1", ch)))
+            if (auto* k = findChild<QCheckBox*>(core::NazwaElementu("Check1", ch)))
                 k->setChecked(KanalAktywny((*b)[0]));
             if (ch == kTox0 || ch == kTox1) {
                 s.gTypGazu[i] = (*b)[0];
-                Ustaw(N("Text1", ch), core::NazwaBloku((*b)[0]));
+                Ustaw(core::NazwaElementu("Text1", ch), core::NazwaBloku((*b)[0]));
                 const QString jednostka = (*b)[2] == 0 ? QStringLiteral("ppm") : QStringLiteral("%");
-                Ustaw(N("lblJednostka", ch), jednostka);
-                Ustaw(N("lblTypKanalu", ch), jednostka);
+                Ustaw(core::NazwaElementu("lblJednostka", ch), jednostka);
+                Ustaw(core::NazwaElementu("lblTypKanalu", ch), jednostka);
             }
         }
         if (const auto b = o.komorka(KomorkaBloku(ch, 1)))
@@ -440,19 +438,19 @@ void frmSensMulti::Pokaz(const OdczytMulti& o)
         const auto i = static_cast<std::size_t>(ch);
         if (const auto b = o.komorka(t->zeroShift.komorka)) {
             s.gZeroShiftKanalu[i] = DekodujToks(t->zeroShift, *b);
-            Ustaw(N("Text4", ch), QString::number(s.gZeroShiftKanalu[i]));
+            Ustaw(core::NazwaElementu("Text4", ch), QString::number(s.gZeroShiftKanalu[i]));
         }
         if (const auto b = o.komorka(t->so2->komorka)) {
             s.gKorekcjaSO2Tox[i] = DekodujToks(*t->so2, *b);
-            Ustaw(N("Text5", ch), QString::number(s.gKorekcjaSO2Tox[i]));
+            Ustaw(core::NazwaElementu("Text5", ch), QString::number(s.gKorekcjaSO2Tox[i]));
         }
         if (const auto b = o.komorka(t->no->komorka)) {
             s.gKorekcjaNOTox[i] = DekodujToks(*t->no, *b);
-            Ustaw(N("Text6", ch), QString::number(s.gKorekcjaNOTox[i]));
+            Ustaw(core::NazwaElementu("Text6", ch), QString::number(s.gKorekcjaNOTox[i]));
         }
         if (const auto b = o.komorka(t->co->komorka)) {
             s.gKorekcjaCOTox[i] = DekodujToks(*t->co, *b);
-            Ustaw(N("Text6", ch - kTox0), QString::number(s.gKorekcjaCOTox[i]));
+            Ustaw(core::NazwaElementu("Text6", ch - kTox0), QString::number(s.gKorekcjaCOTox[i]));
         }
     }
     for (int ch = 0; ch < kKanaly; ++ch) {
@@ -460,21 +458,21 @@ void frmSensMulti::Pokaz(const OdczytMulti& o)
         // 9.
         if (o.zera[i]) {
             ZeroKanalu[i] = *o.zera[i];
-            Ustaw(N("Text3", ch), TekstZGrupami(*o.zera[i]));
+            Ustaw(core::NazwaElementu("Text3", ch), TekstZGrupami(*o.zera[i]));
         }
         // 10.
         if (const auto b = o.komorka(KomorkaPola(ch, PolaBloku::CzasUsredniania))) {
             CzasyUsredniania()[i] = (*b)[0];
-            Ustaw(N("txtUsred", ch), QString::number((*b)[0]));
+            Ustaw(core::NazwaElementu("txtUsred", ch), QString::number((*b)[0]));
         }
         // 11.
         const auto ref = [&](int indeks, int offset) {
             if (const auto b = o.komorka(KomorkaBloku(ch, offset)))
-                Ustaw(N("RefSig", indeks), TekstReferencji(indeks, *b));
+                Ustaw(core::NazwaElementu("RefSig", indeks), TekstReferencji(indeks, *b));
         };
         const auto syg = [&](int indeks, int offset) {
             if (const auto b = o.komorka(KomorkaBloku(ch, offset)))
-                Ustaw(N("Text7", indeks), TekstZGrupami(DekodujPole(PolaBloku::Sygnal1, *b)));
+                Ustaw(core::NazwaElementu("Text7", indeks), TekstZGrupami(DekodujPole(PolaBloku::Sygnal1, *b)));
         };
         if (ch == kKanalAPress) {
             ref(ch, 3);
@@ -553,11 +551,11 @@ void frmSensMulti::OdczytCykliczny()
             if (przerwany())
                 return koniec();
             const OdczytKanalu k = DekodujKanal(ch, sygnal, Odpowiedz());
-            Ustaw(N("txtSygnalWuV", ch), k.sygnal);
-            Ustaw(N("Text2", ch), k.druga);
-            Ustaw(N("txtWynik", ch), k.wynik);
+            Ustaw(core::NazwaElementu("txtSygnalWuV", ch), k.sygnal);
+            Ustaw(core::NazwaElementu("Text2", ch), k.druga);
+            Ustaw(core::NazwaElementu("txtWynik", ch), k.wynik);
             if (k.aux)
-                Ustaw(N("txtWynikAux", ch), *k.aux);
+                Ustaw(core::NazwaElementu("txtWynikAux", ch), *k.aux);
         }
         // 3.
         if (core::stan.gZajety && core::stan.gTrybSerwisowy) {
@@ -628,7 +626,7 @@ void frmSensMulti::CmdTypGazu_Click(int kanal)
 {
     const QPointer<frmSensMulti> okno(this);
     // The dialog finds its channel in the command that opened it.
-    if (!OtworzDialog(QStringLiteral("frmTypElch"), N("CmdTypGazu", kanal)) || !okno)
+    if (!OtworzDialog(QStringLiteral("frmTypElch"), core::NazwaElementu("CmdTypGazu", kanal)) || !okno)
         return;
     CzytajDaneModulu();
 }
@@ -638,7 +636,7 @@ void frmSensMulti::CmdTypGazu_Click(int kanal)
 void frmSensMulti::cmdKal_Click(int indeks)
 {
     const KalibracjaPrzycisku k = KalibracjaDla(indeks);
-    const auto referencja = ReferencjaKalibracji(TekstPola(N("RefSig", indeks)), k.mnoznik);
+    const auto referencja = ReferencjaKalibracji(TekstPola(core::NazwaElementu("RefSig", indeks)), k.mnoznik);
     if (!referencja) {
         MsgBox(core::Tekst("TxtMsg_002") + QString::number(k.kanal) + QLatin1Char('\n') + core::Tekst("frmSTmp_010"),
                Przyciski::OK, Ikona::Krytyczna);
@@ -694,7 +692,7 @@ void frmSensMulti::ZerujLubUsun(int kanal, bool zeruj)
                 && okno) {
                 const auto& o = link::stan.gOdp;
                 ZeroKanalu[std::size_t(kanal)] = core::ZOffset24(o[1], o[2], o[3]);
-                Ustaw(N("Text3", kanal), TekstZGrupami(ZeroKanalu[std::size_t(kanal)]));
+                Ustaw(core::NazwaElementu("Text3", kanal), TekstZGrupami(ZeroKanalu[std::size_t(kanal)]));
                 // 5.
                 wszystko = Kopia().KopiujKanal(kanal).stan == WynikKopii::Stan::Wykonana;
             }
@@ -719,11 +717,11 @@ void frmSensMulti::cmdUsun_Click(int kanal) { ZerujLubUsun(kanal, false); }
 
 void frmSensMulti::Command2_Click()
 {
-    if (const auto n = core::LiczbaZGrupami(TekstPola(N("RefSig", kKanalAPress))))
-        Ustaw(N("RefSig", kDrugiPunktAPress), core::TekstLiczbyRegionalny(*n + 15));
+    if (const auto n = core::LiczbaZGrupami(TekstPola(core::NazwaElementu("RefSig", kKanalAPress))))
+        Ustaw(core::NazwaElementu("RefSig", kDrugiPunktAPress), core::TekstLiczbyRegionalny(*n + 15));
 }
 
-void frmSensMulti::Command3_Click() { Ustaw(N("RefSig", kKanalO2), core::TekstLiczbyRegionalny(20.95, 2)); }
+void frmSensMulti::Command3_Click() { Ustaw(core::NazwaElementu("RefSig", kKanalO2), core::TekstLiczbyRegionalny(20.95, 2)); }
 
 // --- dialogs and the factory copy ------------------------------------------------------------------
 
@@ -775,7 +773,7 @@ void frmSensMulti::Command9_Click()
         if (!okno)
             return;
         if (wynik.kanalBledu < 0 || wynik.kanalBledu > kKanalO2)
-            if (const auto z = core::LiczbaZGrupami(TekstPola(N("Text3", kKanalO2))))
+            if (const auto z = core::LiczbaZGrupami(TekstPola(core::NazwaElementu("Text3", kKanalO2))))
                 ZeroKanalu[kKanalO2] = *z;
     }
     Zajety(false);

@@ -30,8 +30,6 @@ using core::Przyciski;
 
 namespace {
 
-QString N(const char* nazwa, int i) { return QStringLiteral("%1(%2)").arg(QLatin1String(nazwa)).arg(i); }
-
 BajtyOdpowiedziPlyty Odpowiedz()
 {
     const auto& o = link::stan.gOdp;
@@ -52,19 +50,19 @@ frmSensTemp::frmSensTemp(QWidget* rodzic) : OknoPlyty(kNazwaOknaTemp, rodzic)
     QStringList odczyty;
     QStringList polecenia{QStringLiteral("Command16"), QStringLiteral("Command12"), QStringLiteral("Command7")};
     for (int i = 0; i < 10; ++i) {
-        odczyty << N("txtSygnalWuV", i) << N("Text2", i) << N("txtWynik", i);
+        odczyty << core::NazwaElementu("txtSygnalWuV", i) << core::NazwaElementu("Text2", i) << core::NazwaElementu("txtWynik", i);
         if (KanalRezystancyjny(i))
-            odczyty << N("txtWynikAux", i);
-        polecenia << N("cmdKal", i) << N("cmdZeruj", i) << N("cmdUsun", i);
+            odczyty << core::NazwaElementu("txtWynikAux", i);
+        polecenia << core::NazwaElementu("cmdKal", i) << core::NazwaElementu("cmdZeruj", i) << core::NazwaElementu("cmdUsun", i);
     }
     UstawKontrolkiReguly(odczyty, polecenia);
     PodlaczPolecenia();
     PodlaczPrzycisk(QStringLiteral("Command12"), [this] { Command12_Click(); });
     PodlaczPrzycisk(QStringLiteral("Command16"), [this] { Command16_Click(); });
     for (int i = 0; i < 10; ++i) {
-        PodlaczPrzycisk(N("cmdKal", i), [this, i] { cmdKal_Click(i); });
-        PodlaczPrzycisk(N("cmdZeruj", i), [this, i] { cmdZeruj_Click(i); });
-        PodlaczPrzycisk(N("cmdUsun", i), [this, i] { cmdUsun_Click(i); });
+        PodlaczPrzycisk(core::NazwaElementu("cmdKal", i), [this, i] { cmdKal_Click(i); });
+        PodlaczPrzycisk(core::NazwaElementu("cmdZeruj", i), [this, i] { cmdZeruj_Click(i); });
+        PodlaczPrzycisk(core::NazwaElementu("cmdUsun", i), [this, i] { cmdUsun_Click(i); });
     }
 }
 
@@ -96,22 +94,22 @@ void frmSensTemp::Zbuduj()
     g1->addWidget(new QLabel(QStringLiteral("Zero"), frame1), 0, 2);
     for (int i = 0; i < 10; ++i) {
         const int r = i + 1;
-        g3->addWidget(core::NazwanaEtykieta(N("Label3", i), frame3, QStringLiteral("%1.").arg(i)), r, 0);
+        g3->addWidget(core::NazwanaEtykieta(core::NazwaElementu("Label3", i), frame3, QStringLiteral("%1.").arg(i)), r, 0);
         g3->addWidget(new QLabel(NazwaWierszaTemp(i), frame3), r, 1);
-        g3->addWidget(pole(N("txtSygnalWuV", i), frame3, 9), r, 2);
-        g3->addWidget(pole(N("Text2", i), frame3, 6), r, 3);
+        g3->addWidget(pole(core::NazwaElementu("txtSygnalWuV", i), frame3, 9), r, 2);
+        g3->addWidget(pole(core::NazwaElementu("Text2", i), frame3, 6), r, 3);
         if (KanalRezystancyjny(i)) {
-            g3->addWidget(pole(N("txtWynikAux", i), frame3, 6), r, 4);
+            g3->addWidget(pole(core::NazwaElementu("txtWynikAux", i), frame3, 6), r, 4);
             g3->addWidget(new QLabel(QStringLiteral("ohm"), frame3), r, 5);
         }
-        g3->addWidget(pole(N("txtWynik", i), frame3, 6), r, 6);
+        g3->addWidget(pole(core::NazwaElementu("txtWynik", i), frame3, 6), r, 6);
         g3->addWidget(new QLabel(i >= 8 ? core::kBrakWartosci : QStringLiteral("\u00B0C"), frame3), r, 7);
 
-        g1->addWidget(pole(N("RefSig", i), frame1, 7, false), r, 0);
-        g1->addWidget(core::NazwanaEtykieta(N("lblJednostka", i), frame1, JednostkaReferencjiTemp(i)), r, 1);
-        g1->addWidget(pole(N("Text3", i), frame1, 9), r, 2);
+        g1->addWidget(pole(core::NazwaElementu("RefSig", i), frame1, 7, false), r, 0);
+        g1->addWidget(core::NazwanaEtykieta(core::NazwaElementu("lblJednostka", i), frame1, JednostkaReferencjiTemp(i)), r, 1);
+        g1->addWidget(pole(core::NazwaElementu("Text3", i), frame1, 9), r, 2);
         for (const auto& [nazwa, kolumna] : {std::pair{"cmdKal", 3}, {"cmdZeruj", 4}, {"cmdUsun", 5}}) {
-            auto* b = core::NazwanyPrzycisk(N(nazwa, i), frame1);
+            auto* b = core::NazwanyPrzycisk(core::NazwaElementu(nazwa, i), frame1);
             b->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
             g1->addWidget(b, r, kolumna);
         }
@@ -163,9 +161,9 @@ void frmSensTemp::UstawTekstyJezyka()
     for (const auto& [nazwa, tekst] : podpisy)
         Ustaw(QLatin1String(nazwa), tekst);
     for (int i = 0; i < 10; ++i) {
-        Ustaw(N("cmdKal", i), core::Tekst("Txt_Calibrate"));
-        Ustaw(N("cmdZeruj", i), core::Tekst("Txt_Zero"));
-        Ustaw(N("cmdUsun", i), core::Tekst("Txt_Remove"));
+        Ustaw(core::NazwaElementu("cmdKal", i), core::Tekst("Txt_Calibrate"));
+        Ustaw(core::NazwaElementu("cmdZeruj", i), core::Tekst("Txt_Zero"));
+        Ustaw(core::NazwaElementu("cmdUsun", i), core::Tekst("Txt_Remove"));
     }
 }
 
@@ -181,7 +179,7 @@ bool frmSensTemp::CzytajZera()
             return false;
         const auto b = Odpowiedz();
         m_zera[static_cast<std::size_t>(i)] = core::ZOffset24(b[0], b[1], b[2]);
-        Ustaw(N("Text3", i), TekstZeraKanalu(b[0], b[1], b[2]));
+        Ustaw(core::NazwaElementu("Text3", i), TekstZeraKanalu(b[0], b[1], b[2]));
     }
     return true;
 }
@@ -210,7 +208,7 @@ bool frmSensTemp::Odczyt()
         link::CzytajEE(KomorkaPola(i, PolaBloku::Referencja1));
         if (!link::OstatniaWymianaUdana())
             return false;
-        Ustaw(N("RefSig", i), TekstReferencjiTemp(i, Komorka()));
+        Ustaw(core::NazwaElementu("RefSig", i), TekstReferencjiTemp(i, Komorka()));
     }
     // 5.
     if (!CzytajZera())
@@ -276,17 +274,17 @@ void frmSensTemp::OdczytCykliczny()
                 break;
             }
             const auto s = Odpowiedz();
-            Ustaw(N("txtSygnalWuV", i), TekstSygnaluTemp(s));
-            Ustaw(N("Text2", i), TekstDrugiejTemp(s));
+            Ustaw(core::NazwaElementu("txtSygnalWuV", i), TekstSygnaluTemp(s));
+            Ustaw(core::NazwaElementu("Text2", i), TekstDrugiejTemp(s));
             link::Rozkaz2(static_cast<quint8>(i));
             if (!link::OstatniaWymianaUdana()) {
                 utracone = true;
                 break;
             }
             const auto w = Odpowiedz();
-            Ustaw(N("txtWynik", i), TekstWynikuTemp(w));
+            Ustaw(core::NazwaElementu("txtWynik", i), TekstWynikuTemp(w));
             if (KanalRezystancyjny(i))
-                Ustaw(N("txtWynikAux", i), TekstRezystancjiTemp(w));
+                Ustaw(core::NazwaElementu("txtWynikAux", i), TekstRezystancjiTemp(w));
         }
     }
     if (!okno)
@@ -304,7 +302,7 @@ void frmSensTemp::OdczytCykliczny()
 
 void frmSensTemp::cmdKal_Click(int i)
 {
-    const auto referencja = ReferencjaKalibracji(TekstPola(N("RefSig", i)), MnoznikReferencjiTemp(i));
+    const auto referencja = ReferencjaKalibracji(TekstPola(core::NazwaElementu("RefSig", i)), MnoznikReferencjiTemp(i));
     if (!referencja) {
         MsgBox(core::Tekst("TxtMsg_002") + QString::number(i) + QLatin1Char('\n') + core::Tekst("frmSTmp_010"),
                Przyciski::OK, Ikona::Krytyczna);

@@ -1,4 +1,5 @@
 #include "config/ui/anaoutwindow.h"
+#include "core/ui/namedcontrols.h"
 
 #include "config/quantities.h"
 #include "core/bytes.h"
@@ -34,15 +35,6 @@ namespace vx::config {
 namespace {
 
 const QString kNazwaOkna = QStringLiteral("frmAnaOutUser");
-
-template <class T>
-T* Nazwany(T* w, const QString& nazwa)
-{
-    w->setObjectName(nazwa);
-    return w;
-}
-
-QString Indeks(const char* nazwa, int i) { return QString::fromLatin1(nazwa) + QStringLiteral("(%1)").arg(i); }
 
 QString TekstZakresu(int n, bool waski)
 {
@@ -96,8 +88,8 @@ frmAnaOutUser::~frmAnaOutUser() = default;
 void frmAnaOutUser::zbuduj()
 {
     auto* glowny = new QVBoxLayout(this);
-    SSTab1 = Nazwany(new QTabWidget, QStringLiteral("SSTab1"));
-    SSTab2 = Nazwany(new QTabWidget, QStringLiteral("SSTab2"));
+    SSTab1 = core::Nazwany(new QTabWidget, QStringLiteral("SSTab1"));
+    SSTab2 = core::Nazwany(new QTabWidget, QStringLiteral("SSTab2"));
     for (int n = 0; n < kLiczbaWyjsc; ++n)
         (n < kWyjscPradowych ? SSTab1 : SSTab2)->addTab(panelKanalu(n), NazwaWyjscia(n));
     glowny->addWidget(SSTab1);
@@ -105,13 +97,13 @@ void frmAnaOutUser::zbuduj()
 
     auto* dol = new QHBoxLayout;
     glowny->addLayout(dol);
-    Check2 = Nazwany(new QCheckBox(QStringLiteral("Locked for 1min")), QStringLiteral("Check2"));
+    Check2 = core::Nazwany(new QCheckBox(QStringLiteral("Locked for 1min")), QStringLiteral("Check2"));
     // The release of the mouse button or the space bar, after the toggle.
     connect(Check2, &QCheckBox::clicked, this, &frmAnaOutUser::Check2_MouseUp);
     dol->addWidget(Check2);
     dol->addStretch(1);
     auto przycisk = [&](const char* nazwa, void (frmAnaOutUser::*obsluga)()) {
-        auto* p = Nazwany(new QPushButton, QString::fromLatin1(nazwa));
+        auto* p = core::Nazwany(new QPushButton, QString::fromLatin1(nazwa));
         connect(p, &QPushButton::clicked, this, obsluga);
         dol->addWidget(p);
         return p;
@@ -126,21 +118,21 @@ QWidget* frmAnaOutUser::panelKanalu(int n)
     auto* panel = new QWidget;
     auto* uklad = new QHBoxLayout(panel);
 
-    Frame1[n] = Nazwany(new QGroupBox, Indeks("Frame1", n));
+    Frame1[n] = core::Nazwany(new QGroupBox, core::NazwaElementu("Frame1", n));
     auto* s1 = new QGridLayout(Frame1[n]);
-    Label5[n] = Nazwany(new QLabel, Indeks("Label5", n));
-    Combo1[n] = Nazwany(new QComboBox, Indeks("Combo1", n));
+    Label5[n] = core::Nazwany(new QLabel, core::NazwaElementu("Label5", n));
+    Combo1[n] = core::Nazwany(new QComboBox, core::NazwaElementu("Combo1", n));
     Combo1[n]->setMinimumContentsLength(10);
-    lbl2[n] = Nazwany(new QLabel, Indeks("lbl2", n));
-    Label3[n] = Nazwany(new QLabel, Indeks("Label3", n));
-    Text3[n] = Nazwany(new QLineEdit, Indeks("Text3", n));
-    lbl4[n] = Nazwany(new QLabel, Indeks("lbl4", n));
-    Label4[n] = Nazwany(new QLabel, Indeks("Label4", n));
-    Text4[n] = Nazwany(new QLineEdit, Indeks("Text4", n));
-    lbl3[n] = Nazwany(new QLabel, Indeks("lbl3", n));
-    Check1[n] = Nazwany(new QCheckBox(n < kWyjscPradowych ? QStringLiteral("4..20mA") : QStringLiteral("0..5V")),
-                        Indeks("Check1", n));
-    LabelType[n] = Nazwany(new QLabel, Indeks("LabelType", n));
+    lbl2[n] = core::Nazwany(new QLabel, core::NazwaElementu("lbl2", n));
+    Label3[n] = core::Nazwany(new QLabel, core::NazwaElementu("Label3", n));
+    Text3[n] = core::Nazwany(new QLineEdit, core::NazwaElementu("Text3", n));
+    lbl4[n] = core::Nazwany(new QLabel, core::NazwaElementu("lbl4", n));
+    Label4[n] = core::Nazwany(new QLabel, core::NazwaElementu("Label4", n));
+    Text4[n] = core::Nazwany(new QLineEdit, core::NazwaElementu("Text4", n));
+    lbl3[n] = core::Nazwany(new QLabel, core::NazwaElementu("lbl3", n));
+    Check1[n] = core::Nazwany(new QCheckBox(n < kWyjscPradowych ? QStringLiteral("4..20mA") : QStringLiteral("0..5V")),
+                        core::NazwaElementu("Check1", n));
+    LabelType[n] = core::Nazwany(new QLabel, core::NazwaElementu("LabelType", n));
     s1->addWidget(Label5[n], 0, 0);
     s1->addWidget(Combo1[n], 0, 1);
     s1->addWidget(lbl2[n], 1, 0, 1, 2);
@@ -160,20 +152,20 @@ QWidget* frmAnaOutUser::panelKanalu(int n)
     connect(Check1[n], &QCheckBox::toggled, this, [this, n](bool waski) { LabelType[n]->setText(TekstZakresu(n, waski)); });
 
     auto* grupy = new QVBoxLayout;
-    Frame3[n] = Nazwany(new QGroupBox, Indeks("Frame3", n));
+    Frame3[n] = core::Nazwany(new QGroupBox, core::NazwaElementu("Frame3", n));
     auto* s3 = new QVBoxLayout(Frame3[n]);
     Tablica<QCheckBox>* plukanie[] = {&chkVent0, &chkVent1, &chkVent2, &chkVent3};
     for (int k = 0; k < 4; ++k) {
-        auto* c = Nazwany(new QCheckBox, Indeks(QStringLiteral("chkVent%1").arg(k).toLatin1().constData(), n));
+        auto* c = core::Nazwany(new QCheckBox, core::NazwaElementu(QStringLiteral("chkVent%1").arg(k).toLatin1().constData(), n));
         (*plukanie[k])[n] = c;
         s3->addWidget(c);
         connect(c, &QCheckBox::clicked, this, [this, n, k] { chkVent_MouseUp(n, k); });
     }
-    Frame4[n] = Nazwany(new QGroupBox, Indeks("Frame4", n));
+    Frame4[n] = core::Nazwany(new QGroupBox, core::NazwaElementu("Frame4", n));
     auto* s4 = new QVBoxLayout(Frame4[n]);
     Tablica<QCheckBox>* blad[] = {&chkErr0, &chkErr1};
     for (int k = 0; k < 2; ++k) {
-        auto* c = Nazwany(new QCheckBox, Indeks(QStringLiteral("chkErr%1").arg(k).toLatin1().constData(), n));
+        auto* c = core::Nazwany(new QCheckBox, core::NazwaElementu(QStringLiteral("chkErr%1").arg(k).toLatin1().constData(), n));
         (*blad[k])[n] = c;
         s4->addWidget(c);
         connect(c, &QCheckBox::clicked, this, [this, n, k] { chkErr_MouseUp(n, k); });
@@ -183,19 +175,19 @@ QWidget* frmAnaOutUser::panelKanalu(int n)
     grupy->addStretch(1);
     uklad->addLayout(grupy);
 
-    frmUserAnaOut1[n] = Nazwany(new QGroupBox, Indeks("frmUserAnaOut1", n));
+    frmUserAnaOut1[n] = core::Nazwany(new QGroupBox, core::NazwaElementu("frmUserAnaOut1", n));
     auto* sk = new QGridLayout(frmUserAnaOut1[n]);
-    Label1[n] = Nazwany(new QLabel, Indeks("Label1", n));
-    Text1[n] = Nazwany(new QLineEdit, Indeks("Text1", n));
-    Label2[n] = Nazwany(new QLabel, Indeks("Label2", n));
-    Text2[n] = Nazwany(new QLineEdit, Indeks("Text2", n));
-    Text5[n] = Nazwany(new QLineEdit, Indeks("Text5", n));
-    UpDown1[n] = Nazwany(new QSpinBox, Indeks("UpDown1", n));
+    Label1[n] = core::Nazwany(new QLabel, core::NazwaElementu("Label1", n));
+    Text1[n] = core::Nazwany(new QLineEdit, core::NazwaElementu("Text1", n));
+    Label2[n] = core::Nazwany(new QLabel, core::NazwaElementu("Label2", n));
+    Text2[n] = core::Nazwany(new QLineEdit, core::NazwaElementu("Text2", n));
+    Text5[n] = core::Nazwany(new QLineEdit, core::NazwaElementu("Text5", n));
+    UpDown1[n] = core::Nazwany(new QSpinBox, core::NazwaElementu("UpDown1", n));
     UpDown1[n]->setRange(0, kMaksUpDown);
     UpDown1[n]->setSingleStep(1);
-    Command6[n] = Nazwany(new QPushButton, Indeks("Command6", n));
-    Command7[n] = Nazwany(new QPushButton, Indeks("Command7", n));
-    Command8[n] = Nazwany(new QPushButton, Indeks("Command8", n));
+    Command6[n] = core::Nazwany(new QPushButton, core::NazwaElementu("Command6", n));
+    Command7[n] = core::Nazwany(new QPushButton, core::NazwaElementu("Command7", n));
+    Command8[n] = core::Nazwany(new QPushButton, core::NazwaElementu("Command8", n));
     sk->addWidget(Label1[n], 0, 0);
     sk->addWidget(Text1[n], 0, 1);
     sk->addWidget(Command7[n], 0, 2);

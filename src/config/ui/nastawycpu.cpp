@@ -1,4 +1,5 @@
 #include "config/ui/nastawycpu.h"
+#include "core/ui/namedcontrols.h"
 
 #include "config/banks.h"
 #include "config/cpucommands.h"
@@ -41,16 +42,9 @@ constexpr double kGoraOsi = 450;
 constexpr double kWysokoscPaska = 300;
 constexpr double kWysokoscOsi = 1100;
 
-template <class T>
-T* Nazwany(T* w, const QString& nazwa)
-{
-    w->setObjectName(nazwa);
-    return w;
-}
-
-QLineEdit* Pole(const QString& nazwa) { return Nazwany(new QLineEdit, nazwa); }
-QLabel* Etykieta(const QString& nazwa, const QString& tekst = {}) { return Nazwany(new QLabel(tekst), nazwa); }
-QPushButton* Przycisk(const QString& nazwa) { return Nazwany(new QPushButton, nazwa); }
+QLineEdit* Pole(const QString& nazwa) { return core::Nazwany(new QLineEdit, nazwa); }
+QLabel* Etykieta(const QString& nazwa, const QString& tekst = {}) { return core::Nazwany(new QLabel(tekst), nazwa); }
+QPushButton* Przycisk(const QString& nazwa) { return core::Nazwany(new QPushButton, nazwa); }
 
 // Keeps the count of the window's own exchanges for the close guard.
 class Praca {
@@ -76,7 +70,7 @@ frmNastawyCPU::frmNastawyCPU(QWidget* rodzic, int interwalMs, int tikiCzekania)
 {
     setObjectName(kNazwaOkna);
     setModal(true);
-    Timer1 = Nazwany(new QTimer(this), QStringLiteral("Timer1"));
+    Timer1 = core::Nazwany(new QTimer(this), QStringLiteral("Timer1"));
     Timer1->setInterval(interwalMs);
     connect(Timer1, &QTimer::timeout, this, &frmNastawyCPU::Timer1_Timer);
     zbuduj();
@@ -96,7 +90,7 @@ void frmNastawyCPU::zbuduj()
     glowny->addLayout(gorny);
 
     // Parameters.
-    Frame9 = Nazwany(new QGroupBox, QStringLiteral("Frame9"));
+    Frame9 = core::Nazwany(new QGroupBox, QStringLiteral("Frame9"));
     auto* par = new QGridLayout(Frame9);
     Text11 = Pole(QStringLiteral("Text11"));
     Text11->installEventFilter(this);
@@ -112,7 +106,7 @@ void frmNastawyCPU::zbuduj()
     Label5 = Etykieta(QStringLiteral("Label5"));
     par->addWidget(Label5, 2, 0);
     par->addWidget(Text3, 2, 1);
-    Frame2 = Nazwany(new QGroupBox(QStringLiteral("Reaction VOC on 1000ppm NO")), QStringLiteral("Frame2"));
+    Frame2 = core::Nazwany(new QGroupBox(QStringLiteral("Reaction VOC on 1000ppm NO")), QStringLiteral("Frame2"));
     auto* voc = new QHBoxLayout(Frame2);
     Text12 = Pole(QStringLiteral("Text12"));
     voc->addWidget(Text12);
@@ -123,7 +117,7 @@ void frmNastawyCPU::zbuduj()
     Command4->setText(QStringLiteral("Heater PWM"));
     par->addWidget(Text7, 4, 1);
     par->addWidget(Command4, 4, 0);
-    Frame7 = Nazwany(new QGroupBox(QStringLiteral("DP Temp")), QStringLiteral("Frame7"));
+    Frame7 = core::Nazwany(new QGroupBox(QStringLiteral("DP Temp")), QStringLiteral("Frame7"));
     auto* dp = new QHBoxLayout(Frame7);
     Text5 = Pole(QStringLiteral("Text5"));
     Text5->setReadOnly(true);
@@ -131,7 +125,7 @@ void frmNastawyCPU::zbuduj()
     dp->addWidget(Text5);
     dp->addWidget(Command1);
     par->addWidget(Frame7, 5, 0, 1, 3);
-    Frame6 = Nazwany(new QGroupBox(QStringLiteral("Baudrate")), QStringLiteral("Frame6"));
+    Frame6 = core::Nazwany(new QGroupBox(QStringLiteral("Baudrate")), QStringLiteral("Frame6"));
     auto* baud = new QHBoxLayout(Frame6);
     Label28 = Etykieta(QStringLiteral("Label28"));
     Command10 = Przycisk(QStringLiteral("Command10"));
@@ -141,12 +135,12 @@ void frmNastawyCPU::zbuduj()
     gorny->addWidget(Frame9);
 
     // Initial heating.
-    Frame1 = Nazwany(new QGroupBox, QStringLiteral("Frame1"));
+    Frame1 = core::Nazwany(new QGroupBox, QStringLiteral("Frame1"));
     auto* grz = new QVBoxLayout(Frame1);
     const char* opcje[] = {"Flexible", "Constant self heating level", "Constant Target Temp."};
     const char* ramki[] = {"Flexible TargetTint Mode", "Constant self heating level", "Constant Target Temp."};
     for (int i = 0; i < 3; ++i) {
-        Option1[i] = Nazwany(new QRadioButton(QString::fromLatin1(opcje[i])), QStringLiteral("Option1(%1)").arg(i));
+        Option1[i] = core::Nazwany(new QRadioButton(QString::fromLatin1(opcje[i])), QStringLiteral("Option1(%1)").arg(i));
         grz->addWidget(Option1[i]);
         connect(Option1[i], &QRadioButton::toggled, this, [this, i](bool wl) {
             if (wl)
@@ -167,7 +161,7 @@ void frmNastawyCPU::zbuduj()
     const QString min = QStringLiteral("min");
     const QString st = QStringLiteral("\u00B0C");
     for (int i = 0; i < 3; ++i) {
-        Frame8[i] = Nazwany(new QGroupBox(QString::fromLatin1(ramki[i])), QStringLiteral("Frame8(%1)").arg(i));
+        Frame8[i] = core::Nazwany(new QGroupBox(QString::fromLatin1(ramki[i])), QStringLiteral("Frame8(%1)").arg(i));
         grz->addWidget(Frame8[i]);
     }
     auto* f0 = new QGridLayout(Frame8[0]);
@@ -182,13 +176,13 @@ void frmNastawyCPU::zbuduj()
     gorny->addWidget(Frame1);
 
     // Measurement cycle.
-    Frame4 = Nazwany(new QGroupBox, QStringLiteral("Frame4"));
+    Frame4 = core::Nazwany(new QGroupBox, QStringLiteral("Frame4"));
     auto* cyk = new QGridLayout(Frame4);
     Label20 = Etykieta(QStringLiteral("Label20"));
     txtFull = Pole(QStringLiteral("txtFull"));
-    UpDwFull = Nazwany(new QSpinBox, QStringLiteral("UpDwFull"));
+    UpDwFull = core::Nazwany(new QSpinBox, QStringLiteral("UpDwFull"));
     UpDwFull->setRange(1, 24);
-    Check1 = Nazwany(new QCheckBox(QStringLiteral("min")), QStringLiteral("Check1"));
+    Check1 = core::Nazwany(new QCheckBox(QStringLiteral("min")), QStringLiteral("Check1"));
     Check1->setToolTip(QStringLiteral("Minute Full Cycle Time - service only"));
     Label9 = Etykieta(QStringLiteral("Label9"), QStringLiteral("[1h..24h]"));
     cyk->addWidget(Label20, 0, 0);
@@ -197,22 +191,22 @@ void frmNastawyCPU::zbuduj()
     cyk->addWidget(Check1, 0, 3);
     cyk->addWidget(Label9, 0, 4);
     Label21 = Etykieta(QStringLiteral("Label21"));
-    cboPurg = Nazwany(new QComboBox, QStringLiteral("cboPurg"));
+    cboPurg = core::Nazwany(new QComboBox, QStringLiteral("cboPurg"));
     Label19 = Etykieta(QStringLiteral("Label19"), QStringLiteral("[5-10-15min]"));
     cyk->addWidget(Label21, 1, 0);
     cyk->addWidget(cboPurg, 1, 1);
     cyk->addWidget(Label19, 1, 4);
     Label7 = Etykieta(QStringLiteral("Label7"));
-    cboMeas = Nazwany(new QComboBox, QStringLiteral("cboMeas"));
+    cboMeas = core::Nazwany(new QComboBox, QStringLiteral("cboMeas"));
     Label8 = Etykieta(QStringLiteral("Label8"), QStringLiteral("[15min..240min]"));
     cyk->addWidget(Label7, 2, 0);
     cyk->addWidget(cboMeas, 2, 1);
     cyk->addWidget(Label8, 2, 4);
-    m_os = Nazwany(new QWidget, QStringLiteral("Os"));
+    m_os = core::Nazwany(new QWidget, QStringLiteral("Os"));
     m_os->setMinimumSize(Piksele(kLewaOsi * 2 + kSzerokoscDoby), Piksele(kWysokoscOsi));
     cyk->addWidget(m_os, 3, 0, 1, 5);
     zbudujOs();
-    Frame5 = Nazwany(new QGroupBox, QStringLiteral("Frame5"));
+    Frame5 = core::Nazwany(new QGroupBox, QStringLiteral("Frame5"));
     auto* stan5 = new QHBoxLayout(Frame5);
     Label11 = Etykieta(QStringLiteral("Label11"));
     Label14 = Etykieta(QStringLiteral("Label14"));
@@ -254,24 +248,24 @@ void frmNastawyCPU::zbuduj()
 void frmNastawyCPU::zbudujOs()
 {
     const auto ramka = [this](const QString& nazwa, const char* styl) {
-        auto* f = Nazwany(new QFrame(m_os), nazwa);
+        auto* f = core::Nazwany(new QFrame(m_os), nazwa);
         f->setStyleSheet(QString::fromLatin1(styl));
         return f;
     };
     shpObrys = ramka(QStringLiteral("shpObrys"), "border: 1px solid black;");
     shpFull = ramka(QStringLiteral("shpFull"), "background: #c0e0ff; border: 1px solid #4060a0;");
-    shpVent = Nazwany(new QLabel(m_os), QStringLiteral("shpVent"));
+    shpVent = core::Nazwany(new QLabel(m_os), QStringLiteral("shpVent"));
     shpVent->setStyleSheet(QStringLiteral("background: #ffe080;"));
-    shpMeas = Nazwany(new QLabel(m_os), QStringLiteral("shpMeas"));
+    shpMeas = core::Nazwany(new QLabel(m_os), QStringLiteral("shpMeas"));
     shpMeas->setStyleSheet(QStringLiteral("background: #80d080;"));
     for (int i = 0; i <= 24; ++i) {
         Line1[i] = ramka(QStringLiteral("Line1(%1)").arg(i), "background: black;");
-        Label13[i] = Nazwany(new QLabel(QString::number(i), m_os), QStringLiteral("Label13(%1)").arg(i));
+        Label13[i] = core::Nazwany(new QLabel(QString::number(i), m_os), QStringLiteral("Label13(%1)").arg(i));
     }
     Line2 = ramka(QStringLiteral("Line2"), "background: red;");
-    Label12 = Nazwany(new QLabel(QStringLiteral("Curr. Position"), m_os), QStringLiteral("Label12"));
+    Label12 = core::Nazwany(new QLabel(QStringLiteral("Curr. Position"), m_os), QStringLiteral("Label12"));
     Label12->adjustSize();
-    Label10 = Nazwany(new QLabel(m_os), QStringLiteral("Label10"));
+    Label10 = core::Nazwany(new QLabel(m_os), QStringLiteral("Label10"));
     Label10->setStyleSheet(QStringLiteral("color: red;"));
     Label10->hide();
     Line2->hide();

@@ -1,4 +1,5 @@
 #include "config/ui/printoutswindow.h"
+#include "core/ui/namedcontrols.h"
 
 #include "config/quantities.h"
 #include "core/messages.h"
@@ -50,15 +51,6 @@ constexpr int kLinieZNumerem[] = {1, 5, 10, 15, 20, 25, 30, 35, 40};
 const QColor kKolorZaznaczenia(207, 207, 207);
 const QColor kKolorBezLinii(160, 128, 160);
 
-template <class T>
-T* Nazwany(T* w, const QString& nazwa)
-{
-    w->setObjectName(nazwa);
-    return w;
-}
-
-QString Indeks(const char* nazwa, int i) { return QString::fromLatin1(nazwa) + QStringLiteral("(%1)").arg(i); }
-
 // The preview's fixed-pitch font, no taller than `wysokosc` pixels: the lines
 // stand 240 twips apart whatever the font found on this system.
 QFont CzcionkaStalej(int wysokosc = 0)
@@ -90,7 +82,7 @@ QWidget* frmPrintOuts::zbudujPodglad()
     siatka->setContentsMargins(0, 0, 0, 0);
     // The viewport clips the canvas; its own bars stay hidden, the window's
     // two bars move the canvas.
-    VPicture = Nazwany(new QScrollArea, QStringLiteral("VPicture"));
+    VPicture = core::Nazwany(new QScrollArea, QStringLiteral("VPicture"));
     VPicture->setFrameShape(QFrame::Box);
     VPicture->setLineWidth(1);
     VPicture->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -101,13 +93,13 @@ QWidget* frmPrintOuts::zbudujPodglad()
     VPicture->setPalette(tlo);
     const int ramkaPx = VPicture->frameWidth();
     VPicture->setFixedSize(core::Twipy(this, kSzerokoscWidoku) + 2 * ramkaPx, core::Twipy(this, kWysokoscWidoku) + 2 * ramkaPx);
-    VPicture1 = Nazwany(new QWidget, QStringLiteral("VPicture1"));
+    VPicture1 = core::Nazwany(new QWidget, QStringLiteral("VPicture1"));
     VPicture1->setFixedSize(core::Twipy(this, kSzerokoscPlotna), core::Twipy(this, kWysokoscPlotna));
     VPicture->setWidget(VPicture1);
 
     const QFont stala = CzcionkaStalej(core::Twipy(this, kOdstepLinii));
     auto linia = [&](const QString& nazwa, int gora) {
-        auto* l = Nazwany(new QLabel(VPicture1), nazwa);
+        auto* l = core::Nazwany(new QLabel(VPicture1), nazwa);
         l->setFont(stala);
         l->setGeometry(core::Twipy(this, kLewyLinii), core::Twipy(this, gora), core::Twipy(this, kSzerokoscLinii),
                        core::Twipy(this, kOdstepLinii));
@@ -121,7 +113,7 @@ QWidget* frmPrintOuts::zbudujPodglad()
     Naglowki[2]->setText(QStringLiteral("    Vexlor #00000000"));
     Naglowki[3]->setText(QStringLiteral("========================"));
     for (int i = 0; i < kLiniiWydruku; ++i) {
-        Label2[i] = linia(Indeks("Label2", i), kPierwszaLinia + i * kOdstepLinii);
+        Label2[i] = linia(core::NazwaElementu("Label2", i), kPierwszaLinia + i * kOdstepLinii);
         Label2[i]->setMouseTracking(true);
         Label2[i]->installEventFilter(this);
     }
@@ -131,7 +123,7 @@ QWidget* frmPrintOuts::zbudujPodglad()
     while (arial.pixelSize() > 6 && QFontMetrics(arial).height() > core::Twipy(this, kOdstepLinii))
         arial.setPixelSize(arial.pixelSize() - 1);
     for (int n : kLinieZNumerem) {
-        auto* l = Nazwany(new QLabel(QString::number(n), VPicture1), Indeks("Label1", int(Label1.size())));
+        auto* l = core::Nazwany(new QLabel(QString::number(n), VPicture1), core::NazwaElementu("Label1", int(Label1.size())));
         l->setFont(arial);
         l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         l->setGeometry(0, core::Twipy(this, kPierwszaLinia + (n - 1) * kOdstepLinii), core::Twipy(this, kSzerokoscNumeru),
@@ -139,8 +131,8 @@ QWidget* frmPrintOuts::zbudujPodglad()
         Label1.append(l);
     }
 
-    vscScroll = Nazwany(new QScrollBar(Qt::Vertical), QStringLiteral("vscScroll"));
-    hscScroll = Nazwany(new QScrollBar(Qt::Horizontal), QStringLiteral("hscScroll"));
+    vscScroll = core::Nazwany(new QScrollBar(Qt::Vertical), QStringLiteral("vscScroll"));
+    hscScroll = core::Nazwany(new QScrollBar(Qt::Horizontal), QStringLiteral("hscScroll"));
     vscScroll->setSingleStep(1);
     vscScroll->setPageStep(10);
     hscScroll->setSingleStep(1);
@@ -157,7 +149,7 @@ void frmPrintOuts::zbuduj()
 {
     auto* glowny = new QVBoxLayout(this);
     glowny->setSizeConstraint(QLayout::SetFixedSize); // a fixed frame
-    MultiPage1 = Nazwany(new QTabBar, QStringLiteral("MultiPage1"));
+    MultiPage1 = core::Nazwany(new QTabBar, QStringLiteral("MultiPage1"));
     for (int n = 1; n <= kLiczbaWydrukow; ++n)
         MultiPage1->addTab(QString::number(n));
     glowny->addWidget(MultiPage1);
@@ -166,7 +158,7 @@ void frmPrintOuts::zbuduj()
     glowny->addLayout(srodek);
 
     auto* lewa = new QVBoxLayout;
-    Label11 = Nazwany(new QLabel, QStringLiteral("Label11"));
+    Label11 = core::Nazwany(new QLabel, QStringLiteral("Label11"));
     lewa->addWidget(Label11);
     lewa->addWidget(zbudujPodglad());
     lewa->addStretch(1);
@@ -174,12 +166,12 @@ void frmPrintOuts::zbuduj()
 
     auto* prawa = new QVBoxLayout;
     srodek->addLayout(prawa, 1);
-    Frame2 = Nazwany(new QGroupBox, QStringLiteral("Frame2"));
+    Frame2 = core::Nazwany(new QGroupBox, QStringLiteral("Frame2"));
     auto* f2 = new QHBoxLayout(Frame2);
-    Label3_1 = Nazwany(new QLabel, QStringLiteral("Label3(1)"));
-    Label4 = Nazwany(new QLabel, QStringLiteral("Label4"));
-    TxtNrLinii = Nazwany(new QLineEdit, QStringLiteral("TxtNrLinii"));
-    TxtKodLinii = Nazwany(new QLineEdit, QStringLiteral("TxtKodLinii"));
+    Label3_1 = core::Nazwany(new QLabel, QStringLiteral("Label3(1)"));
+    Label4 = core::Nazwany(new QLabel, QStringLiteral("Label4"));
+    TxtNrLinii = core::Nazwany(new QLineEdit, QStringLiteral("TxtNrLinii"));
+    TxtKodLinii = core::Nazwany(new QLineEdit, QStringLiteral("TxtKodLinii"));
     for (QLineEdit* p : {TxtNrLinii, TxtKodLinii}) {
         p->setReadOnly(true);
         p->setMaximumWidth(60);
@@ -195,9 +187,9 @@ void frmPrintOuts::zbuduj()
     auto* listy = new QGridLayout;
     const char* tytuly[] = {"Label5", "Label6", "Label7", "Label8"};
     for (int k = 0; k < kLiczbaListKodow; ++k) {
-        TytulyList[k] = Nazwany(new QLabel, QString::fromLatin1(tytuly[k]));
-        Option1[k] = Nazwany(new QRadioButton, Indeks("Option1", k));
-        cboPrintLine[k] = Nazwany(new QComboBox, Indeks("cboPrintLine", k));
+        TytulyList[k] = core::Nazwany(new QLabel, QString::fromLatin1(tytuly[k]));
+        Option1[k] = core::Nazwany(new QRadioButton, core::NazwaElementu("Option1", k));
+        cboPrintLine[k] = core::Nazwany(new QComboBox, core::NazwaElementu("cboPrintLine", k));
         cboPrintLine[k]->setFont(stala);
         cboPrintLine[k]->setMinimumContentsLength(24);
         cboPrintLine[k]->setMaxVisibleItems(16);
@@ -208,7 +200,7 @@ void frmPrintOuts::zbuduj()
         connect(cboPrintLine[k], &QComboBox::activated, this, [this, k] { cboPrintLine_Click(k); });
     }
     for (int k = 4; k < 6; ++k) {
-        Option1[k] = Nazwany(new QRadioButton, Indeks("Option1", k));
+        Option1[k] = core::Nazwany(new QRadioButton, core::NazwaElementu("Option1", k));
         listy->addWidget(Option1[k], 2 * kLiczbaListKodow + k - 4, 0, 1, 2);
     }
     for (QRadioButton* o : Option1) {
@@ -218,8 +210,8 @@ void frmPrintOuts::zbuduj()
     prawa->addLayout(listy);
 
     auto* linie = new QHBoxLayout;
-    Command1 = Nazwany(new QPushButton, QStringLiteral("Command1"));
-    Command2 = Nazwany(new QPushButton, QStringLiteral("Command2"));
+    Command1 = core::Nazwany(new QPushButton, QStringLiteral("Command1"));
+    Command2 = core::Nazwany(new QPushButton, QStringLiteral("Command2"));
     connect(Command1, &QPushButton::clicked, this, &frmPrintOuts::Command1_Click);
     connect(Command2, &QPushButton::clicked, this, &frmPrintOuts::Command2_Click);
     linie->addWidget(Command1);
@@ -227,14 +219,14 @@ void frmPrintOuts::zbuduj()
     linie->addStretch(1);
     prawa->addLayout(linie);
 
-    Frame1 = Nazwany(new QGroupBox, QStringLiteral("Frame1"));
+    Frame1 = core::Nazwany(new QGroupBox, QStringLiteral("Frame1"));
     Frame1->setMouseTracking(true);
     Frame1->installEventFilter(this);
     auto* f1 = new QGridLayout(Frame1);
     for (int k = 0; k < kTekstowWAnalizatorze; ++k) {
-        auto* numer = Nazwany(new QLabel(QString::number(k)), Indeks("Label1", int(std::size(kLinieZNumerem)) + k));
+        auto* numer = core::Nazwany(new QLabel(QString::number(k)), core::NazwaElementu("Label1", int(std::size(kLinieZNumerem)) + k));
         Label1.append(numer);
-        Text1[k] = Nazwany(new QLineEdit, Indeks("Text1", k));
+        Text1[k] = core::Nazwany(new QLineEdit, core::NazwaElementu("Text1", k));
         Text1[k]->setMaxLength(kDlugoscTekstu);
         Text1[k]->setFont(stala);
         Text1[k]->setMouseTracking(true);
@@ -243,8 +235,8 @@ void frmPrintOuts::zbuduj()
         f1->addWidget(Text1[k], k, 1);
         connect(Text1[k], &QLineEdit::textEdited, this, [this, k] { Text1_Change(k); });
     }
-    Label12 = Nazwany(new QLabel, QStringLiteral("Label12"));
-    txtOperator = Nazwany(new QLineEdit, QStringLiteral("txtOperator"));
+    Label12 = core::Nazwany(new QLabel, QStringLiteral("Label12"));
+    txtOperator = core::Nazwany(new QLineEdit, QStringLiteral("txtOperator"));
     txtOperator->setMaxLength(kDlugoscOperatora);
     txtOperator->setFont(stala);
     // Room for every character of a text.
@@ -261,7 +253,7 @@ void frmPrintOuts::zbuduj()
     auto* polecenia = new QHBoxLayout;
     glowny->addLayout(polecenia);
     auto przycisk = [&](const char* nazwa, void (frmPrintOuts::*obsluga)()) {
-        auto* p = Nazwany(new QPushButton, QString::fromLatin1(nazwa));
+        auto* p = core::Nazwany(new QPushButton, QString::fromLatin1(nazwa));
         connect(p, &QPushButton::clicked, this, obsluga);
         p->installEventFilter(this);
         polecenia->addWidget(p);

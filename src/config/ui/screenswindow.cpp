@@ -1,4 +1,5 @@
 #include "config/ui/screenswindow.h"
+#include "core/ui/namedcontrols.h"
 
 #include "core/ui/widgetutils.h"
 
@@ -30,13 +31,6 @@ namespace {
 const QString kNazwaOkna = QStringLiteral("frmScreens");
 const QString kFiltr = QStringLiteral("(*.bin)");
 
-template <class T>
-T* Nazwany(T* w, const QString& nazwa)
-{
-    w->setObjectName(nazwa);
-    return w;
-}
-
 QString Indeks(const char* nazwa, int i) { return QString::fromLatin1(nazwa) + QStringLiteral("(%1)").arg(i); }
 
 // Keeps the count of the window's own exchanges for the close guard.
@@ -63,38 +57,38 @@ frmScreens::frmScreens(QWidget* rodzic) : QWidget(rodzic)
 void frmScreens::zbuduj()
 {
     auto* glowny = new QVBoxLayout(this);
-    MultiPage1 = Nazwany(new QTabBar, QStringLiteral("MultiPage1"));
+    MultiPage1 = core::Nazwany(new QTabBar, QStringLiteral("MultiPage1"));
     for (int n = 1; n <= kLiczbaEkranow; ++n)
         MultiPage1->addTab(QString::number(n));
     glowny->addWidget(MultiPage1);
 
     auto* srodek = new QHBoxLayout;
     glowny->addLayout(srodek);
-    Frame1 = Nazwany(new QGroupBox, QStringLiteral("Frame1"));
+    Frame1 = core::Nazwany(new QGroupBox, QStringLiteral("Frame1"));
     auto* siatka = new QGridLayout(Frame1);
     for (int k = 0; k < 2; ++k) {
-        Label2[k] = Nazwany(new QLabel, Indeks("Label2", k));
+        Label2[k] = core::Nazwany(new QLabel, Indeks("Label2", k));
         siatka->addWidget(Label2[k], 0, 1 + 2 * k);
     }
     for (int c = 0; c < kLiczbaList; ++c) {
-        Combo1[c] = Nazwany(new QComboBox, Indeks("Combo1", c));
+        Combo1[c] = core::Nazwany(new QComboBox, Indeks("Combo1", c));
         Combo1[c]->setMinimumContentsLength(12);
         const int wiersz = c % kWierszyKolumny;
         siatka->addWidget(Combo1[c], 1 + wiersz, c < kWierszyKolumny ? 1 : 3);
         connect(Combo1[c], &QComboBox::currentIndexChanged, this, [this, c] { Combo1_Click(c); });
     }
     for (int r = 0; r < kWierszyKolumny; ++r) {
-        Label1[r] = Nazwany(new QLabel(QString::number(r + 1)), Indeks("Label1", r));
+        Label1[r] = core::Nazwany(new QLabel(QString::number(r + 1)), Indeks("Label1", r));
         siatka->addWidget(Label1[r], 1 + r, 0);
     }
     siatka->setRowStretch(1 + kWierszyKolumny, 1);
     srodek->addWidget(Frame1);
 
     auto* wykres = new QVBoxLayout;
-    lblGraphLabel = Nazwany(new QLabel, QStringLiteral("lblGraphLabel"));
-    lstGraph = Nazwany(new QListWidget, QStringLiteral("lstGraph"));
-    chkGraph = Nazwany(new QCheckBox, QStringLiteral("chkGraph"));
-    lblGraphInfo = Nazwany(new QLabel, QStringLiteral("lblGraphInfo"));
+    lblGraphLabel = core::Nazwany(new QLabel, QStringLiteral("lblGraphLabel"));
+    lstGraph = core::Nazwany(new QListWidget, QStringLiteral("lstGraph"));
+    chkGraph = core::Nazwany(new QCheckBox, QStringLiteral("chkGraph"));
+    lblGraphInfo = core::Nazwany(new QLabel, QStringLiteral("lblGraphInfo"));
     wykres->addWidget(lblGraphLabel);
     wykres->addWidget(lstGraph, 1);
     wykres->addWidget(chkGraph);
@@ -110,7 +104,7 @@ void frmScreens::zbuduj()
     auto* polecenia = new QHBoxLayout;
     glowny->addLayout(polecenia);
     auto przycisk = [&](const char* nazwa, void (frmScreens::*obsluga)()) {
-        auto* p = Nazwany(new QPushButton, QString::fromLatin1(nazwa));
+        auto* p = core::Nazwany(new QPushButton, QString::fromLatin1(nazwa));
         connect(p, &QPushButton::clicked, this, obsluga);
         polecenia->addWidget(p);
         return p;

@@ -59,6 +59,11 @@ bool UstawTekstKontrolki(QObject* okno, const QString& nazwa, const QString& tek
     return true;
 }
 
+QString NazwaElementu(const char* nazwa, int i)
+{
+    return QStringLiteral("%1(%2)").arg(QLatin1String(nazwa)).arg(i);
+}
+
 QLineEdit* NazwanePole(const QString& nazwa, QWidget* rodzic, int znaki, bool tylkoOdczyt)
 {
     auto* p = new QLineEdit(rodzic);

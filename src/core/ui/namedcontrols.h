@@ -29,6 +29,18 @@ std::optional<QString> TekstKontrolki(const QObject* okno, const QString& nazwa)
 // Sets that text; false when `okno` is null or has no such control.
 bool UstawTekstKontrolki(QObject* okno, const QString& nazwa, const QString& tekst);
 
+// The name of element `i` of a control array, as the windows name them:
+// "Text1(3)".
+QString NazwaElementu(const char* nazwa, int i);
+
+// `w` under the object name `nazwa`, for building a window in one expression.
+template <typename T>
+T* Nazwany(T* w, const QString& nazwa)
+{
+    w->setObjectName(nazwa);
+    return w;
+}
+
 // Controls made under their names, as the board windows build them: a text
 // box wide enough for `znaki` digits, a label, a frame, a button.
 QLineEdit* NazwanePole(const QString& nazwa, QWidget* rodzic, int znaki = 8, bool tylkoOdczyt = true);

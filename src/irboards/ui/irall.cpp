@@ -30,8 +30,6 @@ namespace {
 constexpr int kTikOdczytu = 2000;
 const QString kNazwaOkna = QStringLiteral("frmSensIRAll");
 
-QString Indeksowana(const char* nazwa, int i) { return QStringLiteral("%1(%2)").arg(QLatin1String(nazwa)).arg(i); }
-
 } // namespace
 
 frmSensIRAll::frmSensIRAll(QWidget* rodzic) : QWidget(rodzic)
@@ -76,11 +74,11 @@ void frmSensIRAll::Zbuduj()
     for (int w = 0; w < kLiczbaWierszyIR; ++w) {
         const std::size_t ws = std::size_t(w);
         siatka->addWidget(new QLabel(QLatin1String(WierszeGazowIR()[ws].nazwa), this), w + 1, 0);
-        m_text1[ws] = core::NazwanePole(Indeksowana("Text1", w), this, 9);
-        m_text3[ws] = core::NazwanePole(Indeksowana("Text3", w), this, 11);
-        m_text30[ws] = core::NazwanePole(Indeksowana("Text30", w), this, 9);
-        m_text10[ws] = core::NazwanePole(Indeksowana("Text10", w), this, 7);
-        m_label6[ws] = core::NazwanaEtykieta(Indeksowana("Label6", w), this, QStringLiteral("ppm"));
+        m_text1[ws] = core::NazwanePole(core::NazwaElementu("Text1", w), this, 9);
+        m_text3[ws] = core::NazwanePole(core::NazwaElementu("Text3", w), this, 11);
+        m_text30[ws] = core::NazwanePole(core::NazwaElementu("Text30", w), this, 9);
+        m_text10[ws] = core::NazwanePole(core::NazwaElementu("Text10", w), this, 7);
+        m_label6[ws] = core::NazwanaEtykieta(core::NazwaElementu("Label6", w), this, QStringLiteral("ppm"));
         for (QLineEdit* p : {m_text1[ws], m_text3[ws], m_text30[ws], m_text10[ws]})
             p->setAlignment(Qt::AlignRight);
         siatka->addWidget(m_text1[ws], w + 1, 1);
@@ -96,7 +94,7 @@ void frmSensIRAll::Zbuduj()
     const QString stopnie = QStringLiteral("\u00B0C");
     const char* temperatury[] = {"Tgas", "Tamb", "Tint"};
     for (int i = 0; i < 3; ++i) {
-        m_text2[std::size_t(i)] = core::NazwanePole(Indeksowana("Text2", i), m_frame1, 6);
+        m_text2[std::size_t(i)] = core::NazwanePole(core::NazwaElementu("Text2", i), m_frame1, 6);
         g->addWidget(new QLabel(QLatin1String(temperatury[i]), m_frame1), 0, 3 * i);
         g->addWidget(m_text2[std::size_t(i)], 0, 3 * i + 1);
         g->addWidget(new QLabel(stopnie, m_frame1), 0, 3 * i + 2);
