@@ -2,6 +2,8 @@
 // Benchmark sections register themselves here; the program runs the ones
 // named on its command line (all when none is named) and prints figures.
 
+#include "core/messages.h"
+
 #include <QString>
 #include <QtGlobal>
 
@@ -27,6 +29,26 @@ struct Rejestracja {
 
 // Peak resident memory of this process in kB (VmHWM).
 long SzczytPamieciKB();
+// Resident memory of this process now, in kB (VmRSS).
+long PamiecKB();
+
+// Answers every box silently with its first button, a yes/no question with
+// No unless `takNaPytania` (so no backup is made before an upgrade), and
+// keeps the last text for a failure line.
+class BezKomunikatow : public core::UslugaKomunikatow {
+public:
+    explicit BezKomunikatow(bool takNaPytania = false) : m_takNaPytania(takNaPytania) {}
+    core::Odpowiedz pokaz(const core::Komunikat& k) override
+    {
+        ostatni = k.tekst;
+        return k.przyciski == core::Przyciski::TakNie && !m_takNaPytania ? core::Odpowiedz::Nie
+                                                                         : core::PierwszyPrzycisk(k.przyciski);
+    }
+    QString ostatni;
+
+private:
+    bool m_takNaPytania;
+};
 
 // A step timed `n` times: its mean, shortest and longest time in seconds and
 // how many runs it reported as complete.

@@ -33,17 +33,6 @@ using namespace vx;
 
 constexpr qint64 kLiczbaRekordow = 500000;
 
-// No backup before the upgrade; every other box is passed.
-class BezKomunikatow : public core::UslugaKomunikatow {
-public:
-    core::Odpowiedz pokaz(const core::Komunikat& k) override
-    {
-        ostatni = k.tekst;
-        return k.przyciski == core::Przyciski::TakNie ? core::Odpowiedz::Nie : core::PierwszyPrzycisk(k.przyciski);
-    }
-    QString ostatni;
-};
-
 class StalyPrzekroj : public flowreport::PytanieOPrzekroj {
 public:
     void Zapytaj(const QString&, const QString&, bool) override { flowreport::stan.gBiezacyPrzekroj = 0.5f; }
@@ -68,7 +57,7 @@ int Uruchom()
         std::printf("no temporary folder\n");
         return 1;
     }
-    BezKomunikatow komunikaty;
+    bench::BezKomunikatow komunikaty;
     core::UstawUslugeKomunikatow(&komunikaty);
     const QString sciezka = bench::ZapiszKarteTestowa(zrodlo.path(), kLiczbaRekordow);
     const QString karta = QFileInfo(sciezka).path();

@@ -20,14 +20,6 @@ namespace {
 
 using namespace vx;
 
-class BezKomunikatow : public core::UslugaKomunikatow {
-public:
-    core::Odpowiedz pokaz(const core::Komunikat& k) override
-    {
-        return k.przyciski == core::Przyciski::TakNie ? core::Odpowiedz::Nie : core::PierwszyPrzycisk(k.przyciski);
-    }
-};
-
 bool Wypelnij()
 {
     core::Baza baza;
@@ -62,7 +54,7 @@ int Uruchom()
     if (!dane.isValid())
         return 1;
     core::stan.gKatalogDanych = dane.path();
-    BezKomunikatow komunikaty;
+    bench::BezKomunikatow komunikaty;
     core::UslugaKomunikatow* poprzednia = core::UstawUslugeKomunikatow(&komunikaty);
     flowreport::SprawdzStruktureBazy();
     if (!Wypelnij()) {

@@ -23,17 +23,6 @@ namespace {
 constexpr qint64 kLiczbaRekordow = 500000;
 constexpr int kRundy = 3;
 
-// Answers every box with its first button, silently.
-class CichaUsluga : public vx::core::UslugaKomunikatow {
-public:
-    vx::core::Odpowiedz pokaz(const vx::core::Komunikat& k) override
-    {
-        ostatni = k.tekst;
-        return vx::core::PierwszyPrzycisk(k.przyciski);
-    }
-    QString ostatni;
-};
-
 // Milliseconds of fopen + one fwrite + fflush (+ fsync) + fclose of `dane`.
 // The converter's file is synced when it is put in place (QSaveFile), so the
 // synced write is its floor; the unsynced one is shown beside it.
@@ -71,7 +60,7 @@ int UruchomKonwersje()
         return 1;
     }
 
-    CichaUsluga usluga;
+    bench::BezKomunikatow usluga(true);
     core::UslugaKomunikatow* poprzednia = core::UstawUslugeKomunikatow(&usluga);
     reports::KonwerterCSV konwerter;
     konwerter.SciezkaRaportu = sciezka;

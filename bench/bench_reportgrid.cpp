@@ -37,27 +37,6 @@ using namespace vx;
 
 constexpr qint64 kLiczbaRekordow = 1000000;
 
-class BezKomunikatow : public core::UslugaKomunikatow {
-public:
-    core::Odpowiedz pokaz(const core::Komunikat& k) override
-    {
-        ostatni = k.tekst;
-        return k.przyciski == core::Przyciski::TakNie ? core::Odpowiedz::Nie : core::PierwszyPrzycisk(k.przyciski);
-    }
-    QString ostatni;
-};
-
-long PamiecKB()
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& linia : f.readAll().split('\n'))
-        if (linia.startsWith("VmRSS:"))
-            return linia.mid(6).trimmed().split(' ').value(0).toLong();
-    return -1;
-}
-
 // The bare loop: one prepared INSERT, every value bound, one transaction.
 qint64 GolaPetla(const QString& plikRaportu, qint64& wierszy)
 {
@@ -103,7 +82,7 @@ int Uruchom()
     QTemporaryDir zrodlo;
     if (!zrodlo.isValid())
         return 1;
-    BezKomunikatow komunikaty;
+    bench::BezKomunikatow komunikaty;
     core::UstawUslugeKomunikatow(&komunikaty);
     const QString sciezka = bench::ZapiszKarteTestowa(zrodlo.path(), kLiczbaRekordow);
     const QString karta = QFileInfo(sciezka).path();
@@ -137,7 +116,7 @@ int Uruchom()
 
     // The grid: every column shown, as on a first start.
     malloc_trim(0);
-    const long pamiecPrzed = PamiecKB();
+    const long pamiecPrzed = bench::PamiecKB();
     QList<int> kolumny;
     for (int i = 0; i < reports::kLiczbaKolumnRaportow; ++i)
         kolumny << i;
@@ -165,7 +144,7 @@ int Uruchom()
         poprzedni = id;
     }
     const qint64 msWszystkie = zegar.elapsed();
-    const long pamiecPo = PamiecKB();
+    const long pamiecPo = bench::PamiecKB();
     core::UstawUslugeKomunikatow(nullptr);
     core::stan.gKatalogDanych.clear();
 

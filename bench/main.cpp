@@ -16,16 +16,25 @@ std::vector<Sekcja>& Sekcje()
     return sekcje;
 }
 
-long SzczytPamieciKB()
+namespace {
+
+// A "VmXxx:" line of /proc/self/status in kB, or -1.
+long PoleStatusuKB(const char* pole)
 {
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly))
         return -1;
+    const QByteArray klucz(pole);
     for (const QByteArray& linia : status.readAll().split('\n'))
-        if (linia.startsWith("VmHWM:"))
-            return linia.mid(6).trimmed().split(' ').value(0).toLong();
+        if (linia.startsWith(klucz))
+            return linia.mid(klucz.size()).trimmed().split(' ').value(0).toLong();
     return -1;
 }
+
+} // namespace
+
+long SzczytPamieciKB() { return PoleStatusuKB("VmHWM:"); }
+long PamiecKB() { return PoleStatusuKB("VmRSS:"); }
 
 Seria Powtorz(int n, const std::function<bool()>& krok)
 {
