@@ -231,9 +231,7 @@ void PokazNieudane(const WynikPlanu& wynik, const QString& tytul)
     for (int k : wynik.nieudane)
         komorki.append(QString::number(k));
     QString tekst = Tekst("TxtBrd_004") + QLatin1Char(' ') + komorki.join(QStringLiteral(", "));
-    const QString lacze = link::TekstBledowLacza(wynik.bledy);
-    if (!wynik.bledy.bezBledow() && !lacze.isEmpty())
-        tekst += QStringLiteral("\n\n") + lacze;
+    link::DodajBledyLacza(tekst, wynik.bledy);
     core::MsgBox(tekst, core::Przyciski::OK, core::Ikona::Krytyczna, tytul);
 }
 

@@ -126,9 +126,7 @@ QString TekstNieudanejKopii(const WynikKopii& wynik)
     linia("TxtBrd_009", wynik.rozne);
     linia("TxtBrd_010", wynik.bezOdczytu);
     linia("TxtBrd_011", wynik.nietkniete);
-    const QString lacze = link::TekstBledowLacza(wynik.bledy);
-    if (!wynik.bledy.bezBledow() && !lacze.isEmpty())
-        tekst += QStringLiteral("\n\n") + lacze;
+    link::DodajBledyLacza(tekst, wynik.bledy);
     return tekst;
 }
 

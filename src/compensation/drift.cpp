@@ -289,9 +289,7 @@ QString TekstNieudanegoZapisuDryftu(const WynikZapisuDryftu& wynik)
     DodajLinie(tekst, core::Tekst("frmDrTerm_006"), wynik.niezapisane);
     DodajLinie(tekst, core::Tekst("frmDrTerm_007"), wynik.rozne);
     DodajLinie(tekst, core::Tekst("frmDrTerm_008"), wynik.bezOdczytu);
-    const QString lacze = link::TekstBledowLacza(wynik.bledy);
-    if (!wynik.bledy.bezBledow() && !lacze.isEmpty())
-        tekst += QStringLiteral("\n\n") + lacze;
+    link::DodajBledyLacza(tekst, wynik.bledy);
     return tekst;
 }
 

@@ -191,9 +191,7 @@ QString TekstNieudanegoZapisuCPU(const WynikZapisuCPU& w)
     DodajLinie(tekst, core::Tekst("TxtCpuMem_003"), w.nieudane);
     DodajLinie(tekst, core::Tekst("TxtCpuMem_004"), w.nieosiagniete);
     DodajLinie(tekst, core::Tekst("TxtCpuMem_005"), w.niesprawdzone);
-    const QString lacze = link::TekstBledowLacza(w.bledy);
-    if (!w.bledy.bezBledow() && !lacze.isEmpty())
-        tekst += QStringLiteral("\n\n") + lacze;
+    link::DodajBledyLacza(tekst, w.bledy);
     return tekst;
 }
 

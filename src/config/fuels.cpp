@@ -95,9 +95,7 @@ QString TekstNieudanegoZapisuPaliw(const WynikZapisuCPU& w)
     DodajLinie(tekst, core::Tekst("TxtFuelRec_003"), nieudane);
     DodajLinie(tekst, core::Tekst("TxtFuelRec_004"), nieosiagniete);
     DodajLinie(tekst, core::Tekst("TxtFuelRec_005"), niesprawdzone);
-    const QString lacze = link::TekstBledowLacza(w.bledy);
-    if (!w.bledy.bezBledow() && !lacze.isEmpty())
-        tekst += QStringLiteral("\n\n") + lacze;
+    link::DodajBledyLacza(tekst, w.bledy);
     return tekst;
 }
 

@@ -393,9 +393,7 @@ QString TekstNieudanejWysylkiWydrukow(const WynikWysylkiWydrukow& w)
     } else {
         tekst += QLatin1Char('\n') + core::Tekst("TxtCpuMem_004") + QLatin1Char(' ') + core::Tekst("TxtPrn_009");
     }
-    const QString lacze = link::TekstBledowLacza(bledy);
-    if (!bledy.bezBledow() && !lacze.isEmpty())
-        tekst += QStringLiteral("\n\n") + lacze;
+    link::DodajBledyLacza(tekst, bledy);
     return tekst;
 }
 

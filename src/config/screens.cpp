@@ -233,9 +233,7 @@ QString TekstNieudanejWysylki(const WynikWysylkiEkranow& w)
     link::ZebraneBledy bledy = w.ekrany.bledy;
     if (w.wykresy)
         bledy.dodaj(w.wykresy->bledy);
-    const QString lacze = link::TekstBledowLacza(bledy);
-    if (!bledy.bezBledow() && !lacze.isEmpty())
-        tekst += QStringLiteral("\n\n") + lacze;
+    link::DodajBledyLacza(tekst, bledy);
     return tekst;
 }
 

@@ -48,9 +48,7 @@ QString TekstNieudanejWysylki(const WynikWysylki& wynik, const link::ZebraneBled
     QString tekst;
     if (wynik.komorka)
         tekst += QStringLiteral("\n\n") + core::Tekst("TxtIRC_002") + QLatin1Char(' ') + QString::number(*wynik.komorka);
-    const QString lacze = link::TekstBledowLacza(bledy);
-    if (!bledy.bezBledow() && !lacze.isEmpty())
-        tekst += QStringLiteral("\n\n") + lacze;
+    link::DodajBledyLacza(tekst, bledy);
     return tekst;
 }
 

@@ -147,9 +147,7 @@ void PokazBladOdczytu(const QString& tekstBledu, const WynikOdczytu& w)
     QString tekst = tekstBledu;
     if (w.komorka)
         tekst += QLatin1Char(' ') + QString::number(*w.komorka);
-    const QString lacze = link::TekstBledowLacza(w.bledy);
-    if (!w.bledy.bezBledow() && !lacze.isEmpty())
-        tekst += QStringLiteral("\n\n") + lacze;
+    link::DodajBledyLacza(tekst, w.bledy);
     core::MsgBox(tekst, core::Przyciski::OK, core::Ikona::Krytyczna);
 }
 

@@ -41,53 +41,38 @@ WynikSprawdzenia SprawdzKomorki(const QList<KomorkaDoSprawdzenia>& komorki)
     WynikSprawdzenia wynik;
     const CichaPraca cicha;
     int bezOdpowiedziZRzedu = 0;
-    const auto utracone = [&] { return cicha.bledy().nieotwarty > 0 || bezOdpowiedziZRzedu >= kLimitBezOdczytuZRzedu; };
+    // One pass over `lista`; cells that read back equal but were not
+    // confirmed by their echo go to `doPowtorzenia`. False when the board
+    // went away: the cells not reached are marked unchecked.
+    const auto przebieg = [&](const QList<KomorkaDoSprawdzenia>& lista, QList<KomorkaDoSprawdzenia>* doPowtorzenia) {
+        for (qsizetype i = 0; i < lista.size(); ++i) {
+            if (cicha.bledy().nieotwarty > 0 || bezOdpowiedziZRzedu >= kLimitBezOdczytuZRzedu) {
+                wynik.laczeUtracone = cicha.bledy().nieotwarty > 0;
+                for (qsizetype j = i; j < lista.size(); ++j)
+                    wynik.niesprawdzone.append(lista[j].komorka);
+                return false;
+            }
+            const KomorkaDoSprawdzenia& k = lista[i];
+            switch (Czytaj(k)) {
+            case Odczyt::BezOdpowiedzi:
+                wynik.bezOdczytu.append(k.komorka);
+                ++bezOdpowiedziZRzedu;
+                continue;
+            case Odczyt::Rozny:
+                wynik.rozne.append(k.komorka);
+                break;
+            case Odczyt::Zgodny:
+                if (doPowtorzenia && !k.potwierdzonaEchem)
+                    doPowtorzenia->append(k);
+                break;
+            }
+            bezOdpowiedziZRzedu = 0;
+        }
+        return true;
+    };
     QList<KomorkaDoSprawdzenia> doPowtorzenia;
-    for (qsizetype i = 0; i < komorki.size(); ++i) {
-        const KomorkaDoSprawdzenia& k = komorki[i];
-        if (utracone()) {
-            wynik.laczeUtracone = cicha.bledy().nieotwarty > 0;
-            for (qsizetype j = i; j < komorki.size(); ++j)
-                wynik.niesprawdzone.append(komorki[j].komorka);
-            return wynik;
-        }
-        switch (Czytaj(k)) {
-        case Odczyt::BezOdpowiedzi:
-            wynik.bezOdczytu.append(k.komorka);
-            ++bezOdpowiedziZRzedu;
-            continue;
-        case Odczyt::Rozny:
-            wynik.rozne.append(k.komorka);
-            break;
-        case Odczyt::Zgodny:
-            if (!k.potwierdzonaEchem)
-                doPowtorzenia.append(k);
-            break;
-        }
-        bezOdpowiedziZRzedu = 0;
-    }
-    for (qsizetype i = 0; i < doPowtorzenia.size(); ++i) {
-        const KomorkaDoSprawdzenia& k = doPowtorzenia[i];
-        if (utracone()) {
-            wynik.laczeUtracone = cicha.bledy().nieotwarty > 0;
-            for (qsizetype j = i; j < doPowtorzenia.size(); ++j)
-                wynik.niesprawdzone.append(doPowtorzenia[j].komorka);
-            break;
-        }
-        switch (Czytaj(k)) {
-        case Odczyt::BezOdpowiedzi:
-            wynik.bezOdczytu.append(k.komorka);
-            ++bezOdpowiedziZRzedu;
-            break;
-        case Odczyt::Rozny:
-            wynik.rozne.append(k.komorka);
-            bezOdpowiedziZRzedu = 0;
-            break;
-        case Odczyt::Zgodny:
-            bezOdpowiedziZRzedu = 0;
-            break;
-        }
-    }
+    if (przebieg(komorki, &doPowtorzenia))
+        przebieg(doPowtorzenia, nullptr);
     return wynik;
 }
 
@@ -131,13 +116,6 @@ void DodajLinieSprawdzenia(QString& tekst, const WynikSprawdzenia& wynik)
     };
     linia(core::Tekst("TxtBrd_009"), wynik.rozne);
     linia(core::Tekst("TxtBrd_010"), wynik.bezOdczytu + wynik.niesprawdzone);
-}
-
-void DodajBledyLacza(QString& tekst, const ZebraneBledy& bledy)
-{
-    const QString lacze = TekstBledowLacza(bledy);
-    if (!bledy.bezBledow() && !lacze.isEmpty())
-        tekst += QStringLiteral("\n\n") + lacze;
 }
 
 } // namespace vx::link

@@ -59,8 +59,5 @@ QString ListaKomorek(QList<int> komorki);
 // Adds to a failure message the cells that read back with other bytes and
 // those not read back, each on its own line.
 void DodajLinieSprawdzenia(QString& tekst, const WynikSprawdzenia& wynik);
-// Adds the transport's counts (TekstBledowLacza) after a blank line when
-// anything went wrong on the link.
-void DodajBledyLacza(QString& tekst, const ZebraneBledy& bledy);
 
 } // namespace vx::link

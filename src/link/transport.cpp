@@ -66,7 +66,9 @@ bool WzorOdpowiedzi::zgodnyPoczatek(const QByteArray& odpowiedz) const
 }
 
 namespace {
-const WiedzaOEchu* Wiedza(const EchoAnalizatora& echo, BajtyOtwarte rodzaj, quint8 adres)
+// What is known of one kind of open byte: const or not as `echo` is.
+template <typename E>
+auto Wiedza(E& echo, BajtyOtwarte rodzaj, quint8 adres) -> decltype(&echo.naglowek)
 {
     if (rodzaj == BajtyOtwarte::Naglowek)
         return &echo.naglowek;
@@ -126,7 +128,7 @@ WzorOdpowiedzi WzorOdpowiedziModulu(quint8 adres, quint8 kod, quint8 p1, quint8 
 void NauczEcha(const WzorOdpowiedzi& wzor, const QByteArray& odpowiedz, EchoAnalizatora& echo)
 {
     for (const BajtyOtwarte rodzaj : {BajtyOtwarte::Naglowek, BajtyOtwarte::Kod, BajtyOtwarte::Komorka}) {
-        WiedzaOEchu* w = const_cast<WiedzaOEchu*>(Wiedza(echo, rodzaj, wzor.adres));
+        WiedzaOEchu* w = Wiedza(echo, rodzaj, wzor.adres);
         if (!w || w->echo != Echo::Nieznane)
             continue;
         bool jest = false;
@@ -199,6 +201,13 @@ QString TekstBledowLacza(const ZebraneBledy& b)
     linia(core::Tekst("TxtLink_005"), b.nieotwarty);
     linie += b.inne;
     return linie.join(QLatin1Char('\n'));
+}
+
+void DodajBledyLacza(QString& tekst, const ZebraneBledy& bledy)
+{
+    const QString lacze = TekstBledowLacza(bledy);
+    if (!bledy.bezBledow() && !lacze.isEmpty())
+        tekst += QStringLiteral("\n\n") + lacze;
 }
 
 int LimitTikow(bool przezCPU, double predkosc)

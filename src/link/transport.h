@@ -130,6 +130,9 @@ private:
 // The counts as lines for a summary message (empty when nothing went wrong
 // and no exchange was counted).
 QString TekstBledowLacza(const ZebraneBledy& bledy);
+// Adds those lines to a failure message after a blank line when anything
+// went wrong on the link.
+void DodajBledyLacza(QString& tekst, const ZebraneBledy& bledy);
 
 inline const QString kTytulProgramu = QStringLiteral("Vexlor");
 

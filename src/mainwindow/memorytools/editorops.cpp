@@ -227,9 +227,7 @@ QString TekstZapisuKomorki(const link::WynikZapisuKomorki& wynik, const link::Ze
         break;
     }
     QString tekst = core::Tekst("txtFlashEE_011");
-    const QString lacze = link::TekstBledowLacza(bledy);
-    if (!bledy.bezBledow() && !lacze.isEmpty())
-        tekst += QStringLiteral("\n\n") + lacze;
+    link::DodajBledyLacza(tekst, bledy);
     return tekst;
 }
 
