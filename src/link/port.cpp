@@ -67,4 +67,11 @@ QString TekstPortu(const QString& portCOM)
     return liczba && numer >= 1 ? QStringLiteral("COM%1").arg(numer) : portCOM;
 }
 
+QString TytulPortu(const QString& portCOM, const QString& przedrostek)
+{
+    bool liczba = false;
+    const int numer = portCOM.trimmed().toInt(&liczba);
+    return liczba ? przedrostek + QString::number(numer) : portCOM.trimmed();
+}
+
 } // namespace vx::link

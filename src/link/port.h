@@ -36,6 +36,9 @@ QString NazwaUrzadzeniaPortu(const QString& portCOM);
 // The port as status texts show it: "COM" and the number for a bare port
 // number (an old settings file), else the device name or path as it is.
 QString TekstPortu(const QString& portCOM);
+// Title of a box about the port: a port number after `przedrostek` ("Port
+// COM" as the language gives it), a device path alone.
+QString TytulPortu(const QString& portCOM, const QString& przedrostek);
 
 // Input and output buffers of the line, in bytes.
 constexpr int kRozmiarBufora = 5000;

@@ -125,6 +125,48 @@ WzorOdpowiedzi WzorOdpowiedziModulu(quint8 adres, quint8 kod, quint8 p1, quint8 
     return wzor;
 }
 
+bool OdpowiedzDluzna::mozeBycTa(const QByteArray& odpowiedz, const EchoAnalizatora& echo) const
+{
+    if (odpowiedz.size() != dlugosc)
+        return false;
+    const auto rowny = [&odpowiedz](int pozycja, quint8 bajt) {
+        return pozycja < odpowiedz.size() && static_cast<quint8>(odpowiedz.at(pozycja)) == bajt;
+    };
+    for (const WzorOdpowiedzi::Bajt& b : wzor.bajty)
+        if (Powtarza(echo, b.rodzaj, wzor.adres) && !rowny(b.pozycja, b.wartosc))
+            return false;
+    for (const auto& [pozycja, bajt] : okreslone)
+        if (!rowny(pozycja, bajt))
+            return false;
+    return true;
+}
+
+OdpowiedzDluzna DlugPoOdpowiedzi(const WzorOdpowiedzi& wzor, const QByteArray& odpowiedz)
+{
+    OdpowiedzDluzna d;
+    d.dlugosc = static_cast<int>(odpowiedz.size());
+    d.wzor = wzor;
+    // The order code's place is where the module's own reply starts; its
+    // data follow it.
+    int kod = -1;
+    int poczatek = 0;
+    for (const WzorOdpowiedzi::Bajt& b : wzor.bajty)
+        if (b.rodzaj == BajtyOtwarte::Kod) {
+            kod = b.wartosc;
+            poczatek = b.pozycja;
+        }
+    QList<int> pozycje;
+    for (const auto& p : wzor.potwierdzenie)
+        pozycje.append(p.first);
+    if (pozycje.isEmpty() && kod == kRozkazOdczytuEE)
+        for (int i = 1; i <= 4; ++i)
+            pozycje.append(poczatek + i);
+    for (const int p : pozycje)
+        if (p < odpowiedz.size())
+            d.okreslone.append({p, static_cast<quint8>(odpowiedz.at(p))});
+    return d;
+}
+
 void NauczEcha(const WzorOdpowiedzi& wzor, const QByteArray& odpowiedz, EchoAnalizatora& echo)
 {
     for (const BajtyOtwarte rodzaj : {BajtyOtwarte::Naglowek, BajtyOtwarte::Kod, BajtyOtwarte::Komorka}) {
@@ -252,6 +294,7 @@ void Lacze::OtworzPort(const QString& ustawienia)
     m_zalegle.clear();
     // A closed line drops whatever was still on its way.
     m_ramkaBezOdpowiedzi = false;
+    zapomnijDlugi();
     if (m_port) {
         if (m_port->jestOtwarty())
             m_port->zamknij();
@@ -268,6 +311,7 @@ void Lacze::ZamknijPort()
 {
     m_zalegle.clear();
     m_ramkaBezOdpowiedzi = false;
+    zapomnijDlugi();
     if (m_port && m_port->jestOtwarty())
         m_port->zamknij();
 }
@@ -276,11 +320,48 @@ bool Lacze::PortOtwarty() const { return m_port && m_port->jestOtwarty(); }
 
 qint64 Lacze::oczekujace() const { return PortOtwarty() ? m_zalegle.size() + m_port->oczekujace() : 0; }
 
-void Lacze::odrzucWszystko()
+void Lacze::odrzucWszystko(bool rozliczac)
 {
+    QByteArray odrzucone = m_zalegle;
     m_zalegle.clear();
-    if (PortOtwarty())
-        m_port->odrzucWejscie();
+    if (!PortOtwarty())
+        return;
+    if (rozliczac && !m_dluzne.isEmpty() && m_port->oczekujace() > 0)
+        odrzucone += m_port->czytajWszystko();
+    m_port->odrzucWejscie();
+    if (rozliczac)
+        rozliczNadmiar(odrzucone);
+}
+
+void Lacze::rozliczNadmiar(const QByteArray& bajty)
+{
+    qsizetype p = 0;
+    while (!m_dluzne.isEmpty() && p < bajty.size()) {
+        qsizetype zaplacona = -1;
+        for (qsizetype i = 0; i < m_dluzne.size() && zaplacona < 0; ++i) {
+            const OdpowiedzDluzna& d = m_dluzne.at(i);
+            if (p + d.dlugosc <= bajty.size() && d.mozeBycTa(bajty.mid(p, d.dlugosc), stan.echo))
+                zaplacona = i;
+        }
+        if (zaplacona < 0) {
+            ++p;
+            continue;
+        }
+        p += m_dluzne.at(zaplacona).dlugosc;
+        m_dluzne.removeAt(zaplacona);
+    }
+}
+
+bool Lacze::mozeBycDluzna(const QByteArray& odpowiedz) const
+{
+    return std::any_of(m_dluzne.begin(), m_dluzne.end(),
+                       [&](const OdpowiedzDluzna& d) { return d.mozeBycTa(odpowiedz, stan.echo); });
+}
+
+void Lacze::zapomnijDlugi()
+{
+    m_dluzne.clear();
+    m_bezCzekaniaDlug = false;
 }
 
 void Lacze::przesiej(const WzorOdpowiedzi& wzor)
@@ -298,6 +379,7 @@ void Lacze::przesiej(const WzorOdpowiedzi& wzor)
         return;
     const QByteArray odrzucone = m_zalegle.left(poczatek);
     m_zalegle.remove(0, poczatek);
+    rozliczNadmiar(odrzucone);
     qWarning("link: %d stale byte(s) dropped", int(odrzucone.size()));
     m_odrzucono = true;
     if (gZbieracz)
@@ -362,7 +444,7 @@ bool Lacze::wyslij(quint8 adres, quint8 kod, quint8 p1, quint8 p2, quint8 p3, co
         OtworzPort();
         if (!PortOtwarty()) {
             Komunikat(RodzajBledu::Nieotwarty, core::Tekst("TxtMsg_128"), Ikona::Krytyczna,
-                      core::Tekst("TxtMsg_129") + core::stan.gPortCOM);
+                      TytulPortu(core::stan.gPortCOM, core::Tekst("TxtMsg_129")));
             stan.gOffLine = true;
             stan.gRamkaTX.clear();
             return false;
@@ -394,6 +476,7 @@ bool Lacze::wyslij(quint8 adres, quint8 kod, quint8 p1, quint8 p2, quint8 p3, co
     const bool zapisano = m_port->zapisz(ramka);
     m_wczesniejszaBezOdpowiedzi = m_ramkaBezOdpowiedzi;
     m_bezCzekania = 0;
+    m_bezCzekaniaDlug = false;
     if (zapisano) {
         m_ramkaBezOdpowiedzi = true;
         // Known until a wait takes it over: a module's reply length.
@@ -413,13 +496,24 @@ void Lacze::dokonczNieczekana()
     // open bytes with anything: the answer to a frame nobody waited for must
     // be in (or overdue) before the next frame goes out, and is then dropped.
     const int n = m_bezCzekania;
+    const bool dlug = m_bezCzekaniaDlug;
     m_bezCzekania = 0;
+    m_bezCzekaniaDlug = false;
     if (!PortOtwarty() || stan.gOffLine)
         return;
     m_czeka = true;
     const auto koniec = qScopeGuard([this] { m_czeka = false; });
     const int tiki = stan.gTikiOdpowiedzi;
-    if (czekajNaBajty(n, LimitTikow(n == 9, core::stan.gPredkosc), {}) == Koniec::Odebrano)
+    if (czekajNaBajty(n, LimitTikow(n == 9, core::stan.gPredkosc), {}) == Koniec::Odebrano) {
+        m_ramkaBezOdpowiedzi = false;
+        // An owed answer is settled by what arrives (the send's discard
+        // does that); the answer of a frame nobody waited for settles none.
+        if (!dlug)
+            odrzucWszystko(false);
+    }
+    // An owed answer still missing is kept among the debts, which tell what
+    // it will look like: no need to doubt every reply of the next frame.
+    if (dlug)
         m_ramkaBezOdpowiedzi = false;
     stan.gTikiOdpowiedzi = tiki;
 }
@@ -439,6 +533,7 @@ QByteArray Lacze::OdbierzOdpowiedz(int n, const QString& opis, bool cichy, const
     m_czeka = true;
     const auto koniec = qScopeGuard([this] { m_czeka = false; });
     m_bezCzekania = 0;
+    m_bezCzekaniaDlug = false;
 
     // This wait's own copy: what the resend writes, whatever happens to the
     // kept frame meanwhile.
@@ -470,17 +565,32 @@ QByteArray Lacze::OdbierzOdpowiedz(int n, const QString& opis, bool cichy, const
         case Koniec::Odebrano: {
             const bool dokladna = oczekujace() == n;
             const QByteArray odpowiedz = odbierz(n);
+            const QByteArray wlasna = odpowiedz.left(n);
+            if (!dokladna)
+                rozliczNadmiar(odpowiedz.mid(n));
+            // An answer still owed by an earlier frame may be what came.
+            const bool dluzna = mozeBycDluzna(wlasna);
             // Nothing else can be on its way: the reply answers this frame.
-            const bool jedyna = !m_wczesniejszaBezOdpowiedzi && !ponowiono && !m_odrzucono;
+            const bool jedyna = !m_wczesniejszaBezOdpowiedzi && !ponowiono && !m_odrzucono && !dluzna;
             if (jedyna && dokladna && !wzor.pusty())
                 NauczEcha(wzor, odpowiedz, stan.echo);
-            stan.odpowiedzPewna = !m_wczesniejszaBezOdpowiedzi || wzor.wszystkoZnane(stan.echo);
+            stan.odpowiedzPewna =
+                (!m_wczesniejszaBezOdpowiedzi || wzor.wszystkoZnane(stan.echo)) && !dluzna && dokladna;
             if (ponowiono && !wzor.pusty()) {
-                m_ramkaBezOdpowiedzi = !poczekajNaDrugaOdpowiedz(n, limit, sito);
+                // The other answer of the two is owed until it comes; what
+                // comes may as well settle an older debt that looks alike.
+                m_dluzne.append(DlugPoOdpowiedzi(wzor, wlasna));
+                if (m_dluzne.size() > kMaksDluznych)
+                    m_dluzne.removeFirst();
+                QByteArray druga;
+                m_ramkaBezOdpowiedzi = !poczekajNaDrugaOdpowiedz(n, limit, sito, &druga);
+                rozliczNadmiar(druga);
                 // Still owed: the next frame first gives it one more limit
                 // to arrive, so it cannot stand for that frame's reply.
-                if (m_ramkaBezOdpowiedzi)
+                if (m_ramkaBezOdpowiedzi) {
                     m_bezCzekania = n;
+                    m_bezCzekaniaDlug = true;
+                }
             } else
                 m_ramkaBezOdpowiedzi = ponowiono;
             return odpowiedz;
@@ -565,13 +675,15 @@ Lacze::Koniec Lacze::czekajNaBajty(int n, int limit, const WzorOdpowiedzi& wzor)
     }
 }
 
-bool Lacze::poczekajNaDrugaOdpowiedz(int n, int limit, const WzorOdpowiedzi& wzor)
+bool Lacze::poczekajNaDrugaOdpowiedz(int n, int limit, const WzorOdpowiedzi& wzor, QByteArray* wynik)
 {
     const int tiki = stan.gTikiOdpowiedzi;
     const bool przyszla = czekajNaBajty(n, limit, wzor) == Koniec::Odebrano;
     if (przyszla) {
         QByteArray druga = m_zalegle + m_port->czytajWszystko();
         m_zalegle.clear();
+        if (wynik)
+            *wynik = druga;
         if (gZbieracz)
             ++gZbieracz->nieaktualne;
         if (stan.gSledzenie && m_sledzenie)

@@ -75,6 +75,24 @@ struct WzorOdpowiedzi {
     bool wszystkoZnane(const EchoAnalizatora& echo) const;
 };
 
+// An answer a frame still owes after its resend was answered: it may come
+// at any later time, and where nothing this analyzer echoes tells it apart it
+// looks like the reply of any later frame that holds the same bytes.
+struct OdpowiedzDluzna {
+    int dlugosc = 0;
+    WzorOdpowiedzi wzor; // the owing frame's pattern (the bytes an echoing analyzer repeats)
+    // Bytes it is sure to hold, by position: a whole-cell write's echo, the
+    // cell a read returns; as the answer taken after the resend showed them.
+    QList<QPair<int, quint8>> okreslone;
+
+    // `odpowiedz` could be this answer: its length, the bytes `echo` knows
+    // the analyzer repeats and the bytes it is sure to hold all agree.
+    bool mozeBycTa(const QByteArray& odpowiedz, const EchoAnalizatora& echo) const;
+};
+
+// The answer still owed by the frame of `wzor` whose other answer was `odpowiedz`.
+OdpowiedzDluzna DlugPoOdpowiedzi(const WzorOdpowiedzi& wzor, const QByteArray& odpowiedz);
+
 // The pattern of a module order's reply: through the CPU (address 1..15,
 // 9 bytes) 0x0A, the address and the order code; from a module alone on the
 // line (address 16, 7 bytes) the order code; for a whole-cell write (order 19)
@@ -202,10 +220,13 @@ public:
     // analyzer answered, but not to this order. After a module's reply taken
     // in the pass that followed a resend, the other answer of the two may
     // still come: it is awaited for one reply limit, and when still missing
-    // for one more before the next frame goes out, and dropped, so it never
-    // stands for the next order. A reply that can only answer its own frame
-    // teaches the link what the analyzer echoes (NauczEcha); whether the
-    // reply is known to answer its frame is left in stan.odpowiedzPewna.
+    // for one more before the next frame goes out, and dropped. An answer
+    // missing after that stays owed until bytes that can be it arrive where no
+    // reply is awaited, or the line is closed: any later reply it could
+    // equally be is not known to answer its own frame. A reply that can only
+    // answer its own frame teaches the link what the analyzer echoes
+    // (NauczEcha); whether the reply is known to answer its frame is left in
+    // stan.odpowiedzPewna (down also when more bytes came than awaited).
     QByteArray OdbierzOdpowiedz(int n, const QString& opis = QString(), bool cichy = false,
                                 const WzorOdpowiedzi& wzor = {});
 
@@ -233,10 +254,22 @@ private:
     // the next send first lets that reply arrive, so it is dropped instead
     // of standing for the next frame's reply.
     int m_bezCzekania = 0;
+    // That frame is one whose answer is owed (m_dluzne): what arrives for it
+    // settles the debt.
+    bool m_bezCzekaniaDlug = false;
+    // Answers owed, oldest first (see OdpowiedzDluzna); kept until bytes that
+    // can be one of them arrive unawaited, or the line is closed.
+    QList<OdpowiedzDluzna> m_dluzne;
+    static constexpr int kMaksDluznych = 64;
     void dokonczNieczekana();
     void przesiej(const WzorOdpowiedzi& wzor);
-    void odrzucWszystko();
-    bool poczekajNaDrugaOdpowiedz(int n, int limit, const WzorOdpowiedzi& wzor);
+    void odrzucWszystko(bool rozliczac = true);
+    // Bytes that arrived where no reply was awaited: each run of them that can
+    // be an owed answer settles that debt.
+    void rozliczNadmiar(const QByteArray& bajty);
+    bool mozeBycDluzna(const QByteArray& odpowiedz) const;
+    void zapomnijDlugi();
+    bool poczekajNaDrugaOdpowiedz(int n, int limit, const WzorOdpowiedzi& wzor, QByteArray* druga);
 
     bool wyslij(quint8 adres, quint8 kod, quint8 p1, quint8 p2, quint8 p3, const QByteArray& opcjonalne,
                 const QString* tekst);

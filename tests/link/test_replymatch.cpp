@@ -468,3 +468,120 @@ TEST_F(DopasowanieOdpowiedzi, CichaPracaLiczyZamiastPokazywac)
 }
 
 } // namespace
+
+// The answer owed after a resend stays owed past the exchanges that follow:
+// cell 10's first answer is held back until a later write of the same bytes
+// to cell 20 goes out, after other writes in between, and then arrives inside
+// that write's wait while cell 20's own frame is lost or refused. Whatever the
+// analyzer echoes, the write of cell 20 is never confirmed by it, and cells
+// whose echo nothing else could give are still confirmed by their echo alone.
+TEST_F(DopasowanieOdpowiedzi, DlugOdpowiedziTrwaDoJejPrzyjscia)
+{
+    const KomorkaEE bajty{0x2E, 0x85, 0x00, 0xFD};
+    const KomorkaEE stara{0x11, 0x22, 0x33, 0x44};
+    enum class Los { Zgubiony, ZgubionyZPonowieniem, Odrzucony };
+    for (const bool scisly : {false, true})
+        for (const int adres : {5, 16})
+            for (const int posrodku : {0, 1, 3})
+                for (const Los los : {Los::Zgubiony, Los::ZgubionyZPonowieniem, Los::Odrzucony}) {
+                    const std::string opis = std::string(scisly ? "strict" : "echoing") + ", address "
+                                             + std::to_string(adres) + ", " + std::to_string(posrodku)
+                                             + " writes between, cell 20 "
+                                             + (los == Los::Odrzucony ? "refused" : "lost")
+                                             + (los == Los::ZgubionyZPonowieniem ? " with its resend" : "");
+                    SCOPED_TRACE(opis);
+                    analizator.UstawTrybScisly(scisly, 21);
+                    analizator.usunModul(5);
+                    analizator.usunSamotnyModul();
+                    Modul* m = Modul_(adres);
+                    link::Polacz();
+                    Zaznacz(adres);
+                    core::stan.gZajety = true;
+                    for (int c = 10; c <= 20; ++c)
+                        m->ustawKomorke(c, stara);
+                    if (los == Los::Odrzucony) {
+                        Usterka u = NaKomorce(RodzajUsterki::ZapisNieprzyjety, 20, 1);
+                        u.rozkaz = 19;
+                        m->usterki = {u};
+                    }
+                    const int przesuniecie = adres == 16 ? 0 : 2;
+                    const auto zapisKomorki = [przesuniecie](const QByteArray& ramka, int komorka) {
+                        return ramka.size() > przesuniecie + 2 && quint8(ramka[przesuniecie]) == 19
+                               && quint8(ramka[przesuniecie + 1]) == komorka;
+                    };
+                    // Cell 10's first frame: answered, but only when cell 20's
+                    // first frame goes out. Cell 20's frames are not heard.
+                    QList<link::PortTestowy::Kawalek> wstrzymane;
+                    int ramki10 = 0;
+                    int ramki20 = 0;
+                    port.ustawResponderKawalkow([&](const QByteArray& zapisane, int predkosc) {
+                        QList<link::PortTestowy::Kawalek> kawalki;
+                        const bool dziesiec = zapisKomorki(zapisane, 10) && ramki10++ == 0;
+                        const bool dwadziescia = zapisKomorki(zapisane, 20);
+                        if (dwadziescia && ramki20++ == 0) {
+                            kawalki = wstrzymane;
+                            wstrzymane.clear();
+                        }
+                        const bool slyszy = !dwadziescia || los == Los::Odrzucony
+                                            || (los == Los::Zgubiony && ramki20 > 1);
+                        if (!slyszy)
+                            return kawalki;
+                        for (const sim::KawalekOdpowiedzi& k : analizator.odpowiedz(zapisane, predkosc).kawalki)
+                            (dziesiec ? wstrzymane : kawalki).append({1 + k.opoznienieMs, k.bajty});
+                        return kawalki;
+                    });
+
+                    EXPECT_TRUE(link::ZapiszSlowoEEZEchem(10, bajty[0], bajty[1], bajty[2], bajty[3]));
+                    for (int i = 0; i < posrodku; ++i)
+                        EXPECT_TRUE(link::ZapiszSlowoEEZEchem(11 + i, quint8(i), 1, 2, 3));
+                    const bool zapisany = link::ZapiszSlowoEEZEchem(20, bajty[0], bajty[1], bajty[2], bajty[3]);
+                    EXPECT_EQ(zapisany, m->komorka(20) == bajty);
+                    EXPECT_EQ(m->komorka(10), bajty);
+                    // Echoes no owed answer could give need no read-back.
+                    for (const QByteArray& r : RamkiAnalizatora()) {
+                        if (r.size() > przesuniecie + 1 && quint8(r[przesuniecie]) == 17) {
+                            EXPECT_TRUE(quint8(r[przesuniecie + 1]) < 11 || quint8(r[przesuniecie + 1]) > 13)
+                                << "cell " << int(quint8(r[przesuniecie + 1])) << " read back";
+                        }
+                    }
+                    analizator.wyczyscHistorie();
+                    test::PodlaczSymulatorWCzasie(port, analizator, 1);
+                    komunikaty.komunikaty.clear();
+                }
+}
+
+// An owed answer that arrives while nothing waits settles its debt: a later
+// write of the same bytes is confirmed by its echo again, with no read-back.
+TEST_F(DopasowanieOdpowiedzi, DlugSplaconyGdyOdpowiedzPrzychodziPozaCzekaniem)
+{
+    for (const bool scisly : {false, true}) {
+        analizator.UstawTrybScisly(scisly, 4);
+        analizator.usunModul(5);
+        Modul* m = Modul_(5);
+        link::Polacz();
+        Zaznacz(5);
+        core::stan.gZajety = true;
+        QList<link::PortTestowy::Kawalek> wstrzymane;
+        int ramki10 = 0;
+        port.ustawResponderKawalkow([&](const QByteArray& zapisane, int predkosc) {
+            QList<link::PortTestowy::Kawalek> kawalki;
+            const bool pierwsza10 = zapisane.size() > 4 && quint8(zapisane[2]) == 19 && quint8(zapisane[3]) == 10
+                                    && ramki10++ == 0;
+            for (const sim::KawalekOdpowiedzi& k : analizator.odpowiedz(zapisane, predkosc).kawalki)
+                (pierwsza10 ? wstrzymane : kawalki).append({1 + k.opoznienieMs, k.bajty});
+            return kawalki;
+        });
+        ASSERT_TRUE(link::ZapiszSlowoEEZEchem(10, 7, 7, 7, 7)) << scisly;
+        ASSERT_FALSE(wstrzymane.isEmpty());
+        for (const auto& k : wstrzymane)
+            port.wstrzyknij(k.bajty, 0);
+        test::DoczekajSie([&] { return port.oczekujace() > 0; });
+        analizator.wyczyscHistorie();
+        EXPECT_TRUE(link::ZapiszSlowoEEZEchem(11, 1, 2, 3, 4)) << scisly;
+        EXPECT_TRUE(link::ZapiszSlowoEEZEchem(20, 7, 7, 7, 7)) << scisly;
+        EXPECT_EQ(m->komorka(20), (KomorkaEE{7, 7, 7, 7}));
+        EXPECT_EQ(RamkiAnalizatora().size(), 2) << scisly << ": only the two writes, nothing read back";
+        test::PodlaczSymulatorWCzasie(port, analizator, 1);
+    }
+    EXPECT_TRUE(komunikaty.komunikaty.isEmpty());
+}

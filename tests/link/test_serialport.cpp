@@ -140,7 +140,7 @@ TEST_F(PortSzeregowyNaPty, UrzadzenieKtoregoNieMa)
     EXPECT_FALSE(lacze.PortOtwarty());
     EXPECT_TRUE(link::stan.gOffLine);
     ASSERT_EQ(komunikaty.komunikaty.size(), 1);
-    EXPECT_EQ(komunikaty.komunikaty[0].tytul, core::Tekst(QStringLiteral("TxtMsg_129")) + core::stan.gPortCOM);
+    EXPECT_EQ(komunikaty.komunikaty[0].tytul, core::stan.gPortCOM);
 }
 
 TEST(PowodBleduPortuSzeregowego, RodzajeBledowQt)

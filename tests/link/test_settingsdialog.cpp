@@ -73,6 +73,13 @@ TEST(ListaPortowUstawien, NazwyUrzadzenINaturalnyPorzadek)
         {"3", "COM3"}, {"ttyUSB0", "ttyUSB0"}, {"/dev/pts/4", "/dev/pts/4"}, {"0", "0"}, {"", ""}};
     for (const auto& [port, tekst] : teksty)
         EXPECT_EQ(link::TekstPortu(QString::fromLatin1(port)), QString::fromLatin1(tekst)) << port;
+
+    // A box about the port: "Port COM3" for a number, a device path alone.
+    const std::pair<const char*, const char*> tytuly[] = {
+        {"3", "Port COM3"}, {"/dev/ttyUSB0", "/dev/ttyUSB0"}, {"ttyUSB0", "ttyUSB0"}, {" /dev/pts/4 ", "/dev/pts/4"}};
+    for (const auto& [port, tytul] : tytuly)
+        EXPECT_EQ(link::TytulPortu(QString::fromLatin1(port), QStringLiteral("Port COM")), QString::fromLatin1(tytul))
+            << port;
 }
 
 TEST_F(DialogUstawien, ZaladowanieZamykaPortIWybieraZapisanyPort)

@@ -192,7 +192,8 @@ TEST_F(Transport, PortKtoregoNieDaSieOtworzyc)
     EXPECT_TRUE(stan.gRamkaTX.isEmpty());
     ASSERT_EQ(komunikaty.komunikaty.size(), 1);
     EXPECT_EQ(komunikaty.komunikaty[0].tekst, core::Tekst(QStringLiteral("TxtMsg_128")));
-    EXPECT_EQ(komunikaty.komunikaty[0].tytul, core::Tekst(QStringLiteral("TxtMsg_129")) + QStringLiteral("/dev/ttyTEST0"));
+    // A device path names the port by itself, without "Port COM" before it.
+    EXPECT_EQ(komunikaty.komunikaty[0].tytul, QStringLiteral("/dev/ttyTEST0"));
     EXPECT_EQ(komunikaty.komunikaty[0].ikona, core::Ikona::Krytyczna);
     EXPECT_FALSE(komunikaty.komunikaty[0].tekst.isEmpty());
 
