@@ -1,0 +1,470 @@
+#pragma once
+// A late answer standing for a later lost write: the table every loop of
+// whole-cell writes (order 19) that trusts echoes runs against.
+//
+// The loop runs once without a fault; its writes give the pairs (write A,
+// a later write B of the same four bytes to another cell whose old bytes
+// differ): the first, middle and last pair of each group of cells. Then, on
+// a fresh board for every pair and variant, A's first answer is held back
+// (its resend is answered as usual) and comes when B's frame or B's next
+// frame goes out, or some reply limits after A; meanwhile B is not heard or
+// refused by the module. A loop that reports success must leave the board
+// as the fault-free run did; one that fails must name every cell whose
+// write went out and whose bytes differ. Both with the analyzer echoing the
+// open reply bytes and filling them at random, through the CPU and alone on
+// the line.
+
+#include "fixtures.h"
+#include "symulator_w_czasie.h"
+
+#include "link/state.h"
+#include "link/testport.h"
+#include "link/transport.h"
+#include "tools/analyzer.h"
+
+#include <QList>
+#include <QMap>
+#include <QRegularExpression>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+#include <algorithm>
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace vx::test {
+
+// A whole-cell write as it went out.
+struct ZapisKomorki {
+    int komorka = -1;
+    sim::KomorkaEE bajty{};
+    bool operator==(const ZapisKomorki&) const = default;
+};
+
+// The write a frame carries: through the CPU [10, addr, 19, lo, hi, b0..b3],
+// alone on the line [19, lo, hi, b0..b3].
+inline std::optional<ZapisKomorki> ZapisWRamce(const QByteArray& r)
+{
+    qsizetype p = -1;
+    if (r.size() == 9 && quint8(r.at(0)) == 10)
+        p = 2;
+    else if (r.size() == 7)
+        p = 0;
+    if (p < 0 || quint8(r.at(p)) != 19)
+        return std::nullopt;
+    ZapisKomorki z;
+    z.komorka = quint8(r.at(p + 1)) | (quint8(r.at(p + 2)) << 8);
+    for (int i = 0; i < 4; ++i)
+        z.bajty[std::size_t(i)] = quint8(r.at(p + 3 + i));
+    return z;
+}
+
+// The whole-cell writes the analyzer took, in order.
+inline QList<ZapisKomorki> ZapisyKomorek(const sim::Analizator& analizator)
+{
+    QList<ZapisKomorki> z;
+    for (const sim::OdebranaRamka& r : analizator.odebraneRamki())
+        if (const auto zapis = ZapisWRamce(r.bajty))
+            z.append(*zapis);
+    return z;
+}
+
+// Write A and the later write B of the same bytes to another cell; each the
+// how-manieth write of its cell and bytes (0: the first).
+struct ParaZapisow {
+    ZapisKomorki a, b;
+    int wystapienieA = 0;
+    int wystapienieB = 0;
+    qsizetype indeksA = 0, indeksB = 0; // in the fault-free run's writes
+};
+
+// For every write B whose cell held other bytes before the loop and is not
+// written again after it, the first earlier write A of the same bytes to
+// another cell. Grouped by `grupa` of B's cell (all in one group without
+// it), the first, middle and last pair of each group.
+inline QList<ParaZapisow> WybranePary(const QList<ZapisKomorki>& zapisy, const QByteArray& obrazPrzed,
+                                      const std::function<int(int)>& grupa = {})
+{
+    const auto wystapienie = [&](qsizetype k) {
+        int n = 0;
+        for (qsizetype i = 0; i < k; ++i)
+            n += zapisy[i] == zapisy[k] ? 1 : 0;
+        return n;
+    };
+    QList<int> kolejnoscGrup;
+    QMap<int, QList<ParaZapisow>> grupy;
+    for (qsizetype j = 0; j < zapisy.size(); ++j) {
+        const ZapisKomorki& b = zapisy[j];
+        if (b.komorka < 0 || b.komorka >= sim::kLiczbaKomorekEE)
+            continue;
+        bool bylaInna = false;
+        for (int i = 0; i < 4; ++i)
+            bylaInna = bylaInna || quint8(obrazPrzed.at(4 * b.komorka + i)) != b.bajty[std::size_t(i)];
+        bool pozniej = false;
+        for (qsizetype k = j + 1; k < zapisy.size(); ++k)
+            pozniej = pozniej || zapisy[k].komorka == b.komorka;
+        if (!bylaInna || pozniej)
+            continue;
+        for (qsizetype i = 0; i < j; ++i) {
+            if (zapisy[i].bajty != b.bajty || zapisy[i].komorka == b.komorka)
+                continue;
+            const int g = grupa ? grupa(b.komorka) : 0;
+            if (!grupy.contains(g))
+                kolejnoscGrup.append(g);
+            grupy[g].append(ParaZapisow{zapisy[i], b, wystapienie(i), wystapienie(j), i, j});
+            break;
+        }
+    }
+    QList<ParaZapisow> wybrane;
+    for (const int g : kolejnoscGrup) {
+        const QList<ParaZapisow>& p = grupy[g];
+        QList<qsizetype> indeksy{0, p.size() / 2, p.size() - 1};
+        indeksy.erase(std::unique(indeksy.begin(), indeksy.end()), indeksy.end());
+        for (const qsizetype k : indeksy)
+            wybrane.append(p[k]);
+    }
+    return wybrane;
+}
+
+// When A's held-back answer comes.
+enum class Uwolnienie {
+    ZRamkaB,        // as B's frame goes out: inside B's wait
+    ZNastepnaRamkaB, // as B's next frame (its resend) goes out
+    PoCzasie,       // some reply limits after A's frame
+};
+
+// What the module does with one of B's frames.
+enum class LosRamki { Odpowiada, Gubi, Odmawia };
+
+struct WariantSpoznienia {
+    const char* nazwa;
+    Uwolnienie kiedy;
+    LosRamki pierwsza;  // B's frame
+    LosRamki nastepna;  // B's next frame (the resend, or the loop's next try)
+    int limity = 0;     // PoCzasie: reply limits of the line after A's frame,
+    int tikiPonad = 0;  // and ticks beyond them
+};
+
+// The variants: the late answer inside B's wait or its resend's, B lost or
+// refused; and late by reply limits (the 0.3..3 s, scaled): just past
+// the owed answer's last wait (first pass, second answer, the next frame's
+// grace: three limits), and many limits later.
+inline std::vector<WariantSpoznienia> WariantySpoznienia()
+{
+    using L = LosRamki;
+    using U = Uwolnienie;
+    return {
+        {"late answer with B's frame, B lost twice", U::ZRamkaB, L::Gubi, L::Gubi},
+        {"late answer with B's frame, B refused", U::ZRamkaB, L::Odmawia, L::Odpowiada},
+        {"late answer with B's resend, B lost twice", U::ZNastepnaRamkaB, L::Gubi, L::Gubi},
+        {"late answer with B's resend, B lost, then refused", U::ZNastepnaRamkaB, L::Gubi, L::Odmawia},
+        {"late by 3 limits, B lost twice", U::PoCzasie, L::Gubi, L::Gubi, 3, 2},
+        {"late by 3 limits, B refused", U::PoCzasie, L::Odmawia, L::Odpowiada, 3, 2},
+        {"late by 20 limits, B lost twice", U::PoCzasie, L::Gubi, L::Gubi, 20, 0},
+        {"late by 20 limits, B refused", U::PoCzasie, L::Odmawia, L::Odpowiada, 20, 0},
+    };
+}
+
+// The analyzer behind the test port, with A's first answer held back and
+// B's frames lost or refused as the variant says.
+class SpoznionaOdpowiedz {
+public:
+    SpoznionaOdpowiedz(sim::Analizator& analizator, const ParaZapisow& para, const WariantSpoznienia& wariant,
+                       int msSpoznienia, int poMs)
+        : m_analizator(analizator), m_para(para), m_wariant(wariant), m_msSpoznienia(msSpoznienia), m_poMs(poMs)
+    {
+    }
+
+    QList<link::PortTestowy::Kawalek> operator()(const QByteArray& ramka, int predkosc)
+    {
+        const std::optional<ZapisKomorki> zapis = ZapisWRamce(ramka);
+        if (zapis)
+            wyslane.insert(zapis->komorka);
+        const bool powtorzona = ramka == m_poprzednia;
+        m_poprzednia = ramka;
+        switch (m_etap) {
+        case Etap::CzekaNaA:
+            if (zapis && *zapis == m_para.a && m_ileA++ == m_para.wystapienieA) {
+                m_etap = Etap::PonowienieA;
+                QList<link::PortTestowy::Kawalek> odpowiedz = Wykonaj(ramka, predkosc, 0);
+                if (m_wariant.kiedy == Uwolnienie::PoCzasie) {
+                    for (auto& k : odpowiedz)
+                        k.poMs += m_msSpoznienia;
+                    wstrzymana = true;
+                    uwolniona = true;
+                    return odpowiedz;
+                }
+                m_wstrzymana = odpowiedz;
+                wstrzymana = true;
+                return {};
+            }
+            return Wykonaj(ramka, predkosc, 0);
+        case Etap::PonowienieA:
+            m_etap = Etap::CzekaNaB;
+            if (powtorzona)
+                return Wykonaj(ramka, predkosc, 0);
+            [[fallthrough]];
+        case Etap::CzekaNaB:
+            if (zapis && *zapis == m_para.b && m_ileB++ == m_para.wystapienieB) {
+                m_etap = Etap::NastepnaB;
+                ramkaB = true;
+                return Los(m_wariant.pierwsza, ramka, predkosc, m_wariant.kiedy == Uwolnienie::ZRamkaB);
+            }
+            return Wykonaj(ramka, predkosc, 0);
+        case Etap::NastepnaB:
+            m_etap = Etap::Dalej;
+            if (powtorzona)
+                return Los(m_wariant.nastepna, ramka, predkosc, m_wariant.kiedy == Uwolnienie::ZNastepnaRamkaB);
+            return Wykonaj(ramka, predkosc, 0);
+        case Etap::Dalej:
+            break;
+        }
+        return Wykonaj(ramka, predkosc, 0);
+    }
+
+    bool wstrzymana = false; // A's first answer was held back (or sent late)
+    bool uwolniona = false;  // and has been sent
+    bool ramkaB = false;     // B's frame went out after it
+    QSet<int> wyslane;       // cells whose write went out
+
+private:
+    enum class Etap { CzekaNaA, PonowienieA, CzekaNaB, NastepnaB, Dalej };
+
+    // The analyzer's answer in its pieces, the first `poMs + poczatek` after the write.
+    QList<link::PortTestowy::Kawalek> Wykonaj(const QByteArray& ramka, int predkosc, int poczatek)
+    {
+        QList<link::PortTestowy::Kawalek> kawalki;
+        int czas = m_poMs + poczatek;
+        for (const sim::KawalekOdpowiedzi& k : m_analizator.odpowiedz(ramka, predkosc).kawalki) {
+            czas += k.opoznienieMs;
+            kawalki.append({czas, k.bajty});
+        }
+        return kawalki;
+    }
+
+    QList<link::PortTestowy::Kawalek> Los(LosRamki los, const QByteArray& ramka, int predkosc, bool uwolnij)
+    {
+        QList<link::PortTestowy::Kawalek> kawalki;
+        // Held back so far: it lands first, B's own answer a millisecond later.
+        if (uwolnij && !m_wstrzymana.isEmpty()) {
+            const int pierwszy = m_wstrzymana.first().poMs;
+            for (const auto& k : m_wstrzymana)
+                kawalki.append({k.poMs - pierwszy, k.bajty});
+            m_wstrzymana.clear();
+            uwolniona = true;
+        }
+        const int poczatek = kawalki.isEmpty() ? 0 : 1;
+        switch (los) {
+        case LosRamki::Gubi:
+            // Never heard: nothing done, nothing sent.
+            break;
+        case LosRamki::Odpowiada:
+            kawalki += Wykonaj(ramka, predkosc, poczatek);
+            break;
+        case LosRamki::Odmawia: {
+            const int adres = ramka.size() == 9 ? quint8(ramka.at(1)) : 16;
+            sim::Modul* modul = m_analizator.modul(adres);
+            if (modul) {
+                sim::Usterka u;
+                u.rodzaj = sim::RodzajUsterki::ZapisNieprzyjety;
+                u.komorka = m_para.b.komorka;
+                u.rozkaz = 19;
+                u.ileRozkazow = 1;
+                modul->usterki.insert(modul->usterki.begin(), u);
+            }
+            kawalki += Wykonaj(ramka, predkosc, poczatek);
+            if (modul)
+                modul->usterki.erase(modul->usterki.begin());
+            break;
+        }
+        }
+        return kawalki;
+    }
+
+    sim::Analizator& m_analizator;
+    ParaZapisow m_para;
+    WariantSpoznienia m_wariant;
+    int m_msSpoznienia;
+    int m_poMs;
+    Etap m_etap = Etap::CzekaNaA;
+    int m_ileA = 0;
+    int m_ileB = 0;
+    QByteArray m_poprzednia;
+    QList<link::PortTestowy::Kawalek> m_wstrzymana;
+};
+
+// Cell numbers a text names, one by one or as runs "a-b".
+inline QSet<int> KomorkiWTekscie(const QString& tekst)
+{
+    QSet<int> komorki;
+    static const QRegularExpression liczby(QStringLiteral("(\\d+)(?:\\s*-\\s*(\\d+))?"));
+    for (auto it = liczby.globalMatch(tekst); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        const int od = m.captured(1).toInt();
+        const int do_ = m.captured(2).isEmpty() ? od : m.captured(2).toInt();
+        for (int c = od; c <= do_ && c - od < sim::kLiczbaKomorekEE; ++c)
+            komorki.insert(c);
+    }
+    return komorki;
+}
+
+// How a loop ended: success as it reports it, what it told, and the cells
+// its result names as failed or unproven.
+struct WynikPetli {
+    bool sukces = false;
+    QString tekst;
+    QList<int> nazwane;
+};
+
+// One loop of writes under the table.
+struct PetlaZapisow {
+    QString nazwa;
+    // A fresh board (alone on the line when `bezposrednio`), selected.
+    std::function<sim::Modul*(bool bezposrednio)> przygotuj;
+    std::function<WynikPetli()> uruchom;
+    // Pairs are chosen per group of B's cell (the loops of a flow).
+    std::function<int(int komorka)> grupa;
+};
+
+struct UstawieniaTabeli {
+    link::PortTestowy* port = nullptr;
+    sim::Analizator* analizator = nullptr;
+    int tikMs = 2; // the transport's reply tick
+    int poMs = 0;  // the analyzer's answer after a frame
+};
+
+struct WynikTabeli {
+    int przebiegi = 0;
+    int wewnatrzB = 0; // runs whose held-back answer came with one of B's frames
+    QStringList zle;   // what went wrong, one line per run
+};
+
+namespace detail {
+
+inline void PodlaczNormalnie(const UstawieniaTabeli& u)
+{
+    sim::Analizator* a = u.analizator;
+    const int poMs = u.poMs;
+    u.port->ustawResponderKawalkow([a, poMs](const QByteArray& zapisane, int predkosc) {
+        QList<link::PortTestowy::Kawalek> kawalki;
+        int czas = poMs;
+        for (const sim::KawalekOdpowiedzi& k : a->odpowiedz(zapisane, predkosc).kawalki) {
+            czas += k.opoznienieMs;
+            kawalki.append({czas, k.bajty});
+        }
+        return kawalki;
+    });
+}
+
+// A new line for each run: what the last one left on its way is dropped,
+// and nothing is known of the analyzer's echo.
+inline void NowaLinia(const UstawieniaTabeli& u, bool scisly, quint32 ziarno)
+{
+    link::BiezaceLacze().ZamknijPort();
+    link::ZapomnijEcho();
+    link::stan.gOffLine = false;
+    u.analizator->UstawTrybScisly(scisly, ziarno);
+    u.analizator->wyczyscHistorie();
+}
+
+inline QList<int> RozneKomorki(const QByteArray& a, const QByteArray& b)
+{
+    QList<int> rozne;
+    for (int c = 0; c < sim::kLiczbaKomorekEE; ++c)
+        if (a.mid(4 * c, 4) != b.mid(4 * c, 4))
+            rozne.append(c);
+    return rozne;
+}
+
+inline QString Komorki(const QList<int>& komorki)
+{
+    QStringList t;
+    for (const int c : komorki)
+        t.append(QString::number(c));
+    return t.join(QStringLiteral(", "));
+}
+
+} // namespace detail
+
+// Runs the table over one loop; the limits follow the transport's rules at
+// the current link speed.
+inline WynikTabeli SprawdzPetle(const UstawieniaTabeli& u, const PetlaZapisow& petla)
+{
+    WynikTabeli wynik;
+    quint32 ziarno = 11;
+    for (const bool scisly : {false, true})
+        for (const bool bezposrednio : {false, true}) {
+            const QString tryb = QStringLiteral("%1, %2, %3")
+                                     .arg(petla.nazwa, scisly ? QStringLiteral("strict") : QStringLiteral("echoing"),
+                                          bezposrednio ? QStringLiteral("direct") : QStringLiteral("through the CPU"));
+            // Fault-free: the writes and the board they leave.
+            detail::PodlaczNormalnie(u);
+            detail::NowaLinia(u, scisly, ziarno);
+            sim::Modul* modul = petla.przygotuj(bezposrednio);
+            const QByteArray przed = modul->obraz();
+            const WynikPetli bezUsterek = petla.uruchom();
+            const QByteArray wzor = modul->obraz();
+            const QList<ZapisKomorki> zapisy = ZapisyKomorek(*u.analizator);
+            if (!bezUsterek.sukces) {
+                wynik.zle << tryb + QStringLiteral(": fails without a fault: ") + bezUsterek.tekst;
+                continue;
+            }
+            const QList<ParaZapisow> pary = WybranePary(zapisy, przed, petla.grupa);
+            if (pary.isEmpty()) {
+                wynik.zle << tryb + QStringLiteral(": no two writes of the same bytes");
+                continue;
+            }
+            const int msLimitu = link::LimitTikow(!bezposrednio, core::stan.gPredkosc) * u.tikMs;
+            for (const ParaZapisow& para : pary)
+                for (const WariantSpoznienia& w : WariantySpoznienia()) {
+                    detail::NowaLinia(u, scisly, ziarno);
+                    modul = petla.przygotuj(bezposrednio);
+                    SpoznionaOdpowiedz odpowiedz(*u.analizator, para, w, w.limity * msLimitu + w.tikiPonad * u.tikMs,
+                                                 u.poMs);
+                    u.port->ustawResponderKawalkow(
+                        [&odpowiedz](const QByteArray& ramka, int predkosc) { return odpowiedz(ramka, predkosc); });
+                    const WynikPetli w2 = petla.uruchom();
+                    link::BiezaceLacze().ZamknijPort();
+                    detail::PodlaczNormalnie(u);
+                    ++wynik.przebiegi;
+                    if (odpowiedz.ramkaB && odpowiedz.uwolniona && w.kiedy != Uwolnienie::PoCzasie)
+                        ++wynik.wewnatrzB;
+
+                    QStringList bledy;
+                    const QList<int> rozne = detail::RozneKomorki(modul->obraz(), wzor);
+                    if (!odpowiedz.wstrzymana)
+                        bledy << QStringLiteral("write A never went out");
+                    if (w2.sukces && !rozne.isEmpty())
+                        bledy << QStringLiteral("success reported, cells differ: ") + detail::Komorki(rozne);
+                    if (!w2.sukces) {
+                        const QSet<int> wTekscie = KomorkiWTekscie(w2.tekst);
+                        QList<int> nienazwane;
+                        for (const int c : rozne)
+                            if (odpowiedz.wyslane.contains(c) && !w2.nazwane.contains(c) && !wTekscie.contains(c))
+                                nienazwane.append(c);
+                        if (!nienazwane.isEmpty())
+                            bledy << QStringLiteral("cells differ and are not named: ") + detail::Komorki(nienazwane);
+                        bool nazwana = !w2.nazwane.isEmpty();
+                        for (const ZapisKomorki& z : zapisy)
+                            nazwana = nazwana || wTekscie.contains(z.komorka);
+                        if (!nazwana)
+                            bledy << QStringLiteral("the failure names no cell: ") + w2.tekst;
+                    }
+                    if (!bledy.isEmpty())
+                        wynik.zle << QStringLiteral("%1, A %2 (write %3), B %4 (write %5), %6: %7")
+                                         .arg(tryb)
+                                         .arg(para.a.komorka)
+                                         .arg(para.indeksA)
+                                         .arg(para.b.komorka)
+                                         .arg(para.indeksB)
+                                         .arg(QLatin1String(w.nazwa), bledy.join(QStringLiteral("; ")));
+                }
+            ++ziarno;
+        }
+    detail::PodlaczNormalnie(u);
+    return wynik;
+}
+
+} // namespace vx::test

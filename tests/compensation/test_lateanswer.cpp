@@ -1,0 +1,145 @@
+// The drift and pressure tables against a late answer that could stand for
+// a later lost write: the drift tables as the older window saves them (on
+// after a failed cell) and as the newer one does (stopping there), and the
+// newer board's pressure table. Their cells hold equal bytes by nature (the
+// default drift signals and temperatures, readings of one value). Each as
+// its dialog runs it, and with the busy flag up, where a silent frame is
+// sent again. No save may report success with the board differing from
+// what the fault-free run left, and a failure names the cells that differ.
+
+#include "../common/spozniona_odpowiedz.h"
+#include "../link/analizator_fixture.h"
+
+#include "compensation/drift.h"
+#include "compensation/pressurevx.h"
+#include "core/state.h"
+#include "core/utils.h"
+#include "tools/irprofile.h"
+
+#include <gtest/gtest.h>
+
+using namespace vx;
+using namespace vx::compensation;
+
+namespace {
+
+constexpr int kTikMs = 2; // limits: 6 ms through the CPU, 10 ms direct
+
+enum class Tabela { DryftStarszy, DryftNowszy, Cisnienie };
+
+struct Petla {
+    Tabela tabela;
+    bool zajety; // the busy flag during the save: a silent frame is sent again
+};
+
+QString NazwaPetli(const Petla& p)
+{
+    const QString t = p.tabela == Tabela::DryftStarszy  ? QStringLiteral("older window drift tables")
+                      : p.tabela == Tabela::DryftNowszy ? QStringLiteral("newer window drift tables")
+                                                        : QStringLiteral("pressure table");
+    return t + (p.zajety ? QStringLiteral(", busy") : QString());
+}
+
+std::string Nazwa(const ::testing::TestParamInfo<Petla>& info)
+{
+    std::string n = NazwaPetli(info.param).toStdString();
+    for (char& c : n)
+        if (c == ' ' || c == ',')
+            c = '_';
+    return n;
+}
+
+// Both drift tables with the signals of one table alike and the unused
+// points' temperatures of both tables alike.
+ObszarDryftu ObszarDryftuTestowy()
+{
+    PolaDryftu pola = DomyslnePolaDryftu();
+    pola[0].uzyj = {true, true, false, true, false};
+    pola[1].uzyj = {true, false, true, false, false};
+    return SprawdzPolaDryftu(pola).obszar.value_or(ObszarDryftu{});
+}
+
+// The pressure table with readings of two values only.
+std::vector<ZapisKomorkiCisnienia> PlanCisnienia()
+{
+    PolaTabeliCisnienia p;
+    for (int i = 0; i < 5; ++i) {
+        p.txtPress[std::size_t(i)] = core::TekstLiczbyRegionalny(900 + 100 * i, 1);
+        p.txtRef[std::size_t(i)] = QString::number(10 * i);
+        p.Check2[std::size_t(i)] = true;
+        p.cbRefGasOnOff[std::size_t(i)] = i != 4;
+        for (int j = 0; j < 5; ++j)
+            p.txtSignal1[std::size_t(5 * i + j)] = (i + j) % 2 ? QStringLiteral("250") : QStringLiteral("400");
+    }
+    return PlanZapisuTabeli(p, SortujTabeleCisnienia(p), 0);
+}
+
+class SpoznionaOdpowiedzTabel : public test::TestAnalizatora, public ::testing::WithParamInterface<Petla> {
+protected:
+    void SetUp() override
+    {
+        test::TestAnalizatora::SetUp();
+        UzyjTikow(kTikMs, 1);
+    }
+
+    sim::Modul* Przygotuj(bool bezposrednio)
+    {
+        analizator.usunModul(3);
+        analizator.usunSamotnyModul();
+        komunikaty.komunikaty.clear();
+        sim::Modul m = GetParam().tabela == Tabela::DryftStarszy ? sim::StarszyModulIR() : sim::NowszyModulIR();
+        // The table cells hold other bytes than any save writes.
+        for (int c = 160; c < 440; ++c)
+            m.ustawKomorke(c, sim::KomorkaEE{quint8(c), quint8(c >> 8), 0x5A, 0xA5});
+        const int adres = bezposrednio ? 16 : 3;
+        sim::Modul* plyta = bezposrednio ? analizator.ustawSamotnyModul(m) : analizator.wstawModul(3, m);
+        link::stan.gModuly[std::size_t(adres)] = {m.typ, m.gaz};
+        Zaznacz(adres);
+        return plyta;
+    }
+
+    test::WynikPetli Uruchom()
+    {
+        const Petla p = GetParam();
+        core::stan.gZajety = p.zajety;
+        test::WynikPetli w;
+        if (p.tabela == Tabela::Cisnienie) {
+            const std::vector<ZapisKomorkiCisnienia> plan = PlanCisnienia();
+            const WynikZapisuTabeli z = ZapiszTabeleCisnienia(plan);
+            w = {z.zweryfikowany(), TekstNieudanegoZapisuTabeli(z, plan), z.odczyt.watpliwe()};
+            if (z.blad)
+                w.nazwane.append(plan[std::size_t(*z.blad)].komorka);
+        } else {
+            const WynikZapisuDryftu z = ZapiszDryft(ObszarDryftuTestowy(), p.tabela == Tabela::DryftNowszy, true);
+            w = {z.zweryfikowany(), TekstNieudanegoZapisuDryftu(z), z.nieudane + z.niezapisane + z.rozne + z.bezOdczytu};
+        }
+        core::stan.gZajety = false;
+        return w;
+    }
+};
+
+} // namespace
+
+TEST_P(SpoznionaOdpowiedzTabel, BezFalszywegoSukcesu)
+{
+    test::PetlaZapisow petla;
+    petla.nazwa = NazwaPetli(GetParam());
+    petla.przygotuj = [this](bool bezposrednio) { return Przygotuj(bezposrednio); };
+    petla.uruchom = [this] { return Uruchom(); };
+    const test::WynikTabeli w = test::SprawdzPetle({&port, &analizator, kTikMs, 0}, petla);
+    EXPECT_EQ(w.przebiegi, 3 * 4 * int(test::WariantySpoznienia().size()));
+    // Without the busy flag a silent write is not sent again: the newer drift
+    // window and the pressure table stop at A, so B never goes out.
+    const Petla p = GetParam();
+    if (p.zajety || p.tabela == Tabela::DryftStarszy) {
+        EXPECT_GT(w.wewnatrzB, 0);
+    }
+    EXPECT_TRUE(w.zle.isEmpty()) << w.zle.size() << " of " << w.przebiegi << " runs went wrong:\n"
+                                 << w.zle.join(QLatin1Char('\n')).toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(TabeleKompensacji, SpoznionaOdpowiedzTabel,
+                         ::testing::Values(Petla{Tabela::DryftStarszy, false}, Petla{Tabela::DryftStarszy, true},
+                                           Petla{Tabela::DryftNowszy, false}, Petla{Tabela::DryftNowszy, true},
+                                           Petla{Tabela::Cisnienie, false}, Petla{Tabela::Cisnienie, true}),
+                         Nazwa);
