@@ -68,12 +68,49 @@ int RaportZapisu(const char* co, const char* opis, int bajty, int baud, const Se
 
 } // namespace vx::bench
 
+namespace {
+
+// The sections' names, one a line, in alphabetical order.
+void WypiszSekcje(std::FILE* dokad)
+{
+    std::vector<std::string> nazwy;
+    for (const auto& s : vx::bench::Sekcje())
+        nazwy.push_back(s.nazwa);
+    std::sort(nazwy.begin(), nazwy.end());
+    std::fprintf(dokad, "usage: vexlor_bench [section...]   (every section when none is named)\nsections:\n");
+    for (const auto& n : nazwy)
+        std::fprintf(dokad, "  %s\n", n.c_str());
+}
+
+} // namespace
+
 int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
+    std::set<std::string> znane;
+    for (const auto& s : vx::bench::Sekcje())
+        znane.insert(s.nazwa);
     std::set<std::string> wybrane;
-    for (int i = 1; i < argc; ++i)
-        wybrane.insert(argv[i]);
+    std::vector<std::string> nieznane;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--help" || arg == "-h") {
+            WypiszSekcje(stdout);
+            return 0;
+        }
+        if (znane.count(arg))
+            wybrane.insert(arg);
+        else
+            nieznane.push_back(arg);
+    }
+    // Checked before anything runs: a mistyped name must not start the long
+    // sections around it.
+    if (!nieznane.empty()) {
+        for (const auto& n : nieznane)
+            std::fprintf(stderr, "vexlor_bench: unknown section \"%s\"\n", n.c_str());
+        WypiszSekcje(stderr);
+        return 2;
+    }
     int wynik = 0;
     for (const auto& s : vx::bench::Sekcje()) {
         if (!wybrane.empty() && !wybrane.count(s.nazwa))

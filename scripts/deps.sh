@@ -8,6 +8,8 @@ PACKAGES=(
   qt6-base-dev libqt6opengl6-dev qt6-serialport-dev qt6-charts-dev libqt6sql6-sqlite libsqlite3-dev libgl-dev
   libgtest-dev
   fonts-dejavu-core fonts-dseg
+  # Qt's own texts (standard buttons, file dialogs) in the chosen language
+  qt6-translations-l10n
   xvfb xauth
 )
 

@@ -3,9 +3,15 @@
 #include "core/messages.h"
 #include "core/state.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QLibraryInfo>
+#include <QPointer>
 #include <QRegularExpression>
+#include <QTranslator>
+
+#include <utility>
 
 namespace vx::core {
 
@@ -64,6 +70,19 @@ WynikJezyka WczytajPlikJezyka(const QString& sciezka, SlownikJezyka& slownik)
     if (linie.size() > kMaksLiniiJezyka)
         return WynikJezyka::ZaDuzoLinii;
 
+    // A file without a single entry would leave every caption blank: it is
+    // refused like a file that cannot be read.
+    bool maWpis = false;
+    for (const QString& surowa : std::as_const(linie)) {
+        const QString linia = BezBlankow(surowa);
+        if (linia.isEmpty() || linia.startsWith(QLatin1Char('\'')))
+            continue;
+        maWpis = linia.section(QStringLiteral("||"), 0, 0) != QLatin1String("End");
+        break;
+    }
+    if (!maWpis)
+        return WynikJezyka::BrakWpisow;
+
     slownik.wyczysc();
     for (const QString& surowa : std::as_const(linie)) {
         const QString linia = BezBlankow(surowa);
@@ -99,14 +118,79 @@ QString PlikJezyka(const QString& katalog, const QString& kod)
     return dir.filePath(nazwa);
 }
 
+namespace {
+const char* const kBladJezyka = "Loading the language texts from the file unsuccessful!";
+const char* const kTytulJezyka = "National texts";
+} // namespace
+
 bool WczytajJezyk(const QString& kod)
 {
     const WynikJezyka wynik = WczytajPlikJezyka(PlikJezyka(KatalogProgramu(), kod), stan.gTeksty);
     if (wynik == WynikJezyka::OK)
         return true;
-    MsgBox(QStringLiteral("Loading the language texts from the file unsuccessful!"), Przyciski::OK,
-           Ikona::Wykrzyknik, QStringLiteral("National texts"));
+    MsgBox(QString::fromLatin1(kBladJezyka), Przyciski::OK, Ikona::Wykrzyknik, QString::fromLatin1(kTytulJezyka));
     return false;
+}
+
+bool PrzelaczJezyk(const QString& kod, const QString& zapasowy)
+{
+    const QString sciezka = PlikJezyka(KatalogProgramu(), kod);
+    if (WczytajPlikJezyka(sciezka, stan.gTeksty) == WynikJezyka::OK) {
+        stan.gKodJezyka = kod;
+        UstawTlumaczeniaQt(kod);
+        return true;
+    }
+    QString tekst = QString::fromLatin1(kBladJezyka) + QStringLiteral("\n\n") + QDir::toNativeSeparators(sciezka);
+    // A bad line leaves part of the file in the dictionary: the language the
+    // program goes on in is loaded whole again.
+    const QString zapas = PlikJezyka(KatalogProgramu(), zapasowy);
+    if (zapas != sciezka && WczytajPlikJezyka(zapas, stan.gTeksty) == WynikJezyka::OK) {
+        stan.gKodJezyka = zapasowy;
+        UstawTlumaczeniaQt(zapasowy);
+        tekst += QStringLiteral("\n\n") + Tekst(QStringLiteral("TxtLang_001")).arg(Tekst(zapasowy).isEmpty() ? zapasowy : Tekst(zapasowy));
+    } else if (zapas != sciezka) {
+        tekst += QLatin1Char('\n') + QDir::toNativeSeparators(zapas);
+    }
+    MsgBox(tekst, Przyciski::OK, Ikona::Wykrzyknik, QString::fromLatin1(kTytulJezyka));
+    return false;
+}
+
+QString JezykQt(const QString& kod)
+{
+    // The program's codes follow countries where a few differ from the
+    // language names Qt's catalogues use.
+    static const std::pair<const char*, const char*> inne[] = {
+        {"gb", ""}, {"en", ""}, {"us", ""}, {"cz", "cs"}, {"dk", "da"}, {"se", "sv"},
+        {"ua", "uk"}, {"gr", "el"}, {"jp", "ja"}, {"si", "sl"}, {"ee", "et"},
+    };
+    const QString maly = kod.toLower();
+    for (const auto& [nasz, qt] : inne)
+        if (maly == QLatin1String(nasz))
+            return QString::fromLatin1(qt);
+    return maly;
+}
+
+bool UstawTlumaczeniaQt(const QString& kod)
+{
+    static QPointer<QTranslator> zainstalowany;
+    QCoreApplication* aplikacja = QCoreApplication::instance();
+    if (!aplikacja)
+        return false;
+    if (zainstalowany) {
+        QCoreApplication::removeTranslator(zainstalowany);
+        delete zainstalowany;
+    }
+    const QString jezyk = JezykQt(BezpiecznyKodJezyka(kod));
+    if (jezyk.isEmpty())
+        return false;
+    auto* tlumacz = new QTranslator(aplikacja);
+    if (!tlumacz->load(QStringLiteral("qtbase_") + jezyk, QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete tlumacz;
+        return false;
+    }
+    QCoreApplication::installTranslator(tlumacz);
+    zainstalowany = tlumacz;
+    return true;
 }
 
 ListaJezykow WypelnijListeJezykow(const QString& katalog, const SlownikJezyka& slownik,

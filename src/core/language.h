@@ -30,11 +30,11 @@ private:
 // Most lines a language file may have.
 constexpr int kMaksLiniiJezyka = 10001;
 
-enum class WynikJezyka { OK, BladPliku, ZaDuzoLinii, BrakSeparatora, PowtorzonyKlucz };
+enum class WynikJezyka { OK, BladPliku, ZaDuzoLinii, BrakSeparatora, PowtorzonyKlucz, BrakWpisow };
 
-// Loads a language file into the dictionary. When the file cannot be read or
-// is too long the dictionary is untouched; on a bad line it keeps the entries
-// before that line.
+// Loads a language file into the dictionary. When the file cannot be read, is
+// too long or holds no entry (empty, only comments) the dictionary is
+// untouched; on a bad line it keeps the entries before that line.
 WynikJezyka WczytajPlikJezyka(const QString& sciezka, SlownikJezyka& slownik);
 
 // A language code as a safe file-name part: letters, digits, "_" and "-";
@@ -49,6 +49,25 @@ QString PlikJezyka(const QString& katalog, const QString& kod);
 // shows "Loading the language texts from the file unsuccessful!". True on
 // success.
 bool WczytajJezyk(const QString& kod);
+
+// Switches the program to the language of `kod`: on success gKodJezyka :=
+// `kod` and Qt's own texts follow it (UstawTlumaczeniaQt). When its file
+// cannot be loaded (missing, unreadable, a bad line, no entry) one box names
+// the file, and the program goes on in the language of `zapasowy` (the one it
+// had, or English at start-up), so no caption is left blank; gKodJezyka then
+// names that language. True when `kod` loaded.
+bool PrzelaczJezyk(const QString& kod, const QString& zapasowy);
+
+// Installs Qt's own translations (standard buttons, file dialogs, system
+// error texts) for a language code, replacing the ones installed before:
+// Qt's catalogue "qtbase_<language>" of its translations folder. English
+// ("gb") and a language Qt has no catalogue for use Qt's built-in English.
+// True when a catalogue is installed.
+bool UstawTlumaczeniaQt(const QString& kod);
+
+// The name Qt's catalogues use for a language code of this program ("pl" for
+// "pl", "cs" for "cz"); empty for English.
+QString JezykQt(const QString& kod);
 
 struct ListaJezykow {
     QStringList pozycje; // texts shown in the list

@@ -1,10 +1,17 @@
 #include "core/state.h"
 
+#include "core/language.h"
+
 #include <QCoreApplication>
 
 namespace vx::core {
 
-void Resetuj() { stan = StanRdzenia{}; }
+void Resetuj()
+{
+    stan = StanRdzenia{};
+    // Qt's own texts follow the language, which is English again.
+    UstawTlumaczeniaQt(stan.gKodJezyka);
+}
 
 QString KatalogProgramu()
 {

@@ -1,12 +1,16 @@
 #include "core/language.h"
 
 #include "core/state.h"
+#include "core/ui/messageboxes.h"
 #include "fixtures.h"
 #include "komunikaty_rejestrator.h"
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QDirIterator>
+#include <QFileDialog>
+#include <QMessageBox>
 #include <QRegularExpression>
 #include <QSet>
 
@@ -143,6 +147,131 @@ TEST_F(Jezyk, ListaJezykowINazwyZeSlownika)
     EXPECT_EQ(lista.pozycje, (QStringList{QStringLiteral("pl"), QStringLiteral("de"), QStringLiteral("Englisch")}));
     EXPECT_EQ(lista.indeks, 0);
     EXPECT_EQ(KodPozycjiListy(QStringLiteral("de"), stan.gTeksty), QStringLiteral("de"));
+}
+
+TEST_F(Jezyk, PlikBezWpisuToBladISlownikZostaje)
+{
+    Plik("gb", "a||gb\n");
+    ASSERT_TRUE(WczytajJezyk(QStringLiteral("gb")));
+    for (const QByteArray& tresc : {QByteArray(""), QByteArray("\r\n  \r\n"), QByteArray("' only a comment\n"),
+                                   QByteArray("End||\na||de\n")}) {
+        Plik("de", tresc);
+        m_komunikaty.komunikaty.clear();
+        EXPECT_FALSE(WczytajJezyk(QStringLiteral("de"))) << tresc.toStdString();
+        EXPECT_EQ(m_komunikaty.komunikaty.size(), 1) << tresc.toStdString();
+        EXPECT_EQ(Tekst(QStringLiteral("a")), QStringLiteral("gb")) << tresc.toStdString();
+        SlownikJezyka slownik;
+        EXPECT_EQ(WczytajPlikJezyka(m_program.filePath(QStringLiteral("slang_de.lng")), slownik), WynikJezyka::BrakWpisow);
+    }
+}
+
+// A language that cannot be loaded leaves the program in the fallback
+// language, whole, with one box naming the file; one that loads becomes the
+// current one without a word.
+TEST_F(Jezyk, PrzelaczJezykNaZapasowyGdyPlikZly)
+{
+    Plik("gb", "gb||English\npl||Polski\na||gb-a\nb||gb-b\nTxtLang_001||Going on in %1\n");
+    Plik("pl", "gb||Angielski\npl||Polski\na||pl-a\nb||pl-b\nTxtLang_001||Dalej w: %1\n");
+    struct Przypadek {
+        const char* opis;
+        const char* kod;
+        const char* tresc; // nullptr: no file
+        const char* zapasowy;
+        const char* tekstA; // the dictionary's text of "a" afterwards
+        const char* dopisek; // the box's last line
+    };
+    const Przypadek przypadki[] = {
+        {"missing file", "de", nullptr, "gb", "gb-a", "Going on in English"},
+        {"empty file", "de", "", "gb", "gb-a", "Going on in English"},
+        {"only comments", "de", "' nothing\n\n", "gb", "gb-a", "Going on in English"},
+        {"bad line after an entry", "de", "a||de-a\nbroken\nb||de-b\n", "gb", "gb-a", "Going on in English"},
+        {"repeated key", "de", "a||de-a\na||de-b\n", "gb", "gb-a", "Going on in English"},
+        {"back to Polish", "de", "a||de-a\nbroken\n", "pl", "pl-a", "Dalej w: Polski"},
+    };
+    for (const Przypadek& p : przypadki) {
+        SCOPED_TRACE(p.opis);
+        const QString sciezkaDe = m_program.filePath(QStringLiteral("slang_de.lng"));
+        QFile::remove(sciezkaDe);
+        if (p.tresc) {
+            Plik("de", p.tresc);
+        }
+        ASSERT_TRUE(WczytajJezyk(QStringLiteral("pl"))); // some language before
+        stan.gKodJezyka = QStringLiteral("pl");
+        m_komunikaty.komunikaty.clear();
+
+        EXPECT_FALSE(PrzelaczJezyk(QString::fromLatin1(p.kod), QString::fromLatin1(p.zapasowy)));
+        EXPECT_EQ(stan.gKodJezyka, QString::fromLatin1(p.zapasowy));
+        EXPECT_EQ(Tekst(QStringLiteral("a")), QString::fromLatin1(p.tekstA));
+        EXPECT_FALSE(Tekst(QStringLiteral("b")).isEmpty()); // whole, not cut at the bad line
+        ASSERT_EQ(m_komunikaty.komunikaty.size(), 1);
+        const Komunikat& k = m_komunikaty.komunikaty.first();
+        EXPECT_TRUE(k.tekst.startsWith(QStringLiteral("Loading the language texts from the file unsuccessful!")));
+        EXPECT_TRUE(k.tekst.contains(QDir::toNativeSeparators(sciezkaDe))) << k.tekst.toStdString();
+        EXPECT_TRUE(k.tekst.endsWith(QString::fromLatin1(p.dopisek))) << k.tekst.toStdString();
+        EXPECT_EQ(k.tytul, QStringLiteral("National texts"));
+        EXPECT_EQ(k.ikona, Ikona::Wykrzyknik);
+    }
+
+    // A language that loads: no box, the code follows.
+    m_komunikaty.komunikaty.clear();
+    Plik("de", "a||de-a\n");
+    EXPECT_TRUE(PrzelaczJezyk(QStringLiteral("de"), QStringLiteral("gb")));
+    EXPECT_EQ(stan.gKodJezyka, QStringLiteral("de"));
+    EXPECT_EQ(Tekst(QStringLiteral("a")), QStringLiteral("de-a"));
+    EXPECT_TRUE(m_komunikaty.komunikaty.isEmpty());
+
+    // Neither file there: one box naming both, the code stays as it was.
+    ASSERT_TRUE(QFile::remove(m_program.filePath(QStringLiteral("slang_gb.lng"))));
+    EXPECT_FALSE(PrzelaczJezyk(QStringLiteral("xx"), QStringLiteral("gb")));
+    ASSERT_EQ(m_komunikaty.komunikaty.size(), 1);
+    EXPECT_TRUE(m_komunikaty.komunikaty.first().tekst.contains(QStringLiteral("slang_xx.lng")));
+    EXPECT_TRUE(m_komunikaty.komunikaty.first().tekst.contains(QStringLiteral("slang_gb.lng")));
+    EXPECT_EQ(stan.gKodJezyka, QStringLiteral("de"));
+}
+
+TEST(JezykQt, KodyProgramuNaNazwyKatalogowQt)
+{
+    const std::pair<const char*, const char*> przypadki[] = {
+        {"pl", "pl"}, {"PL", "pl"}, {"gb", ""}, {"cz", "cs"}, {"de", "de"}, {"ua", "uk"},
+    };
+    for (const auto& [kod, qt] : przypadki)
+        EXPECT_EQ(JezykQt(QString::fromLatin1(kod)), QString::fromLatin1(qt)) << kod;
+}
+
+namespace {
+QString TekstPrzycisku(QMessageBox::StandardButton przycisk)
+{
+    Komunikat k;
+    k.tekst = QStringLiteral("?");
+    k.przyciski = Przyciski::TakNieAnuluj;
+    const auto box = OknoKomunikatu(k, nullptr);
+    return box->button(przycisk) ? box->button(przycisk)->text() : QString();
+}
+} // namespace
+
+// Qt's standard buttons and file dialogs speak the chosen language: switching
+// the program's language installs Qt's own catalogue for it.
+TEST_F(Jezyk, PrzyciskiStandardoweQtWJezykuProgramu)
+{
+    stan.katalogProgramu = vx::test::KatalogZasobow();
+    ASSERT_TRUE(PrzelaczJezyk(QStringLiteral("pl"), QStringLiteral("gb")));
+    EXPECT_EQ(TekstPrzycisku(QMessageBox::Yes), QStringLiteral("&Tak"));
+    EXPECT_EQ(TekstPrzycisku(QMessageBox::No), QStringLiteral("&Nie"));
+    EXPECT_EQ(TekstPrzycisku(QMessageBox::Cancel), QStringLiteral("Anuluj"));
+    {
+        QFileDialog dialog;
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        EXPECT_EQ(dialog.labelText(QFileDialog::FileName), QStringLiteral("Nazwa &pliku:"));
+    }
+
+    ASSERT_TRUE(PrzelaczJezyk(QStringLiteral("gb"), QStringLiteral("gb")));
+    EXPECT_EQ(TekstPrzycisku(QMessageBox::Yes), QStringLiteral("&Yes"));
+    EXPECT_EQ(TekstPrzycisku(QMessageBox::No), QStringLiteral("&No"));
+
+    // A language Qt has no catalogue for keeps Qt's English.
+    EXPECT_FALSE(UstawTlumaczeniaQt(QStringLiteral("zz")));
+    EXPECT_EQ(TekstPrzycisku(QMessageBox::Yes), QStringLiteral("&Yes"));
+    EXPECT_TRUE(m_komunikaty.komunikaty.isEmpty());
 }
 
 namespace {

@@ -8,6 +8,7 @@
 #include "irboards/ntccalib.h"
 
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QTimer>
 
 using namespace vx;
@@ -122,6 +123,29 @@ TEST_F(KalibracjaNTC, StarszaLadujeMierzyIKalibruje)
     EXPECT_EQ(plyta->komorka(409), (sim::KomorkaEE{0, 0, 0, 0}));
     EXPECT_FALSE(core::stan.gZajety);
     EXPECT_EQ(komunikaty.komunikaty.size(), 2); // the two questions, no failure
+}
+
+// The older form's texts are fixed but for its two headings, which come
+// from the language files as the newer form's do.
+TEST_F(KalibracjaNTC, StarszaBierzeNaglowkiZeSlownika)
+{
+    OtworzOkno(false);
+    ASSERT_TRUE(core::WczytajJezyk(QStringLiteral("pl")));
+    ASSERT_NE(core::Tekst("frmSIRCal_005"), QStringLiteral("Calibration settings"));
+    bool pokazany = false;
+    NaZatrzymanej<frmSensIRNTCCalib>([&](frmSensIRNTCCalib* d) {
+        pokazany = true;
+        const auto napis = [d](const char* nazwa) {
+            const auto* l = d->findChild<QLabel*>(QLatin1String(nazwa));
+            return l ? l->text() : QStringLiteral("<none>");
+        };
+        EXPECT_EQ(napis("Label14"), core::Tekst("frmSIRCal_005"));
+        EXPECT_EQ(napis("Label13"), core::Tekst("frmSIRCal_008"));
+        EXPECT_EQ(napis("Label1"), QStringLiteral("Reference value:"));
+        EXPECT_EQ(d->windowTitle(), QStringLiteral("SensIR NTC channel calibration"));
+    });
+    KliknijWOknie("Command19");
+    EXPECT_TRUE(pokazany);
 }
 
 TEST_F(KalibracjaNTC, ZlaWartoscOdniesieniaNicNieWysyla)

@@ -19,6 +19,8 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
 #include <QRadioButton>
 #include <QTemporaryDir>
 
@@ -201,5 +203,67 @@ TEST_F(Start, BazaNieDoUtworzeniaOknoZostaje)
         << komunikaty.komunikaty[0].tekst.toStdString();
     EXPECT_FALSE(link::stan.gOffLine);
 }
+
+// A stored language whose file is missing, empty or broken: the program
+// starts in English with every caption, one box names the file, and English
+// is what the settings file keeps.
+struct StartJezyka {
+    const char* opis;
+    const char* kod;
+    const char* tresc; // of slang_<kod>.lng; nullptr: no file
+};
+
+class StartWJezyku : public Start, public ::testing::WithParamInterface<StartJezyka> {};
+
+TEST_P(StartWJezyku, BrakPlikuJezykaToAngielskiIJednoOkno)
+{
+    const StartJezyka& p = GetParam();
+    const QString plik = parametry.katalogProgramu + QStringLiteral("/slang_") + QString::fromLatin1(p.kod) + QStringLiteral(".lng");
+    QFile::remove(plik);
+    if (p.tresc) {
+        ASSERT_TRUE(ZapiszPlik(plik, p.tresc));
+    }
+    ASSERT_TRUE(ZapiszPlik(parametry.katalogProgramu + QStringLiteral("/Vexlor.ini"),
+                           "[settings]\nComPort=7\nLanguageVexlor=" + QByteArray(p.kod) + "\n"));
+    sim::Analizator analizator;
+    QString blad;
+    ASSERT_TRUE(sim::KonfiguracjaZJson(Konfiguracja(), QString(), analizator, &blad)) << blad.toStdString();
+    sim::SerwerPty serwer(analizator);
+    ASSERT_TRUE(serwer.otworz(&blad)) << blad.toStdString();
+    parametry.port = serwer.sciezka();
+
+    std::unique_ptr<mainwindow::MDIForm1> okno = mainwindow::Start(parametry);
+    ASSERT_TRUE(okno);
+    EXPECT_EQ(core::stan.gKodJezyka, QStringLiteral("gb"));
+    ASSERT_EQ(komunikaty.komunikaty.size(), 1);
+    EXPECT_TRUE(komunikaty.komunikaty[0].tekst.contains(QDir::toNativeSeparators(plik)))
+        << komunikaty.komunikaty[0].tekst.toStdString();
+    EXPECT_TRUE(komunikaty.komunikaty[0].tekst.endsWith(QStringLiteral("English")))
+        << komunikaty.komunikaty[0].tekst.toStdString();
+
+    // Every menu of the bar has its English caption, the settings command too.
+    EXPECT_EQ(core::Tekst(QStringLiteral("Txt_Close")), QStringLiteral("Close"));
+    int widoczne = 0;
+    for (const QAction* a : okno->menuBar()->actions()) {
+        if (!a->isVisible())
+            continue;
+        ++widoczne;
+        EXPECT_FALSE(a->text().isEmpty()) << a->objectName().toStdString();
+    }
+    EXPECT_GT(widoczne, 2);
+    const auto* ustawienia = okno->findChild<QAction*>(QStringLiteral("mnuPort"));
+    ASSERT_TRUE(ustawienia);
+    EXPECT_FALSE(ustawienia->text().isEmpty());
+    EXPECT_FALSE(okno->windowTitle().isEmpty());
+
+    okno->close();
+    EXPECT_EQ(Klucz("LanguageVexlor"), QStringLiteral("gb"));
+    okno.reset();
+}
+
+INSTANTIATE_TEST_SUITE_P(Jezyki, StartWJezyku,
+                         ::testing::Values(StartJezyka{"brak", "de", nullptr}, StartJezyka{"pusty", "pl", ""},
+                                           StartJezyka{"uszkodzony", "pl", "gb||English\npl||Polski\nbroken line\nTxt_Close||Zamknij\n"}),
+                         [](const ::testing::TestParamInfo<StartJezyka>& i) { return std::string(i.param.opis); });
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "okno_fixture.h"
 #include "symulator_w_czasie.h"
 #include "tools/multiprofile.h"
+#include "tools/simconfig.h"
 #include "tools/tempprofile.h"
 
 #include <gtest/gtest.h>
@@ -47,6 +48,7 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QSet>
 #include <QVBoxLayout>
 
 using namespace vx;
@@ -772,4 +774,127 @@ TEST_F(OknaProgramu, OknoPlytyTrzymaSwojSlot)
             EXPECT_TRUE(okno->Option1(i)->isEnabled()) << p.okno << " slot " << i;
         EXPECT_TRUE(okno->Text1()->text().isEmpty()) << p.okno;
     }
+}
+
+namespace {
+
+// The captions of a window as the user reads them: its title, and the text of
+// every label, button and frame it shows, in the order they were made.
+QStringList NapisyOkna(QWidget* w)
+{
+    QStringList napisy{w->windowTitle()};
+    for (QWidget* c : w->findChildren<QWidget*>()) {
+        if (!c->isVisibleTo(w))
+            continue;
+        if (auto* l = qobject_cast<QLabel*>(c))
+            napisy << l->text();
+        else if (auto* b = qobject_cast<QAbstractButton*>(c))
+            napisy << b->text();
+        else if (auto* g = qobject_cast<QGroupBox*>(c))
+            napisy << g->title();
+    }
+    return napisy;
+}
+
+} // namespace
+
+// The board window of every slot of the shipped simulated analyzer, opened in
+// English and in Polish: a caption that reads the same in both languages is
+// either a text the system fixes (its names, units and a few English
+// captions) or a value; every other caption comes from the language files.
+TEST_F(OknaProgramu, OknaPlytMowiaJezykiemProgramu)
+{
+    sim::Analizator analizator;
+    QString blad;
+    ASSERT_TRUE(sim::WczytajKonfiguracje(QDir(test::KatalogZasobow()).filePath(QStringLiteral("simulator.json")),
+                                         analizator, &blad))
+        << blad.toStdString();
+    test::PodlaczSymulatorWCzasie(port, analizator, 1);
+    struct Odlacz {
+        link::PortTestowy& port;
+        ~Odlacz() { port.ustawResponderKawalkow(nullptr); }
+    } odlacz{port};
+    link::Polacz();
+    ASSERT_FALSE(link::stan.gOffLine);
+    Serwis(true);
+
+    // Texts the system itself fixes in these windows, and names and units
+    // that read the same in both languages.
+    static const QSet<QString> kStale = {
+        // newer IR board
+        QStringLiteral("ZeroShift"), QStringLiteral("Zero gas"), QStringLiteral("Corrections"),
+        QStringLiteral("ARW regulation"), QStringLiteral("Set DAC"), QStringLiteral("Set f[Hz]"),
+        QStringLiteral("Set Width"), QStringLiteral("Change"), QStringLiteral("Ch1"), QStringLiteral("Norm."),
+        QStringLiteral("Ch2"), QStringLiteral("NTC1"), QStringLiteral("NTC2"), QStringLiteral("Sin1"),
+        QStringLiteral("Sin2"), QStringLiteral("AVRTime"), QStringLiteral("Dryft"), QStringLiteral("Calibration gas:"),
+        QStringLiteral("uV(Ch1)"), QStringLiteral("uV(Ch2)"), QStringLiteral("ppm / 10%CO2"),
+        QStringLiteral("ppm / 10%CH4"), QStringLiteral("ppm / 10%O2"), QStringLiteral("Lock"),
+        // older IR board
+        QStringLiteral("NTC calibration"), QStringLiteral("Temp"), QStringLiteral("X1 [uV]"), QStringLiteral("X2 [uV]"),
+        // electrochemical board
+        QStringLiteral("Save Matrix"), QStringLiteral("zapis wynikow"), QStringLiteral("Serial No"),
+        QStringLiteral("Baudrate"), QStringLiteral("NTC"),
+        // temperature board
+        QStringLiteral("Ref1"), QStringLiteral("dig"),
+        // multi-sensor board
+        QStringLiteral("O2 sensor settings"), QStringLiteral("Correct O2"), QStringLiteral("+15hPa"),
+        QStringLiteral("20.95%"), QStringLiteral("APress 2"), QStringLiteral("Sensor Tox0 signal by gas Tox1"),
+        QStringLiteral("Sensor Tox1 signal by gas Tox0"), QStringLiteral("Calibrate"),
+        // analog-input board
+        QStringLiteral("SensAna"), QStringLiteral(" Channel"),
+        // analog-output board
+        QStringLiteral("Min"), QStringLiteral("Max"), QStringLiteral("Test"),
+        // units and symbols
+        QStringLiteral("uV"), QStringLiteral("ppm"), QStringLiteral("Ohm"), QStringLiteral("ohm"), QStringLiteral("hPa"),
+        QStringLiteral("Pa"), QStringLiteral("mV"), QStringLiteral("s"), QStringLiteral("[s]"), QStringLiteral("min"),
+        QStringLiteral("Port"), QStringLiteral("Stop"), QStringLiteral("\u0394="),
+    };
+    // Values and names: channel, gas and quantity names, versions, numbers.
+    static const QRegularExpression kWartosc(QStringLiteral(
+        "^(|[-\\d\\s.,:%°C()\\[\\]/]*|Module software version: .*|Tox\\d|THC\\d|PTC\\d|(A)?Press|O2|Ubat|Tint|"
+        "[A-Z][A-Z0-9]*\\d*( \\(.*\\))?|\\([-\\d.,]+ppm\\)|[IU]\\d|Min: .*|Max: .*|Źródło: .*|Source: .*|\\d+\\..*|SensIR.*|.*v\\.\\d.*|"
+        "4mA .*|20mA .*|2V .*|10V .*|Kalibracja \"ręczna\"|Ręczne wprowadzenie kalibracji|-OFF-|--\\?--)$"));
+
+    const char* const kOkna[] = {"frmSensIR2ch_vexlor", "frmSensElch", "frmSensTemp", "frmSensIR2ch",
+                                 "frmSensMulti",        "frmSensAna",  "frmAnaOutUser"};
+    int sprawdzone = 0;
+    for (int slot = 3; slot <= 9; ++slot) {
+        QHash<QString, QStringList> napisy;
+        QString nazwa;
+        for (const char* kod : {"gb", "pl"}) {
+            ASSERT_TRUE(core::WczytajJezyk(QString::fromLatin1(kod)));
+            core::stan.gKodJezyka = QString::fromLatin1(kod);
+            okno->PodstawTekstyMDI();
+            okno->Option1(slot)->click();
+            Wyzwol("mnuKalibracja");
+            QWidget* w = nullptr;
+            for (const char* n : kOkna)
+                if ((w = core::ZaladowaneOkno(QString::fromLatin1(n)))) {
+                    nazwa = QString::fromLatin1(n);
+                    break;
+                }
+            ASSERT_NE(w, nullptr) << "slot " << slot;
+            const QPointer<QWidget> okienko(w);
+            if (auto* t = w->findChild<QTimer*>(QStringLiteral("Timer1")))
+                t->stop();
+            CzekajNa([] { return !link::BiezaceLacze().czeka(); });
+            napisy[QString::fromLatin1(kod)] = NapisyOkna(w);
+            core::stan.gZajety = false;
+            if (auto* ramka = qobject_cast<QMdiSubWindow*>(w->parentWidget()))
+                ramka->close();
+            else
+                w->close();
+            ASSERT_TRUE(CzekajNa([&] { return !core::ZaladowaneOkno(nazwa); })) << nazwa.toStdString();
+        }
+        const QStringList& gb = napisy[QStringLiteral("gb")];
+        const QStringList& pl = napisy[QStringLiteral("pl")];
+        ASSERT_EQ(gb.size(), pl.size()) << nazwa.toStdString();
+        for (int i = 0; i < gb.size(); ++i) {
+            const QString t = BezAkceleratora(gb[i]);
+            if (gb[i] == pl[i] && !kStale.contains(t) && !kWartosc.match(t).hasMatch())
+                ADD_FAILURE() << nazwa.toStdString() << ": \"" << t.toStdString() << "\" is English in Polish too";
+        }
+        ++sprawdzone;
+    }
+    EXPECT_EQ(sprawdzone, 7);
 }

@@ -109,9 +109,9 @@ void frmSensAna::Zbuduj()
     // References, calibration and zero.
     auto* frame1 = core::NazwanaGrupa(QStringLiteral("Frame1"), this);
     auto* g1 = siatka(frame1);
-    g1->addWidget(new QLabel(QStringLiteral("Ref"), frame1), 0, 0);
-    g1->addWidget(new QLabel(QStringLiteral("Cal. uV"), frame1), 0, 1);
-    g1->addWidget(new QLabel(QStringLiteral("Zero uV"), frame1), 0, 2);
+    g1->addWidget(new QLabel(core::Tekst("frmSAna_101"), frame1), 0, 0);
+    g1->addWidget(new QLabel(core::Tekst("frmSAna_102"), frame1), 0, 1);
+    g1->addWidget(new QLabel(core::Tekst("frmSAna_103"), frame1), 0, 2);
     for (int ch = 0; ch < kKanaly; ++ch) {
         const int r = ch + 1;
         auto* k = new QCheckBox(QString::number(ch), frame2);

@@ -75,12 +75,12 @@ void frmSensElch::Zbuduj()
     kanaly->setHorizontalSpacing(4);
     kanaly->setVerticalSpacing(2);
     const std::pair<int, QWidget*> naglowki[] = {
-        {1, new QLabel(QStringLiteral("Gas"), frame3)},
-        {3, new QLabel(QStringLiteral("Result"), frame3)},
+        {1, new QLabel(core::Tekst("frmSElch_101"), frame3)},
+        {3, new QLabel(core::Tekst("frmSElch_102"), frame3)},
         {5, core::NazwanaEtykieta(core::NazwaElementu("Label12", 1), frame3)},
         {6, new QLabel(QStringLiteral("[s]"), frame3)},
-        {7, new QLabel(QStringLiteral("Zero"), frame3)},
-        {10, new QLabel(QStringLiteral("Reference"), frame3)},
+        {7, new QLabel(core::Tekst("frmSElch_103"), frame3)},
+        {10, new QLabel(core::Tekst("frmSElch_104"), frame3)},
     };
     for (const auto& [kolumna, w] : naglowki)
         kanaly->addWidget(w, 0, kolumna);
@@ -114,7 +114,7 @@ void frmSensElch::Zbuduj()
     // The signals at the calibration point of the last two channels.
     auto* sygnalyKal = new QHBoxLayout;
     sygnalyKal->addStretch();
-    sygnalyKal->addWidget(new QLabel(QStringLiteral("Signal at cal. [uV]:"), frame3));
+    sygnalyKal->addWidget(new QLabel(core::Tekst("frmSElch_105"), frame3));
     sygnalyKal->addWidget(Pole(core::NazwaElementu("Text7", 5), frame3, 9));
     sygnalyKal->addWidget(Pole(core::NazwaElementu("Text7", 6), frame3, 9));
     kanaly->addLayout(sygnalyKal, kKanaly + 1, 7, 1, 6);

@@ -164,17 +164,17 @@ void frmSensMulti::Zbuduj()
     auto* g3 = new QGridLayout(frame3);
     g3->addWidget(new QLabel(QStringLiteral("uV"), frame3), 0, 1);
     g3->addWidget(new QLabel(QStringLiteral("dig"), frame3), 0, 2);
-    g3->addWidget(new QLabel(QStringLiteral("Aux"), frame3), 0, 3);
+    g3->addWidget(new QLabel(core::Tekst("frmSMul_101"), frame3), 0, 3);
     g3->addWidget(core::NazwanaEtykieta(QStringLiteral("Label4"), frame3), 0, 4);
     g3->addWidget(new QLabel(QStringLiteral("s"), frame3), 0, 6);
     // References, calibration and zeroing.
     auto* frame1 = core::NazwanaGrupa(QStringLiteral("Frame1"), this);
     auto* g1 = new QGridLayout(frame1);
-    g1->addWidget(new QLabel(QStringLiteral("Ref"), frame1), 0, 1);
+    g1->addWidget(new QLabel(core::Tekst("frmSMul_102"), frame1), 0, 1);
     auto* label13 = core::NazwanaEtykieta(QStringLiteral("Label13"), frame1);
     label13->setWordWrap(true);
     g1->addWidget(label13, 0, 2);
-    g1->addWidget(new QLabel(QStringLiteral("Zero"), frame1), 0, 3);
+    g1->addWidget(new QLabel(core::Tekst("frmSMul_103"), frame1), 0, 3);
     int r1 = 1;
     for (int ch = 0; ch < kKanaly; ++ch) {
         const int r = ch + 1;
@@ -242,9 +242,9 @@ void frmSensMulti::Zbuduj()
     m_typO2 = Lista(QStringLiteral("cmbO2Type"), kTypyO2, frameO2);
     m_zakresO2 = Lista(QStringLiteral("cmbO2Range"), kZakresyO2, frameO2);
     m_zaokraglenieO2 = Lista(QStringLiteral("cmbO2RounderByte"), kZaokragleniaO2, frameO2);
-    g4->addWidget(new QLabel(QStringLiteral("Type"), frameO2), 0, 0);
-    g4->addWidget(new QLabel(QStringLiteral("Range"), frameO2), 0, 1);
-    g4->addWidget(new QLabel(QStringLiteral("Rounder"), frameO2), 0, 2);
+    g4->addWidget(new QLabel(core::Tekst("frmSMul_104"), frameO2), 0, 0);
+    g4->addWidget(new QLabel(core::Tekst("frmSMul_105"), frameO2), 0, 1);
+    g4->addWidget(new QLabel(core::Tekst("frmSMul_106"), frameO2), 0, 2);
     g4->addWidget(m_typO2, 1, 0);
     g4->addWidget(m_zakresO2, 1, 1);
     g4->addWidget(m_zaokraglenieO2, 1, 2);
@@ -268,7 +268,7 @@ void frmSensMulti::Zbuduj()
     auto* lewa = new QVBoxLayout;
     lewa->addWidget(frame3);
     auto* uwagi = new QHBoxLayout;
-    uwagi->addWidget(core::NazwanaEtykieta(QStringLiteral("Label3"), this, QStringLiteral("Averaging time")));
+    uwagi->addWidget(core::NazwanaEtykieta(QStringLiteral("Label3"), this, core::Tekst("frmSMul_107")));
     uwagi->addWidget(przycisk(QStringLiteral("Command5"), this));
     uwagi->addStretch();
     lewa->addLayout(uwagi);

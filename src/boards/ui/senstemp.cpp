@@ -91,7 +91,7 @@ void frmSensTemp::Zbuduj()
     auto* frame1 = core::NazwanaGrupa(QStringLiteral("Frame1(0)"), this);
     auto* g1 = new QGridLayout(frame1);
     g1->addWidget(new QLabel(QStringLiteral("Ref1"), frame1), 0, 0);
-    g1->addWidget(new QLabel(QStringLiteral("Zero"), frame1), 0, 2);
+    g1->addWidget(new QLabel(core::Tekst("frmSTmp_101"), frame1), 0, 2);
     for (int i = 0; i < 10; ++i) {
         const int r = i + 1;
         g3->addWidget(core::NazwanaEtykieta(core::NazwaElementu("Label3", i), frame3, QStringLiteral("%1.").arg(i)), r, 0);

@@ -138,12 +138,15 @@ void OknoKalibracjiNTC::Zbuduj()
 
 void OknoKalibracjiNTC::UstawTekstyJezyka()
 {
+    // The older form's texts are fixed but for its two headings, which it
+    // shares with the newer form.
+    core::UstawTekstKontrolki(this, QStringLiteral("Label14"), core::Tekst("frmSIRCal_005"));
+    core::UstawTekstKontrolki(this, QStringLiteral("Label13"), core::Tekst("frmSIRCal_008"));
     if (!m_nowsza)
         return;
     setWindowTitle(core::Tekst("frmSIRCal_004"));
     const std::pair<const char*, QString> teksty[] = {
-        {"Label14", core::Tekst("frmSIRCal_005")}, {"Label1", core::Tekst("frmSIRCal_006")},
-        {"Label3", core::Tekst("frmSIRCal_007")},  {"Label13", core::Tekst("frmSIRCal_008")},
+        {"Label1", core::Tekst("frmSIRCal_006")},  {"Label3", core::Tekst("frmSIRCal_007")},
         {"Label5", core::Tekst("frmSIRCal_009")},  {"Label7", core::Tekst("frmSIRCal_010")},
         {"Label10", core::Tekst("frmSIRCal_011")},
     };

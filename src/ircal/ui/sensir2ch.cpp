@@ -158,7 +158,7 @@ void frmSensIR2ch::Zbuduj()
     auto* usrednianie = new QGridLayout;
     for (int i = 0; i < 3; ++i) {
         const int kanal = i < 2 ? i : 9;
-        usrednianie->addWidget(new QLabel(QStringLiteral("Ch%1").arg(kanal), this), 0, i);
+        usrednianie->addWidget(new QLabel(core::Tekst("frmSIR2_101").arg(kanal), this), 0, i);
         usrednianie->addWidget(Pole(QStringLiteral("Text9(%1)").arg(kanal), this, true, 4), 1, i);
     }
     usrednianie->addWidget(m_command[12], 1, 3);
@@ -179,10 +179,10 @@ void frmSensIR2ch::Zbuduj()
     auto* g8 = new QGridLayout(frame8);
     g8->addWidget(m_command[11], 0, 0);
     g8->addWidget(m_command[5], 0, 1, 1, 2);
-    g8->addWidget(new QLabel(QStringLiteral("ZeroShift"), frame8), 1, 0);
+    g8->addWidget(new QLabel(core::Tekst("frmSIR2_102"), frame8), 1, 0);
     g8->addWidget(Pole(QStringLiteral("txtZeroShift"), frame8, true, 6), 1, 1);
     g8->addWidget(Etykieta(QStringLiteral("Label16"), frame8), 1, 2);
-    g8->addWidget(new QLabel(QStringLiteral("ZeroGas"), frame8), 2, 0);
+    g8->addWidget(new QLabel(core::Tekst("frmSIR2_103"), frame8), 2, 0);
     g8->addWidget(Pole(QStringLiteral("txtZeroGas"), frame8, true, 6), 2, 1);
     g8->addWidget(Etykieta(QStringLiteral("Label20"), frame8), 2, 2);
     g8->addWidget(m_command[17], 3, 0, 1, 3);

@@ -260,12 +260,10 @@ void frmProperties::cboLang_Click()
     const int indeks = m_jezyki->currentIndex();
     if (indeks < 0)
         return;
-    const QString poprzedni = core::stan.gKodJezyka;
-    core::stan.gKodJezyka = core::KodPozycjiListy(m_jezyki->itemText(indeks), core::stan.gTeksty);
-    // A language that does not load leaves the dictionary as it was; the code
-    // follows it, so the settings file never names a language that is not there.
-    if (!core::WczytajJezyk(core::stan.gKodJezyka))
-        core::stan.gKodJezyka = poprzedni;
+    // A language that does not load leaves the program in the one it had; the
+    // code follows it, so the settings file never names a language that is
+    // not there.
+    core::PrzelaczJezyk(core::KodPozycjiListy(m_jezyki->itemText(indeks), core::stan.gTeksty), core::stan.gKodJezyka);
     WypelnijJezyki();
     UstawTekstyJezyka();
     if (m_uslugi)

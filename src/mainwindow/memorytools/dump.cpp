@@ -1,5 +1,6 @@
 #include "mainwindow/memorytools/dump.h"
 
+#include "core/state.h"
 #include "core/utils.h"
 #include "link/orders.h"
 #include "link/state.h"
@@ -34,6 +35,7 @@ SprawdzenieZrzutu SprawdzParametryZrzutu(const QString& adres, const QString& ty
     const auto a = CalaWZakresie(adres, 0, kMaksAdresStartowy);
     if (!a) {
         wynik.blad = QStringLiteral("Start Address: a whole number from 0 to %1 is needed.").arg(kMaksAdresStartowy);
+        wynik.zlePole = PoleZrzutu::Adres;
         return wynik;
     }
     p.adres = *a;
@@ -45,6 +47,7 @@ SprawdzenieZrzutu SprawdzParametryZrzutu(const QString& adres, const QString& ty
         const auto t = CalaWZakresie(typPamieci, 0, 255);
         if (!t) {
             wynik.blad = QStringLiteral("Memory type: a whole number from 0 to 255 is needed.");
+            wynik.zlePole = PoleZrzutu::TypPamieci;
             return wynik;
         }
         p.typPamieci = static_cast<quint8>(*t);
@@ -53,6 +56,7 @@ SprawdzenieZrzutu SprawdzParametryZrzutu(const QString& adres, const QString& ty
     const auto k = CalaWZakresie(kolumny, 1, kMaksKolumnZrzutu);
     if (!k) {
         wynik.blad = QStringLiteral("Number of columns: a whole number from 1 to %1 is needed.").arg(kMaksKolumnZrzutu);
+        wynik.zlePole = PoleZrzutu::Kolumny;
         return wynik;
     }
     p.kolumny = *k;
@@ -92,6 +96,21 @@ QByteArray CzytajZrzut(quint8 adresModulu, const ParametryZrzutu& p, link::Zebra
 }
 
 int WierszeZrzutu(int kolumny) { return kolumny > 0 ? kBajtowSiatkiZrzutu / kolumny : 0; }
+
+QString TekstOdmowyZrzutu(const SprawdzenieZrzutu& s)
+{
+    switch (s.zlePole) {
+    case PoleZrzutu::Adres:
+        return core::Tekst("frmRRom_002").arg(kMaksAdresStartowy);
+    case PoleZrzutu::TypPamieci:
+        return core::Tekst("frmRRom_003");
+    case PoleZrzutu::Kolumny:
+        return core::Tekst("frmRRom_004").arg(kMaksKolumnZrzutu);
+    case PoleZrzutu::Brak:
+        break;
+    }
+    return s.blad;
+}
 
 QString NaglowekWierszaZrzutu(int wiersz) { return QStringLiteral("R ") + QString::number(wiersz - 1); }
 

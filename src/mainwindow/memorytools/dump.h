@@ -28,9 +28,12 @@ struct ParametryZrzutu {
     int kolumny = 8;
 };
 
+enum class PoleZrzutu { Brak, Adres, TypPamieci, Kolumny };
+
 struct SprawdzenieZrzutu {
     std::optional<ParametryZrzutu> parametry;
     QString blad;                  // why the input is refused
+    PoleZrzutu zlePole = PoleZrzutu::Brak; // the field refused
     bool typZastapiony = false;    // a non-numeric memory type was taken as 27
 };
 
@@ -39,6 +42,10 @@ struct SprawdzenieZrzutu {
 // column count a whole number 1..255.
 SprawdzenieZrzutu SprawdzParametryZrzutu(const QString& adres, const QString& typPamieci,
                                          const QString& kolumny);
+
+// The refusal as the window shows it, in the program's language: the field as
+// its label names it and the numbers it takes.
+QString TekstOdmowyZrzutu(const SprawdzenieZrzutu& s);
 
 // 33 reads of four bytes, the address rising by 4: module order 17 (area 1)
 // to `adresModulu`, or CPU order 3 of the memory type's bank when it is 0. A

@@ -289,7 +289,10 @@ void MDIForm1::Form_Load(const QString& liniaKomend)
 {
     core::CzytajLinieKomend(liniaKomend);
     core::CzytajKodJezyka();
-    core::WczytajJezyk(core::stan.gKodJezyka);
+    // A stored language whose file is missing or broken starts the program
+    // in English, so the captions and the settings dialog are there to pick
+    // another one.
+    core::PrzelaczJezyk(core::stan.gKodJezyka, QStringLiteral("gb"));
     PodstawTekstyMDI();
     OdswiezOknoGlowne();
 }

@@ -17,6 +17,7 @@ TEST(ZrzutPamieci, SprawdzenieWejscia)
         bool dobre;
         int oczekiwanyTyp;
         bool zastapiony;
+        PoleZrzutu pole = PoleZrzutu::Brak; // the field the window names
     };
     const Przypadek przypadki[] = {
         {"0", "27", "8", true, 27, false},
@@ -24,23 +25,24 @@ TEST(ZrzutPamieci, SprawdzenieWejscia)
         {"65407", "255", "255", true, 255, false},
         {"0", "abc", "8", true, 27, true},   // a memory type that is no number is taken as 27
         {"0", "", "8", true, 27, true},
-        {"0", "27", "0", false, 0, false},   // no columns: nothing to divide by
-        {"0", "27", "256", false, 0, false},
-        {"0", "27", "-3", false, 0, false},
-        {"0", "27", "x", false, 0, false},
-        {"0", "27", "2.5", false, 0, false},
-        {"0", "256", "8", false, 0, false},
-        {"0", "-1", "8", false, 0, false},
-        {"65408", "27", "8", false, 0, false}, // the last read would pass 65535
-        {"-4", "27", "8", false, 0, false},
-        {"1.5", "27", "8", false, 0, false},
-        {"", "27", "8", false, 0, false},
+        {"0", "27", "0", false, 0, false, PoleZrzutu::Kolumny},   // no columns: nothing to divide by
+        {"0", "27", "256", false, 0, false, PoleZrzutu::Kolumny},
+        {"0", "27", "-3", false, 0, false, PoleZrzutu::Kolumny},
+        {"0", "27", "x", false, 0, false, PoleZrzutu::Kolumny},
+        {"0", "27", "2.5", false, 0, false, PoleZrzutu::Kolumny},
+        {"0", "256", "8", false, 0, false, PoleZrzutu::TypPamieci},
+        {"0", "-1", "8", false, 0, false, PoleZrzutu::TypPamieci},
+        {"65408", "27", "8", false, 0, false, PoleZrzutu::Adres}, // the last read would pass 65535
+        {"-4", "27", "8", false, 0, false, PoleZrzutu::Adres},
+        {"1.5", "27", "8", false, 0, false, PoleZrzutu::Adres},
+        {"", "27", "8", false, 0, false, PoleZrzutu::Adres},
     };
     for (const auto& p : przypadki) {
         const SprawdzenieZrzutu s = SprawdzParametryZrzutu(QString::fromLatin1(p.adres), QString::fromLatin1(p.typ),
                                                            QString::fromLatin1(p.kolumny));
         EXPECT_EQ(s.parametry.has_value(), p.dobre) << p.adres << " " << p.typ << " " << p.kolumny;
         EXPECT_EQ(s.blad.isEmpty(), p.dobre) << p.adres << " " << p.typ << " " << p.kolumny;
+        EXPECT_EQ(s.zlePole, p.pole) << p.adres << " " << p.typ << " " << p.kolumny;
         if (p.dobre) {
             EXPECT_EQ(s.parametry->typPamieci, p.oczekiwanyTyp);
             EXPECT_EQ(s.typZastapiony, p.zastapiony);

@@ -6,6 +6,7 @@
 #include "core/inifile.h"
 #include "core/ui/folderchooser.h"
 #include "core/utils.h"
+#include "mainwindow/memorytools/dump.h"
 #include "mainwindow/memorytools/eeimage.h"
 #include "mainwindow/memorytools/imagemodel.h"
 #include "mainwindow/memorytools/ui/flashee.h"
@@ -570,6 +571,41 @@ TEST_F(OknoZrzutu, ZleWejscieOdrzuconePrzedOdczytem)
     EXPECT_TRUE(komunikaty.komunikaty.last().tekst.startsWith(QStringLiteral("Błąd odczytu pamięci!")));
     EXPECT_TRUE(komunikaty.komunikaty.last().tekst.contains(Tekst("TxtLink_002") + QStringLiteral(" 33")));
     EXPECT_EQ(w.tekstKomorki(1, 2), QStringLiteral("01"));
+}
+
+// The window's refusals speak the program's language; its captions are the
+// system's own and stay.
+TEST_F(OknoZrzutu, OdmowyWJezykuProgramu)
+{
+    ASSERT_TRUE(vx::core::WczytajJezyk(QStringLiteral("pl")));
+    frmRaportROM w;
+    struct Przypadek {
+        const char* pole;
+        const char* tekst;
+        QString oczekiwany;
+    };
+    const Przypadek przypadki[] = {
+        {"Text1", "0", Tekst("frmRRom_004").arg(kMaksKolumnZrzutu)},
+        {"TxtBlockNo", "x", Tekst("frmRRom_002").arg(kMaksAdresStartowy)},
+        {"MemTypeTxt", "300", Tekst("frmRRom_003")},
+    };
+    for (const Przypadek& p : przypadki) {
+        frmRaportROM d;
+        Kontrolka<QLineEdit>(&d, QLatin1String(p.pole))->setText(QLatin1String(p.tekst));
+        komunikaty.komunikaty.clear();
+        d.cmdRead_Click();
+        ASSERT_EQ(komunikaty.komunikaty.size(), 1) << p.pole;
+        EXPECT_EQ(komunikaty.komunikaty[0].tekst, p.oczekiwany) << p.pole;
+        EXPECT_TRUE(komunikaty.komunikaty[0].tekst.contains(QStringLiteral("liczba całkowita"))) << p.pole;
+    }
+    okno.zaznaczony = -1;
+    komunikaty.komunikaty.clear();
+    w.cmdRead_Click();
+    ASSERT_EQ(komunikaty.komunikaty.size(), 1);
+    EXPECT_EQ(komunikaty.komunikaty[0].tekst, QStringLiteral("Nie wybrano modułu."));
+    EXPECT_TRUE(port.zapisy.isEmpty());
+    EXPECT_EQ(w.findChild<QPushButton*>(QStringLiteral("cmdRead"))->text(), QStringLiteral("Czytaj"));
+    okno.zaznaczony = 0;
 }
 
 TEST_F(OknoZrzutu, EdycjaWMiejscuZmieniaTylkoSiatke)

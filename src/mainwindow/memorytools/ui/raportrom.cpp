@@ -1,6 +1,7 @@
 #include "mainwindow/memorytools/ui/raportrom.h"
 
 #include "core/messages.h"
+#include "core/state.h"
 #include "link/state.h"
 #include "link/transport.h"
 #include "mainwindow/memorytools/dump.h"
@@ -135,7 +136,7 @@ void frmRaportROM::cmdRead_Click()
 
     const quint8 adres = link::AdresModulu();
     if (adres == link::kBrakAdresu) {
-        MsgBox(QStringLiteral("No module is selected."), Przyciski::OK, Ikona::Wykrzyknik, kTytulOdczytu);
+        MsgBox(core::Tekst("frmRRom_001"), Przyciski::OK, Ikona::Wykrzyknik, kTytulOdczytu);
         return;
     }
     const SprawdzenieZrzutu sprawdzenie
@@ -143,7 +144,7 @@ void frmRaportROM::cmdRead_Click()
     if (sprawdzenie.typZastapiony)
         m_memTypeTxt->setText(QString::number(kTypPamieciDomyslny));
     if (!sprawdzenie.parametry) {
-        MsgBox(sprawdzenie.blad, Przyciski::OK, Ikona::Wykrzyknik, kTytulOdczytu);
+        MsgBox(TekstOdmowyZrzutu(sprawdzenie), Przyciski::OK, Ikona::Wykrzyknik, kTytulOdczytu);
         return;
     }
     const ParametryZrzutu p = *sprawdzenie.parametry;

@@ -1,0 +1,28 @@
+# Runs vexlor_bench with --help and with an unknown section (cmake -P, BENCH
+# names the program) and checks the exit codes and the section list. Neither
+# may run a section ("== name" lines).
+execute_process(COMMAND ${BENCH} --help RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "--help exited with ${rc}")
+endif()
+foreach(section link boards memorytools)
+  if(NOT out MATCHES "\n  ${section}\n")
+    message(FATAL_ERROR "--help does not list section ${section}:\n${out}")
+  endif()
+endforeach()
+if(out MATCHES "== ")
+  message(FATAL_ERROR "--help ran a section:\n${out}")
+endif()
+
+foreach(args "--nope" "link;--nope" "nosuchsection")
+  execute_process(COMMAND ${BENCH} ${args} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(rc EQUAL 0)
+    message(FATAL_ERROR "'${args}' exited with 0")
+  endif()
+  if(NOT err MATCHES "unknown section" OR NOT err MATCHES "\n  link\n")
+    message(FATAL_ERROR "'${args}' does not name the fault and list the sections on stderr:\n${err}")
+  endif()
+  if(out MATCHES "== ")
+    message(FATAL_ERROR "'${args}' ran a section:\n${out}")
+  endif()
+endforeach()
