@@ -23,9 +23,11 @@ using test::Bajty;
 
 namespace {
 
-// Through the CPU the first pass waits 3 ticks (9 ms) and the pass after the
-// resend 5 ticks (15 ms): a reply 12 ms late arrives after the resend went out.
-constexpr int kSpoznienieMs = 12;
+// Through the CPU the first pass waits 3 ticks (9 ms), alone on the line 5
+// ticks (15 ms), and the pass after the resend 5 ticks: a reply 22 ms late
+// arrives after the resend went out and its answer came (about 10 or 16 ms),
+// well apart from it, so a busy machine does not hand both to one wait.
+constexpr int kSpoznienieMs = 22;
 
 Usterka NaKomorce(RodzajUsterki rodzaj, int komorka, int ile, int ms = 0)
 {
