@@ -292,6 +292,14 @@ WpisKorekcji OcenOdpowiedzKorekcji(Korekcja k, const QString& odpowiedz)
     return w;
 }
 
+WpisKorekcji OcenCalkowitaKorekcje(Korekcja k, const QString& odpowiedz)
+{
+    WpisKorekcji w = OcenOdpowiedzKorekcji(k, odpowiedz);
+    if (w.ocena == OcenaKorekcji::DoZapisu && w.wartosc != std::trunc(w.wartosc))
+        w.ocena = OcenaKorekcji::Odrzucona;
+    return w;
+}
+
 bool ZapiszKorekcjeDoEEPROM(Korekcja k, double wartosc)
 {
     const double wartoscKomorki = WartoscKomorki(k, wartosc);

@@ -138,6 +138,10 @@ struct WpisKorekcji {
 // Checks an answer: the stored value (the O2 answer negated), rounded half to
 // even, must lie in 0..65535.
 WpisKorekcji OcenOdpowiedzKorekcji(Korekcja k, const QString& odpowiedz);
+// The older window's check: as above, but the answer must be a whole number
+// (O2: -65535..0, the others 0..65535); a fraction is refused before anything
+// is written instead of being written rounded and reported as not written.
+WpisKorekcji OcenCalkowitaKorekcje(Korekcja k, const QString& odpowiedz);
 
 // The writer (ZapiszCO2CompDoEEPROM and its two siblings): the stored value
 // (O2: the negation of `wartosc`) rounded, written into the correction's cell

@@ -235,8 +235,11 @@ TEST_F(OknoSensIR2ch, KorekcjeZapisOdczytIOdmowaBezWysylania)
         {"Command13", "abc", 17, -1, "Text12", "25", "TxtMsg_037"},
         {"Command13", "70000", 17, -1, "Text12", "25", "TxtMsg_037"},
         {"Command13", "-3", 17, -1, "Text12", "25", "TxtMsg_037"},
-        {"Command13", "12.5", 17, 12, "Text12", "12", "TxtMsg_037"}, // written rounded, not confirmed
-        {"Command13", "", 17, -1, "Text12", "12", nullptr},
+        // Not a whole number: refused before anything is written.
+        {"Command13", "12.5", 17, -1, "Text12", "25", "TxtMsg_037"},
+        {"Command8", "0.5", 18, -1, "Text16", "7", "TxtMsg_037"},
+        {"Command15", "-3.5", 19, -1, "Text3", "0", "TxtMsg_037"},
+        {"Command13", "", 17, -1, "Text12", "25", nullptr},
     };
     for (const auto& p : przypadki) {
         const sim::KomorkaEE przed = plyta->komorka(p.komorka);
@@ -276,7 +279,7 @@ TEST_F(OknoSensIR2ch, KorekcjeZapisOdczytIOdmowaBezWysylania)
     Kliknij("Command13");
     EXPECT_FALSE(Teksty().contains(core::Tekst("TxtMsg_036")));
     EXPECT_EQ(komunikaty.komunikaty.last().tekst, core::Tekst("TxtMsg_037"));
-    EXPECT_EQ(Pole("Text12"), QStringLiteral("12"));
+    EXPECT_EQ(Pole("Text12"), QStringLiteral("25"));
 }
 
 TEST_F(OknoSensIR2ch, TikWCzasieWolnegoOdczytuNieZaczynaDrugiego)

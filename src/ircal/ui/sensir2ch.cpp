@@ -739,7 +739,7 @@ void frmSensIR2ch::ZmienKorekcje(Korekcja k)
     const OpisKorekcji& opis = OpisKorekcjiIR(k);
     auto* pole = findChild<QLineEdit*>(opis.pole);
     const QString odpowiedz = core::InputBox(opis.pytanie, opis.tytul, pole ? pole->text() : QString());
-    const WpisKorekcji wpis = OcenOdpowiedzKorekcji(k, odpowiedz);
+    const WpisKorekcji wpis = OcenCalkowitaKorekcje(k, odpowiedz);
     switch (wpis.ocena) {
     case OcenaKorekcji::Pusta:
         return;
