@@ -9,12 +9,15 @@
 #include "core/utils.h"
 #include "ircal/recording.h"
 #include "ircal/ui/chartwindow.h"
+#include "core/ui/messageboxes.h"
 
 #include <QCheckBox>
 #include <QDir>
 #include <QRadioButton>
 #include <QScreen>
+#include <QPointer>
 #include <QShortcut>
+#include <QWindow>
 
 using namespace vx;
 using namespace vx::ircal;
@@ -403,7 +406,11 @@ TEST_F(OknoSensIR2ch, KalibrujLiczyRysujeIZapisujeDopieroPoTak)
     // Every question answered No: computed and drawn, nothing written
     // (the factory points are only read).
     komunikaty.odpowiedzi = {core::Odpowiedz::Nie, core::Odpowiedz::Nie, core::Odpowiedz::Nie};
+    // What a box would stand over when each question is asked.
+    QList<QPointer<QWidget>> nadPytaniem;
+    komunikaty.przyPokazie = [&](const core::Komunikat&) { nadPytaniem.append(core::RodzicKomunikatu()); };
     Kliknij("Command4");
+    komunikaty.przyPokazie = nullptr;
     for (const QByteArray& r : RamkiAnalizatora())
         EXPECT_EQ(quint8(r.at(2)), 17) << r.toHex().toStdString();
     frmRaport* wykres = frmRaport::Zaladowana();
@@ -413,7 +420,16 @@ TEST_F(OknoSensIR2ch, KalibrujLiczyRysujeIZapisujeDopieroPoTak)
     // the main window, on the screen.
     EXPECT_TRUE(wykres->isWindow());
     EXPECT_EQ(wykres->parentWidget(), Kontrolka("Command4")->window());
+    // A dialog window, transient for the main window (a plain window of an
+    // owner opens behind it under a window manager), not modal.
+    EXPECT_EQ(wykres->windowType(), Qt::Dialog);
+    EXPECT_EQ(wykres->windowModality(), Qt::NonModal);
+    ASSERT_NE(wykres->windowHandle(), nullptr);
+    EXPECT_EQ(wykres->windowHandle()->transientParent(), Kontrolka("Command4")->window()->windowHandle());
     EXPECT_TRUE(wykres->screen()->availableGeometry().contains(wykres->frameGeometry().topLeft()));
+    // The question after the chart stands over the chart.
+    ASSERT_FALSE(nadPytaniem.isEmpty());
+    EXPECT_EQ(nadPytaniem.last().data(), wykres);
     EXPECT_GT(stan.gTabKal(kKolumnaObliczona, 255), stan.gTabKal(kKolumnaObliczona, 0));
     EXPECT_FALSE(wykres->Dane().seria(2).punkty.isEmpty());
     for (const auto& k : komunikaty.komunikaty)
