@@ -8,6 +8,7 @@
 #include "ircal/irsettings.h"
 #include "ircal/points.h"
 #include "ircal/state.h"
+#include "link/transport.h"
 
 #include <QList>
 #include <QLocale>
@@ -100,6 +101,10 @@ struct WidokOdczytu {
 // and X2 still take its value; an order without reply changes nothing.
 WidokOdczytu PokazOdczyt(const OdczytSygnalowIR& odczyt, PoprzednieSygnaly& poprzednie, quint8 dp,
                          quint8 jednostka);
+
+// A failure message with the link's trouble added after a blank line (the
+// counts of a link::CichaPraca around the command), for the one box.
+QString TekstZBledamiLacza(QString tekst, const link::ZebraneBledy& bledy);
 
 // --- zeroing ----------------------------------------------------------------
 

@@ -204,12 +204,15 @@ TEST_F(OknoSensIR2ch, ZerowanieIUsuniecieZgloszoneTylkoPoOdpowiedziach)
         const QList<QByteArray> r = Rozkazy();
         ASSERT_FALSE(r.isEmpty());
         EXPECT_EQ(quint8(r.first()[0]), p.kod);
-        ASSERT_FALSE(komunikaty.komunikaty.isEmpty());
+        // One box, also when the board is silent: the failure and the link's trouble together.
+        ASSERT_EQ(komunikaty.komunikaty.size(), 1) << p.przycisk << " " << p.cicho << ": "
+                                                   << Teksty().join(QLatin1Char('|')).toStdString();
         const core::Komunikat& ostatni = komunikaty.komunikaty.last();
-        EXPECT_EQ(ostatni.tekst, core::Tekst(QLatin1String(p.klucz))) << p.przycisk << " " << p.cicho;
         if (p.cicho) {
-            EXPECT_FALSE(Teksty().contains(core::Tekst("TxtMsg_035")));
-            EXPECT_FALSE(Teksty().contains(core::Tekst("TxtMsg_062")));
+            EXPECT_TRUE(ostatni.tekst.startsWith(core::Tekst(QLatin1String(p.klucz)))) << p.przycisk;
+            EXPECT_TRUE(ostatni.tekst.contains(core::Tekst("TxtLink_002"))) << ostatni.tekst.toStdString();
+        } else {
+            EXPECT_EQ(ostatni.tekst, core::Tekst(QLatin1String(p.klucz))) << p.przycisk;
         }
         EXPECT_FALSE(core::stan.gZajety);
         EXPECT_TRUE(Kontrolka("Command11")->isEnabled());
@@ -280,8 +283,9 @@ TEST_F(OknoSensIR2ch, KorekcjeZapisOdczytIOdmowaBezWysylania)
     komunikaty.komunikaty.clear();
     komunikaty.teksty = {QStringLiteral("30")};
     Kliknij("Command13");
-    EXPECT_FALSE(Teksty().contains(core::Tekst("TxtMsg_036")));
-    EXPECT_EQ(komunikaty.komunikaty.last().tekst, core::Tekst("TxtMsg_037"));
+    ASSERT_EQ(komunikaty.komunikaty.size(), 1) << Teksty().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(komunikaty.komunikaty[0].tekst.startsWith(core::Tekst("TxtMsg_037")));
+    EXPECT_TRUE(komunikaty.komunikaty[0].tekst.contains(core::Tekst("TxtLink_002")));
     EXPECT_EQ(Pole("Text12"), QStringLiteral("25"));
 }
 
