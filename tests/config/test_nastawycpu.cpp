@@ -148,6 +148,10 @@ TEST_F(OknoNastawCPU, LimitCOBezLiczbyMowiPrzyOpuszczeniuIZapisGoOdrzuca)
     limit->setText(QStringLiteral("abc"));
     inne->setFocus(Qt::ActiveWindowFocusReason);
     EXPECT_TRUE(komunikaty.komunikaty.isEmpty());
+    // Nor does leaving it for the Close button.
+    limit->setFocus(Qt::TabFocusReason);
+    K<QPushButton>(&okno, "CancelButton")->setFocus(Qt::MouseFocusReason);
+    EXPECT_TRUE(komunikaty.komunikaty.isEmpty());
     analizator.wyczyscHistorie();
     limit->setText(QStringLiteral("12.5"));
     okno.OKButton_Click();

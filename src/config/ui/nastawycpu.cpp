@@ -437,10 +437,12 @@ bool frmNastawyCPU::eventFilter(QObject* obiekt, QEvent* zdarzenie)
 {
     if (obiekt == Text11 && zdarzenie->type() == QEvent::FocusOut) {
         // Only the user leaving the box speaks: not a box or another window
-        // taking the focus for a while, nor the window closing.
+        // taking the focus for a while, nor the window closing (its Close
+        // button takes the focus before it closes the window).
         const Qt::FocusReason powod = static_cast<QFocusEvent*>(zdarzenie)->reason();
-        const bool opuszczone = powod == Qt::TabFocusReason || powod == Qt::BacktabFocusReason
-                                || powod == Qt::MouseFocusReason || powod == Qt::ShortcutFocusReason;
+        const bool opuszczone = (powod == Qt::TabFocusReason || powod == Qt::BacktabFocusReason
+                                 || powod == Qt::MouseFocusReason || powod == Qt::ShortcutFocusReason)
+                                && QApplication::focusWidget() != CancelButton;
         Text11_LostFocus(opuszczone && isVisible());
     }
     return QDialog::eventFilter(obiekt, zdarzenie);
