@@ -2,6 +2,7 @@
 
 #include "boards/channelblock.h"
 #include "boards/state.h"
+#include "core/state.h"
 #include "link/orders.h"
 #include "link/state.h"
 
@@ -37,14 +38,29 @@ bool ZapiszAVRTimeIRDoEEPROM(quint8 t, quint8 kanal)
 WynikZapisuCzasow ZapiszCzasyUsredniania(const std::array<quint8, 10>& czasy)
 {
     WynikZapisuCzasow w;
-    for (int ch = 0; ch < 10; ++ch)
-        if (!ZapiszAVRTimeIRDoEEPROM(czasy[static_cast<std::size_t>(ch)], static_cast<quint8>(ch))) {
-            w.kanalBledu = ch;
-            return w;
-        }
-    link::WyslijRozkaz0();
-    w.rozkazPusty = link::OstatniaWymianaUdana();
+    {
+        const link::CichaPraca cicha;
+        const auto koniec = [&] { w.bledy = cicha.bledy(); };
+        for (int ch = 0; ch < 10; ++ch)
+            if (!ZapiszAVRTimeIRDoEEPROM(czasy[static_cast<std::size_t>(ch)], static_cast<quint8>(ch))) {
+                w.kanalBledu = ch;
+                koniec();
+                return w;
+            }
+        link::WyslijRozkaz0();
+        w.rozkazPusty = link::OstatniaWymianaUdana();
+        koniec();
+    }
     return w;
+}
+
+QString TekstNieudanegoZapisuCzasow(const WynikZapisuCzasow& wynik)
+{
+    QString tekst = core::Tekst("TxtMsg_006");
+    if (wynik.kanalBledu >= 0)
+        tekst += QStringLiteral(" (") + core::Tekst("TxtMsg_002") + QString::number(wynik.kanalBledu) + QLatin1Char(')');
+    link::DodajBledyLacza(tekst, wynik.bledy);
+    return tekst;
 }
 
 QList<QPair<QString, int>> PolaOdswiezeniaCzasu(const QString& opener)

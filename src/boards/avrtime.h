@@ -3,6 +3,8 @@
 // preselection, the verified write of one channel's averaging time, the
 // save of all ten and the opener fields refreshed afterwards.
 
+#include "link/transport.h"
+
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -31,11 +33,16 @@ bool ZapiszAVRTimeIRDoEEPROM(quint8 t, quint8 kanal);
 struct WynikZapisuCzasow {
     int kanalBledu = -1;           // first channel whose write failed; -1 none
     bool rozkazPusty = false;      // the closing order 0 was sent and answered
+    link::ZebraneBledy bledy;      // the transport's messages, counted
     bool udany() const { return kanalBledu < 0 && rozkazPusty; }
 };
 // The ten channels in order, stopping at the first failure (no order 0 then);
-// after the tenth one order 0 with its reply.
+// after the tenth one order 0 with its reply. Quiet: the transport's
+// messages are counted into `bledy` for the one failure box.
 WynikZapisuCzasow ZapiszCzasyUsredniania(const std::array<quint8, 10>& czasy);
+// The one failure box's text: "TxtMsg_006", the channel that failed
+// ("(Channel #4)") and what went wrong on the link.
+QString TekstNieudanegoZapisuCzasow(const WynikZapisuCzasow& wynik);
 
 // Fields of the opener refreshed after a save: (control name, channel).
 // "frmSensIR2ch": Text9(0), Text9(1), Text9(9); "frmSensMulti": txtUsred(0..9);

@@ -217,6 +217,8 @@ bool ZapiszToks(const PoleToks& pole, qint32 wartosc, qint32& kopia)
     return ok;
 }
 
+WynikZapisuKanalu ZapiszNastawyKanaluPoKolei(const ZapisKanalu& z);
+
 } // namespace
 
 bool ZapiszTypGazuDoEEPROM(quint8 gaz, int kanal)
@@ -225,6 +227,16 @@ bool ZapiszTypGazuDoEEPROM(quint8 gaz, int kanal)
 }
 
 WynikZapisuKanalu ZapiszNastawyKanalu(const ZapisKanalu& z)
+{
+    const link::CichaPraca cicha;
+    WynikZapisuKanalu wynik = ZapiszNastawyKanaluPoKolei(z);
+    wynik.bledy = cicha.bledy();
+    return wynik;
+}
+
+namespace {
+
+WynikZapisuKanalu ZapiszNastawyKanaluPoKolei(const ZapisKanalu& z)
 {
     WynikZapisuKanalu wynik;
     const int ch = z.kanal;
@@ -303,5 +315,7 @@ WynikZapisuKanalu ZapiszNastawyKanalu(const ZapisKanalu& z)
         return stop(PoleKanalu::RozkazPusty);
     return wynik;
 }
+
+} // namespace
 
 } // namespace vx::boards

@@ -6,6 +6,7 @@
 // calls these and shows what they return.
 
 #include "boards/channelblock.h"
+#include "link/transport.h"
 
 #include <QString>
 #include <QStringList>
@@ -93,6 +94,7 @@ struct ZapisKanalu {
 struct WynikZapisuKanalu {
     std::optional<PoleKanalu> blad; // first write that did not verify
     bool gazZapisany = false;       // a gas code was written (and verified)
+    link::ZebraneBledy bledy;       // the transport's messages, counted
     bool udany() const { return !blad; }
 };
 
@@ -106,7 +108,8 @@ bool ZapiszTypGazuDoEEPROM(quint8 gaz, int kanal);
 // gas: order 0); on the electrochemical layout zero shift (cell 60 + ch),
 // unit, CO correction (block +11), decimal point, gas (HF too), order 0.
 // The memory copies take each value read back; the first write that does
-// not verify (a time-out included) stops it.
+// not verify (a time-out included) stops it. Quiet: the transport's messages
+// are counted into `bledy` for the one failure box.
 WynikZapisuKanalu ZapiszNastawyKanalu(const ZapisKanalu& zapis);
 
 } // namespace vx::boards

@@ -130,9 +130,14 @@ QString TekstNieudanejKopii(const WynikKopii& wynik)
     return tekst;
 }
 
+bool KopiaNieudana(const WynikKopii& wynik)
+{
+    return wynik.stan != WynikKopii::Stan::Wykonana && wynik.stan != WynikKopii::Stan::Odmowiona;
+}
+
 void KopiaFabryczna::PokazNieudana(const WynikKopii& wynik, bool zOdczytem) const
 {
-    if (wynik.stan == WynikKopii::Stan::Wykonana || wynik.stan == WynikKopii::Stan::Odmowiona)
+    if (!KopiaNieudana(wynik))
         return;
     QString tekst = TekstNieudanejKopii(wynik);
     if (zOdczytem)
@@ -149,7 +154,7 @@ WynikKopii KopiaFabryczna::Zakoncz(const WynikKopii& wynik) const
     return wynik;
 }
 
-WynikKopii KopiaFabryczna::KopiujKanal(int kanal)
+WynikKopii KopiaFabryczna::KopiujKanal(int kanal, bool pokaz)
 {
     core::stan.gZajety = true;
     if (KopiaKanaluUstalaAktywnosc())
@@ -158,7 +163,8 @@ WynikKopii KopiaFabryczna::KopiujKanal(int kanal)
     core::stan.gZajety = false;
     if (KopiaKanaluUstalaAktywnosc())
         Ustal();
-    PokazNieudana(wynik);
+    if (pokaz)
+        PokazNieudana(wynik);
     return wynik;
 }
 

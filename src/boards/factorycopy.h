@@ -44,6 +44,8 @@ struct WynikKopii {
 
 // The summary of a copy that did not end with every cell confirmed.
 QString TekstNieudanejKopii(const WynikKopii& wynik);
+// A copy that ran and did not end with every cell confirmed (its summary is due).
+bool KopiaNieudana(const WynikKopii& wynik);
 
 // What the copy needs of its window.
 struct OknoKopii {
@@ -66,8 +68,9 @@ public:
     bool KopiaKanaluUstalaAktywnosc() const { return m_plyta != RodzajPlyty::Elektrochemiczna; }
 
     // The channel's working cells into their factory cells; pairs whose
-    // destination lies outside the factory area are skipped.
-    WynikKopii KopiujKanal(int kanal);
+    // destination lies outside the factory area are skipped. `pokaz`: a
+    // failure shows its summary; otherwise the caller puts it into its own box.
+    WynikKopii KopiujKanal(int kanal, bool pokaz = true);
     // The whole working area into the factory area.
     WynikKopii Zapisz();
     // Asks, then the factory area back over the working area; the

@@ -41,18 +41,18 @@ std::optional<double> Temperatura(const QString& tekst)
     return *liczba;
 }
 
-QString Lista(const QList<int>& komorki)
+QString Lista(const QList<int>& komorki, const NaglowkiDryftu& naglowki)
 {
     QStringList teksty;
     for (const int k : komorki)
-        teksty.append(QStringLiteral("%1 (%2)").arg(k).arg(NazwaPolaKomorki(k)));
-    return teksty.join(QStringLiteral(", "));
+        teksty.append(QStringLiteral("%1 (%2)").arg(k).arg(OpisPolaKomorki(k, naglowki)));
+    return teksty.join(QStringLiteral("; "));
 }
 
-void DodajLinie(QString& tekst, const QString& naglowek, const QList<int>& komorki)
+void DodajLinie(QString& tekst, const QString& naglowek, const QList<int>& komorki, const NaglowkiDryftu& naglowki)
 {
     if (!komorki.isEmpty())
-        tekst += QLatin1Char('\n') + naglowek + QLatin1Char(' ') + Lista(komorki);
+        tekst += QLatin1Char('\n') + naglowek + QLatin1Char(' ') + Lista(komorki, naglowki);
 }
 
 } // namespace
@@ -86,6 +86,26 @@ QString NazwaPolaKomorki(int komorka)
     if (r <= kLiczbaPunktowDryftu)
         return QStringLiteral("gasC%1(%2)").arg(c).arg(r - 1);
     return QStringLiteral("tempC%1(%2)").arg(c).arg(r - 1 - kLiczbaPunktowDryftu);
+}
+
+QString NaglowekTabeliDryftu(int tabela) { return core::Tekst("frmDrTerm_011") + QStringLiteral(" C%1").arg(tabela); }
+
+QString OpisPolaKomorki(int komorka, const NaglowkiDryftu& naglowki)
+{
+    const int w = Indeks(komorka);
+    if (w < 0 || w >= kLiczbaKomorekDryftu)
+        return QString();
+    const int t = w / kOdstepTabel;
+    const int r = w % kOdstepTabel;
+    const QString tabela = NaglowekTabeliDryftu(t);
+    if (r == 0)
+        return tabela + QStringLiteral(", ") + naglowki.wzorzec;
+    const bool sygnal = r <= kLiczbaPunktowDryftu;
+    const int punkt = sygnal ? r : r - kLiczbaPunktowDryftu;
+    return QStringLiteral("%1, %2 %3, %4")
+        .arg(tabela, core::Tekst("frmDrTerm_012"))
+        .arg(punkt)
+        .arg(sygnal ? naglowki.sygnal : naglowki.temperatura);
 }
 
 // --- codecs -------------------------------------------------------------------
@@ -176,14 +196,16 @@ SprawdzeniePolDryftu SprawdzPolaDryftu(const PolaDryftu& pola)
         const TabelaDryftu& tab = pola[std::size_t(t)];
         const auto wzorzec = Calkowita(tab.wzorzec, 0, kMaksWzorzecDryftu);
         if (!wzorzec) {
-            wynik.pole = NazwaPolaKomorki(KomorkaWzorca(t));
+            wynik.komorka = KomorkaWzorca(t);
+            wynik.pole = NazwaPolaKomorki(wynik.komorka);
             return wynik;
         }
         obszar[std::size_t(Indeks(KomorkaWzorca(t)))] = KodujWzorzec(*wzorzec);
         for (int i = 0; i < kLiczbaPunktowDryftu; ++i) {
             const auto sygnal = Calkowita(tab.gaz[std::size_t(i)], kMinSygnalDryftu, kMaksSygnalDryftu);
             if (!sygnal) {
-                wynik.pole = NazwaPolaKomorki(KomorkaSygnalu(t, i));
+                wynik.komorka = KomorkaSygnalu(t, i);
+                wynik.pole = NazwaPolaKomorki(wynik.komorka);
                 return wynik;
             }
             obszar[std::size_t(Indeks(KomorkaSygnalu(t, i)))] = KodujSygnal(*sygnal);
@@ -282,15 +304,21 @@ WynikZapisuDryftu ZapiszDryft(const ObszarDryftu& obszar, bool stopNaBledzie, bo
     return wynik;
 }
 
-QString TekstNieudanegoZapisuDryftu(const WynikZapisuDryftu& wynik)
+QString TekstNieudanegoZapisuDryftu(const WynikZapisuDryftu& wynik, const NaglowkiDryftu& naglowki)
 {
     QString tekst = core::Tekst("TxtMsg_019");
-    DodajLinie(tekst, core::Tekst("frmDrTerm_005"), wynik.nieudane);
-    DodajLinie(tekst, core::Tekst("frmDrTerm_006"), wynik.niezapisane);
-    DodajLinie(tekst, core::Tekst("frmDrTerm_007"), wynik.rozne);
-    DodajLinie(tekst, core::Tekst("frmDrTerm_008"), wynik.bezOdczytu);
+    DodajLinie(tekst, core::Tekst("frmDrTerm_005"), wynik.nieudane, naglowki);
+    DodajLinie(tekst, core::Tekst("frmDrTerm_006"), wynik.niezapisane, naglowki);
+    DodajLinie(tekst, core::Tekst("frmDrTerm_007"), wynik.rozne, naglowki);
+    DodajLinie(tekst, core::Tekst("frmDrTerm_008"), wynik.bezOdczytu, naglowki);
     link::DodajBledyLacza(tekst, wynik.bledy);
     return tekst;
+}
+
+QString TekstOdmowyPolaDryftu(const SprawdzeniePolDryftu& sprawdzenie, const NaglowkiDryftu& naglowki)
+{
+    return core::Tekst("TxtMsg_019") + QLatin1Char('\n') + core::Tekst("frmDrTerm_009") + QLatin1Char(' ')
+           + OpisPolaKomorki(sprawdzenie.komorka, naglowki);
 }
 
 std::optional<bool> CzytajFlageKorekcji()

@@ -59,8 +59,25 @@ int KomorkaSygnalu(int tabela, int punkt);
 int KomorkaTemperatury(int tabela, int punkt);
 // The write order: 416, 427, 417..421, 428..432, 422..426, 433..437.
 QList<int> KolejnoscZapisuDryftu();
-// The field of a cell as the messages name it ("gasC1(3)").
+// The control of a cell's field ("gasC1(3)").
 QString NazwaPolaKomorki(int komorka);
+
+// The captions a window shows over its tables' fields (the older window's
+// design texts by default): beside the reference field, over the signal
+// column and over the temperature column.
+struct NaglowkiDryftu {
+    QString wzorzec = QStringLiteral("Gaz");
+    QString sygnal = QStringLiteral("Signal");
+    QString temperatura = QStringLiteral("T [\u00B0C]");
+};
+// The field of a cell as the technician sees it: its table (the caption over
+// it, "Table C1"), the point (the row's number 1..5) and the column's caption
+// ("Table C1, point 4, Signal"); the reference field by its caption ("Table
+// C0, Gaz"). The temperature cell, holding the use flag too, is named by its
+// temperature.
+QString OpisPolaKomorki(int komorka, const NaglowkiDryftu& naglowki = {});
+// The caption over table 0 (C0) or 1 (C1).
+QString NaglowekTabeliDryftu(int tabela);
 
 // --- codecs -------------------------------------------------------------------
 
@@ -90,7 +107,8 @@ bool TemperaturyPoprawne(const PolaDryftu& pola);
 struct SprawdzeniePolDryftu {
     std::optional<ObszarDryftu> obszar; // set when every value passed
     bool temperatury = true;
-    QString pole;
+    QString pole;     // its control
+    int komorka = -1; // its cell
 };
 SprawdzeniePolDryftu SprawdzPolaDryftu(const PolaDryftu& pola);
 
@@ -141,8 +159,12 @@ struct WynikZapisuDryftu {
 WynikZapisuDryftu ZapiszDryft(const ObszarDryftu& obszar, bool stopNaBledzie, bool cichyOdczyt,
                               const std::function<void(int komorka)>& przedZapisem = {});
 
-// The failure message: "TxtMsg_019" and the cells with their fields.
-QString TekstNieudanegoZapisuDryftu(const WynikZapisuDryftu& wynik);
+// The failure message: "TxtMsg_019" and the cells with their fields as the
+// window shows them.
+QString TekstNieudanegoZapisuDryftu(const WynikZapisuDryftu& wynik, const NaglowkiDryftu& naglowki = {});
+// The check's refusal: "TxtMsg_019" and the field that is not a number or
+// lies outside its cell.
+QString TekstOdmowyPolaDryftu(const SprawdzeniePolDryftu& sprawdzenie, const NaglowkiDryftu& naglowki = {});
 
 // Cell 64: the flag on when b2 is 0x55; nullopt without a reply.
 std::optional<bool> CzytajFlageKorekcji();

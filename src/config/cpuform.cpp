@@ -20,7 +20,6 @@ constexpr int kAdresBlokuParametrow = 0x2B0;
 constexpr int kAdresBlokuCyklu = 0x2F0;
 
 QString TekstOdmowy() { return core::Tekst("TxtMsg_022"); }
-QString TekstOdmowyLimituCO() { return QStringLiteral("Check CO purging limit: 0..65536"); }
 
 std::optional<double> Liczba(const QString& tekst)
 {
@@ -51,6 +50,31 @@ PlanZapisuCPU Odmowa(const QString& pole, const QString& komunikat = TekstOdmowy
 std::optional<QByteArray> Blok(int bank, int adres) { return CzytajPamiecCPU(bank, adres, 1); }
 
 } // namespace
+
+QString TekstOdmowyLimituCO() { return QStringLiteral("Check CO purging limit: 0..65536"); }
+
+namespace {
+std::optional<int> SlowoLimituZTekstu(const QString& tekst, int kodDP)
+{
+    const auto limit = Liczba(tekst);
+    return limit ? SlowoLimituCO(*limit, kodDP) : std::nullopt;
+}
+} // namespace
+
+bool LimitCOPoprawny(const QString& tekst, int kodDP) { return SlowoLimituZTekstu(tekst, kodDP).has_value(); }
+
+OpuszczenieLimituCO OpuscLimitCO(const QString& tekst, double surowa, int kodDP)
+{
+    OpuszczenieLimituCO w;
+    w.surowa = surowa;
+    if (const auto v = Liczba(tekst)) {
+        w.surowa = SurowaLimituCO(*v, kodDP);
+        w.tekst = TekstLimituCO(w.surowa, kodDP);
+    }
+    if (!LimitCOPoprawny(w.tekst.value_or(tekst), kodDP))
+        w.komunikat = TekstOdmowyLimituCO();
+    return w;
+}
 
 PlanZapisuCPU PlanZapisuNastaw(const PolaFormyCPU& p)
 {
@@ -89,8 +113,7 @@ PlanZapisuCPU PlanZapisuNastaw(const PolaFormyCPU& p)
         return Odmowa(QStringLiteral("Text6"));
     // The range check lets 65536 / scale through, but the field is 16 bits:
     // such a raw value would be sent cut, so it is refused with the same message.
-    const auto limit = Liczba(p.Text11);
-    const auto slowo = limit ? SlowoLimituCO(*limit, p.DPLimituCO) : std::nullopt;
+    const auto slowo = SlowoLimituZTekstu(p.Text11, p.DPLimituCO);
     if (!slowo)
         return Odmowa(QStringLiteral("Text11"), TekstOdmowyLimituCO(), true);
     const auto voc = Liczba(p.Text12);

@@ -47,6 +47,24 @@ struct PlanZapisuCPU {
 // byte in the code page is refused with "TxtMsg_022".
 PlanZapisuCPU PlanZapisuNastaw(const PolaFormyCPU& pola);
 
+// "Check CO purging limit: 0..65536": Save's refusal of the CO limit.
+QString TekstOdmowyLimituCO();
+// Save's check of the CO limit's text (Text11) under a decimals code: a
+// number within 0..65536 / scale whose raw value has a 16-bit form.
+bool LimitCOPoprawny(const QString& tekst, int kodDP);
+
+// Leaving the CO limit's box (Text11_LostFocus): a number is taken (the raw
+// value = number x scale) and the box shows it again from the raw value; a
+// text that is not a number leaves the raw value and the box as they are.
+// Either way, a text Save would refuse carries Save's message, so the
+// technician hears of it when leaving the box, not only at Save.
+struct OpuszczenieLimituCO {
+    double surowa = 0;            // gLimitPlukaniaCO afterwards
+    std::optional<QString> tekst; // the box's new text; none: it keeps what was typed
+    QString komunikat;            // empty when Save would take the text
+};
+OpuszczenieLimituCO OpuscLimitCO(const QString& tekst, double surowa, int kodDP);
+
 // The fields (with their addresses) that did not take, from the verified
 // write's outcome; empty when every byte read back as written.
 QString TekstNieprzyjetychNastaw(const WynikZapisuCPU& wynik);

@@ -129,7 +129,11 @@ QString TekstBrakowNTC(const BrakiNTC& braki)
             k.append(QString::number(nr));
         linie.append(core::Tekst("TxtIRC_002") + QLatin1Char(' ') + k.join(QStringLiteral(", ")));
     }
-    return linie.join(QLatin1Char('\n'));
+    QString tekst = linie.join(QLatin1Char('\n'));
+    if (tekst.isEmpty())
+        return link::TekstBledowLacza(braki.bledy);
+    link::DodajBledyLacza(tekst, braki.bledy);
+    return tekst;
 }
 
 BrakiNTC KalibrujKanalNTC(const KanalNTC& k, int opor, bool znacznik20)

@@ -4,6 +4,8 @@
 // typed reference and the calibrate, default and sensor-type sequences with
 // their checks. Every exchange goes to the selected module.
 
+#include "link/transport.h"
+
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
@@ -73,9 +75,12 @@ std::optional<int> WpisOdniesieniaNTC(const QString& tekst);
 struct BrakiNTC {
     QList<int> komorki;
     QList<int> rozkazy;
+    link::ZebraneBledy bledy; // the transport's messages of the sequence, counted
     bool puste() const { return komorki.isEmpty() && rozkazy.isEmpty(); }
+    // Nothing to say: all verified and no trouble on the link.
+    bool bezUwag() const { return puste() && bledy.bezBledow(); }
 };
-// The message lines naming them.
+// The message lines naming them, then what went wrong on the link.
 QString TekstBrakowNTC(const BrakiNTC& braki);
 
 // Calibration at `opor` Ohm: order 6, the zero cell cleared by order 19

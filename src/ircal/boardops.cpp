@@ -240,6 +240,12 @@ WidokOdczytu PokazOdczyt(const OdczytSygnalowIR& o, PoprzednieSygnaly& poprzedni
     return w;
 }
 
+QString TekstZBledamiLacza(QString tekst, const link::ZebraneBledy& bledy)
+{
+    link::DodajBledyLacza(tekst, bledy);
+    return tekst;
+}
+
 // --- zeroing ----------------------------------------------------------------
 
 bool Zerowanie()
@@ -289,6 +295,14 @@ WpisKorekcji OcenOdpowiedzKorekcji(Korekcja k, const QString& odpowiedz)
     }
     const double komorka = core::ZaokraglijDoParzystej(WartoscKomorki(k, *liczba));
     w.ocena = komorka >= 0 && komorka <= 65535 ? OcenaKorekcji::DoZapisu : OcenaKorekcji::Odrzucona;
+    return w;
+}
+
+WpisKorekcji OcenCalkowitaKorekcje(Korekcja k, const QString& odpowiedz)
+{
+    WpisKorekcji w = OcenOdpowiedzKorekcji(k, odpowiedz);
+    if (w.ocena == OcenaKorekcji::DoZapisu && w.wartosc != std::trunc(w.wartosc))
+        w.ocena = OcenaKorekcji::Odrzucona;
     return w;
 }
 

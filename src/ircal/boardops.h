@@ -8,6 +8,7 @@
 #include "ircal/irsettings.h"
 #include "ircal/points.h"
 #include "ircal/state.h"
+#include "link/transport.h"
 
 #include <QList>
 #include <QLocale>
@@ -101,6 +102,10 @@ struct WidokOdczytu {
 WidokOdczytu PokazOdczyt(const OdczytSygnalowIR& odczyt, PoprzednieSygnaly& poprzednie, quint8 dp,
                          quint8 jednostka);
 
+// A failure message with the link's trouble added after a blank line (the
+// counts of a link::CichaPraca around the command), for the one box.
+QString TekstZBledamiLacza(QString tekst, const link::ZebraneBledy& bledy);
+
 // --- zeroing ----------------------------------------------------------------
 
 // Order 5 for channel 0 with the reference 0 (sent as 32768), then order 0.
@@ -138,6 +143,10 @@ struct WpisKorekcji {
 // Checks an answer: the stored value (the O2 answer negated), rounded half to
 // even, must lie in 0..65535.
 WpisKorekcji OcenOdpowiedzKorekcji(Korekcja k, const QString& odpowiedz);
+// The older window's check: as above, but the answer must be a whole number
+// (O2: -65535..0, the others 0..65535); a fraction is refused before anything
+// is written instead of being written rounded and reported as not written.
+WpisKorekcji OcenCalkowitaKorekcje(Korekcja k, const QString& odpowiedz);
 
 // The writer (ZapiszCO2CompDoEEPROM and its two siblings): the stored value
 // (O2: the negation of `wartosc`) rounded, written into the correction's cell

@@ -8,7 +8,10 @@
 #include "boards/ui/avrtimedialog.h"
 
 #include <QComboBox>
+#include <QDialog>
 #include <QLineEdit>
+
+#include <functional>
 
 namespace vx::test {
 namespace {
@@ -174,6 +177,56 @@ TEST_F(DialogCzasu, CichaPlytaNieDajeSukcesuAniNieZmieniaKopii)
     for (const auto& k : komunikaty.komunikaty)
         EXPECT_NE(k.tekst, core::Tekst("TxtMsg_005"));
     EXPECT_NE(dialog->result(), QDialog::Accepted);
+}
+
+// The analyzer gone (silent, or its port vanished) or a read-back lost: the
+// question and then one box that says both what was not written and what
+// went wrong on the link, never the transport's own box before it.
+TEST_F(DialogCzasu, JedenKomunikatNaAwarie)
+{
+    struct Przypadek {
+        const char* opis;
+        std::function<void()> usterka;
+        int kanal;           // the channel named
+        const char* lacze;   // the link's line in the box
+    };
+    const Przypadek przypadki[] = {
+        {"analyzer silent", [this] { Plyta().usterki = {{sim::RodzajUsterki::Cisza}}; }, 0, "TxtLink_002"},
+        {"read-back of channel 3 lost",
+         [this] { Plyta().usterki = {{sim::RodzajUsterki::Cisza, 268 + 16 * 3, -1, 3, 0, 17}}; }, 3, "TxtLink_002"},
+        {"port gone",
+         [this] {
+             link::BiezaceLacze().ZamknijPort();
+             port.otwieralny = false;
+         },
+         0, "TxtLink_005"},
+        {"closing order 0 unanswered", [this] { Plyta().usterki = {{sim::RodzajUsterki::Cisza, -1, -1, 3, 0, 0}}; }, -1,
+         "TxtLink_002"},
+    };
+    for (const Przypadek& p : przypadki) {
+        port.otwieralny = true;
+        Plyta().usterki.clear();
+        link::stan.gOffLine = false;
+        Otworz(QStringLiteral("frmSensElch"));
+        WybierzWszystkie(7);
+        p.usterka();
+        komunikaty.komunikaty.clear();
+        komunikaty.odpowiedzi = {core::Odpowiedz::Tak};
+        dialog->OKButton_Click();
+        ASSERT_EQ(komunikaty.komunikaty.size(), 2) << p.opis << ": " << komunikaty.tekstyKomunikatow().join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(komunikaty.komunikaty[0].tekst, core::Tekst("TxtMsg_003")) << p.opis;
+        const core::Komunikat& box = komunikaty.komunikaty[1];
+        EXPECT_TRUE(box.tekst.startsWith(core::Tekst("TxtMsg_006"))) << p.opis;
+        if (p.kanal >= 0) {
+            EXPECT_TRUE(box.tekst.contains(QStringLiteral("(") + core::Tekst("TxtMsg_002") + QString::number(p.kanal) + QLatin1Char(')')))
+                << p.opis << ": " << box.tekst.toStdString();
+        }
+        EXPECT_TRUE(box.tekst.contains(core::Tekst(QLatin1String(p.lacze)))) << p.opis << ": " << box.tekst.toStdString();
+        EXPECT_EQ(box.ikona, core::Ikona::Krytyczna) << p.opis;
+        EXPECT_EQ(box.tytul, core::Tekst("TxtMsg_004")) << p.opis;
+        EXPECT_NE(dialog->result(), QDialog::Accepted) << p.opis;
+    }
+    port.otwieralny = true;
 }
 
 TEST_F(DialogCzasu, OdswiezeniePolOtwierajacegoPoNazwie)

@@ -349,6 +349,35 @@ TEST_F(ZapisKanaluTest, ZapisDialoguNazwaPoleIWpisujeDoOpenera)
     EXPECT_NE(dialog->result(), QDialog::Accepted);
 }
 
+// The analyzer gone during Save: no box of the transport's own, one box that
+// names the setting not written and what went wrong on the link.
+TEST_F(ZapisKanaluTest, AnalizatorZnikaJedenKomunikat)
+{
+    for (const bool portZniknal : {false, true}) {
+        port.otwieralny = true;
+        link::stan.gOffLine = false;
+        Plyta().usterki.clear();
+        Dialog(QStringLiteral("frmSensMulti"));
+        dialog->PrzygotujDlaMulti(6);
+        if (portZniknal) {
+            link::BiezaceLacze().ZamknijPort();
+            port.otwieralny = false;
+        } else {
+            Plyta().usterki = {{sim::RodzajUsterki::Cisza}};
+        }
+        komunikaty.komunikaty.clear();
+        dialog->OKButton_Click();
+        ASSERT_EQ(komunikaty.komunikaty.size(), 1) << komunikaty.tekstyKomunikatow().join(QLatin1Char('|')).toStdString();
+        const core::Komunikat& k = komunikaty.komunikaty[0];
+        EXPECT_TRUE(k.tekst.startsWith(core::Tekst("TxtMsg_074") + QStringLiteral(" (Range)"))) << k.tekst.toStdString();
+        EXPECT_TRUE(k.tekst.contains(core::Tekst(portZniknal ? QStringLiteral("TxtLink_005") : QStringLiteral("TxtLink_002"))))
+            << k.tekst.toStdString();
+        EXPECT_EQ(k.ikona, core::Ikona::Krytyczna);
+        EXPECT_NE(dialog->result(), QDialog::Accepted);
+    }
+    port.otwieralny = true;
+}
+
 TEST_F(ZapisKanaluTest, OdczytNastawElchKodyBezOpcji)
 {
     struct Przypadek {

@@ -235,7 +235,10 @@ TEST_F(OknoAna, PrzelaczenieKanaluZWeryfikacjaIKopia)
     Plyta().usterki = {{sim::RodzajUsterki::Cisza, -1, -1, 3, 0, 17}};
     komunikaty.komunikaty.clear();
     KliknijKanal(1);
-    EXPECT_TRUE(Teksty().contains(core::Tekst("frmSMul_018")));
+    // One box: not switched, and the read-back's time-out with it.
+    ASSERT_EQ(komunikaty.komunikaty.size(), 1) << Teksty().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(komunikaty.komunikaty[0].tekst.startsWith(core::Tekst("frmSMul_018")));
+    EXPECT_TRUE(komunikaty.komunikaty[0].tekst.contains(core::Tekst("TxtLink_002")));
     EXPECT_FALSE(core::stan.gZajety);
     EXPECT_TRUE(Wlaczona(N("Check1", 1)));
 }

@@ -297,7 +297,10 @@ TEST_F(OknoMulti, CichaPlytaBezSukcesuOknoUzyteczne)
     komunikaty.komunikaty.clear();
     Kratka(2)->setChecked(false);
     forma->Check1_MouseUp(2);
-    EXPECT_TRUE(Teksty().contains(core::Tekst("frmSMul_018")));
+    // One box: not switched, and the link's time-out with it.
+    ASSERT_EQ(komunikaty.komunikaty.size(), 1) << Teksty().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(komunikaty.komunikaty[0].tekst.startsWith(core::Tekst("frmSMul_018")));
+    EXPECT_TRUE(komunikaty.komunikaty[0].tekst.contains(core::Tekst("TxtLink_002")));
     EXPECT_FALSE(core::stan.gZajety);
     EXPECT_TRUE(Wlaczona(QStringLiteral("Command7")));
     // The manual entry names the channels that did not take.

@@ -9,6 +9,8 @@ RejestratorKomunikatow::~RejestratorKomunikatow() { core::UstawUslugeKomunikatow
 core::Odpowiedz RejestratorKomunikatow::pokaz(const core::Komunikat& komunikat)
 {
     komunikaty.append(komunikat);
+    if (przyPokazie)
+        przyPokazie(komunikat);
     if (!odpowiedzi.isEmpty())
         return odpowiedzi.takeFirst();
     return core::PierwszyPrzycisk(komunikat.przyciski);

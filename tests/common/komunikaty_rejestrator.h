@@ -7,6 +7,8 @@
 #include <QList>
 #include <QStringList>
 
+#include <functional>
+
 namespace vx::test {
 
 class RejestratorKomunikatow : public core::UslugaKomunikatow {
@@ -22,6 +24,8 @@ public:
     // Texts of the recorded boxes, in order.
     QStringList tekstyKomunikatow() const;
 
+    // Called with each box as it is shown (what stands on the screen then).
+    std::function<void(const core::Komunikat&)> przyPokazie;
     // Answers given in turn; when they run out, the first button.
     QList<core::Odpowiedz> odpowiedzi;
     QList<core::Komunikat> komunikaty;

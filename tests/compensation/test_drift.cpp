@@ -94,6 +94,59 @@ TEST(DryftKodeki, KolejnoscINazwyPol)
     EXPECT_EQ(NazwaPolaKomorki(433), QStringLiteral("tempC1(0)"));
 }
 
+namespace {
+class NazwyPolDryftu : public test::TestRdzenia {
+protected:
+    void SetUp() override
+    {
+        TestRdzenia::SetUp();
+        ASSERT_TRUE(core::WczytajJezyk(QStringLiteral("gb")));
+    }
+};
+} // namespace
+
+// A field is named as the window shows it: the table's caption, the point's
+// row number and the column's caption (the window's own captions).
+TEST_F(NazwyPolDryftu, OpisPolaJakWidziTechnik)
+{
+    const NaglowkiDryftu nowsze{QStringLiteral("Gas"), QStringLiteral("Gas"), QStringLiteral("T [\u00B0C]")};
+    struct Przypadek {
+        int komorka;
+        const char* starsze;
+        const char* nowszeOkno;
+    };
+    const Przypadek przypadki[] = {
+        {416, "Table C0, Gaz", "Table C0, Gas"},
+        {417, "Table C0, point 1, Signal", "Table C0, point 1, Gas"},
+        {421, "Table C0, point 5, Signal", "Table C0, point 5, Gas"},
+        {422, "Table C0, point 1, T [\u00B0C]", "Table C0, point 1, T [\u00B0C]"},
+        {426, "Table C0, point 5, T [\u00B0C]", "Table C0, point 5, T [\u00B0C]"},
+        {427, "Table C1, Gaz", "Table C1, Gas"},
+        {428, "Table C1, point 1, Signal", "Table C1, point 1, Gas"},
+        {434, "Table C1, point 2, T [\u00B0C]", "Table C1, point 2, T [\u00B0C]"},
+        {437, "Table C1, point 5, T [\u00B0C]", "Table C1, point 5, T [\u00B0C]"},
+        {415, "", ""},
+        {438, "", ""},
+    };
+    for (const Przypadek& p : przypadki) {
+        EXPECT_EQ(OpisPolaKomorki(p.komorka), QString::fromUtf8(p.starsze)) << p.komorka;
+        EXPECT_EQ(OpisPolaKomorki(p.komorka, nowsze), QString::fromUtf8(p.nowszeOkno)) << p.komorka;
+    }
+    // Every cell of the tables has its own name.
+    QStringList nazwy;
+    for (int k = 416; k <= 437; ++k)
+        nazwy << OpisPolaKomorki(k);
+    nazwy.removeDuplicates();
+    EXPECT_EQ(nazwy.size(), 22);
+    // The check's refusal names the field the same way, never the control.
+    PolaDryftu pola = DomyslnePolaDryftu();
+    pola[1].gaz[3] = QStringLiteral("abc");
+    const SprawdzeniePolDryftu s = SprawdzPolaDryftu(pola);
+    EXPECT_EQ(s.komorka, 431);
+    EXPECT_EQ(TekstOdmowyPolaDryftu(s, nowsze), core::Tekst("TxtMsg_019") + QLatin1Char('\n')
+                                                     + core::Tekst("frmDrTerm_009") + QStringLiteral(" Table C1, point 4, Gas"));
+}
+
 TEST(DryftPola, SprawdzenieWszystkichWartosci)
 {
     struct Przypadek {
@@ -217,7 +270,8 @@ TEST_F(ZapisDryftu, ZleEchoNazwaneIReszta)
         EXPECT_EQ(w.nieudane, QList<int>{428});
         const QString tekst = TekstNieudanegoZapisuDryftu(w);
         EXPECT_TRUE(tekst.startsWith(core::Tekst("TxtMsg_019")));
-        EXPECT_TRUE(tekst.contains(QStringLiteral("428 (gasC1(0))"))) << tekst.toStdString();
+        EXPECT_TRUE(tekst.contains(QStringLiteral("428 (Table C1, point 1, Signal)"))) << tekst.toStdString();
+        EXPECT_FALSE(tekst.contains(QStringLiteral("gasC"))) << tekst.toStdString();
         const qsizetype reszta = stop ? 22 - KolejnoscZapisuDryftu().indexOf(428) - 1 : 0;
         EXPECT_EQ(w.niezapisane.size(), reszta);
     }

@@ -170,10 +170,10 @@ TEST_F(DryftStarszy, ZlePolaNicNieZapisuja)
          },
          QStringLiteral("Incorrect temperature values!"), QStringLiteral("Temperature compensation")},
         {[](diaDryftTermiczny* d) { d->Gaz(0, 1)->setText(QStringLiteral("abc")); },
-         core::Tekst("TxtMsg_019") + QLatin1Char('\n') + core::Tekst("frmDrTerm_009") + QStringLiteral(" gasC0(1)"),
+         core::Tekst("TxtMsg_019") + QLatin1Char('\n') + core::Tekst("frmDrTerm_009") + QStringLiteral(" Table C0, point 2, Signal"),
          QString()},
         {[](diaDryftTermiczny* d) { d->Wzorzec(1)->setText(QStringLiteral("16777216")); },
-         core::Tekst("TxtMsg_019") + QLatin1Char('\n') + core::Tekst("frmDrTerm_009") + QStringLiteral(" txtWzorzecC1"),
+         core::Tekst("TxtMsg_019") + QLatin1Char('\n') + core::Tekst("frmDrTerm_009") + QStringLiteral(" Table C1, Gaz"),
          QString()},
     };
     diaDryftTermiczny* d = Dialog();
@@ -201,7 +201,7 @@ TEST_F(DryftStarszy, ZleEchoNazwaneBezTxtMsg020)
     plyta->usterki = {Usterka{RodzajUsterki::ZleEcho, 434, 1}};
     d->Command13_Click();
     ASSERT_EQ(komunikaty.komunikaty.size(), 1);
-    EXPECT_TRUE(komunikaty.komunikaty[0].tekst.contains(QStringLiteral("434 (tempC1(1))")));
+    EXPECT_TRUE(komunikaty.komunikaty[0].tekst.contains(QStringLiteral("434 (Table C1, point 2, T [\u00B0C])")));
     EXPECT_NE(komunikaty.komunikaty[0].tekst, core::Tekst("TxtMsg_020"));
     EXPECT_EQ(komunikaty.komunikaty[0].ikona, core::Ikona::Krytyczna);
 }
@@ -406,6 +406,29 @@ TEST_F(DryftNowszy, ZlaTemperaturaNicNieZapisuje)
     EXPECT_EQ(komunikaty.komunikaty[0].tytul, core::Tekst("frmDrTerm_003"));
     EXPECT_TRUE(forma->Timer1()->isActive());
     EXPECT_TRUE(d->isEnabled());
+}
+
+// The newer window names a failed cell by its own captions, as shown over
+// the tables and rows.
+TEST_F(DryftNowszy, NieudanaKomorkaNazwanaJakWOknie)
+{
+    frmDryftTermiczny* d = Dialog();
+    ASSERT_TRUE(d->FlagaKorekcji()->isChecked());
+    EXPECT_EQ(d->findChild<QLabel*>(QStringLiteral("lblTabelaC1"))->text(), QStringLiteral("Table C1"));
+    EXPECT_EQ(d->findChild<QLabel*>(QStringLiteral("lblPunktC0(0)"))->text(), QStringLiteral("1"));
+    EXPECT_EQ(d->findChild<QLabel*>(QStringLiteral("lblPunktC1(4)"))->text(), QStringLiteral("5"));
+    const QString signal = d->findChild<QLabel*>(QStringLiteral("Label8(0)"))->text();
+    EXPECT_EQ(signal, core::Tekst("frmSIR2_004"));
+    d->btnDefault_Click();
+    plyta->usterki = {Usterka{RodzajUsterki::ZleEcho, 418, 1}};
+    komunikaty.komunikaty.clear();
+    d->btnSave_Click();
+    ASSERT_EQ(komunikaty.komunikaty.size(), 1);
+    const QString tekst = komunikaty.komunikaty[0].tekst;
+    EXPECT_TRUE(tekst.contains(QStringLiteral("418 (Table C0, point 2, ") + signal + QLatin1Char(')'))) << tekst.toStdString();
+    EXPECT_FALSE(tekst.contains(QStringLiteral("gasC"))) << tekst.toStdString();
+    EXPECT_FALSE(tekst.contains(QStringLiteral("tempC"))) << tekst.toStdString();
+    EXPECT_FALSE(tekst.contains(QStringLiteral("txtWzorzec"))) << tekst.toStdString();
 }
 
 TEST_F(DryftNowszy, Command20OtwieraINowszyCapture)

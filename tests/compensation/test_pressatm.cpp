@@ -161,7 +161,10 @@ TEST_F(CisnienieAtm, InnyOdczytZostawiaDialogOtwartyABrakOdczytuNieZmieniaWartos
         komunikaty.komunikaty.clear();
         d->Command2_Click();
         EXPECT_TRUE(d->isVisible());
-        EXPECT_EQ(komunikaty.komunikaty.last().tekst, core::Tekst("frmSIR2_032"));
+        // One box: not confirmed, and the read-back's time-out with it.
+        ASSERT_EQ(komunikaty.komunikaty.size(), 1) << komunikaty.tekstyKomunikatow().join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(komunikaty.komunikaty[0].tekst.startsWith(core::Tekst("frmSIR2_032")));
+        EXPECT_TRUE(komunikaty.komunikaty[0].tekst.contains(core::Tekst("TxtLink_002")));
         EXPECT_EQ(forma->property("CisnienieAtm").toFloat(), 10001.0f);
         plyta->usterki.clear();
         d->cmdClose_Click();

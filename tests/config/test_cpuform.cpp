@@ -143,6 +143,58 @@ TEST_F(OknoNastawLogika, OdmowyNicNieWysylaja)
     EXPECT_TRUE(PlanZapisuNastaw(pola).odmowa()); // validated even though not written
 }
 
+// Leaving the CO limit's box: a number is taken and shown again; a text that
+// is not a number stays as typed with the raw value kept; whatever Save would
+// refuse says Save's message at once.
+TEST(OknoNastawLimitCO, OpuszczeniePolaJakSprawdzenieZapisu)
+{
+    struct Przypadek {
+        const char* tekst;
+        int kodDP;
+        double surowa;      // afterwards (before: 5000)
+        const char* pokazany; // nullptr: the box keeps the typed text
+        bool odmowa;
+    };
+    const Przypadek przypadki[] = {
+        {"500", 1, 5000, "500.0", false},
+        {"12.34", 1, 123.4f, "12.3", false},
+        {"55", 255, 5.5f, "55", false},
+        {"0", 0, 0, "0", false},
+        {"65535", 0, 65535, "65535", false},
+        {"655.35", 2, 65535, "655.35", false},
+        {"12,7", 1, 5000, nullptr, true},
+        {"abc", 1, 5000, nullptr, true},
+        {"", 1, 5000, nullptr, true},
+        {"   ", 0, 5000, nullptr, true},
+        {"65536", 0, 65536, "65536", true},   // no 16-bit form
+        {"6553.6", 1, 65536, "6553.6", true},
+        {"70000", 0, 70000, "70000", true},
+        {"-1", 0, -1, "-1", true},
+    };
+    for (const QLocale& jezyk : {QLocale::c(), QLocale(QLocale::English, QLocale::UnitedStates)}) {
+        const QLocale poprzedni;
+        QLocale::setDefault(jezyk);
+        for (const Przypadek& p : przypadki) {
+            const std::string opis = jezyk.name().toStdString() + " \"" + p.tekst + "\"";
+            const OpuszczenieLimituCO w = OpuscLimitCO(QLatin1String(p.tekst), 5000, p.kodDP);
+            EXPECT_FLOAT_EQ(float(w.surowa), float(p.surowa)) << opis;
+            EXPECT_EQ(w.tekst.has_value(), p.pokazany != nullptr) << opis;
+            if (p.pokazany && w.tekst) {
+                EXPECT_EQ(*w.tekst, QLatin1String(p.pokazany)) << opis;
+            }
+            EXPECT_EQ(w.komunikat, p.odmowa ? QStringLiteral("Check CO purging limit: 0..65536") : QString()) << opis;
+            // The same word as Save's check.
+            PolaFormyCPU pola = DobrePola(TrybGrzania::Elastyczny);
+            pola.DPLimituCO = p.kodDP;
+            pola.Text11 = w.tekst.value_or(QLatin1String(p.tekst));
+            const PlanZapisuCPU plan = PlanZapisuNastaw(pola);
+            EXPECT_EQ(plan.odmowa(), p.odmowa) << opis;
+            EXPECT_EQ(LimitCOPoprawny(pola.Text11, p.kodDP), !p.odmowa) << opis;
+        }
+        QLocale::setDefault(poprzedni);
+    }
+}
+
 TEST_F(OknoNastawLogika, BajtNieprzyjetyJestNazwany)
 {
     Usterka(sim::RodzajUsterki::ZapisNieprzyjety, 4, 3, 0x23F, 1);

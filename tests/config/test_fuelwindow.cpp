@@ -28,6 +28,9 @@
 #include <QTableWidget>
 #include <QTimer>
 
+#include <functional>
+#include <optional>
+
 using namespace vx;
 using namespace vx::config;
 using core::Odpowiedz;
@@ -123,6 +126,18 @@ protected:
         for (const auto& p : sloty)
             o += KodujRekordPaliwa(p).bajty;
         analizator.cpu.zapisz(kBankPaliw, 0, o);
+    }
+
+    // The two heading rows show their captions and units; the first row that
+    // does not is named.
+    std::optional<int> NaglowekPusty() const
+    {
+        const QTableWidget* s = forma->MSFlexGrid1();
+        for (int k = 0; k < kLiczbaKolumnPaliw; ++k)
+            if (!s->item(0, k) || s->item(0, k)->text() != NaglowkiPaliw()[static_cast<size_t>(k)]
+                || !s->item(1, k) || s->item(1, k)->text() != JednostkiPaliw()[static_cast<size_t>(k)])
+                return k;
+        return std::nullopt;
     }
 
     QPointer<frmFuel> forma;
@@ -543,6 +558,30 @@ TEST_F(OknoPaliw, PrzypisanieOdrzuconePrzezBazeNicNieZmienia)
     ASSERT_EQ(komunikaty.komunikaty.size(), 1);
     EXPECT_TRUE(komunikaty.komunikaty[0].tekst.startsWith(core::Tekst("TxtFuel_040")));
     EXPECT_TRUE(komunikaty.komunikaty[0].tekst.contains(QStringLiteral("read-only fuels")));
+}
+
+// Every command that reads the records again keeps the heading rows'
+// captions: Assign (taken or refused with a beep), a slot whose values
+// differ, the read and the add.
+TEST_F(OknoPaliw, NaglowkiZostajaPoPoleceniach)
+{
+    WAnalizatorze({Slot(QStringLiteral("Pellets"), 20), Slot(QStringLiteral("Biogas"), 21, 19.5),
+                   Slot(QStringLiteral("Oil"), 22, 15.6), Slot(QStringLiteral("Wood"), 23, 20.2)});
+    config::stan.gPaliwaOdczytane = CzytajPaliwa();
+    ASSERT_TRUE(Otworz());
+    ASSERT_EQ(NaglowekPusty(), std::nullopt);
+    const std::pair<const char*, std::function<void()>> polecenia[] = {
+        {"Assign 20", [this] { Wybierz(20); forma->Command4_Click(0); }},
+        {"Assign 22 (values differ)", [this] { Wybierz(22); forma->Command4_Click(1); }},
+        {"Assign 5 (refused)", [this] { Wybierz(5); forma->Command4_Click(2); }},
+        {"Read", [this] { forma->Command1_Click(); }},
+        {"Assign 21", [this] { Wybierz(21); forma->Command4_Click(3); }},
+        {"Add", [this] { forma->Command8_Click(); }},
+    };
+    for (const auto& [nazwa, polecenie] : polecenia) {
+        polecenie();
+        EXPECT_EQ(NaglowekPusty(), std::nullopt) << nazwa;
+    }
 }
 
 TEST_F(OknoPaliw, OdczytKonczyEdycjeIZapisujeJa)

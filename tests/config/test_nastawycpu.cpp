@@ -103,10 +103,61 @@ TEST_F(OknoNastawCPU, OdpytywanieStopIZapis)
     EXPECT_TRUE(Ramki(4).isEmpty());
     ASSERT_EQ(komunikaty.komunikaty.size(), 1);
     EXPECT_EQ(komunikaty.komunikaty[0].tekst, core::Tekst("TxtMsg_022"));
-    // A Text11 that is not a number keeps the value taken before.
-    K<QLineEdit>(&okno, "Text11")->setText(QStringLiteral("abc"));
-    okno.Text11_LostFocus();
-    EXPECT_EQ(K<QLineEdit>(&okno, "Text11")->text(), QStringLiteral("500.0"));
+}
+
+// A CO limit that is not a number is said when the box is left, stays as
+// typed, and Save refuses it with the same one box instead of writing the
+// value taken before.
+TEST_F(OknoNastawCPU, LimitCOBezLiczbyMowiPrzyOpuszczeniuIZapisGoOdrzuca)
+{
+    link::stan.gTypUrzadzenia = QStringLiteral("VEXLOR");
+    frmNastawyCPU okno(nullptr, 60000, 1);
+    okno.show();
+    okno.activateWindow();
+    ASSERT_TRUE(test::DoczekajSie([&] { return okno.isActiveWindow(); }));
+    ASSERT_FALSE(okno.odpytuje());
+    auto* limit = K<QLineEdit>(&okno, "Text11");
+    auto* inne = K<QLineEdit>(&okno, "Text4");
+    const QString kOdmowa = QStringLiteral("Check CO purging limit: 0..65536");
+    for (const char* tekst : {"12,7", "abc", ""}) {
+        komunikaty.komunikaty.clear();
+        limit->setFocus(Qt::TabFocusReason);
+        limit->setText(QLatin1String(tekst));
+        inne->setFocus(Qt::TabFocusReason);
+        ASSERT_EQ(komunikaty.komunikaty.size(), 1) << tekst;
+        EXPECT_EQ(komunikaty.komunikaty[0].tekst, kOdmowa);
+        EXPECT_EQ(komunikaty.komunikaty[0].ikona, core::Ikona::Krytyczna);
+        EXPECT_EQ(limit->text(), QLatin1String(tekst));
+        // Save: one box, nothing written.
+        komunikaty.komunikaty.clear();
+        analizator.wyczyscHistorie();
+        okno.OKButton_Click();
+        EXPECT_TRUE(Ramki(7).isEmpty()) << tekst;
+        EXPECT_TRUE(Ramki(4).isEmpty()) << tekst;
+        ASSERT_EQ(komunikaty.komunikaty.size(), 1) << tekst;
+        EXPECT_EQ(komunikaty.komunikaty[0].tekst, kOdmowa);
+    }
+    // A good number is taken and shown again without a word; the window's
+    // own focus changes (a box, the load) never speak.
+    komunikaty.komunikaty.clear();
+    limit->setFocus(Qt::TabFocusReason);
+    limit->setText(QStringLiteral("12.34"));
+    inne->setFocus(Qt::MouseFocusReason);
+    EXPECT_EQ(limit->text(), QStringLiteral("12.3"));
+    limit->setFocus(Qt::TabFocusReason);
+    limit->setText(QStringLiteral("abc"));
+    inne->setFocus(Qt::ActiveWindowFocusReason);
+    EXPECT_TRUE(komunikaty.komunikaty.isEmpty());
+    // Nor does leaving it for the Close button.
+    limit->setFocus(Qt::TabFocusReason);
+    K<QPushButton>(&okno, "CancelButton")->setFocus(Qt::MouseFocusReason);
+    EXPECT_TRUE(komunikaty.komunikaty.isEmpty());
+    analizator.wyczyscHistorie();
+    limit->setText(QStringLiteral("12.5"));
+    okno.OKButton_Click();
+    EXPECT_TRUE(komunikaty.komunikaty.isEmpty()) << komunikaty.komunikaty.value(0).tekst.toStdString();
+    EXPECT_EQ(analizator.cpu.czytaj(18, 0x2B4, 2), QByteArray::fromHex("7D00")); // 125
+    okno.close();
 }
 
 // The analyzer takes the new speed, restarts and then answers nothing: the

@@ -13,15 +13,18 @@
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QComboBox>
+#include <QDialog>
 #include <QDir>
 #include <QFileSystemModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 #include <QTreeView>
 #include <QVBoxLayout>
+#include <QWindow>
 
 using namespace vx::core;
 
@@ -289,4 +292,57 @@ TEST(OknoKomunikatu, TytulMiesciSieCalyNadKrotkimTekstem)
         EXPECT_EQ(box->text(), QString::fromLatin1(p.tekst));
         box->close();
     }
+}
+
+// A window shown in front of its owner is a dialog window of the owner's
+// window (transient for it, so a window manager keeps it above), and message
+// boxes stand over it until the owner is activated after it; a modal dialog
+// that waits takes them first.
+TEST(OknoPrzedOknem, DialogWlascicielaIRodzicKomunikatow)
+{
+    QWidget glowne;
+    auto* wnetrze = new QWidget(&glowne);
+    glowne.resize(400, 300);
+    glowne.show();
+    glowne.activateWindow();
+    ASSERT_TRUE(vx::test::DoczekajSie([&] { return glowne.isActiveWindow(); }));
+    EXPECT_EQ(RodzicKomunikatu(), &glowne);
+
+    QPointer<QWidget> wykres = new QWidget;
+    wykres->move(0, 0);
+    PokazPrzedOknem(wykres, wnetrze);
+    ASSERT_TRUE(wykres->isVisible());
+    EXPECT_EQ(wykres->parentWidget(), &glowne);
+    EXPECT_TRUE(wykres->isWindow());
+    EXPECT_EQ(wykres->windowType(), Qt::Dialog);
+    EXPECT_EQ(wykres->windowModality(), Qt::NonModal);
+    ASSERT_NE(wykres->windowHandle(), nullptr);
+    EXPECT_EQ(wykres->windowHandle()->transientParent(), glowne.windowHandle());
+    // The question asked at once stands over it, whether or not the window
+    // manager has activated it yet.
+    EXPECT_EQ(RodzicKomunikatu(), wykres.data());
+    ASSERT_TRUE(vx::test::DoczekajSie([&] { return wykres->isActiveWindow(); }));
+    EXPECT_EQ(RodzicKomunikatu(), wykres.data());
+
+    // A modal dialog that waits takes the box.
+    QDialog modalny(&glowne);
+    modalny.setWindowModality(Qt::ApplicationModal);
+    modalny.show();
+    EXPECT_EQ(RodzicKomunikatu(), &modalny);
+    modalny.hide();
+
+    // The user back in the owner: boxes go over the owner again.
+    glowne.activateWindow();
+    ASSERT_TRUE(vx::test::DoczekajSie([&] { return glowne.isActiveWindow(); }));
+    EXPECT_EQ(RodzicKomunikatu(), &glowne);
+
+    // Shown again over the same owner: it stays its dialog window, moved nowhere.
+    const QPoint gdzie = wykres->pos();
+    PokazPrzedOknem(wykres, &glowne);
+    EXPECT_EQ(wykres->parentWidget(), &glowne);
+    EXPECT_EQ(wykres->pos(), gdzie);
+    EXPECT_EQ(RodzicKomunikatu(), wykres.data());
+    wykres->hide();
+    EXPECT_EQ(RodzicKomunikatu(), QApplication::activeWindow());
+    delete wykres.data();
 }

@@ -136,8 +136,10 @@ TEST_P(DialogiParametrowIR, BrakGazuDoMilczacejPlytyToPorazka)
     });
     KliknijWOknie("Command9");
     EXPECT_FALSE(TekstyKomunikatow().contains(core::Tekst("TxtMsg_085")));
-    ASSERT_FALSE(komunikaty.komunikaty.isEmpty());
-    EXPECT_EQ(komunikaty.komunikaty.last().tekst, core::Tekst("TxtMsg_006"));
+    // The question, then one box: not written, and why.
+    ASSERT_EQ(komunikaty.komunikaty.size(), 2) << TekstyKomunikatow().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(komunikaty.komunikaty.last().tekst.startsWith(core::Tekst("TxtMsg_006")));
+    EXPECT_TRUE(komunikaty.komunikaty.last().tekst.contains(core::Tekst("TxtLink_002")));
     EXPECT_EQ(komunikaty.komunikaty.last().ikona, core::Ikona::Krytyczna);
     // Nothing was read back: the global and the caller keep what they had.
     EXPECT_EQ(ircal::stan.nastawy.gTypGazuIR, typ);
@@ -260,6 +262,26 @@ TEST_F(DialogiParametrow, DzielnikLancuchStajeNaPierwszejPorazce)
     EXPECT_TRUE(k.tekst.startsWith(core::Tekst("TxtMsg_015")));
     EXPECT_TRUE(k.tekst.endsWith(QStringLiteral("Rounder")));
     EXPECT_EQ(k.tytul, core::Tekst("TxtMsg_016"));
+    EXPECT_EQ(k.ikona, core::Ikona::Krytyczna);
+}
+
+// A silent board: the question, then one box that names the setting not
+// written and the link's time-out, no box of the transport's own.
+TEST_P(DialogiParametrowIR, DzielnikDoMilczacejPlytyJedenKomunikat)
+{
+    OtworzOkno(GetParam());
+    Plyta()->usterki = {Usterka{RodzajUsterki::Cisza}};
+    test::GdyPokazany<FrmDividerIR>([&](FrmDividerIR* d) {
+        d->Opcja(1, 2)->click();
+        d->OKButton_Click();
+        EXPECT_TRUE(d->isVisible());
+        d->CancelButton_Click();
+    });
+    KliknijWOknie("Command10");
+    ASSERT_EQ(komunikaty.komunikaty.size(), 2) << TekstyKomunikatow().join(QLatin1Char('|')).toStdString();
+    const core::Komunikat& k = komunikaty.komunikaty.last();
+    EXPECT_TRUE(k.tekst.startsWith(core::Tekst("TxtMsg_015")));
+    EXPECT_TRUE(k.tekst.contains(core::Tekst("TxtLink_002"))) << k.tekst.toStdString();
     EXPECT_EQ(k.ikona, core::Ikona::Krytyczna);
 }
 

@@ -279,6 +279,41 @@ TEST_F(KalibracjaNTC, NiepotwierdzoneKomorkiNazwaneWKomunikacie)
     KliknijWOknie("Command19");
 }
 
+// The analyzer gone during a command: no box of the transport's own, one box
+// naming what was not confirmed and what went wrong on the link.
+TEST_F(KalibracjaNTC, AnalizatorZnikaJedenKomunikat)
+{
+    OtworzOkno(true);
+    NaZatrzymanej<frmSensIRNTCCalib_vx2>([&](frmSensIRNTCCalib_vx2* d) {
+        struct {
+            const char* opis;
+            std::function<void()> akcja;
+            int odpowiedzi; // the question before it, or none
+        } tabela[] = {
+            {"calibrate", [d] { d->OKButton_Click(1); }, 1},
+            {"defaults", [d] { d->Command1_Click(2); }, 1},
+            {"sensor type", [d] { d->Command3_Click(0); }, 0},
+        };
+        for (auto& p : tabela) {
+            plytaNowsza->usterki = {Usterka{RodzajUsterki::Cisza}};
+            link::stan.gOffLine = false;
+            komunikaty.komunikaty.clear();
+            p.akcja();
+            if (d->Timer1()->isActive())
+                d->Command2_Click();
+            plytaNowsza->usterki.clear();
+            ASSERT_EQ(komunikaty.komunikaty.size(), p.odpowiedzi + 1)
+                << p.opis << ": " << komunikaty.tekstyKomunikatow().join(QLatin1Char('|')).toStdString();
+            const core::Komunikat& k = komunikaty.komunikaty.last();
+            EXPECT_EQ(k.ikona, core::Ikona::Krytyczna) << p.opis;
+            EXPECT_TRUE(k.tekst.contains(core::Tekst("TxtLink_002"))) << p.opis << ": " << k.tekst.toStdString();
+            EXPECT_TRUE(k.tekst.contains(core::Tekst("TxtIRC_002")) || k.tekst.contains(core::Tekst("frmSIRCal_012")))
+                << p.opis << ": " << k.tekst.toStdString();
+        }
+    });
+    KliknijWOknie("Command19");
+}
+
 TEST_F(KalibracjaNTC, TikWTrakcieOdczytuNieZaczynaDrugiego)
 {
     OtworzOkno(false);

@@ -127,6 +127,49 @@ TEST_F(LogikaOkna, RegulyAktywnosciWgTrybuIZajetosci)
     }
 }
 
+// The older window takes only a whole number in the cell's range: a fraction
+// is refused like a text, before anything is written.
+TEST_F(LogikaOkna, KorekcjaStarszegoOknaTylkoCalkowitaWZakresie)
+{
+    struct Przypadek {
+        Korekcja k;
+        const char* odpowiedz;
+        OcenaKorekcji ocena;
+        double wartosc; // taken when it is to be written
+    };
+    const Przypadek przypadki[] = {
+        {Korekcja::CO2, "25", OcenaKorekcji::DoZapisu, 25},
+        {Korekcja::CO2, "0", OcenaKorekcji::DoZapisu, 0},
+        {Korekcja::CO2, "65535", OcenaKorekcji::DoZapisu, 65535},
+        {Korekcja::CO2, " 12 ", OcenaKorekcji::DoZapisu, 12},
+        {Korekcja::CO2, "12.0", OcenaKorekcji::DoZapisu, 12},
+        {Korekcja::CH4, "7", OcenaKorekcji::DoZapisu, 7},
+        {Korekcja::CO2, "12.5", OcenaKorekcji::Odrzucona, 0},
+        {Korekcja::CH4, "13.5", OcenaKorekcji::Odrzucona, 0},
+        {Korekcja::CO2, "0.4", OcenaKorekcji::Odrzucona, 0},
+        {Korekcja::CO2, "65535.4", OcenaKorekcji::Odrzucona, 0},
+        {Korekcja::CO2, "abc", OcenaKorekcji::Odrzucona, 0},
+        {Korekcja::CO2, "12,5", OcenaKorekcji::Odrzucona, 0},
+        {Korekcja::CO2, "65536", OcenaKorekcji::Odrzucona, 0},
+        {Korekcja::CO2, "-1", OcenaKorekcji::Odrzucona, 0},
+        {Korekcja::CO2, "", OcenaKorekcji::Pusta, 0},
+        {Korekcja::O2, "-12", OcenaKorekcji::DoZapisu, -12},
+        {Korekcja::O2, "0", OcenaKorekcji::DoZapisu, 0},
+        {Korekcja::O2, "-65535", OcenaKorekcji::DoZapisu, -65535},
+        {Korekcja::O2, "-0.4", OcenaKorekcji::Odrzucona, 0},
+        {Korekcja::O2, "-12.5", OcenaKorekcji::Odrzucona, 0},
+        {Korekcja::O2, "-65536", OcenaKorekcji::Odrzucona, 0},
+        {Korekcja::O2, "5", OcenaKorekcji::Dodatnia, 0},
+    };
+    for (const auto& p : przypadki) {
+        const WpisKorekcji w = OcenCalkowitaKorekcje(p.k, QLatin1String(p.odpowiedz));
+        EXPECT_EQ(w.ocena, p.ocena) << p.odpowiedz;
+        if (p.ocena == OcenaKorekcji::DoZapisu) {
+            EXPECT_EQ(w.wartosc, p.wartosc) << p.odpowiedz;
+        }
+    }
+}
+
 TEST_F(LogikaOkna, WidokOdczytuZeZmianamiBrakiemWartosciIKodemDP)
 {
     PoprzednieSygnaly poprzednie;

@@ -7,8 +7,11 @@
 #include "core/ui/namedcontrols.h"
 #include "ircal/dialogops.h"
 
+#include <QMetaObject>
 #include <QRadioButton>
 #include <QVBoxLayout>
+
+#include <functional>
 
 using namespace vx;
 using namespace vx::ircal;
@@ -167,6 +170,80 @@ TEST_F(DialogiIR, ZeroGasWppmDlaTypu21Do24IRozniacySieOdczyt)
     EXPECT_EQ(Pole("txtZeroGas"), QStringLiteral("150.1"));
 }
 
+// The analyzer gone while a dialog writes (silent, or its port vanished):
+// no box of the transport's own, one box that says what was not written and
+// what went wrong on the link; the dialog stays open.
+TEST_F(DialogiIR, AnalizatorZnikaJedenKomunikatWDialogu)
+{
+    struct Dialog {
+        const char* nazwa;
+        const char* przycisk; // of the window
+        std::function<void(QWidget*)> zapis;
+        const char* klucz;    // the failure's text
+        int pytania;          // questions before the write
+    };
+    const Dialog dialogi[] = {
+        {"range", "Command6",
+         [](QWidget* d) {
+             auto* z = static_cast<frmZakresIR*>(d);
+             z->Option1(0)->click();
+             z->Command1_Click();
+         },
+         "TxtMsg_037", 1},
+        {"zero shift", "Command17",
+         [](QWidget* d) {
+             PoleDialogu(d, "Text1")->setText(QStringLiteral("30"));
+             static_cast<frmZeroShift*>(d)->OKButton_Click();
+         },
+         "TxtMsg_037", 0},
+        {"serial number", "Command16",
+         [](QWidget* d) {
+             PoleDialogu(d, "Text1")->setText(QStringLiteral("777"));
+             static_cast<frmSerialIR*>(d)->Command2_Click();
+         },
+         "TxtMsg_074", 0},
+    };
+    for (const bool portZniknal : {false, true})
+        for (const Dialog& p : dialogi) {
+            const std::string opis = std::string(p.nazwa) + (portZniknal ? ", port gone" : ", silent");
+            port.otwieralny = true;
+            plyta->usterki.clear();
+            link::stan.gOffLine = false;
+            komunikaty.komunikaty.clear();
+            bool otwarty = false;
+            const auto przebieg = [&](QWidget* d) {
+                otwarty = true;
+                if (portZniknal) {
+                    link::BiezaceLacze().ZamknijPort();
+                    port.otwieralny = false;
+                } else {
+                    plyta->usterki = {Usterka{RodzajUsterki::Cisza}};
+                }
+                p.zapis(d);
+                EXPECT_TRUE(d->isVisible()) << opis;
+                port.otwieralny = true;
+                plyta->usterki.clear();
+                QMetaObject::invokeMethod(d, "reject");
+            };
+            if (QLatin1String(p.przycisk) == QLatin1String("Command6"))
+                test::GdyPokazany<frmZakresIR>([&](frmZakresIR* d) { przebieg(d); });
+            else if (QLatin1String(p.przycisk) == QLatin1String("Command17"))
+                test::GdyPokazany<frmZeroShift>([&](frmZeroShift* d) { przebieg(d); });
+            else
+                test::GdyPokazany<frmSerialIR>([&](frmSerialIR* d) { przebieg(d); });
+            link::stan.gOffLine = false;
+            Kliknij(p.przycisk);
+            ASSERT_TRUE(otwarty) << opis;
+            ASSERT_EQ(komunikaty.komunikaty.size(), p.pytania + 1)
+                << opis << ": " << Teksty().join(QLatin1Char('|')).toStdString();
+            const core::Komunikat& k = komunikaty.komunikaty.last();
+            EXPECT_TRUE(k.tekst.startsWith(core::Tekst(QLatin1String(p.klucz)))) << opis;
+            EXPECT_TRUE(k.tekst.contains(core::Tekst(portZniknal ? QStringLiteral("TxtLink_005") : QStringLiteral("TxtLink_002"))))
+                << opis << ": " << k.tekst.toStdString();
+            EXPECT_EQ(k.ikona, core::Ikona::Krytyczna) << opis;
+        }
+}
+
 TEST_F(DialogiIR, NumerSeryjnyWywolujacegoPoNazwie)
 {
     test::GdyPokazany<frmSerialIR>([&](frmSerialIR* d) {
@@ -186,8 +263,9 @@ TEST_F(DialogiIR, NumerSeryjnyWywolujacegoPoNazwie)
     EXPECT_EQ(Pole("Text13"), QStringLiteral("00012345"));
     EXPECT_EQ(komunikaty.komunikaty.last().tekst, core::Tekst("TxtMsg_073"));
 
-    // A silent board: no success, the caller's box unchanged.
+    // A silent board: no success, one box, the caller's box unchanged.
     plyta->usterki = {Usterka{RodzajUsterki::Cisza}};
+    komunikaty.komunikaty.clear();
     test::GdyPokazany<frmSerialIR>([&](frmSerialIR* d) {
         PoleDialogu(d, "Text1")->setText(QStringLiteral("777"));
         d->Command2_Click();
@@ -196,7 +274,9 @@ TEST_F(DialogiIR, NumerSeryjnyWywolujacegoPoNazwie)
     });
     Kliknij("Command16");
     EXPECT_EQ(Pole("Text13"), QStringLiteral("00012345"));
-    EXPECT_EQ(komunikaty.komunikaty.last().tekst, core::Tekst("TxtMsg_074"));
+    ASSERT_EQ(komunikaty.komunikaty.size(), 1) << Teksty().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(komunikaty.komunikaty[0].tekst.startsWith(core::Tekst("TxtMsg_074")));
+    EXPECT_TRUE(komunikaty.komunikaty[0].tekst.contains(core::Tekst("TxtLink_002")));
 }
 
 TEST_F(DialogiIR, NumerSeryjnyInnegoOknaZTabeli)

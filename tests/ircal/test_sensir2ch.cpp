@@ -9,12 +9,15 @@
 #include "core/utils.h"
 #include "ircal/recording.h"
 #include "ircal/ui/chartwindow.h"
+#include "core/ui/messageboxes.h"
 
 #include <QCheckBox>
 #include <QDir>
 #include <QRadioButton>
 #include <QScreen>
+#include <QPointer>
 #include <QShortcut>
+#include <QWindow>
 
 using namespace vx;
 using namespace vx::ircal;
@@ -201,12 +204,15 @@ TEST_F(OknoSensIR2ch, ZerowanieIUsuniecieZgloszoneTylkoPoOdpowiedziach)
         const QList<QByteArray> r = Rozkazy();
         ASSERT_FALSE(r.isEmpty());
         EXPECT_EQ(quint8(r.first()[0]), p.kod);
-        ASSERT_FALSE(komunikaty.komunikaty.isEmpty());
+        // One box, also when the board is silent: the failure and the link's trouble together.
+        ASSERT_EQ(komunikaty.komunikaty.size(), 1) << p.przycisk << " " << p.cicho << ": "
+                                                   << Teksty().join(QLatin1Char('|')).toStdString();
         const core::Komunikat& ostatni = komunikaty.komunikaty.last();
-        EXPECT_EQ(ostatni.tekst, core::Tekst(QLatin1String(p.klucz))) << p.przycisk << " " << p.cicho;
         if (p.cicho) {
-            EXPECT_FALSE(Teksty().contains(core::Tekst("TxtMsg_035")));
-            EXPECT_FALSE(Teksty().contains(core::Tekst("TxtMsg_062")));
+            EXPECT_TRUE(ostatni.tekst.startsWith(core::Tekst(QLatin1String(p.klucz)))) << p.przycisk;
+            EXPECT_TRUE(ostatni.tekst.contains(core::Tekst("TxtLink_002"))) << ostatni.tekst.toStdString();
+        } else {
+            EXPECT_EQ(ostatni.tekst, core::Tekst(QLatin1String(p.klucz))) << p.przycisk;
         }
         EXPECT_FALSE(core::stan.gZajety);
         EXPECT_TRUE(Kontrolka("Command11")->isEnabled());
@@ -235,8 +241,11 @@ TEST_F(OknoSensIR2ch, KorekcjeZapisOdczytIOdmowaBezWysylania)
         {"Command13", "abc", 17, -1, "Text12", "25", "TxtMsg_037"},
         {"Command13", "70000", 17, -1, "Text12", "25", "TxtMsg_037"},
         {"Command13", "-3", 17, -1, "Text12", "25", "TxtMsg_037"},
-        {"Command13", "12.5", 17, 12, "Text12", "12", "TxtMsg_037"}, // written rounded, not confirmed
-        {"Command13", "", 17, -1, "Text12", "12", nullptr},
+        // Not a whole number: refused before anything is written.
+        {"Command13", "12.5", 17, -1, "Text12", "25", "TxtMsg_037"},
+        {"Command8", "0.5", 18, -1, "Text16", "7", "TxtMsg_037"},
+        {"Command15", "-3.5", 19, -1, "Text3", "0", "TxtMsg_037"},
+        {"Command13", "", 17, -1, "Text12", "25", nullptr},
     };
     for (const auto& p : przypadki) {
         const sim::KomorkaEE przed = plyta->komorka(p.komorka);
@@ -274,9 +283,10 @@ TEST_F(OknoSensIR2ch, KorekcjeZapisOdczytIOdmowaBezWysylania)
     komunikaty.komunikaty.clear();
     komunikaty.teksty = {QStringLiteral("30")};
     Kliknij("Command13");
-    EXPECT_FALSE(Teksty().contains(core::Tekst("TxtMsg_036")));
-    EXPECT_EQ(komunikaty.komunikaty.last().tekst, core::Tekst("TxtMsg_037"));
-    EXPECT_EQ(Pole("Text12"), QStringLiteral("12"));
+    ASSERT_EQ(komunikaty.komunikaty.size(), 1) << Teksty().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(komunikaty.komunikaty[0].tekst.startsWith(core::Tekst("TxtMsg_037")));
+    EXPECT_TRUE(komunikaty.komunikaty[0].tekst.contains(core::Tekst("TxtLink_002")));
+    EXPECT_EQ(Pole("Text12"), QStringLiteral("25"));
 }
 
 TEST_F(OknoSensIR2ch, TikWCzasieWolnegoOdczytuNieZaczynaDrugiego)
@@ -400,7 +410,11 @@ TEST_F(OknoSensIR2ch, KalibrujLiczyRysujeIZapisujeDopieroPoTak)
     // Every question answered No: computed and drawn, nothing written
     // (the factory points are only read).
     komunikaty.odpowiedzi = {core::Odpowiedz::Nie, core::Odpowiedz::Nie, core::Odpowiedz::Nie};
+    // What a box would stand over when each question is asked.
+    QList<QPointer<QWidget>> nadPytaniem;
+    komunikaty.przyPokazie = [&](const core::Komunikat&) { nadPytaniem.append(core::RodzicKomunikatu()); };
     Kliknij("Command4");
+    komunikaty.przyPokazie = nullptr;
     for (const QByteArray& r : RamkiAnalizatora())
         EXPECT_EQ(quint8(r.at(2)), 17) << r.toHex().toStdString();
     frmRaport* wykres = frmRaport::Zaladowana();
@@ -410,7 +424,16 @@ TEST_F(OknoSensIR2ch, KalibrujLiczyRysujeIZapisujeDopieroPoTak)
     // the main window, on the screen.
     EXPECT_TRUE(wykres->isWindow());
     EXPECT_EQ(wykres->parentWidget(), Kontrolka("Command4")->window());
+    // A dialog window, transient for the main window (a plain window of an
+    // owner opens behind it under a window manager), not modal.
+    EXPECT_EQ(wykres->windowType(), Qt::Dialog);
+    EXPECT_EQ(wykres->windowModality(), Qt::NonModal);
+    ASSERT_NE(wykres->windowHandle(), nullptr);
+    EXPECT_EQ(wykres->windowHandle()->transientParent(), Kontrolka("Command4")->window()->windowHandle());
     EXPECT_TRUE(wykres->screen()->availableGeometry().contains(wykres->frameGeometry().topLeft()));
+    // The question after the chart stands over the chart.
+    ASSERT_FALSE(nadPytaniem.isEmpty());
+    EXPECT_EQ(nadPytaniem.last().data(), wykres);
     EXPECT_GT(stan.gTabKal(kKolumnaObliczona, 255), stan.gTabKal(kKolumnaObliczona, 0));
     EXPECT_FALSE(wykres->Dane().seria(2).punkty.isEmpty());
     for (const auto& k : komunikaty.komunikaty)

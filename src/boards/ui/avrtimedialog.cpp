@@ -115,9 +115,7 @@ void FrmAVRTimeIR::OKButton_Click()
     m_zapis = false;
     m_ok->setEnabled(true);
     if (wynik.kanalBledu >= 0) {
-        MsgBox(core::Tekst("TxtMsg_006") + QStringLiteral(" (") + core::Tekst("TxtMsg_002") +
-                   QString::number(wynik.kanalBledu) + QLatin1Char(')'),
-               Przyciski::OK, Ikona::Krytyczna, core::Tekst("TxtMsg_004"));
+        MsgBox(TekstNieudanegoZapisuCzasow(wynik), Przyciski::OK, Ikona::Krytyczna, core::Tekst("TxtMsg_004"));
         return;
     }
     // 6. The times read back are in the board, whatever the closing order did.
@@ -127,7 +125,7 @@ void FrmAVRTimeIR::OKButton_Click()
             core::UstawTekstKontrolki(forma, pole, QString::number(CzasyUsredniania()[static_cast<std::size_t>(kanal)]));
     // 5. Success only when the closing order 0 was answered.
     if (!wynik.rozkazPusty) {
-        MsgBox(core::Tekst("TxtMsg_006"), Przyciski::OK, Ikona::Krytyczna, core::Tekst("TxtMsg_004"));
+        MsgBox(TekstNieudanegoZapisuCzasow(wynik), Przyciski::OK, Ikona::Krytyczna, core::Tekst("TxtMsg_004"));
         return;
     }
     MsgBox(core::Tekst("TxtMsg_005"), Przyciski::OK, Ikona::Wykrzyknik, core::Tekst("TxtMsg_004"));

@@ -228,24 +228,49 @@ void OknoPlyty::Zajety(bool zajety)
     UstalAktywnoscWFormie();
 }
 
-void OknoPlyty::ZapiszStanKanalu(const std::function<bool()>& zapis)
+QString OknoPlyty::ZapiszStanKanalu(const std::function<bool()>& zapis)
 {
     const QPointer<OknoPlyty> okno(this);
     bool ok = false;
+    link::ZebraneBledy bledy;
     {
         const Praca praca(this);
         const link::PrzypietyAdres przypiety;
+        // One box for a failure, with the link's trouble in it.
+        const link::CichaPraca cicha;
         Zajety(true);
         ok = zapis();
+        bledy = cicha.bledy();
+    }
+    if (!okno)
+        return QString();
+    if (ok) {
+        CzytajDaneModulu();
+        return QString();
+    }
+    Zajety(false);
+    QString tekst = core::Tekst("frmSMul_018");
+    link::DodajBledyLacza(tekst, bledy);
+    return tekst;
+}
+
+void OknoPlyty::KopiujKanalPoZmianie(KopiaFabryczna kopia, int kanal, const QString& bladZmiany)
+{
+    const QPointer<OknoPlyty> okno(this);
+    WynikKopii wynik;
+    {
+        const Praca praca(this);
+        const link::PrzypietyAdres przypiety;
+        wynik = kopia.KopiujKanal(kanal, false);
     }
     if (!okno)
         return;
-    if (ok) {
-        CzytajDaneModulu();
-        return;
-    }
-    Zajety(false);
-    core::MsgBox(core::Tekst("frmSMul_018"), core::Przyciski::OK, core::Ikona::Krytyczna, core::Tekst("frmSMul_017"));
+    QString tekst = bladZmiany;
+    if (KopiaNieudana(wynik))
+        tekst += (tekst.isEmpty() ? QString() : QStringLiteral("\n\n")) + TekstNieudanejKopii(wynik);
+    if (!tekst.isEmpty())
+        core::MsgBox(tekst, core::Przyciski::OK, core::Ikona::Krytyczna,
+                     bladZmiany.isEmpty() ? core::Tekst("TxtMsg_143") : core::Tekst("frmSMul_017"));
 }
 
 QWidget* OknoPlyty::Ramka() { return core::RamkaOkna(this); }

@@ -101,9 +101,13 @@ protected:
     // gZajety to `zajety`, the main window refreshed, the enable rule.
     void Zajety(bool zajety);
     // A channel's on/off write (`zapis`, true when verified) with the window
-    // busy; then the board read again, or on failure the window freed and
-    // the failure shown.
-    void ZapiszStanKanalu(const std::function<bool()>& zapis);
+    // busy and the transport quiet; then the board read again, or on failure
+    // the window freed. Returns the failure's text with the link's trouble
+    // (empty on success) for the one box of the switch.
+    QString ZapiszStanKanalu(const std::function<bool()>& zapis);
+    // The channel's factory copy that follows a switch, also after a failed
+    // one, and then one box for whatever failed: the switch and the copy.
+    void KopiujKanalPoZmianie(KopiaFabryczna kopia, int kanal, const QString& bladZmiany);
 
     // The frame the user sees (the child window frame, or the window).
     QWidget* Ramka();

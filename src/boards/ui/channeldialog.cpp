@@ -344,8 +344,9 @@ void frmTypElch::OKButton_Click()
             if (QWidget* f = core::OknoONazwie(QLatin1String(nazwa)))
                 core::UstawTekstKontrolki(f, QStringLiteral("Text1(%1)").arg(ch), core::NazwaBloku(stan.gTypGazu[K(ch)]));
     if (wynik.blad) {
-        MsgBox(core::Tekst("TxtMsg_074") + OpisPolaKanalu(*wynik.blad), Przyciski::OK, Ikona::Krytyczna,
-               core::Tekst("TxtMsg_081"));
+        QString tekst = core::Tekst("TxtMsg_074") + OpisPolaKanalu(*wynik.blad);
+        link::DodajBledyLacza(tekst, wynik.bledy);
+        MsgBox(tekst, Przyciski::OK, Ikona::Krytyczna, core::Tekst("TxtMsg_081"));
         return;
     }
     if (wynik.gazZapisany)

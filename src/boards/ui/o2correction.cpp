@@ -239,19 +239,24 @@ void frmO2Correction::OKButton_Click()
     // 7.
     const QPointer<frmO2Correction> okno(this);
     bool zapisany = false;
+    link::ZebraneBledy bledy;
     {
         const core::LicznikPracy praca(this, m_praca, [this] { UstalAktywnoscWFormie(); });
         const link::PrzypietyAdres przypiety;
+        // One box for a failure, with the link's trouble in it.
+        const link::CichaPraca cicha;
         core::stan.gZajety = true;
         zapisany = multi::ZapiszZeroO2(*bajty);
         core::stan.gZajety = false;
+        bledy = cicha.bledy();
     }
     if (!okno)
         return;
     link::OdswiezGlowne();
     if (!zapisany) {
-        MsgBox(core::Tekst("frmSMul_019") + QLatin1Char(' ') + QStringLiteral("O2 zero (cell 345)"), Przyciski::OK,
-               Ikona::Krytyczna, QStringLiteral("O2 correction"));
+        QString tekst = core::Tekst("frmSMul_019") + QLatin1Char(' ') + QStringLiteral("O2 zero (cell 345)");
+        link::DodajBledyLacza(tekst, bledy);
+        MsgBox(tekst, Przyciski::OK, Ikona::Krytyczna, QStringLiteral("O2 correction"));
         return;
     }
     // 8.

@@ -372,17 +372,16 @@ void frmSensAna::OdczytCykliczny()
 void frmSensAna::Check1_MouseUp(int kanal)
 {
     const QPointer<frmSensAna> okno(this);
-    ZmienStanKanalu(kanal);
+    const QString blad = ZmienStanKanalu(kanal);
     if (!okno)
         return;
     // 4. Also after a failed write: the copy follows what the board holds.
-    const Praca praca(this);
-    Kopia().KopiujKanal(kanal);
+    KopiujKanalPoZmianie(Kopia(), kanal, blad);
 }
 
-void frmSensAna::ZmienStanKanalu(int kanal)
+QString frmSensAna::ZmienStanKanalu(int kanal)
 {
-    OknoPlyty::ZapiszStanKanalu([this, kanal] {
+    return OknoPlyty::ZapiszStanKanalu([this, kanal] {
         const auto* b = findChild<QCheckBox*>(core::NazwaElementu("Check1", kanal));
         return ana::ZapiszStanKanalu(kanal, b && b->checkState() != Qt::Unchecked);
     });

@@ -38,7 +38,8 @@ public:
 
     // The mouse (or the keyboard) changed a channel's box.
     void Check1_MouseUp(int kanal);
-    void ZmienStanKanalu(int kanal);
+    // The switch alone; its failure text (empty on success).
+    QString ZmienStanKanalu(int kanal);
     void cmdKal_Click(int kanal);
     void cmdZeruj_Click(int kanal);
     void cmdUsun_Click(int kanal);

@@ -601,18 +601,16 @@ void frmSensMulti::Check1_MouseUp(int kanal)
         if (!okno)
             return;
     }
-    ZmienAktywnoscKanalu(kanal);
+    const QString blad = ZmienAktywnoscKanalu(kanal);
     if (!okno)
         return;
     // Also after a failed write: the factory copy follows what the board holds.
-    const Praca praca(this);
-    const link::PrzypietyAdres przypiety;
-    Kopia().KopiujKanal(kanal);
+    KopiujKanalPoZmianie(Kopia(), kanal, blad);
 }
 
-void frmSensMulti::ZmienAktywnoscKanalu(int kanal)
+QString frmSensMulti::ZmienAktywnoscKanalu(int kanal)
 {
-    ZapiszStanKanalu([this, kanal] {
+    return ZapiszStanKanalu([this, kanal] {
         const auto& s = stan;
         const quint8 kod = Zaznaczony(kanal) ? KodTypuKanalu(kanal, s.gTypGazu[kTox0], s.gTypGazu[kTox1])
                                              : kKanalWylaczony;
@@ -800,11 +798,15 @@ void frmSensMulti::btnO2Settings_Click()
     const QPointer<frmSensMulti> okno(this);
     QStringList nieudane;
     bool zerwane = false;
+    link::ZebraneBledy bledy;
     {
         const Praca praca(this);
         const link::PrzypietyAdres przypiety;
+        // One box for a failure, with the link's trouble in it.
+        const link::CichaPraca cicha;
         Zajety(true);
         nieudane = ZapiszNastawyO2(*nastawy, &zerwane);
+        bledy = cicha.bledy();
     }
     if (!okno)
         return;
@@ -813,9 +815,11 @@ void frmSensMulti::btnO2Settings_Click()
     if (!okno)
         return;
     Zajety(false);
-    if (!nieudane.isEmpty())
-        MsgBox(core::Tekst("frmSMul_019") + QLatin1Char(' ') + nieudane.join(QStringLiteral(", ")), Przyciski::OK,
-               Ikona::Krytyczna);
+    if (!nieudane.isEmpty()) {
+        QString tekst = core::Tekst("frmSMul_019") + QLatin1Char(' ') + nieudane.join(QStringLiteral(", "));
+        link::DodajBledyLacza(tekst, bledy);
+        MsgBox(tekst, Przyciski::OK, Ikona::Krytyczna);
+    }
 }
 
 void frmSensMulti::Command10_Click()

@@ -39,7 +39,8 @@ public:
     void Check1_Click(int kanal);
     // The mouse released over a channel box.
     void Check1_MouseUp(int kanal);
-    void ZmienAktywnoscKanalu(int kanal);
+    // The switch alone; its failure text (empty on success).
+    QString ZmienAktywnoscKanalu(int kanal);
     void CmdTypGazu_Click(int kanal);
     void cmdKal_Click(int indeks);
     void cmdZeruj_Click(int kanal);

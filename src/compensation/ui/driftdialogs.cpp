@@ -70,18 +70,28 @@ OknoDryftu::OknoDryftu(const QString& nazwa, const QString& przyciskZapisu, cons
         const std::size_t ts = std::size_t(t);
         const QString c = QString::number(t);
         auto* siatka = new QGridLayout;
+        // The table's caption and the points' numbers: the names a failure
+        // message gives its fields.
+        m_tabela[ts] = core::NazwanaEtykieta(QStringLiteral("lblTabelaC") + c, m_ramka, NaglowekTabeliDryftu(t));
+        QFont pogrubiona = m_tabela[ts]->font();
+        pogrubiona.setBold(true);
+        m_tabela[ts]->setFont(pogrubiona);
+        siatka->addWidget(m_tabela[ts], 0, 0, 1, 5);
         m_label2[ts] = core::NazwanaEtykieta(Indeksowana("Label2", t), m_ramka, QStringLiteral("Gaz"));
-        siatka->addWidget(m_label2[ts], 0, 0);
+        siatka->addWidget(m_label2[ts], 1, 0, 1, 2);
         m_wzorzec[ts] = core::NazwanePole(QStringLiteral("txtWzorzecC") + c, m_ramka, 8, false);
-        siatka->addWidget(m_wzorzec[ts], 0, 1);
-        siatka->addWidget(core::NazwanaEtykieta(Indeksowana("Label1", t), m_ramka, QStringLiteral("ppm")), 0, 2);
+        siatka->addWidget(m_wzorzec[ts], 1, 2);
+        siatka->addWidget(core::NazwanaEtykieta(Indeksowana("Label1", t), m_ramka, QStringLiteral("ppm")), 1, 3);
         m_label8[ts] = core::NazwanaEtykieta(Indeksowana("Label8", t), m_ramka, QStringLiteral("Signal"));
         m_label10[ts] = core::NazwanaEtykieta(Indeksowana("Label10", t), m_ramka, QStringLiteral("T [\u00B0C]"));
-        siatka->addWidget(m_label8[ts], 1, 1);
-        siatka->addWidget(m_label10[ts], 1, 2);
+        siatka->addWidget(m_label8[ts], 2, 2);
+        siatka->addWidget(m_label10[ts], 2, 3);
         for (int i = 0; i < kLiczbaPunktowDryftu; ++i) {
             const std::size_t is = std::size_t(i);
             const QString pc = QStringLiteral("C") + c;
+            siatka->addWidget(core::NazwanaEtykieta(Indeksowana(qPrintable(QStringLiteral("lblPunkt") + pc), i), m_ramka,
+                                                    QString::number(i + 1)),
+                              3 + i, 0);
             m_uzyj[ts][is] = new QCheckBox(m_ramka);
             m_uzyj[ts][is]->setObjectName(Indeksowana(qPrintable(QStringLiteral("chkUzyj") + pc), i));
             m_gaz[ts][is] = core::NazwanePole(Indeksowana(qPrintable(QStringLiteral("gas") + pc), i), m_ramka, 10, false);
@@ -89,10 +99,10 @@ OknoDryftu::OknoDryftu(const QString& nazwa, const QString& przyciskZapisu, cons
             m_temp[ts][is] = core::NazwanePole(Indeksowana(qPrintable(QStringLiteral("temp") + pc), i), m_ramka, 6, false);
             m_zlap[ts][is] = core::NazwanyPrzycisk(Indeksowana(qPrintable(QStringLiteral("zlap") + pc), i), m_ramka,
                                                    QStringLiteral("Capture"));
-            siatka->addWidget(m_uzyj[ts][is], 2 + i, 0);
-            siatka->addWidget(m_gaz[ts][is], 2 + i, 1);
-            siatka->addWidget(m_temp[ts][is], 2 + i, 2);
-            siatka->addWidget(m_zlap[ts][is], 2 + i, 3);
+            siatka->addWidget(m_uzyj[ts][is], 3 + i, 1);
+            siatka->addWidget(m_gaz[ts][is], 3 + i, 2);
+            siatka->addWidget(m_temp[ts][is], 3 + i, 3);
+            siatka->addWidget(m_zlap[ts][is], 3 + i, 4);
             connect(m_uzyj[ts][is], &QCheckBox::toggled, this, [this] { UzycieZmienione(); });
             connect(m_zlap[ts][is], &QPushButton::clicked, this, [this, t, i] { zlap_Click(t, i); });
         }
@@ -179,13 +189,16 @@ void OknoDryftu::CzytajTabele(bool cichy)
     PokazPola(PolaZObszaru(odczyt.obszar));
 }
 
+NaglowkiDryftu OknoDryftu::Naglowki() const
+{
+    return NaglowkiDryftu{m_label2[0]->text(), m_label8[0]->text(), m_label10[0]->text()};
+}
+
 std::optional<ObszarDryftu> OknoDryftu::SprawdzPola()
 {
     const SprawdzeniePolDryftu sprawdzenie = SprawdzPolaDryftu(Pola());
     if (!sprawdzenie.obszar && sprawdzenie.temperatury)
-        MsgBox(core::Tekst("TxtMsg_019") + QLatin1Char('\n') + core::Tekst("frmDrTerm_009") + QLatin1Char(' ')
-                   + sprawdzenie.pole,
-               Przyciski::OK, Ikona::Krytyczna);
+        MsgBox(TekstOdmowyPolaDryftu(sprawdzenie, Naglowki()), Przyciski::OK, Ikona::Krytyczna);
     return sprawdzenie.obszar;
 }
 
@@ -204,7 +217,7 @@ void OknoDryftu::PokazWynikZapisu(const WynikZapisuDryftu& wynik)
     if (wynik.zweryfikowany())
         MsgBox(core::Tekst("TxtMsg_020"), Przyciski::OK, Ikona::Informacja);
     else
-        MsgBox(TekstNieudanegoZapisuDryftu(wynik), Przyciski::OK, Ikona::Krytyczna);
+        MsgBox(TekstNieudanegoZapisuDryftu(wynik, Naglowki()), Przyciski::OK, Ikona::Krytyczna);
 }
 
 // --- older window ---------------------------------------------------------------

@@ -67,10 +67,12 @@ protected:
 
     // The caller's measuring timer, while the caller lives.
     QTimer* TimerWywolujacej() const;
+    // The captions over the tables' fields, as the window shows them.
+    NaglowkiDryftu Naglowki() const;
 
     QPointer<QObject> m_wywolujaca;
     QGroupBox* m_ramka = nullptr;
-    std::array<QLabel*, 2> m_label2{}, m_label8{}, m_label10{};
+    std::array<QLabel*, 2> m_tabela{}, m_label2{}, m_label8{}, m_label10{};
     QPushButton* m_command1 = nullptr;
     QPushButton* m_zapisz = nullptr;
     QPushButton* m_domyslne = nullptr;

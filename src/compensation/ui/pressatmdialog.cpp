@@ -151,9 +151,13 @@ void frmPressAtm::Command2_Click()
         return;
     }
     ZapisCisnienia zapis;
+    link::ZebraneBledy bledy;
     {
         const Praca praca(this);
+        // One box for a failure, with the link's trouble in it.
+        const link::CichaPraca cicha;
         zapis = ZapiszCisnienieAtm(wpis.p);
+        bledy = cicha.bledy();
     }
     // Only a value read back goes to the board window.
     if (zapis.odczytane)
@@ -162,7 +166,9 @@ void frmPressAtm::Command2_Click()
         accept();
         return;
     }
-    MsgBox(core::Tekst("frmSIR2_032"), Przyciski::OK, Ikona::Krytyczna);
+    QString tekst = core::Tekst("frmSIR2_032");
+    link::DodajBledyLacza(tekst, bledy);
+    MsgBox(tekst, Przyciski::OK, Ikona::Krytyczna);
     m_timer->start();
 }
 

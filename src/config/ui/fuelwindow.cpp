@@ -326,6 +326,8 @@ void frmFuel::OdswiezDane()
             m_siatka->setItem(WierszPozycji(p), k, it);
         }
     }
+    // The heading rows come back with their captions: every command that
+    // reads the records again (Assign among them) shows them at once.
     for (int w = 0; w < kWierszeNaglowkaPaliw; ++w)
         for (int k = 0; k < kLiczbaKolumnPaliw; ++k) {
             auto* it = new QTableWidgetItem;
@@ -333,6 +335,7 @@ void frmFuel::OdswiezDane()
             it->setBackground(palette().color(QPalette::Button));
             m_siatka->setItem(w, k, it);
         }
+    UstawNaglowki();
     if (m_biezacy >= static_cast<int>(m_rekordy.size()))
         m_biezacy = static_cast<int>(m_rekordy.size()) - 1;
     if (wiersz >= 0 && wiersz < m_siatka->rowCount())
@@ -373,12 +376,7 @@ void frmFuel::WypelnijSiatke()
             ZaznaczWiersze(r, r);
             UstawBiezacy(PozycjaWiersza(r));
         }
-        for (int k = 0; k < kLiczbaKolumnPaliw; ++k) {
-            m_siatka->item(0, k)->setText(NaglowkiPaliw()[static_cast<size_t>(k)]);
-            m_siatka->item(1, k)->setText(JednostkiPaliw()[static_cast<size_t>(k)]);
-            m_siatka->item(0, k)->setTextAlignment(Qt::AlignCenter);
-            m_siatka->item(1, k)->setTextAlignment(Qt::AlignCenter);
-        }
+        UstawNaglowki();
         // Base fuels show their names in the user's language, by number.
         // lang-keys: TxtFuelName_0 TxtFuelName_1 TxtFuelName_2 TxtFuelName_3 TxtFuelName_4
         // lang-keys: TxtFuelName_5 TxtFuelName_6 TxtFuelName_7 TxtFuelName_8 TxtFuelName_9
@@ -391,6 +389,16 @@ void frmFuel::WypelnijSiatke()
         }
     }
     m_wypelnianie = false;
+}
+
+void frmFuel::UstawNaglowki()
+{
+    for (int k = 0; k < kLiczbaKolumnPaliw; ++k) {
+        m_siatka->item(0, k)->setText(NaglowkiPaliw()[static_cast<size_t>(k)]);
+        m_siatka->item(1, k)->setText(JednostkiPaliw()[static_cast<size_t>(k)]);
+        m_siatka->item(0, k)->setTextAlignment(Qt::AlignCenter);
+        m_siatka->item(1, k)->setTextAlignment(Qt::AlignCenter);
+    }
 }
 
 void frmFuel::DopasujKolumny(const std::vector<int>& kolumny)

@@ -66,6 +66,7 @@ protected:
 private:
     void Zbuduj();
     void OdswiezDane();          // Data1: the records read again
+    void UstawNaglowki();        // the captions and units of the heading rows
     void PokazBiezacy();         // the current record in the edit panel
     void UstawBiezacy(int pozycja);
     bool ZapiszBiezacy();        // the edit panel stored; false on a refusal

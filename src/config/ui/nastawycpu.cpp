@@ -14,6 +14,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -418,18 +419,32 @@ void frmNastawyCPU::CzytajNastawyCPU()
     }
 }
 
-void frmNastawyCPU::Text11_LostFocus()
+void frmNastawyCPU::Text11_LostFocus(bool zKomunikatem)
 {
-    // A text that is not a number keeps the value taken before.
-    if (const auto v = core::LiczbaZTekstu(Text11->text().trimmed()); v && std::isfinite(*v))
-        gLimitPlukaniaCO = SurowaLimituCO(*v, DPLimituCO);
-    pokazLimitCO();
+    const OpuszczenieLimituCO w = OpuscLimitCO(Text11->text(), gLimitPlukaniaCO, DPLimituCO);
+    gLimitPlukaniaCO = w.surowa;
+    if (w.tekst)
+        Text11->setText(*w.tekst);
+    if (zKomunikatem && !w.komunikat.isEmpty() && !m_limitCOMowi) {
+        // The box takes the focus from the window; its own leaving is no new one.
+        m_limitCOMowi = true;
+        core::MsgBox(w.komunikat, core::Przyciski::OK, core::Ikona::Krytyczna);
+        m_limitCOMowi = false;
+    }
 }
 
 bool frmNastawyCPU::eventFilter(QObject* obiekt, QEvent* zdarzenie)
 {
-    if (obiekt == Text11 && zdarzenie->type() == QEvent::FocusOut)
-        Text11_LostFocus();
+    if (obiekt == Text11 && zdarzenie->type() == QEvent::FocusOut) {
+        // Only the user leaving the box speaks: not a box or another window
+        // taking the focus for a while, nor the window closing (its Close
+        // button takes the focus before it closes the window).
+        const Qt::FocusReason powod = static_cast<QFocusEvent*>(zdarzenie)->reason();
+        const bool opuszczone = (powod == Qt::TabFocusReason || powod == Qt::BacktabFocusReason
+                                 || powod == Qt::MouseFocusReason || powod == Qt::ShortcutFocusReason)
+                                && QApplication::focusWidget() != CancelButton;
+        Text11_LostFocus(opuszczone && isVisible());
+    }
     return QDialog::eventFilter(obiekt, zdarzenie);
 }
 

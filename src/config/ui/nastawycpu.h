@@ -35,7 +35,9 @@ public:
     void UstawTekstyJezyka();
     void CzytajJednostkeCO();
     void CzytajNastawyCPU();
-    void Text11_LostFocus();
+    // Takes the CO limit from Text11; `zKomunikatem`: a text Save would refuse
+    // is said at once (the user left the box). Save and the load take it quietly.
+    void Text11_LostFocus(bool zKomunikatem = false);
     void OKButton_Click();
     void UstalAktywnoscWFormie();
     void Option1_Click(int indeks);
@@ -82,6 +84,7 @@ private:
     double gLimitPlukaniaCO = 0;
     double m_pozostaly = 0;
     bool m_odczyt = false;  // a polling tick is reading
+    bool m_limitCOMowi = false; // the CO limit's refusal is on the screen
     bool m_dziesiatych = false; // gCpuJednostkaTempDP
     int gCyklPelny = 0, gCyklPlukania = 0, gCyklPomiaru = 0;
     int gWersjaCPUBajt = 0;

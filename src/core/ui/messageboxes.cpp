@@ -3,10 +3,12 @@
 #include "core/ui/fitting.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QGridLayout>
-#include <QSpacerItem>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPointer>
+#include <QSpacerItem>
 
 namespace vx::core {
 
@@ -87,15 +89,83 @@ std::unique_ptr<QMessageBox> OknoKomunikatu(const Komunikat& k, QWidget* rodzic)
     return box;
 }
 
+namespace {
+
+// The window shown in front of its owner that the window manager has not
+// activated yet; forgotten when it is activated or hidden.
+class OknoPrzedAktywacja : public QObject {
+public:
+    void ustaw(QWidget* okno)
+    {
+        if (m_okno)
+            m_okno->removeEventFilter(this);
+        m_okno = okno;
+        if (m_okno)
+            m_okno->installEventFilter(this);
+    }
+    QWidget* okno() const { return m_okno; }
+
+protected:
+    bool eventFilter(QObject* obiekt, QEvent* zdarzenie) override
+    {
+        if (obiekt == m_okno && (zdarzenie->type() == QEvent::WindowActivate || zdarzenie->type() == QEvent::Hide))
+            ustaw(nullptr);
+        return QObject::eventFilter(obiekt, zdarzenie);
+    }
+
+private:
+    QPointer<QWidget> m_okno;
+};
+
+OknoPrzedAktywacja& Oczekujace()
+{
+    static OknoPrzedAktywacja oczekujace;
+    return oczekujace;
+}
+
+} // namespace
+
+void PokazPrzedOknem(QWidget* okno, QWidget* wlasciciel)
+{
+    if (!okno)
+        return;
+    QWidget* nad = wlasciciel ? wlasciciel->window() : nullptr;
+    if (nad == okno)
+        nad = nullptr;
+    if (nad && (okno->parentWidget() != nad || okno->windowType() != Qt::Dialog)) {
+        const QPoint p = okno->pos();
+        okno->setParent(nad, (okno->windowFlags() & ~Qt::WindowType_Mask) | Qt::Dialog);
+        okno->move(p);
+    }
+    okno->show();
+    UmiescNaEkranie(okno);
+    okno->raise();
+    okno->activateWindow();
+    Oczekujace().ustaw(okno->isActiveWindow() ? nullptr : okno);
+}
+
+QWidget* RodzicKomunikatu()
+{
+    if (QWidget* modalny = QApplication::activeModalWidget())
+        return modalny;
+    QWidget* aktywne = QApplication::activeWindow();
+    if (QWidget* przed = Oczekujace().okno(); przed && przed->isVisible() && !przed->isMinimized()) {
+        const QWidget* wlasciciel = przed->parentWidget() ? przed->parentWidget()->window() : nullptr;
+        if (!aktywne || aktywne == wlasciciel)
+            return przed;
+    }
+    return aktywne;
+}
+
 Odpowiedz OknaKomunikatow::pokaz(const Komunikat& k)
 {
-    const auto box = OknoKomunikatu(k, QApplication::activeWindow());
+    const auto box = OknoKomunikatu(k, RodzicKomunikatu());
     return Odpowiedz_(box->exec(), k.przyciski);
 }
 
 QString OknaKomunikatow::zapytaj(const Zapytanie& z)
 {
-    QInputDialog dialog(QApplication::activeWindow());
+    QInputDialog dialog(RodzicKomunikatu());
     dialog.setInputMode(QInputDialog::TextInput);
     dialog.setWindowTitle(z.tytul.isEmpty() ? QApplication::applicationName() : z.tytul);
     dialog.setLabelText(z.tekst);

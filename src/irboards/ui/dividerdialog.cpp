@@ -5,6 +5,7 @@
 #include "core/ui/namedcontrols.h"
 #include "ircal/boardops.h"
 #include "ircal/state.h"
+#include "link/transport.h"
 
 #include <QButtonGroup>
 #include <QGridLayout>
@@ -161,15 +162,23 @@ void FrmDividerIR::OKButton_Click()
     if (MsgBox(core::Tekst("TxtMsg_012"), Przyciski::TakNie, Ikona::Brak, core::Tekst("TxtMsg_013")) != Odpowiedz::Tak)
         return;
     m_trwa = true;
-    const auto nieudane = ZapiszUstawieniaDzielnika(w, [this](UstawienieDzielnika u) { PokazOdczytane(u); });
+    std::optional<UstawienieDzielnika> nieudane;
+    link::ZebraneBledy bledy;
+    {
+        // One box for a failure, with the link's trouble in it.
+        const link::CichaPraca cicha;
+        nieudane = ZapiszUstawieniaDzielnika(w, [this](UstawienieDzielnika u) { PokazOdczytane(u); });
+        bledy = cicha.bledy();
+    }
     m_trwa = false;
     if (!nieudane) {
         MsgBox(core::Tekst("TxtMsg_014"));
         accept();
         return;
     }
-    MsgBox(core::Tekst("TxtMsg_015") + QLatin1Char('\n') + NazwaUstawieniaDzielnika(*nieudane), Przyciski::OK,
-           Ikona::Krytyczna, core::Tekst("TxtMsg_016"));
+    QString tekst = core::Tekst("TxtMsg_015") + QLatin1Char('\n') + NazwaUstawieniaDzielnika(*nieudane);
+    link::DodajBledyLacza(tekst, bledy);
+    MsgBox(tekst, Przyciski::OK, Ikona::Krytyczna, core::Tekst("TxtMsg_016"));
 }
 
 void FrmDividerIR::CancelButton_Click() { reject(); }

@@ -252,7 +252,7 @@ void OknoKalibracjiNTC::Command2_Click()
 
 void OknoKalibracjiNTC::PokazBraki(const BrakiNTC& braki, const QString& tytul)
 {
-    if (!braki.puste())
+    if (!braki.bezUwag())
         MsgBox(TekstBrakowNTC(braki), Przyciski::OK, Ikona::Krytyczna, tytul);
 }
 
@@ -276,6 +276,8 @@ void OknoKalibracjiNTC::OKButton_Click(int i)
     {
         const Praca praca(this);
         const link::PrzypietyAdres przypiety;
+        // One box for the whole sequence, with the link's trouble in it.
+        const link::CichaPraca cicha;
         if (tak)
             braki = KalibrujKanalNTC(k.kanal, *opor, !m_nowsza);
         // The newer form ends with the empty order, the settings and
@@ -283,10 +285,11 @@ void OknoKalibracjiNTC::OKButton_Click(int i)
         RozkazPustyNTC(braki);
         CzytajNastawyIRNTC();
         WypelnijForme();
+        braki.bledy = cicha.bledy();
     }
     if (m_nowsza)
         Command2_Click();
-    if (tak)
+    if (tak || !braki.bledy.bezBledow())
         PokazBraki(braki, tytul);
 }
 
@@ -301,16 +304,18 @@ void OknoKalibracjiNTC::Command1_Click(int i)
     {
         const Praca praca(this);
         const link::PrzypietyAdres przypiety;
+        const link::CichaPraca cicha;
         if (tak)
             braki = ZapiszDomyslneNTC(k.kanal);
         RozkazPustyNTC(braki);
         CzytajNastawyIRNTC();
         WypelnijForme();
+        braki.bledy = cicha.bledy();
     }
-    if (!tak)
-        return;
-    SprawdzDomyslneNTC(k.nastawy, braki, k.kanal);
-    PokazBraki(braki, tytul);
+    if (tak)
+        SprawdzDomyslneNTC(k.nastawy, braki, k.kanal);
+    if (tak || !braki.bledy.bezBledow())
+        PokazBraki(braki, tytul);
 }
 
 void OknoKalibracjiNTC::Command3_Click(int indeks)
@@ -324,9 +329,11 @@ void OknoKalibracjiNTC::Command3_Click(int indeks)
     {
         const Praca praca(this);
         const link::PrzypietyAdres przypiety;
+        const link::CichaPraca cicha;
         braki = ZapiszTypNTC(k.kanal, typ);
         CzytajNastawyIRNTC();
         WypelnijForme();
+        braki.bledy = cicha.bledy();
     }
     SprawdzTypNTC(k.nastawy, typ, braki, k.kanal);
     PokazBraki(braki, core::Tekst("frmSIRCal_004"));

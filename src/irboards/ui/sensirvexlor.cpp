@@ -924,16 +924,20 @@ void frmSensIR2ch_vexlor::ZmienKorekcje(ircal::Korekcja k)
         break;
     }
     bool zapisana = false;
+    link::ZebraneBledy bledy;
     {
         const Praca praca(this);
+        // One box for a failure, with the link's trouble in it.
+        const link::CichaPraca cicha;
         zapisana = ircal::ZapiszKorekcjeDoEEPROM(k, wpis.wartosc);
+        bledy = cicha.bledy();
     }
     if (pole)
         pole->setText(QString::number(ircal::PokazywanaKorekcja(k, ircal::stan.nastawy)));
     if (zapisana)
         MsgBox(core::Tekst(KluczSukcesuKorekcji(k)), Przyciski::OK, Ikona::Informacja);
     else
-        MsgBox(core::Tekst("TxtMsg_p_037"), Przyciski::OK, Ikona::Krytyczna);
+        MsgBox(ircal::TekstZBledamiLacza(core::Tekst("TxtMsg_p_037"), bledy), Przyciski::OK, Ikona::Krytyczna);
 }
 
 void frmSensIR2ch_vexlor::Command13_Click() { ZmienKorekcje(ircal::Korekcja::CO2); }
@@ -1056,29 +1060,36 @@ void frmSensIR2ch_vexlor::cbCalibGasList_Click()
 void frmSensIR2ch_vexlor::Command11_Click()
 {
     bool udane = false;
+    link::ZebraneBledy bledy;
     {
         const Praca praca(this);
+        // One box for a failure, with the link's trouble in it.
+        const link::CichaPraca cicha;
         ZajetyPrzez(true);
         udane = ircal::Zerowanie();
         ZajetyPrzez(false);
+        bledy = cicha.bledy();
     }
     if (udane)
         MsgBox(core::Tekst("TxtMsg_p_035"), Przyciski::OK, Ikona::Informacja);
     else
-        MsgBox(core::Tekst("TxtIR_001"), Przyciski::OK, Ikona::Krytyczna);
+        MsgBox(ircal::TekstZBledamiLacza(core::Tekst("TxtIR_001"), bledy), Przyciski::OK, Ikona::Krytyczna);
 }
 
 void frmSensIR2ch_vexlor::Command5_Click()
 {
     bool udane = false;
+    link::ZebraneBledy bledy;
     {
         const Praca praca(this);
+        const link::CichaPraca cicha;
         udane = ircal::modCalibrationIR::UsuwajZerowanie(0);
+        bledy = cicha.bledy();
     }
     if (udane)
         MsgBox(core::Tekst("TxtMsg_p_062"));
     else
-        MsgBox(core::Tekst("TxtIR_001"), Przyciski::OK, Ikona::Krytyczna);
+        MsgBox(ircal::TekstZBledamiLacza(core::Tekst("TxtIR_001"), bledy), Przyciski::OK, Ikona::Krytyczna);
 }
 
 void frmSensIR2ch_vexlor::Command24_Click()

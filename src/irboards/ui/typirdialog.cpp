@@ -6,6 +6,7 @@
 #include "core/ui/namedcontrols.h"
 #include "irboards/irparams.h"
 #include "ircal/state.h"
+#include "link/transport.h"
 
 #include <QButtonGroup>
 #include <QGridLayout>
@@ -69,12 +70,25 @@ void frmTypIR::UstawTekstyJezyka()
 bool frmTypIR::ZapiszTypGazuDoEEPROM(quint8 kod)
 {
     m_trwa = true;
-    const bool zapisany = irboards::ZapiszTypGazuDoEEPROM(kod);
+    bool zapisany = false;
+    {
+        // One box for a failure, with the link's trouble in it.
+        const link::CichaPraca cicha;
+        zapisany = irboards::ZapiszTypGazuDoEEPROM(kod);
+        m_bledy = cicha.bledy();
+    }
     m_trwa = false;
     // The caller shows what the board holds now, whatever the outcome.
     core::UstawTekstKontrolki(core::stan.gFormaWywolujaca, QStringLiteral("Text6"),
                               core::NazwaGazu(ircal::stan.nastawy.gTypGazuIR));
     return zapisany;
+}
+
+QString frmTypIR::TekstNiezapisanego() const
+{
+    QString tekst = core::Tekst("TxtMsg_006");
+    link::DodajBledyLacza(tekst, m_bledy);
+    return tekst;
 }
 
 void frmTypIR::OKButton_Click()
@@ -91,7 +105,7 @@ void frmTypIR::OKButton_Click()
             accept();
             return;
         }
-        MsgBox(core::Tekst("TxtMsg_006"), Przyciski::OK, Ikona::Krytyczna, core::Tekst("TxtMsg_084"));
+        MsgBox(TekstNiezapisanego(), Przyciski::OK, Ikona::Krytyczna, core::Tekst("TxtMsg_084"));
     }
     MsgBox(core::Tekst("TxtMsg_087"));
 }
@@ -106,7 +120,7 @@ void frmTypIR::Command1_Click()
         MsgBox(core::Tekst("TxtMsg_085"));
         accept();
     } else {
-        MsgBox(core::Tekst("TxtMsg_006"), Przyciski::OK, Ikona::Krytyczna, core::Tekst("TxtMsg_084"));
+        MsgBox(TekstNiezapisanego(), Przyciski::OK, Ikona::Krytyczna, core::Tekst("TxtMsg_084"));
     }
 }
 

@@ -4,6 +4,7 @@
 // back into the calling window's Text6 (gFormaWywolujaca).
 
 #include "core/ui/writedialog.h"
+#include "link/transport.h"
 
 #include <array>
 
@@ -28,12 +29,15 @@ public:
 
 private:
     void UstawTekstyJezyka();
+    // "TxtMsg_006" with the link's trouble of the last write.
+    QString TekstNiezapisanego() const;
 
     std::array<QRadioButton*, 7> m_option1{};
     QButtonGroup* m_grupa = nullptr;
     QPushButton* m_command1 = nullptr;
     QPushButton* m_ok = nullptr;
     QPushButton* m_anuluj = nullptr;
+    link::ZebraneBledy m_bledy; // the transport's messages of the last write, counted
 };
 
 QWidget* UtworzFrmTypIR(QWidget* rodzic = nullptr);

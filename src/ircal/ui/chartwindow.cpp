@@ -2,7 +2,7 @@
 
 #include "core/inifile.h"
 #include "core/state.h"
-#include "core/ui/fitting.h"
+#include "core/ui/messageboxes.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -138,20 +138,13 @@ void frmRaport::PokazKalibracje(const QList<int>& pola, QWidget* nad)
 {
     const bool byla = Zaladowana() != nullptr;
     frmRaport* wykres = Forma();
-    // A window of no owner may open behind the main window.
-    if (QWidget* wlasciciel = nad ? nad->window() : nullptr; wlasciciel && wykres->parentWidget() != wlasciciel) {
-        const QPoint p = wykres->pos();
-        wykres->setParent(wlasciciel, wykres->windowFlags() | Qt::Window);
-        wykres->move(p);
-    }
     if (!byla && pola.isEmpty())
         wykres->Check1(1)->setChecked(true);
     ZaznaczPola(wykres, pola);
     wykres->WypelnijWykres();
-    wykres->show();
-    core::UmiescNaEkranie(wykres);
-    wykres->raise();
-    wykres->activateWindow();
+    // A window of no owner may open behind the main window, and the question
+    // that follows would stand in front of the main window only.
+    core::PokazPrzedOknem(wykres, nad);
 }
 
 frmRaport::frmRaport(QWidget* rodzic)

@@ -33,8 +33,9 @@ public:
     static void OdswiezKalibracje(const QList<int>& pola = {});
     // The chart shown not modal and brought to the front; a chart loaded now
     // with no boxes given gets Check1(1) ticked. Over `nad` (a board window):
-    // a window of the window holding it, so it stays above the board window and
-    // the main window and the question that follows finds it in view.
+    // a dialog window of the window holding it (core::PokazPrzedOknem), so it
+    // stays above the board window and the main window, and the question that
+    // follows stands in front of it.
     static void PokazKalibracje(const QList<int>& pola = {}, QWidget* nad = nullptr);
 
     ~frmRaport() override;

@@ -6,6 +6,7 @@
 #include "core/ui/namedcontrols.h"
 #include "ircal/dialogops.h"
 #include "ircal/state.h"
+#include "link/transport.h"
 
 #include <QButtonGroup>
 #include <QGridLayout>
@@ -76,7 +77,14 @@ void frmZakresIR::Command1_Click()
         != core::Odpowiedz::OK)
         return;
     m_trwa = true;
-    const bool zapisany = ZapiszZakresDoEEPROM(i + 1);
+    bool zapisany = false;
+    link::ZebraneBledy bledy;
+    {
+        // One box for a failure, with the link's trouble in it.
+        const link::CichaPraca cicha;
+        zapisany = ZapiszZakresDoEEPROM(i + 1);
+        bledy = cicha.bledy();
+    }
     m_trwa = false;
     // The caller shows what the board holds now, whatever the outcome.
     QObject* wywolujaca = core::stan.gFormaWywolujaca;
@@ -86,7 +94,9 @@ void frmZakresIR::Command1_Click()
         MsgBox(core::Tekst("TxtMsg_092"), Przyciski::OK, Ikona::Brak, core::Tekst("TxtMsg_090"));
         accept();
     } else {
-        MsgBox(core::Tekst("TxtMsg_037"), Przyciski::OK, Ikona::Krytyczna, core::Tekst("TxtMsg_090"));
+        QString tekst = core::Tekst("TxtMsg_037");
+        link::DodajBledyLacza(tekst, bledy);
+        MsgBox(tekst, Przyciski::OK, Ikona::Krytyczna, core::Tekst("TxtMsg_090"));
     }
 }
 

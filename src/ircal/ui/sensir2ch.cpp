@@ -695,8 +695,11 @@ void frmSensIR2ch::Command18_Click()
 void frmSensIR2ch::Command11_Click()
 {
     bool udane = false;
+    link::ZebraneBledy bledy;
     {
         const Praca praca(this);
+        // One box for a failure, with the link's trouble in it.
+        const link::CichaPraca cicha;
         core::stan.gZajety = true;
         UstalAktywnoscWFormie();
         Odswiez();
@@ -704,11 +707,12 @@ void frmSensIR2ch::Command11_Click()
         core::stan.gZajety = false;
         UstalAktywnoscWFormie();
         Odswiez();
+        bledy = cicha.bledy();
     }
     if (udane)
         MsgBox(core::Tekst("TxtMsg_035"), Przyciski::OK, Ikona::Informacja);
     else
-        MsgBox(core::Tekst("TxtIR_001"), Przyciski::OK, Ikona::Krytyczna);
+        MsgBox(TekstZBledamiLacza(core::Tekst("TxtIR_001"), bledy), Przyciski::OK, Ikona::Krytyczna);
 }
 
 bool frmSensIR2ch::UsuwajZerowanie(quint8 kanal)
@@ -726,10 +730,18 @@ bool frmSensIR2ch::UsuwajZerowanie(quint8 kanal)
 
 void frmSensIR2ch::Command5_Click()
 {
-    if (UsuwajZerowanie(0))
+    bool udane = false;
+    link::ZebraneBledy bledy;
+    {
+        // One box for a failure, with the link's trouble in it.
+        const link::CichaPraca cicha;
+        udane = UsuwajZerowanie(0);
+        bledy = cicha.bledy();
+    }
+    if (udane)
         MsgBox(core::Tekst("TxtMsg_062"));
     else
-        MsgBox(core::Tekst("TxtIR_001"), Przyciski::OK, Ikona::Krytyczna);
+        MsgBox(TekstZBledamiLacza(core::Tekst("TxtIR_001"), bledy), Przyciski::OK, Ikona::Krytyczna);
 }
 
 // --- corrections ------------------------------------------------------------
@@ -739,7 +751,7 @@ void frmSensIR2ch::ZmienKorekcje(Korekcja k)
     const OpisKorekcji& opis = OpisKorekcjiIR(k);
     auto* pole = findChild<QLineEdit*>(opis.pole);
     const QString odpowiedz = core::InputBox(opis.pytanie, opis.tytul, pole ? pole->text() : QString());
-    const WpisKorekcji wpis = OcenOdpowiedzKorekcji(k, odpowiedz);
+    const WpisKorekcji wpis = OcenCalkowitaKorekcje(k, odpowiedz);
     switch (wpis.ocena) {
     case OcenaKorekcji::Pusta:
         return;
@@ -753,16 +765,20 @@ void frmSensIR2ch::ZmienKorekcje(Korekcja k)
         break;
     }
     bool zapisana = false;
+    link::ZebraneBledy bledy;
     {
         const Praca praca(this);
+        // One box for a failure, with the link's trouble in it.
+        const link::CichaPraca cicha;
         zapisana = ZapiszKorekcjeDoEEPROM(k, wpis.wartosc);
+        bledy = cicha.bledy();
     }
     if (pole)
         pole->setText(QString::number(PokazywanaKorekcja(k, stan.nastawy)));
     if (zapisana)
         MsgBox(core::Tekst(opis.kluczSukcesu), Przyciski::OK, Ikona::Informacja);
     else
-        MsgBox(core::Tekst("TxtMsg_037"), Przyciski::OK, Ikona::Krytyczna);
+        MsgBox(TekstZBledamiLacza(core::Tekst("TxtMsg_037"), bledy), Przyciski::OK, Ikona::Krytyczna);
 }
 
 void frmSensIR2ch::Command13_Click() { ZmienKorekcje(Korekcja::CO2); }

@@ -6,6 +6,7 @@
 #include "ircal/dialogops.h"
 #include "link/orders.h"
 #include "link/state.h"
+#include "link/transport.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -90,10 +91,19 @@ void frmSerialIR::Command2_Click()
     if (m_trwa)
         return;
     m_trwa = true;
-    const bool zapisany = link::ZapiszNumerSeryjny(m_text1->text());
+    bool zapisany = false;
+    link::ZebraneBledy bledy;
+    {
+        // One box for a failure, with the link's trouble in it.
+        const link::CichaPraca cicha;
+        zapisany = link::ZapiszNumerSeryjny(m_text1->text());
+        bledy = cicha.bledy();
+    }
     m_trwa = false;
     if (!zapisany) {
-        MsgBox(core::Tekst("TxtMsg_074"), Przyciski::OK, Ikona::Krytyczna);
+        QString tekst = core::Tekst("TxtMsg_074");
+        link::DodajBledyLacza(tekst, bledy);
+        MsgBox(tekst, Przyciski::OK, Ikona::Krytyczna);
         return;
     }
     m_text1->setText(link::stan.gNumerSeryjny);
