@@ -672,6 +672,16 @@ void frmNastawyCPU::Command3_Click()
     }
 }
 
+void frmNastawyCPU::ZatrzymajPomiar()
+{
+    if (!odpytuje())
+        return;
+    if (!Zatrzymaj)
+        Command3_Click();
+    Timer1->stop();
+    UstalAktywnoscWFormie();
+}
+
 void frmNastawyCPU::Timer1_Timer()
 {
     if (!Zatrzymaj) {
@@ -680,6 +690,8 @@ void frmNastawyCPU::Timer1_Timer()
         if (m_odczyt || link::BiezaceLacze().czeka())
             return;
         m_odczyt = true;
+        // A poll that lost the link stops polling and says so once.
+        link::TikPomiaru tik;
         {
             Praca praca(m_praca);
             core::stan.gZajety = true;
@@ -690,6 +702,7 @@ void frmNastawyCPU::Timer1_Timer()
             PokazPozycjeCyklu(m_pozostaly);
         }
         m_odczyt = false;
+        tik.Zakoncz();
     } else {
         Timer1->stop();
     }

@@ -205,7 +205,19 @@ void OknoKalibracjiNTC::UstalAktywnoscWFormie()
     m_anuluj->setEnabled(wolne);
 }
 
-void OknoKalibracjiNTC::Timer1_Timer() { OdczytCykliczny(); }
+void OknoKalibracjiNTC::Timer1_Timer()
+{
+    // A reading that lost the link stops measuring and says so once.
+    link::TikPomiaru tik;
+    OdczytCykliczny();
+    tik.Zakoncz();
+}
+
+void OknoKalibracjiNTC::ZatrzymajPomiar()
+{
+    if (m_timer->isActive())
+        Command2_Click();
+}
 
 void OknoKalibracjiNTC::OdczytCykliczny()
 {
@@ -217,7 +229,7 @@ void OknoKalibracjiNTC::OdczytCykliczny()
     const Praca praca(this);
     const link::PrzypietyAdres przypiety;
     for (Kanal& k : m_kanaly) {
-        if (!core::stan.gZajety)
+        if (!core::stan.gZajety || link::PomiarUtracony())
             break;
         const OdczytNTC o = OdczytajKanalNTC(k.kanal.kanal);
         if (o.sygnal)
