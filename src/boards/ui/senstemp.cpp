@@ -244,7 +244,6 @@ void frmSensTemp::CzytajDaneModulu()
     Odswiez();
 }
 
-
 void frmSensTemp::OdczytCykliczny()
 {
     const QPointer<frmSensTemp> okno(this);

@@ -207,6 +207,9 @@ void OknoKalibracjiNTC::UstalAktywnoscWFormie()
 
 void OknoKalibracjiNTC::Timer1_Timer()
 {
+    // A tick that finds a reading running (or any exchange waiting) is dropped.
+    if (m_odczyt || link::BiezaceLacze().czeka())
+        return;
     // A reading that lost the link stops measuring and says so once.
     link::TikPomiaru tik;
     OdczytCykliczny();
