@@ -197,7 +197,10 @@ PrzebiegOdczytuIR OdczytajPrzebiegIR(const UslugiPrzebiegu& u)
         if (u.poKroku)
             u.poKroku();
     };
+    const auto przerwany = [&u] { return u.przerwij && u.przerwij(); };
     for (int w = 0; w < kLiczbaWierszyIR; ++w) {
+        if (przerwany())
+            return p;
         WierszOdczytuIR& r = p.wiersze[std::size_t(w)];
         r.adres = UstalKanalWiersza(w);
         if (r.adres == kBrakModulu) {
@@ -217,6 +220,8 @@ PrzebiegOdczytuIR OdczytajPrzebiegIR(const UslugiPrzebiegu& u)
     p.multi = UstalKanalMulti();
     const int kanaly[] = {0, 2, 9};
     for (int i = 0; i < 3; ++i) {
+        if (przerwany())
+            return p;
         QString& t = p.temperatury[std::size_t(i)];
         if (p.multi == kBrakModulu) {
             t = core::kBrakWartosci;
@@ -231,6 +236,8 @@ PrzebiegOdczytuIR OdczytajPrzebiegIR(const UslugiPrzebiegu& u)
     }
     if (u.przedGrzaniem)
         u.przedGrzaniem();
+    if (przerwany())
+        return p;
     const auto blok = config::CzytajPamiecCPU(kBankGrzaniaCPU, 0, 1, true);
     ++p.rozkazy;
     if (blok)

@@ -115,6 +115,9 @@ struct UslugiPrzebiegu {
     std::function<void(int indeks, quint8 adres, const QString&)> temperatura;
     std::function<void()> poKroku;
     std::function<void()> przedGrzaniem; // after the temperatures, before the CPU
+    // Asked before each row's board, each temperature and the CPU read: true
+    // ends the pass there (nothing after it is read or handed on).
+    std::function<bool()> przerwij;
 };
 PrzebiegOdczytuIR OdczytajPrzebiegIR(const UslugiPrzebiegu& uslugi = {});
 

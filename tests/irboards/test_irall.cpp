@@ -301,6 +301,52 @@ TEST_F(OknoOdczytuIR, PlytaMilknieWTrakcie)
     EXPECT_FALSE(forma->pracuje());
 }
 
+TEST_F(OknoOdczytuIR, TikBezLaczaZatrzymujePomiarJednymKomunikatem)
+{
+    // One silent board is no lost link; every board silent, or the port gone,
+    // is: measuring stops with one box, and no line of old values is recorded.
+    struct Przypadek {
+        const char* opis;
+        bool wszystkieMilcza;
+        bool portZnika;
+        bool utracone;
+        int zapisy; // frames the port took during the tick (resends included)
+    };
+    const Przypadek przypadki[] = {
+        {"one board silent", false, false, false, 13},
+        // The CPU's block is read once: no resend once the busy flag is down.
+        {"all silent", true, false, true, 19},
+        // The first order's time-out closes the port; it does not open again.
+        {"port gone", true, true, true, 2},
+    };
+    for (const Przypadek& p : przypadki) {
+        plytaCO->usterki.clear();
+        port.otwieralny = true;
+        test::PodlaczSymulatorWCzasie(port, analizator, 1);
+        Otworz();
+        forma->findChild<QCheckBox*>(QStringLiteral("Check1"))->click();
+        komunikaty.komunikaty.clear();
+        ASSERT_FALSE(link::stan.gOffLine) << p.opis;
+        plytaCO->usterki = {sim::Usterka{sim::RodzajUsterki::Cisza}};
+        if (p.wszystkieMilcza)
+            port.ustawResponder(nullptr);
+        if (p.portZnika)
+            port.otwieralny = false;
+        const qsizetype zapisy = port.zapisy.size();
+        forma->Timer1_Timer();
+        EXPECT_EQ(port.zapisy.size() - zapisy, p.zapisy) << p.opis;
+        EXPECT_EQ(forma->Timer1()->isActive(), !p.utracone) << p.opis;
+        EXPECT_EQ(core::stan.gZajety, !p.utracone) << p.opis;
+        ASSERT_EQ(komunikaty.komunikaty.size(), p.utracone ? 1 : 0) << p.opis;
+        if (p.utracone) {
+            EXPECT_TRUE(komunikaty.komunikaty[0].tekst.startsWith(core::Tekst("TxtLink_010"))) << p.opis;
+        }
+        // Recording is due at the 20th pass only: this pass counted or not.
+        EXPECT_EQ(forma->LicznikZapisu, p.utracone ? 0 : 1) << p.opis;
+        forma.reset();
+    }
+}
+
 TEST_F(OknoOdczytuIR, TikWTrakcieOdrzucony)
 {
     Otworz();

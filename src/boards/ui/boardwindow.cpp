@@ -129,9 +129,23 @@ void OknoPlyty::Timer1_Timer()
         return;
     m_odczyt = true;
     const QPointer<OknoPlyty> okno(this);
+    link::TikPomiaru tik;
     OdczytCykliczny();
     if (okno)
         m_odczyt = false;
+    tik.Zakoncz();
+}
+
+void OknoPlyty::ZatrzymajPomiar()
+{
+    m_timer->stop();
+    Zajety(false);
+}
+
+void OknoPlyty::ZatrzymajGdyMierzy()
+{
+    if (m_timer->isActive())
+        ZatrzymajPomiar();
 }
 
 void OknoPlyty::Command4_Click()

@@ -14,12 +14,16 @@
 // - wrap every exchange sequence of a handler in `const Praca praca(this);`
 //   (the close is refused with a beep while one runs) and the tick's reading
 //   runs inside the base's guard (a tick never nests a reading and is
-//   skipped while any exchange waits);
+//   skipped while any exchange waits) as one cyclic-reading tick
+//   (link/cyclicreading.h): OdczytCykliczny stops at its first failed
+//   exchange, and a tick that lost the link stops measuring
+//   (ZatrzymajPomiar) and says so once;
 // - send cmdKal / cmdZeruj / cmdUsun frames with boards::WyslijRamkeKanalu;
 // - its factory calls Form_Load() before the window is shown.
 
 #include "boards/factorycopy.h"
 #include "core/ui/widgetutils.h"
+#include "link/cyclicreading.h"
 #include "link/orders.h"
 
 #include <QString>
@@ -81,6 +85,8 @@ protected:
     virtual QString PodpisCommand4(bool zajety) const;
     // Extra steps of the unload, before the position is saved.
     virtual void Form_Unload() {}
+    // Measuring off, as Command4 turns it off (called only while it is on).
+    virtual void ZatrzymajPomiar();
 
     // The controls of the enable rule, by object name.
     void UstawKontrolkiReguly(const QStringList& odczyty, const QStringList& polecenia);
@@ -126,6 +132,9 @@ private:
     bool m_odczyt = false;
     bool m_command4Anuluj = false;
     bool m_polozenie = false;
+    // A link lost under any cyclic reading stops this one too.
+    link::PomiarCykliczny m_pomiar{[this] { ZatrzymajGdyMierzy(); }};
+    void ZatrzymajGdyMierzy();
 
     friend class Praca;
 };

@@ -138,8 +138,11 @@ void frmO2Correction::Timer1_Timer()
     const QPointer<frmO2Correction> okno(this);
     m_odczyt = true;
     core::stan.gZajety = m_timer->isActive();
+    // A reading that lost the link stops measuring and says so once.
+    link::TikPomiaru tik;
     OdczytCykliczny();
-    if (okno)
+    const bool utracone = tik.Zakoncz();
+    if (okno && !utracone)
         link::Czekaj(2);
     if (okno)
         m_odczyt = false;
@@ -153,6 +156,12 @@ void frmO2Correction::Zatrzymaj()
     UstalAktywnoscWFormie();
 }
 
+void frmO2Correction::ZatrzymajGdyMierzy()
+{
+    if (m_timer->isActive())
+        Zatrzymaj();
+}
+
 void frmO2Correction::OdczytCykliczny()
 {
     const QPointer<frmO2Correction> okno(this);
@@ -162,7 +171,7 @@ void frmO2Correction::OdczytCykliczny()
     link::Rozkaz1(multi::kKanalO2);
     if (!okno)
         return;
-    // A failed reading stops measuring once; the transport has told the user.
+    // A failed reading stops measuring once; the tick says so in one box.
     if (core::stan.gZajety && !link::OstatniaWymianaUdana())
         return Zatrzymaj();
     const auto& o = link::stan.gOdp;

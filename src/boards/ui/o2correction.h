@@ -5,6 +5,8 @@
 // span signal the multi-sensor window shows (Text3(5), Text7(5)), asks, and
 // writes cell 345 bytes 0..2 with a read-back. Logic in boards/multiboard.h.
 
+#include "link/cyclicreading.h"
+
 #include <QDialog>
 
 class QCloseEvent;
@@ -47,6 +49,9 @@ private:
     QTimer* m_timer = nullptr;
     int m_praca = 0;
     bool m_odczyt = false;
+    // A link lost under any cyclic reading stops this one too.
+    link::PomiarCykliczny m_pomiar{[this] { ZatrzymajGdyMierzy(); }};
+    void ZatrzymajGdyMierzy();
 };
 
 // A new dialog, loaded (measuring), named "frmO2Correction".

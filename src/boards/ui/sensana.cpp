@@ -347,7 +347,7 @@ void frmSensAna::OdczytCykliczny()
         }
     }
     if (zerwane) {
-        // Measuring stops once; the transport has told the user.
+        // Measuring stops once; the tick says so in one box.
         Timer1()->stop();
         core::stan.gZajety = false;
         Odswiez();

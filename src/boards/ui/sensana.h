@@ -59,7 +59,7 @@ private:
     void Zbuduj();
     void Pokaz(const ana::OdczytAna& o);
     // Measuring off after a failed exchange; the window stays usable.
-    void ZatrzymajPomiar();
+    void ZatrzymajPomiar() override;
     void ZerujLubUsun(int kanal, bool zeruj);
     KopiaFabryczna Kopia();
 

@@ -382,8 +382,8 @@ void frmSensElch::UstawPostep(int wartosc)
 void frmSensElch::OdczytCykliczny()
 {
     const QPointer<frmSensElch> okno(this);
-    // A cycle that lost the link stops measuring once; the transport has
-    // told the user.
+    // A cycle that lost the link stops measuring once; the tick says so in
+    // one box.
     const auto przerwany = [&] {
         if (!okno || !core::stan.gZajety)
             return true;

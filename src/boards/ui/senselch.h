@@ -67,7 +67,7 @@ private:
     void Pokaz(const elch::OdczytElch& odczyt, bool czesciowy);
     void ZapiszPomiarDoPliku();
     // Measuring stopped after the link was lost during a cycle.
-    void ZatrzymajPomiar();
+    void ZatrzymajPomiar() override;
     void UstawPostep(int wartosc);
     KopiaFabryczna Kopia();
     // A pattern write (`zapis`, false when the link broke) with the window

@@ -517,7 +517,7 @@ void frmSensMulti::KolorujListyO2()
 void frmSensMulti::OdczytCykliczny()
 {
     const QPointer<frmSensMulti> okno(this);
-    // A failed exchange stops measuring once; the transport has told the user.
+    // A failed exchange stops measuring once; the tick says so in one box.
     const auto przerwany = [&] {
         if (!okno || !core::stan.gZajety)
             return true;

@@ -81,7 +81,7 @@ protected:
 private:
     void Zbuduj();
     void Pokaz(const multi::OdczytMulti& o);
-    void ZatrzymajPomiar();
+    void ZatrzymajPomiar() override;
     void ZerujLubUsun(int kanal, bool zeruj);
     bool Zaznaczony(int kanal) const;
     KopiaFabryczna Kopia();

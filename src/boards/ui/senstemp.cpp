@@ -244,16 +244,6 @@ void frmSensTemp::CzytajDaneModulu()
     Odswiez();
 }
 
-void frmSensTemp::LaczeUtracone()
-{
-    // Measuring stops, so the window stays usable; the transport has shown
-    // its message. The next start reconnects.
-    Timer1()->stop();
-    core::stan.gZajety = false;
-    UstalAktywnoscWFormie();
-    Odswiez();
-}
-
 void frmSensTemp::OdczytCykliczny()
 {
     const QPointer<frmSensTemp> okno(this);
@@ -290,7 +280,9 @@ void frmSensTemp::OdczytCykliczny()
     if (!okno)
         return;
     if (utracone) {
-        LaczeUtracone();
+        // Measuring stops, so the window stays usable; the tick says so in
+        // one box, and the next start reconnects.
+        ZatrzymajPomiar();
         return;
     }
     // 3. The busy flag stays up while measuring runs: dropping it between

@@ -39,7 +39,6 @@ private:
     bool CzytajCzasPlyty();
     bool Odczyt();
     void ZerujLubUsun(int i, bool zeruj);
-    void LaczeUtracone();
 
     bool m_odczytPelny = false;
     std::array<double, 10> m_zera{};

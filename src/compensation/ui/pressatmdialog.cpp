@@ -127,13 +127,24 @@ void frmPressAtm::Timer1_Timer()
     // A tick while the last reading (or any exchange) still waits starts none.
     if (m_praca > 0 || link::BiezaceLacze().czeka())
         return;
-    const Praca praca(this);
-    core::stan.gZajety = true;
-    Odswiez();
-    const auto p = CzytajCisnienieAtmNaZywo();
-    m_text1->setText(p ? TekstCisnieniaAtm(*p) : core::kBrakWartosci);
-    core::stan.gZajety = false;
-    Odswiez();
+    // A reading that lost the link stops measuring and says so once.
+    link::TikPomiaru tik;
+    {
+        const Praca praca(this);
+        core::stan.gZajety = true;
+        Odswiez();
+        const auto p = CzytajCisnienieAtmNaZywo();
+        m_text1->setText(p ? TekstCisnieniaAtm(*p) : core::kBrakWartosci);
+        core::stan.gZajety = false;
+        Odswiez();
+    }
+    tik.Zakoncz();
+}
+
+void frmPressAtm::ZatrzymajPomiar()
+{
+    if (m_timer->isActive())
+        m_timer->stop();
 }
 
 void frmPressAtm::Command1_Click() { m_text2->setText(m_text1->text()); }

@@ -5,6 +5,8 @@
 // board window (frmSensIR2ch.CisnienieAtm). The logic lives in
 // compensation/pressureatm.h.
 
+#include "link/cyclicreading.h"
+
 #include <QDialog>
 
 class QLineEdit;
@@ -29,6 +31,8 @@ public:
 
     QTimer* Timer1() const { return m_timer; }
     bool pracuje() const { return m_praca > 0; }
+    // The live reading off; the dialog opened again starts it.
+    void ZatrzymajPomiar();
 
     void done(int wynik) override;
 
@@ -47,6 +51,8 @@ private:
     QPushButton* m_command2 = nullptr;
     QPushButton* m_zamknij = nullptr;
     int m_praca = 0;
+    // A link lost under any cyclic reading stops this one too.
+    link::PomiarCykliczny m_pomiar{[this] { ZatrzymajPomiar(); }};
 };
 
 // The older board window's stored pressure in 0.1 hPa (CisnienieAtm), read

@@ -444,7 +444,16 @@ void frmPressAtm_vx2::Timer1_Timer()
     // A tick while the last reading (or any exchange) still waits starts none.
     if (m_praca > 0 || link::BiezaceLacze().czeka())
         return;
+    // A reading that lost the link stops measuring and says so once.
+    link::TikPomiaru tik;
     OdczytCykliczny();
+    tik.Zakoncz();
+}
+
+void frmPressAtm_vx2::ZatrzymajPomiar()
+{
+    if (m_timer->isActive())
+        m_timer->stop();
 }
 
 void frmPressAtm_vx2::OdczytCykliczny()
@@ -460,7 +469,9 @@ void frmPressAtm_vx2::OdczytCykliczny()
         if (m_timer->isActive()) {
             m_text10->setText(wynik ? TekstWartosciTabeli(core::ZOffset16(link::stan.gOdp[1], link::stan.gOdp[2]), m_w.d)
                                     : core::kBrakWartosci);
-            const auto p = CzytajSlowoNaZywo(kAdresCisnieniaVx, kObszarCisnieniaVx);
+            // A board that did not answer the first order is not asked again.
+            const auto p = link::PomiarUtracony() ? std::nullopt
+                                                  : CzytajSlowoNaZywo(kAdresCisnieniaVx, kObszarCisnieniaVx);
             if (m_timer->isActive())
                 m_text1->setText(p ? TekstCisnieniaAtm(*p) : core::kBrakWartosci);
         }

@@ -8,6 +8,7 @@
 // compensation/pressurevx.h.
 
 #include "compensation/pressurevxview.h"
+#include "link/cyclicreading.h"
 
 #include <QDialog>
 
@@ -46,6 +47,8 @@ public:
 
     QTimer* Timer1() const { return m_timer; }
     bool pracuje() const { return m_praca > 0; }
+    // The live reading off; the dialog opened again starts it.
+    void ZatrzymajPomiar();
     const WidokCisnienia& Widok() const { return m_w; }
     // Ticks waited before Save's first order.
     int TikiPrzedZapisem = 3;
@@ -99,6 +102,8 @@ private:
     QPushButton* m_command3 = nullptr;
     QPushButton* m_zamknij = nullptr;
     QProgressBar* m_postep = nullptr;
+    // A link lost under any cyclic reading stops this one too.
+    link::PomiarCykliczny m_pomiar{[this] { ZatrzymajPomiar(); }};
 };
 
 // A new dialog, loaded; the caller shows it.

@@ -687,6 +687,16 @@ void frmNastawyCPU::Command3_Click()
     }
 }
 
+void frmNastawyCPU::ZatrzymajPomiar()
+{
+    if (!odpytuje())
+        return;
+    if (!Zatrzymaj)
+        Command3_Click();
+    Timer1->stop();
+    UstalAktywnoscWFormie();
+}
+
 void frmNastawyCPU::Timer1_Timer()
 {
     if (!Zatrzymaj) {
@@ -695,6 +705,8 @@ void frmNastawyCPU::Timer1_Timer()
         if (m_odczyt || link::BiezaceLacze().czeka())
             return;
         m_odczyt = true;
+        // A poll that lost the link stops polling and says so once.
+        link::TikPomiaru tik;
         {
             Praca praca(m_praca);
             core::stan.gZajety = true;
@@ -705,6 +717,7 @@ void frmNastawyCPU::Timer1_Timer()
             PokazPozycjeCyklu(m_pozostaly);
         }
         m_odczyt = false;
+        tik.Zakoncz();
     } else {
         Timer1->stop();
     }

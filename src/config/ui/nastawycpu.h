@@ -4,6 +4,7 @@
 // with the state polled every 2 seconds.
 
 #include "config/cpuform.h"
+#include "link/cyclicreading.h"
 
 #include <QDialog>
 
@@ -59,6 +60,8 @@ public:
     void PokazPozycjeCyklu(double pozostaly);
 
     bool odpytuje() const;
+    // Polling off at once, as Command3's Stop turns it off; nothing when it is not on.
+    void ZatrzymajPomiar();
     double PozostalyCzas() const { return m_pozostaly; }
 
 protected:
@@ -113,6 +116,10 @@ private:
     QLabel *shpVent = nullptr, *shpMeas = nullptr;
     std::array<QFrame*, 25> Line1{};
     std::array<QLabel*, 25> Label13{};
+
+private:
+    // A link lost under any cyclic reading stops this one too.
+    link::PomiarCykliczny m_pomiar{[this] { ZatrzymajPomiar(); }};
 };
 
 // The window as the main window's registry makes it (modal, for the CPU slot).

@@ -246,7 +246,18 @@ void frmSensIRAll::Timer1_Timer()
     // tick is dropped.
     if (m_praca || link::BiezaceLacze().czeka())
         return;
+    // One silent board leaves its row empty while the others answer; a pass
+    // in which nothing answered, or the port would not open, lost the link:
+    // measuring stops and says so once.
+    link::TikPomiaru tik(link::RegulaUtraty::ZadnaOdpowiedz);
     OdczytCykliczny();
+    tik.Zakoncz();
+}
+
+void frmSensIRAll::ZatrzymajPomiar()
+{
+    if (m_timer->isActive())
+        Command2_Click();
 }
 
 void frmSensIRAll::OdczytCykliczny()
@@ -290,6 +301,8 @@ void frmSensIRAll::OdczytCykliczny()
             Odswiez();
         }
     };
+    // A port that cannot be opened again ends the pass at once.
+    u.przerwij = [] { return link::PomiarUtracony(); };
     const PrzebiegOdczytuIR p = OdczytajPrzebiegIR(u);
     m_grzanie = p.grzanie;
     if (m_grzanie) {
@@ -305,7 +318,7 @@ void frmSensIRAll::OdczytCykliczny()
     }
     m_check2->setChecked(m_grzanie && m_grzanie->zablokowana);
     m_check3->setChecked(m_grzanie && m_grzanie->wypelnione);
-    if (m_check1->isChecked() && core::stan.gZajety)
+    if (m_check1->isChecked() && core::stan.gZajety && !link::PomiarUtracony())
         ZapiszPomiarDoPliku();
     m_praca = false;
 }

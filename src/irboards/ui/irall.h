@@ -5,6 +5,7 @@
 // reads; each board is addressed by its own address from the module table.
 
 #include "irboards/irall.h"
+#include "link/cyclicreading.h"
 
 #include <QWidget>
 
@@ -43,6 +44,8 @@ public:
     void Check1_Click();
 
     QTimer* Timer1() const { return m_timer; }
+    // Measuring off as Command2 turns it off; nothing when it is not on.
+    void ZatrzymajPomiar();
     bool pracuje() const { return m_praca; }
     // Unit and decimal-point bytes of each row's board from the start-up pass
     // (kept; the rows show whole numbers in ppm).
@@ -86,6 +89,8 @@ private:
     std::optional<ObszarGrzaniaCPU> m_grzanie; // the last heater read
     bool m_praca = false;
     bool m_zamkniete = false;
+    // A link lost under any cyclic reading stops this one too.
+    link::PomiarCykliczny m_pomiar{[this] { ZatrzymajPomiar(); }};
 };
 
 // A new window, loaded (object name "frmSensIRAll"); the caller shows it.

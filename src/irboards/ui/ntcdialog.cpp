@@ -208,7 +208,22 @@ void OknoKalibracjiNTC::UstalAktywnoscWFormie()
     m_anuluj->setEnabled(wolne);
 }
 
-void OknoKalibracjiNTC::Timer1_Timer() { OdczytCykliczny(); }
+void OknoKalibracjiNTC::Timer1_Timer()
+{
+    // A tick that finds a reading running (or any exchange waiting) is dropped.
+    if (m_odczyt || link::BiezaceLacze().czeka())
+        return;
+    // A reading that lost the link stops measuring and says so once.
+    link::TikPomiaru tik;
+    OdczytCykliczny();
+    tik.Zakoncz();
+}
+
+void OknoKalibracjiNTC::ZatrzymajPomiar()
+{
+    if (m_timer->isActive())
+        Command2_Click();
+}
 
 void OknoKalibracjiNTC::OdczytCykliczny()
 {
@@ -220,7 +235,7 @@ void OknoKalibracjiNTC::OdczytCykliczny()
     const Praca praca(this);
     const link::PrzypietyAdres przypiety;
     for (Kanal& k : m_kanaly) {
-        if (!core::stan.gZajety)
+        if (!core::stan.gZajety || link::PomiarUtracony())
             break;
         const OdczytNTC o = OdczytajKanalNTC(k.kanal.kanal);
         if (o.sygnal)

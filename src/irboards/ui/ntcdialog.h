@@ -7,6 +7,7 @@
 // measuring is stopped. The logic lives in irboards/ntccalib.h.
 
 #include "irboards/ntccalib.h"
+#include "link/cyclicreading.h"
 
 #include <QDialog>
 
@@ -39,6 +40,8 @@ public:
     void CancelButton_Click();
 
     QTimer* Timer1() const { return m_timer; }
+    // Measuring off as Command2 turns it off; nothing when it is not on.
+    void ZatrzymajPomiar();
     const NastawyNTC& Nastawy(int i) const { return m_kanaly.at(std::size_t(Pozycja(i))).nastawy; }
     bool pracuje() const { return m_praca > 0; }
 
@@ -77,6 +80,8 @@ private:
     QPushButton* m_anuluj = nullptr;
     int m_praca = 0;
     bool m_odczyt = false;
+    // A link lost under any cyclic reading stops this one too.
+    link::PomiarCykliczny m_pomiar{[this] { ZatrzymajPomiar(); }};
 };
 
 class frmSensIRNTCCalib : public OknoKalibracjiNTC {

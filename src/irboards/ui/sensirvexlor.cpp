@@ -662,9 +662,13 @@ void frmSensIR2ch_vexlor::Timer1_Timer()
     // waits: a reading now would nest inside it.
     if (m_odczyt || link::BiezaceLacze().czeka())
         return;
+    const QPointer<frmSensIR2ch_vexlor> okno(this);
+    // A reading that lost the link stops measuring and says so once.
+    link::TikPomiaru tik;
     OdczytCykliczny();
-    if (!core::stan.gZajety)
+    if (okno && !core::stan.gZajety)
         m_barOnLine->setVisible(false);
+    tik.Zakoncz();
 }
 
 bool frmSensIR2ch_vexlor::Postep()
@@ -679,16 +683,22 @@ bool frmSensIR2ch_vexlor::LaczeUtracone()
 {
     if (link::OstatniaWymianaUdana())
         return false;
-    // Measuring stops once, with the transport's one time-out message; the
-    // next Start reconnects. Toggling here could start a stopped timer.
-    if (m_timer->isActive()) {
-        m_timer->stop();
-        core::stan.gZajety = false;
-        m_barOnLine->setVisible(false);
-        UstalAktywnoscWFormie();
-        Odswiez();
-    }
+    // Measuring stops once; the tick says so in one box, and the next Start
+    // reconnects.
+    ZatrzymajPomiar();
     return true;
+}
+
+void frmSensIR2ch_vexlor::ZatrzymajPomiar()
+{
+    // Toggling here could start a stopped timer.
+    if (!m_timer->isActive())
+        return;
+    m_timer->stop();
+    core::stan.gZajety = false;
+    m_barOnLine->setVisible(false);
+    UstalAktywnoscWFormie();
+    Odswiez();
 }
 
 void frmSensIR2ch_vexlor::PokazSygnal(const char* pole, const BajtyOdpowiedzi& b, int od, const char* etykieta,

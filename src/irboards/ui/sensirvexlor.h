@@ -9,6 +9,7 @@
 #include "irboards/irwriters.h"
 #include "irboards/sensirvexlor.h"
 #include "ircal/moduleengine.h"
+#include "link/cyclicreading.h"
 #include "link/orders.h"
 
 #include <QWidget>
@@ -100,6 +101,8 @@ public:
     bool blokada() const { return m_blokada; }
 
     QTimer* Timer1() const { return m_timer; }
+    // Measuring off as Command7 turns it off; nothing when it is not on.
+    void ZatrzymajPomiar();
     // True while a handler of this window runs exchanges or its reading.
     bool pracuje() const { return m_praca > 0 || m_odczyt; }
 
@@ -164,6 +167,8 @@ private:
     bool m_kalibracja = false; // CALIBRATE runs: Start/Stop off
     std::optional<CzekanaAmplituda> m_czekanaAmplituda;
     bool m_polozenie = false;
+    // A link lost under any cyclic reading stops this one too.
+    link::PomiarCykliczny m_pomiar{[this] { ZatrzymajPomiar(); }};
 };
 
 // A new window, loaded (object name "frmSensIR2ch_vexlor"); the caller shows it.

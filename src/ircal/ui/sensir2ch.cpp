@@ -499,7 +499,16 @@ void frmSensIR2ch::Timer1_Timer()
     // exchange waits: a reading now would nest inside it.
     if (m_odczyt || link::BiezaceLacze().czeka())
         return;
+    // A reading that lost the link stops measuring and says so once.
+    link::TikPomiaru tik;
     OdczytCykliczny();
+    tik.Zakoncz();
+}
+
+void frmSensIR2ch::ZatrzymajPomiar()
+{
+    if (m_timer->isActive())
+        Command7_Click();
 }
 
 void frmSensIR2ch::OdczytCykliczny()
@@ -522,7 +531,8 @@ void frmSensIR2ch::OdczytCykliczny()
             stan.gX1Biezacy = *widok.x1;
         if (widok.x2)
             stan.gX2Biezacy = *widok.x2;
-        if (m_chkZapis->isChecked()) {
+        // A reading that lost the link records no line of the last values.
+        if (m_chkZapis->isChecked() && !link::PomiarUtracony()) {
             auto tekst = [this](const char* nazwa) {
                 auto* k = findChild<QObject*>(QLatin1String(nazwa));
                 if (auto* p = qobject_cast<QLineEdit*>(k))

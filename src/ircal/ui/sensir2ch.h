@@ -9,6 +9,7 @@
 
 #include "ircal/boardops.h"
 #include "ircal/calflow.h"
+#include "link/cyclicreading.h"
 #include "link/orders.h"
 
 #include <QWidget>
@@ -82,6 +83,8 @@ public:
     void chkZapis_Click();
 
     QTimer* Timer1() const { return m_timer; }
+    // Measuring off as Command7 turns it off; nothing when it is not on.
+    void ZatrzymajPomiar();
     // True while a handler of this window runs exchanges or has a dialog open.
     bool pracuje() const { return m_praca > 0; }
     // What the calibration flow needs of the window.
@@ -137,6 +140,8 @@ private:
     bool m_odczyt = false;    // a reading runs
     bool m_przerwij = false;  // measuring was stopped during a reading
     bool m_polozenie = false; // the stored position was applied
+    // A link lost under any cyclic reading stops this one too.
+    link::PomiarCykliczny m_pomiar{[this] { ZatrzymajPomiar(); }};
 };
 
 // A new window, loaded (object name "frmSensIR2ch"); the caller shows it.

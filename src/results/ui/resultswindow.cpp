@@ -243,6 +243,11 @@ void frmResults::Timer1_Timer()
     // transport refuses: the next tick refreshes.
     if (m_wOdczycie || link::BiezaceLacze().czeka())
         return;
+    // A silent refresh only marks the link broken and the next tick
+    // reconnects; the two attempts failed, the window says so in one box (the
+    // transport's own messages of the tick are counted, not shown) and stands
+    // still, as every cyclic reading then does.
+    link::TikPomiaru tik(link::RegulaUtraty::Zgloszona);
     if (link::stan.gOffLine) {
         m_timer1.stop();
         OdczytyNaDysk(kTekstPrzerwy);
@@ -256,9 +261,10 @@ void frmResults::Timer1_Timer()
         if (m_zamkniete)
             return;
         if (link::stan.gOffLine) {
-            core::MsgBox(QStringLiteral("Double attempt to communicate was unsuccessful.\r\nBreak connection!\r\nTime: ") +
-                             QTime::currentTime().toString(QStringLiteral("hh:mm:ss")),
-                         core::Przyciski::OK, core::Ikona::Krytyczna, core::Tekst("frmSIRA_001"));
+            tik.ZglosUtrate();
+            tik.Zakoncz(QStringLiteral("Double attempt to communicate was unsuccessful.\r\nBreak connection!\r\nTime: ") +
+                            QTime::currentTime().toString(QStringLiteral("hh:mm:ss")),
+                        core::Tekst("frmSIRA_001"), core::Ikona::Krytyczna);
             return;
         }
         m_timer1.start();

@@ -4,6 +4,8 @@
 // of the link, and recording chosen rows into a CSV file. It only reads from
 // the analyzer.
 
+#include "link/cyclicreading.h"
+
 #include <QDialog>
 #include <QTimer>
 
@@ -86,6 +88,9 @@ private:
     bool m_wOdczycie = false;
     bool m_zaladowane = false;
     bool m_zamkniete = false;
+    // A link lost under any cyclic reading stops this one too: the window
+    // keeps its last values until it is opened again.
+    link::PomiarCykliczny m_pomiar{[this] { m_timer1.stop(); }};
 };
 
 // The opener's factory: a loaded window.

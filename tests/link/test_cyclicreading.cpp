@@ -1,0 +1,251 @@
+// The cyclic readings' link guard: when a tick's counts mean a lost link, the
+// tick's quiet scope (no box per exchange), every reading stopped before the
+// one box, the box's reason, and a tick inside another tick's wait.
+
+#include "analizator_fixture.h"
+
+#include "core/state.h"
+#include "link/cyclicreading.h"
+#include "link/orders.h"
+
+#include <gtest/gtest.h>
+
+#include <QTimer>
+
+using namespace vx;
+using link::RegulaUtraty;
+using link::ZebraneBledy;
+
+namespace {
+
+constexpr quint8 kModul = 5;
+constexpr quint8 kCichyModul = 6;
+
+ZebraneBledy Liczby(int wymiany, int brak, int nieotwarty = 0, QStringList inne = {}, int nadmiar = 0)
+{
+    ZebraneBledy b;
+    b.wymiany = wymiany;
+    b.brakOdpowiedzi = brak;
+    b.nieotwarty = nieotwarty;
+    b.inne = std::move(inne);
+    b.nadmiarBajtow = nadmiar;
+    return b;
+}
+
+// Notes, for each box, how many readings had been stopped when it opened.
+class ZapisPudelek : public test::RejestratorKomunikatow {
+public:
+    explicit ZapisPudelek(const int* zatrzymane) : m_zatrzymane(zatrzymane) {}
+    core::Odpowiedz pokaz(const core::Komunikat& k) override
+    {
+        zatrzymanePrzyPudelku.append(*m_zatrzymane);
+        return RejestratorKomunikatow::pokaz(k);
+    }
+    QList<int> zatrzymanePrzyPudelku;
+
+private:
+    const int* m_zatrzymane;
+};
+
+class OdczytCykliczny : public test::TestAnalizatora {
+protected:
+    void SetUp() override
+    {
+        TestAnalizatora::SetUp();
+        sim::Modul m;
+        m.typ = 32;
+        m.ustawSygnal(0, 1000);
+        analizator.wstawModul(kModul, m);
+        sim::Modul cichy = m;
+        cichy.usterki.push_back({sim::RodzajUsterki::Cisza});
+        analizator.wstawModul(kCichyModul, cichy);
+        // The readings measure as their ticks do: the busy flag up.
+        core::stan.gZajety = true;
+    }
+    void TearDown() override
+    {
+        core::stan.gZajety = false;
+        TestAnalizatora::TearDown();
+    }
+
+    static bool Odczyt(quint8 adres)
+    {
+        return link::WymianaRozkazu(adres, 1, {0, 0, 0, 0, 0, 0}, link::DlugoscOdpowiedziModulu(adres));
+    }
+    // The analyzer switched off: no answer, and the port is gone with it.
+    void Wylacz()
+    {
+        port.ustawResponder(nullptr);
+        port.otwieralny = false;
+    }
+};
+
+} // namespace
+
+TEST(RegulaUtratyLacza, LiczbyTikuWedlugReguly)
+{
+    struct Przypadek {
+        const char* opis;
+        ZebraneBledy bledy;
+        bool kazdaWymiana, zadnaOdpowiedz;
+    };
+    const Przypadek przypadki[] = {
+        {"nothing sent", Liczby(0, 0), false, false},
+        {"every answer came", Liczby(5, 0), false, false},
+        {"longer replies are still answers", Liczby(5, 0, 0, {}, 2), false, false},
+        {"one of five silent", Liczby(5, 1), true, false},
+        {"all five silent", Liczby(5, 5), true, true},
+        {"port would not open", Liczby(3, 1, 1), true, true},
+        {"answered, but to another order", Liczby(2, 0, 0, {QStringLiteral("x")}), true, false},
+    };
+    for (const Przypadek& p : przypadki) {
+        EXPECT_EQ(link::LaczeUtracone(p.bledy, RegulaUtraty::KazdaWymiana), p.kazdaWymiana) << p.opis;
+        EXPECT_EQ(link::LaczeUtracone(p.bledy, RegulaUtraty::ZadnaOdpowiedz), p.zadnaOdpowiedz) << p.opis;
+        EXPECT_FALSE(link::LaczeUtracone(p.bledy, RegulaUtraty::Zgloszona)) << p.opis;
+    }
+}
+
+TEST_F(OdczytCykliczny, UtraconeLaczeZatrzymujeWszystkoIJednoPudelko)
+{
+    // A silent analyzer, then one whose port is gone too: each tick reads on
+    // after its failures (the transport would show a box at each), yet the
+    // user sees one box, opened after every reading had stopped.
+    struct Przypadek {
+        const char* opis;
+        bool portZnika;
+        const char* powod;
+    };
+    for (const Przypadek& p : {Przypadek{"silent", false, "TxtMsg_130"}, Przypadek{"port gone", true, "TxtMsg_128"}}) {
+        int zatrzymane = 0;
+        ZapisPudelek pudelka(&zatrzymane);
+        const link::PomiarCykliczny pierwszy([&] { ++zatrzymane; });
+        const link::PomiarCykliczny drugi([&] { ++zatrzymane; });
+        port.otwieralny = true;
+        test::PodlaczSymulatorWCzasie(port, analizator, 1);
+        ASSERT_TRUE(Odczyt(kModul)) << p.opis;
+
+        if (p.portZnika)
+            Wylacz();
+        else
+            port.ustawResponder(nullptr);
+        link::TikPomiaru tik;
+        EXPECT_FALSE(link::PomiarUtracony()) << p.opis;
+        for (int i = 0; i < 3; ++i)
+            EXPECT_FALSE(Odczyt(kModul)) << p.opis;
+        EXPECT_TRUE(link::PomiarUtracony()) << p.opis;
+        EXPECT_TRUE(pudelka.komunikaty.isEmpty()) << p.opis;
+        EXPECT_EQ(zatrzymane, 0) << p.opis;
+
+        EXPECT_TRUE(tik.Zakoncz()) << p.opis;
+        EXPECT_FALSE(link::PomiarUtracony()) << p.opis;
+        EXPECT_EQ(zatrzymane, 2) << p.opis;
+        ASSERT_EQ(pudelka.komunikaty.size(), 1) << p.opis;
+        EXPECT_EQ(pudelka.zatrzymanePrzyPudelku, QList<int>{2}) << p.opis;
+        const core::Komunikat& k = pudelka.komunikaty[0];
+        EXPECT_EQ(k.tytul, core::Tekst("TxtLink_011")) << p.opis;
+        EXPECT_TRUE(k.tekst.startsWith(core::Tekst("TxtLink_010") + QLatin1Char('\n') + core::Tekst(QLatin1String(p.powod))))
+            << k.tekst.toStdString();
+        EXPECT_TRUE(k.tekst.contains(core::Tekst("TxtLink_002") + QStringLiteral(" 3"))) << k.tekst.toStdString();
+        EXPECT_EQ(k.tekst.contains(core::Tekst("TxtLink_005")), p.portZnika) << k.tekst.toStdString();
+        // The main window shows the link down.
+        EXPECT_TRUE(link::stan.gOffLine) << p.opis;
+        // Ended once: a second end shows nothing more.
+        EXPECT_TRUE(tik.Zakoncz());
+        EXPECT_EQ(pudelka.komunikaty.size(), 1);
+        link::stan.gOffLine = false;
+    }
+}
+
+TEST_F(OdczytCykliczny, TikBezUtratyNicNieZatrzymujeINicNiePokazuje)
+{
+    int zatrzymane = 0;
+    const link::PomiarCykliczny pomiar([&] { ++zatrzymane; });
+    struct Przypadek {
+        const char* opis;
+        RegulaUtraty regula;
+        QList<quint8> adresy;
+    };
+    // Every answer came; or, read by several addressees, one of them is silent.
+    for (const Przypadek& p : {Przypadek{"one board", RegulaUtraty::KazdaWymiana, {kModul, kModul}},
+                               Przypadek{"one silent of three", RegulaUtraty::ZadnaOdpowiedz, {kModul, kCichyModul, kModul}},
+                               Przypadek{"silent, reconnect left", RegulaUtraty::Zgloszona, {kCichyModul}}}) {
+        link::TikPomiaru tik(p.regula);
+        for (quint8 a : p.adresy)
+            Odczyt(a);
+        EXPECT_FALSE(tik.utracone()) << p.opis;
+        EXPECT_FALSE(tik.Zakoncz()) << p.opis;
+        EXPECT_EQ(zatrzymane, 0) << p.opis;
+        EXPECT_TRUE(komunikaty.komunikaty.isEmpty()) << p.opis;
+        link::stan.gOffLine = false;
+    }
+    // Outside a tick the transport speaks as before.
+    EXPECT_FALSE(Odczyt(kCichyModul));
+    EXPECT_EQ(komunikaty.komunikaty.size(), 1);
+}
+
+TEST_F(OdczytCykliczny, WszystkoCicheIZgloszonaUtrataZWlasnymTekstem)
+{
+    int zatrzymane = 0;
+    const link::PomiarCykliczny pomiar([&] { ++zatrzymane; });
+    {
+        link::TikPomiaru tik(RegulaUtraty::ZadnaOdpowiedz);
+        Odczyt(kCichyModul);
+        // Nothing answered so far, yet the pass goes on to the others ...
+        EXPECT_TRUE(tik.utracone());
+        EXPECT_FALSE(link::PomiarUtracony());
+        Odczyt(kCichyModul);
+        // ... unless the port will not open again.
+        port.otwieralny = false;
+        Odczyt(kModul);
+        EXPECT_TRUE(link::PomiarUtracony());
+        EXPECT_TRUE(tik.Zakoncz());
+    }
+    EXPECT_EQ(zatrzymane, 1);
+    ASSERT_EQ(komunikaty.komunikaty.size(), 1);
+    EXPECT_EQ(komunikaty.komunikaty[0].ikona, core::Ikona::Wykrzyknik);
+
+    // A reading that reconnects by itself reports the loss, with its own words.
+    port.otwieralny = true;
+    link::stan.gOffLine = false;
+    {
+        link::TikPomiaru tik(RegulaUtraty::Zgloszona);
+        Odczyt(kCichyModul);
+        tik.ZglosUtrate();
+        EXPECT_TRUE(tik.Zakoncz(QStringLiteral("own words"), QStringLiteral("own title"), core::Ikona::Krytyczna));
+    }
+    EXPECT_EQ(zatrzymane, 2);
+    ASSERT_EQ(komunikaty.komunikaty.size(), 2);
+    EXPECT_EQ(komunikaty.komunikaty[1].tekst, QStringLiteral("own words"));
+    EXPECT_EQ(komunikaty.komunikaty[1].tytul, QStringLiteral("own title"));
+    EXPECT_EQ(komunikaty.komunikaty[1].ikona, core::Ikona::Krytyczna);
+}
+
+TEST_F(OdczytCykliczny, TikWOczekiwaniuInnegoDajeJednoPudelko)
+{
+    // A reading's tick runs inside another tick's wait (a delay between its
+    // orders): both lose the link, the user still sees one box.
+    int zatrzymane = 0;
+    const link::PomiarCykliczny pomiar([&] { ++zatrzymane; });
+    Wylacz();
+    link::TikPomiaru zewnetrzny;
+    bool wewnetrznyUtracil = false;
+    QTimer::singleShot(0, [&] {
+        link::TikPomiaru wewnetrzny;
+        Odczyt(kModul);
+        wewnetrznyUtracil = wewnetrzny.Zakoncz();
+    });
+    link::Czekaj(3);
+    ASSERT_TRUE(wewnetrznyUtracil);
+    EXPECT_EQ(komunikaty.komunikaty.size(), 1);
+    Odczyt(kModul);
+    EXPECT_TRUE(zewnetrzny.Zakoncz());
+    EXPECT_EQ(zatrzymane, 2);
+    EXPECT_EQ(komunikaty.komunikaty.size(), 1);
+
+    // A reading that has gone is not asked to stop.
+    {
+        const link::PomiarCykliczny krotki([&] { zatrzymane += 100; });
+    }
+    link::ZatrzymajPomiaryCykliczne();
+    EXPECT_EQ(zatrzymane, 3);
+}
