@@ -370,3 +370,38 @@ TEST_F(OknoVexlorZOknaGlownego, KalibracjaNaSlocie3OtwieraOknoNowszejPlyty)
     forma->Timer1()->stop();
     EXPECT_TRUE(Czekaj([forma] { return !forma->pracuje(); }));
 }
+
+// The drift command pressed while the window's reading waits for a reply: the
+// dialog's own reads would be refused and it would show empty cells as
+// values, so it does not open; the window beeps. Once the reading is done it
+// opens.
+TEST_F(OknoVexlor, DialogNieOtwieraSieGdyOdczytCzeka)
+{
+    UzyjTikow(20, 1);
+    test::PodlaczSymulatorWCzasie(port, analizator, 1);
+    int otwarte = 0;
+    core::RejestrujOkno(QStringLiteral("frmDryftTermiczny"), [&](const core::KontekstOtwarcia&) { ++otwarte; });
+    Otworz(5);
+    plyta->usterki = {Usterka{RodzajUsterki::Opoznienie, -1, 1, 3, 25, -1}};
+    const int przed = LiczbaRozkazow(1, 0);
+    bool klikniety = false;
+    int beepyPrzed = 0;
+    QTimer straz;
+    straz.setInterval(1);
+    QObject::connect(&straz, &QTimer::timeout, [&] {
+        if (klikniety || !forma->pracuje() || LiczbaRozkazow(1, 0) == przed)
+            return;
+        klikniety = true;
+        beepyPrzed = okno.beepy;
+        Kliknij("Command20");
+    });
+    straz.start();
+    ASSERT_TRUE(Czekaj([&] { return klikniety; }));
+    straz.stop();
+    EXPECT_EQ(otwarte, 0);
+    EXPECT_GT(okno.beepy, beepyPrzed);
+    ASSERT_TRUE(Czekaj([&] { return !forma->pracuje(); }));
+    Kliknij("Command20");
+    EXPECT_EQ(otwarte, 1);
+    core::WyrejestrujOkno(QStringLiteral("frmDryftTermiczny"));
+}

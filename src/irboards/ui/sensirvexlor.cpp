@@ -436,6 +436,13 @@ QString frmSensIR2ch_vexlor::TekstPola(const char* nazwa) const
 
 bool frmSensIR2ch_vexlor::OtworzDialog(const QString& nazwa, const QString& polecenie)
 {
+    // A dialog reads the board as it opens: while this window's reading
+    // waits for its reply those reads would be refused and the dialog would
+    // show empty cells as values. Refused with a beep, as a close is.
+    if (m_odczyt || link::BiezaceLacze().czeka()) {
+        link::Brzeczyk();
+        return false;
+    }
     return core::OtworzDialogPrzyPracy<Praca>(this, nazwa, polecenie);
 }
 

@@ -799,6 +799,13 @@ void frmSensIR2ch::Command15_Click() { ZmienKorekcje(Korekcja::O2); }
 
 bool frmSensIR2ch::OtworzDialog(const QString& nazwa, const QString& polecenie)
 {
+    // A dialog reads the board as it opens: while this window's reading
+    // waits for its reply those reads would be refused and the dialog would
+    // show empty cells as values. Refused with a beep, as a close is.
+    if (m_odczyt || link::BiezaceLacze().czeka()) {
+        link::Brzeczyk();
+        return false;
+    }
     return core::OtworzDialogPrzyPracy<Praca>(this, nazwa, polecenie);
 }
 
