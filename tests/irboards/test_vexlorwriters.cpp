@@ -83,8 +83,8 @@ TEST_F(ZapisyOknaVexlor, RamkiKazdegoZapisuIOdczytZwrotny)
          {Bajty({16, 61, 0, 0, 50, 0, 0}), kPusty, Czytaj(61)}, {}, "txtFreq", "50"},
         {"width 200", [&] { Wpisz("txtWyp", QStringLiteral("200")); Kliknij("Command27"); },
          {Bajty({16, 61, 0, 1, 200, 0, 0}), kPusty, Czytaj(61)}, {}, "txtWyp", "200"},
-        {"CO2 12.5", [&] { komunikaty.teksty = {QStringLiteral("12.5")}; Kliknij("Command13"); },
-         {Bajty({18, 17, 0, 0, 12, 0, 0}), kPusty, Czytaj(17)}, {T("TxtMsg_p_037")}, "Text12", "12"},
+        {"CO2 12", [&] { komunikaty.teksty = {QStringLiteral("12")}; Kliknij("Command13"); },
+         {Bajty({18, 17, 0, 0, 12, 0, 0}), kPusty, Czytaj(17)}, {T("TxtMsg_p_036")}, "Text12", "12"},
         {"CH4 7", [&] { komunikaty.teksty = {QStringLiteral("7")}; Kliknij("Command8"); },
          {Bajty({18, 18, 0, 0, 7, 0, 0}), kPusty, Czytaj(18)}, {T("TxtMsg_p_063")}, "Text16", "7"},
         {"O2 -150", [&] { komunikaty.teksty = {QStringLiteral("-150")}; Kliknij("Command15"); },
@@ -139,6 +139,8 @@ TEST_F(ZapisyOknaVexlor, ZlaWartoscNieWysylaNic)
         {"txtAmpli(0)", "8388608", "Command22(0)", "TxtMsg_p_006"},
         {"txtAmpli(1)", "-1", "Command22(1)", "TxtMsg_p_006"},
         {nullptr, "65536", "Command13", "TxtMsg_p_037"},  {nullptr, "many", "Command8", "TxtMsg_p_037"},
+        // Not a whole number: refused before anything is written.
+        {nullptr, "12.5", "Command13", "TxtMsg_p_037"},   {nullptr, "-3.5", "Command15", "TxtMsg_p_037"},
         {nullptr, "-65536", "Command15", "TxtMsg_p_037"}, {nullptr, "5", "Command15", "TxtMsg_p_038"},
         {nullptr, "", "Command13", nullptr},
     };

@@ -927,7 +927,9 @@ void frmSensIR2ch_vexlor::ZmienKorekcje(ircal::Korekcja k)
     const ircal::OpisKorekcji& opis = ircal::OpisKorekcjiIR(k);
     auto* pole = findChild<QLineEdit*>(opis.pole);
     const QString odpowiedz = core::InputBox(opis.pytanie, opis.tytul, pole ? pole->text() : QString());
-    const ircal::WpisKorekcji wpis = ircal::OcenOdpowiedzKorekcji(k, odpowiedz);
+    // A fraction would be written rounded and then reported as not written:
+    // refused before anything goes to the board.
+    const ircal::WpisKorekcji wpis = ircal::OcenCalkowitaKorekcje(k, odpowiedz);
     switch (wpis.ocena) {
     case ircal::OcenaKorekcji::Pusta:
         return;
