@@ -29,6 +29,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <functional>
 #include <optional>
@@ -465,6 +467,15 @@ inline WynikTabeli SprawdzPetle(const UstawieniaTabeli& u, const PetlaZapisow& p
         }
     detail::PodlaczNormalnie(u);
     return wynik;
+}
+
+// The table's verdict: every run took place (three pairs in each of `grupy`
+// groups, every variant, both modes on both lines) and none went wrong.
+inline void OczekujBezFalszywegoSukcesu(const WynikTabeli& w, int grupy = 1)
+{
+    EXPECT_EQ(w.przebiegi, grupy * 3 * 4 * int(WariantySpoznienia().size()));
+    EXPECT_TRUE(w.zle.isEmpty()) << w.zle.size() << " of " << w.przebiegi << " runs went wrong:\n"
+                                 << w.zle.join(QLatin1Char('\n')).toStdString();
 }
 
 } // namespace vx::test

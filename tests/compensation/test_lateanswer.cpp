@@ -127,15 +127,13 @@ TEST_P(SpoznionaOdpowiedzTabel, BezFalszywegoSukcesu)
     petla.przygotuj = [this](bool bezposrednio) { return Przygotuj(bezposrednio); };
     petla.uruchom = [this] { return Uruchom(); };
     const test::WynikTabeli w = test::SprawdzPetle({&port, &analizator, kTikMs, 0}, petla);
-    EXPECT_EQ(w.przebiegi, 3 * 4 * int(test::WariantySpoznienia().size()));
     // Without the busy flag a silent write is not sent again: the newer drift
     // window and the pressure table stop at A, so B never goes out.
     const Petla p = GetParam();
     if (p.zajety || p.tabela == Tabela::DryftStarszy) {
         EXPECT_GT(w.wewnatrzB, 0);
     }
-    EXPECT_TRUE(w.zle.isEmpty()) << w.zle.size() << " of " << w.przebiegi << " runs went wrong:\n"
-                                 << w.zle.join(QLatin1Char('\n')).toStdString();
+    test::OczekujBezFalszywegoSukcesu(w);
 }
 
 INSTANTIATE_TEST_SUITE_P(TabeleKompensacji, SpoznionaOdpowiedzTabel,

@@ -97,10 +97,8 @@ TEST_P(SpoznionaOdpowiedzKalibracji, BezFalszywegoSukcesu)
     petla.grupa = PetlaKalibracji;
     const test::WynikTabeli w = test::SprawdzPetle({&port, &analizator, kTikMs, 0}, petla);
     // Pairs in every loop: 3 each, in both modes and on both lines.
-    EXPECT_EQ(w.przebiegi, 4 * 3 * 4 * int(test::WariantySpoznienia().size()));
     EXPECT_GT(w.wewnatrzB, 0);
-    EXPECT_TRUE(w.zle.isEmpty()) << w.zle.size() << " of " << w.przebiegi << " runs went wrong:\n"
-                                 << w.zle.join(QLatin1Char('\n')).toStdString();
+    test::OczekujBezFalszywegoSukcesu(w, 4);
 }
 
 INSTANTIATE_TEST_SUITE_P(ObaSilniki, SpoznionaOdpowiedzKalibracji,

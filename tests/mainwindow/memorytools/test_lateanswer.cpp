@@ -88,10 +88,8 @@ TEST_P(SpoznionaOdpowiedzObrazu, BezFalszywegoSukcesu)
     };
     petla.uruchom = [this] { return Uruchom(m_bezposrednio); };
     const test::WynikTabeli w = test::SprawdzPetle({&port, &analizator, kTikMs, 0}, petla);
-    EXPECT_EQ(w.przebiegi, 3 * 4 * int(test::WariantySpoznienia().size()));
     EXPECT_GT(w.wewnatrzB, 0);
-    EXPECT_TRUE(w.zle.isEmpty()) << w.zle.size() << " of " << w.przebiegi << " runs went wrong:\n"
-                                 << w.zle.join(QLatin1Char('\n')).toStdString();
+    test::OczekujBezFalszywegoSukcesu(w);
     EXPECT_TRUE(komunikaty.komunikaty.isEmpty());
 }
 
