@@ -1,6 +1,7 @@
 #include "link/cyclicreading.h"
 
 #include "core/state.h"
+#include "link/state.h"
 
 #include <QList>
 
@@ -63,7 +64,8 @@ QString TekstUtratyLacza(const ZebraneBledy& b)
 }
 
 TikPomiaru::TikPomiaru(RegulaUtraty regula)
-    : m_regula(regula), m_poprzedni(gBiezacyTik), m_pokazanePrzedTikiem(gPokazaneUtraty)
+    : m_regula(regula), m_wczesniejOffLine(stan.gOffLine), m_poprzedni(gBiezacyTik),
+      m_pokazanePrzedTikiem(gPokazaneUtraty)
 {
     m_cicha.emplace();
     gBiezacyTik = this;
@@ -96,6 +98,14 @@ bool TikPomiaru::Zakoncz()
 {
     if (!zamknij())
         return false;
+    // The link was down before this tick began: whatever took it down (a
+    // save, the window's first reading, a connect) has said so in its own
+    // box. Measuring stops without a second one.
+    if (m_wczesniejOffLine) {
+        ZatrzymajPomiaryCykliczne();
+        OdswiezGlowne();
+        return true;
+    }
     return pokaz(TekstUtratyLacza(m_bledy), core::Tekst("TxtLink_011"), core::Ikona::Wykrzyknik);
 }
 

@@ -83,7 +83,9 @@ public:
     const ZebraneBledy& bledy() const;
 
     // Ends the quiet scope. When the link was lost: every cyclic reading
-    // stops, then one box says so (TekstUtratyLacza). True when it was lost.
+    // stops, then one box says so (TekstUtratyLacza), unless the link was
+    // already down when the tick began (its loss was told where it was met).
+    // True when it was lost.
     bool Zakoncz();
     // The same with the window's own fixed message instead, shown as it is.
     bool Zakoncz(const QString& tekst, const QString& tytul, core::Ikona ikona);
@@ -95,6 +97,7 @@ private:
     std::optional<CichaPraca> m_cicha;
     ZebraneBledy m_bledy;
     RegulaUtraty m_regula;
+    bool m_wczesniejOffLine;
     bool m_zgloszona = false;
     TikPomiaru* m_poprzedni;
     int m_pokazanePrzedTikiem;

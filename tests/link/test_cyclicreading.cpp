@@ -156,6 +156,30 @@ TEST_F(OdczytCykliczny, UtraconeLaczeZatrzymujeWszystkoIJednoPudelko)
     }
 }
 
+// The link went down in a save (or a window's first reading), which said so
+// in its own box; the next tick of a reading under it finds the link still
+// gone: measuring stops, and no second box repeats the news.
+TEST_F(OdczytCykliczny, LaczeUtraconePrzedTikiemZatrzymujeBezDrugiegoPudelka)
+{
+    int zatrzymane = 0;
+    ZapisPudelek pudelka(&zatrzymane);
+    const link::PomiarCykliczny pomiar([&] { ++zatrzymane; });
+    test::PodlaczSymulatorWCzasie(port, analizator, 1);
+    ASSERT_TRUE(Odczyt(kModul));
+    Wylacz();
+    {
+        const link::CichaPraca zapis; // the save, whose failure box is its own
+        EXPECT_FALSE(Odczyt(kModul));
+    }
+    ASSERT_TRUE(link::stan.gOffLine);
+    link::TikPomiaru tik;
+    EXPECT_FALSE(Odczyt(kModul));
+    EXPECT_TRUE(tik.Zakoncz());
+    EXPECT_EQ(zatrzymane, 1);
+    EXPECT_TRUE(pudelka.komunikaty.isEmpty()) << pudelka.tekstyKomunikatow().join(QLatin1Char('|')).toStdString();
+    link::stan.gOffLine = false;
+}
+
 TEST_F(OdczytCykliczny, TikBezUtratyNicNieZatrzymujeINicNiePokazuje)
 {
     int zatrzymane = 0;

@@ -356,4 +356,41 @@ INSTANTIATE_TEST_SUITE_P(KazdyOdczytCykliczny, UtrataLacza,
                                     + (std::get<1>(i.param) ? "_PortGone" : "_SilentLine");
                          });
 
+// The analyzer goes while the drift dialog saves over the measuring older IR
+// window: the save says it failed, with the link's trouble, in its one box;
+// the window's next tick finds the link still gone and stops measuring
+// without a second box.
+class UtrataLaczaWZapisie : public UtrataLacza {};
+
+TEST_F(UtrataLaczaWZapisie, ZapisDryftuJednoPudelkoIPomiarZatrzymany)
+{
+    for (const bool znika : {true, false}) {
+        SCOPED_TRACE(znika ? "port gone" : "silent line");
+        portZnika = znika;
+        wylacz = false;
+        port.otwieralny = true;
+        link::Polacz();
+        ASSERT_FALSE(link::stan.gOffLine);
+        Zaznacz(6);
+        StarszeIR(*this);
+        core::stan.gFormaWywolujaca = Okno<QWidget>(0);
+        auto* d = Dodaj<compensation::diaDryftTermiczny>(compensation::UtworzDiaDryftTermiczny());
+        ASSERT_TRUE(KtosMierzy());
+        const qsizetype poOtwarciu = Ramki();
+        ASSERT_TRUE(test::DoczekajSie([&] { return Ramki() >= poOtwarciu + 6; }));
+        pudelka.komunikaty.clear();
+
+        wylacz = true;
+        d->Command13_Click();
+        ASSERT_TRUE(test::DoczekajSie([&] { return !KtosMierzy(); }));
+        ASSERT_EQ(pudelka.komunikaty.size(), 1) << pudelka.tekstyKomunikatow().join(QStringLiteral(" | ")).toStdString();
+        EXPECT_NE(pudelka.komunikaty[0].tytul, core::Tekst("TxtLink_011"));
+        EXPECT_TRUE(link::stan.gOffLine);
+        EXPECT_FALSE(core::stan.gZajety);
+        core::stan.gFormaWywolujaca = nullptr;
+        while (!okna.empty())
+            okna.pop_back();
+    }
+}
+
 } // namespace
