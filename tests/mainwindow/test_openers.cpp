@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 
 #include <QAbstractScrollArea>
 #include <QAbstractSlider>
@@ -69,6 +70,22 @@ protected:
             if (w != okno.get() && w->isVisible())
                 w->close();
         TestOkna::TearDown();
+    }
+
+    // The analyzer goes with the test: nothing may answer from it afterwards.
+    struct Odlaczenie {
+        link::PortTestowy& port;
+        ~Odlaczenie() { port.ustawResponderKawalkow(nullptr); }
+    };
+    // `analizator` behind the port until the returned guard goes, connected,
+    // service mode on.
+    [[nodiscard]] std::unique_ptr<Odlaczenie> PodlaczAnalizator(sim::Analizator& analizator)
+    {
+        test::PodlaczSymulatorWCzasie(port, analizator, 1);
+        std::unique_ptr<Odlaczenie> odlacz(new Odlaczenie{port});
+        link::Polacz();
+        Serwis(true);
+        return odlacz;
     }
 };
 
@@ -391,15 +408,8 @@ TEST_F(OknaProgramu, KazdeOknoPokazujeCaleNapisyWObuJezykach)
         m.gaz = 5;
         analizator.wstawModul(a, m);
     }
-    test::PodlaczSymulatorWCzasie(port, analizator, 1);
-    // The analyzer goes with this test; nothing may answer from it afterwards.
-    struct Odlacz {
-        link::PortTestowy& port;
-        ~Odlacz() { port.ustawResponderKawalkow(nullptr); }
-    } odlacz{port};
-    link::Polacz();
+    const auto odlacz = PodlaczAnalizator(analizator);
     ASSERT_FALSE(link::stan.gOffLine);
-    Serwis(true);
     okno->Option1(3)->setChecked(true);
 
     // How the main window's commands show them; a window added later is
@@ -718,14 +728,8 @@ TEST_F(OknaProgramu, OknoPlytyTrzymaSwojSlot)
     analizator.wstawModul(4, sim::ModulTemperatur());
     analizator.wstawModul(5, sim::ModulWielosensorowy());
     analizator.wstawModul(9, sim::ModulTemperatur());
-    test::PodlaczSymulatorWCzasie(port, analizator, 1);
-    struct Odlacz {
-        link::PortTestowy& port;
-        ~Odlacz() { port.ustawResponderKawalkow(nullptr); }
-    } odlacz{port};
-    link::Polacz();
+    const auto odlacz = PodlaczAnalizator(analizator);
     ASSERT_FALSE(link::stan.gOffLine);
-    Serwis(true);
 
     struct Przypadek {
         int slot;
