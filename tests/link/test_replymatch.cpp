@@ -64,6 +64,21 @@ protected:
         Zaznacz(adres);
         return w;
     }
+
+    // The analyzer in its strict or echoing mode with only that module, the
+    // link connected to it afresh (what it echoes learnt again), a busy
+    // sequence running.
+    Modul* PolaczonyModul(int adres, bool scisly, quint32 ziarno)
+    {
+        analizator.UstawTrybScisly(scisly, ziarno);
+        analizator.usunModul(5);
+        analizator.usunSamotnyModul();
+        Modul* m = Modul_(adres);
+        link::Polacz();
+        Zaznacz(adres);
+        core::stan.gZajety = true;
+        return m;
+    }
 };
 
 TEST(WzorOdpowiedzi, NaglowekWedlugAdresuRozkazuIKomorki)
@@ -330,13 +345,7 @@ TEST_F(DopasowanieOdpowiedzi, ZapisyTakSamoGdyAnalizatorNiczegoNiePowtarza)
     for (const int adres : {5, 16}) {
         QList<QByteArray> ramki[2];
         for (const bool scisly : {false, true}) {
-            analizator.UstawTrybScisly(scisly, 11);
-            analizator.usunModul(5);
-            analizator.usunSamotnyModul();
-            Modul* m = Modul_(adres);
-            link::Polacz();
-            Zaznacz(adres);
-            core::stan.gZajety = true;
+            Modul* m = PolaczonyModul(adres, scisly, 11);
             analizator.wyczyscHistorie();
             for (const Droga& d : drogi)
                 EXPECT_TRUE(d.zapisz()) << d.nazwa << (scisly ? ", strict" : ", echoing") << ", address " << adres;
@@ -492,13 +501,7 @@ TEST_F(DopasowanieOdpowiedzi, DlugOdpowiedziTrwaDoJejPrzyjscia)
                                              + (los == Los::Odrzucony ? "refused" : "lost")
                                              + (los == Los::ZgubionyZPonowieniem ? " with its resend" : "");
                     SCOPED_TRACE(opis);
-                    analizator.UstawTrybScisly(scisly, 21);
-                    analizator.usunModul(5);
-                    analizator.usunSamotnyModul();
-                    Modul* m = Modul_(adres);
-                    link::Polacz();
-                    Zaznacz(adres);
-                    core::stan.gZajety = true;
+                    Modul* m = PolaczonyModul(adres, scisly, 21);
                     for (int c = 10; c <= 20; ++c)
                         m->ustawKomorke(c, stara);
                     if (los == Los::Odrzucony) {
@@ -557,12 +560,7 @@ TEST_F(DopasowanieOdpowiedzi, DlugOdpowiedziTrwaDoJejPrzyjscia)
 TEST_F(DopasowanieOdpowiedzi, DlugSplaconyGdyOdpowiedzPrzychodziPozaCzekaniem)
 {
     for (const bool scisly : {false, true}) {
-        analizator.UstawTrybScisly(scisly, 4);
-        analizator.usunModul(5);
-        Modul* m = Modul_(5);
-        link::Polacz();
-        Zaznacz(5);
-        core::stan.gZajety = true;
+        Modul* m = PolaczonyModul(5, scisly, 4);
         QList<link::PortTestowy::Kawalek> wstrzymane;
         int ramki10 = 0;
         port.ustawResponderKawalkow([&](const QByteArray& zapisane, int predkosc) {
