@@ -63,8 +63,8 @@ QString TekstUtratyLacza(const ZebraneBledy& b)
     return tekst;
 }
 
-TikPomiaru::TikPomiaru(RegulaUtraty regula)
-    : m_regula(regula), m_wczesniejOffLine(stan.gOffLine), m_poprzedni(gBiezacyTik),
+TikPomiaru::TikPomiaru(RegulaUtraty regula, bool otwarcie)
+    : m_regula(regula), m_wczesniejOffLine(stan.gOffLine && !otwarcie), m_poprzedni(gBiezacyTik),
       m_pokazanePrzedTikiem(gPokazaneUtraty)
 {
     m_cicha.emplace();

@@ -68,7 +68,11 @@ QString TekstUtratyLacza(const ZebraneBledy& bledy);
 // an exchange waits).
 class TikPomiaru {
 public:
-    explicit TikPomiaru(RegulaUtraty regula = RegulaUtraty::KazdaWymiana);
+    // `otwarcie`: the reads a window or dialog makes as it opens, quiet as a
+    // tick; a loss is said in one box even when the link was down already
+    // (nothing has told this window yet), and stops every cyclic reading,
+    // the one the opening started too.
+    explicit TikPomiaru(RegulaUtraty regula = RegulaUtraty::KazdaWymiana, bool otwarcie = false);
     // A tick left without Zakoncz() (its window went away) ends silently.
     ~TikPomiaru();
     TikPomiaru(const TikPomiaru&) = delete;

@@ -88,7 +88,12 @@ TEST_F(OknoSensIR2ch, CichyModulBezNastawIZZamknieciem)
     // No reply is never shown as a value.
     EXPECT_NE(Pole("Text1"), QStringLiteral("8 388 607"));
     EXPECT_EQ(stan.gX1Biezacy, 0);
-    // Stop and Close work with the board silent.
+    // The opening found the board silent: measuring stopped, said in one box.
+    EXPECT_FALSE(forma->Timer1()->isActive());
+    ASSERT_EQ(komunikaty.komunikaty.size(), 1) << Teksty().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(komunikaty.komunikaty[0].tytul, core::Tekst("TxtLink_011"));
+    // Start, Stop and Close work with the board silent.
+    Kliknij("Command7");
     Kliknij("Command7");
     EXPECT_FALSE(forma->Timer1()->isActive());
     EXPECT_TRUE(Czekaj([this] { return !forma->pracuje(); }));

@@ -349,6 +349,27 @@ const Wiersz kWiersze[] = {
      "Double attempt to communicate was unsuccessful.\r\nBreak connection!\r\nTime: "},
 };
 
+// The analyzer gone before the window opens (switched off after the scan):
+// the opening's reads run quiet and each window or dialog opened says so in
+// one box, never one per read; nothing measures afterwards.
+TEST_P(UtrataLacza, OtwarcieBezAnalizatoraJednoPudelkoNaOkno)
+{
+    const Wiersz& w = std::get<0>(GetParam());
+    portZnika = std::get<1>(GetParam());
+    Zaznacz(w.slot);
+    wylacz = true;
+    w.otworz(*this);
+    ASSERT_FALSE(okna.empty());
+    ASSERT_TRUE(test::DoczekajSie([&] { return !KtosMierzy(); }));
+    // At most one box for each window opened (a dialog that reads nothing as
+    // it opens adds none); a row that saves in its dialog adds that save's own.
+    const bool zapis = std::string(w.nazwa).find("AfterSave") != std::string::npos;
+    EXPECT_GE(pudelka.komunikaty.size(), 1);
+    EXPECT_LE(pudelka.komunikaty.size(), qsizetype(okna.size()) + (zapis ? 1 : 0))
+        << pudelka.tekstyKomunikatow().join(QStringLiteral(" | ")).toStdString();
+    EXPECT_TRUE(link::stan.gOffLine);
+}
+
 INSTANTIATE_TEST_SUITE_P(KazdyOdczytCykliczny, UtrataLacza,
                          ::testing::Combine(::testing::ValuesIn(kWiersze), ::testing::Bool()),
                          [](const ::testing::TestParamInfo<Przypadek>& i) {

@@ -4,6 +4,7 @@
 #include "core/messages.h"
 #include "core/state.h"
 #include "core/ui/namedcontrols.h"
+#include "link/cyclicreading.h"
 #include "link/state.h"
 #include "link/transport.h"
 
@@ -239,9 +240,15 @@ void diaDryftTermiczny::Form_Load()
 {
     setEnabled(false);
     {
-        const PauzaWywolujacej pauza(TimerWywolujacej());
-        CzytajTabele(true);
-        ActiveInactive();
+        // The opening's reads are silent, a missing cell shown as its empty
+        // value; the link gone altogether is said in one box.
+        link::TikPomiaru otwarcie(link::RegulaUtraty::ZadnaOdpowiedz, true);
+        {
+            const PauzaWywolujacej pauza(TimerWywolujacej());
+            CzytajTabele(true);
+            ActiveInactive();
+        }
+        otwarcie.Zakoncz();
     }
     setEnabled(true);
 }
@@ -292,9 +299,14 @@ void frmDryftTermiczny::Form_Load()
 {
     setEnabled(false);
     UstawTekstyJezyka();
-    CzytajFlageKorekcji();
-    UstalDostepSerwisowy();
-    CzytajTabele(false);
+    {
+        // The opening's reads: one box when the link is gone, not one per read.
+        link::TikPomiaru otwarcie(link::RegulaUtraty::KazdaWymiana, true);
+        CzytajFlageKorekcji();
+        UstalDostepSerwisowy();
+        CzytajTabele(false);
+        otwarcie.Zakoncz();
+    }
     UstalAktywnoscKorekcji();
     setEnabled(true);
 }

@@ -218,12 +218,15 @@ void frmPressAtm_vx2::Form_Load()
     // The dialog's own decimals: the shared code stays as the board window has it.
     m_w.d = DziesietneCisnienia(ircal::stan.nastawy.gDP);
     m_w.TrybFabryczny = core::stan.gTrybFabryczny;
+    // The opening's reads: one box when the link is gone, not one per read.
+    link::TikPomiaru otwarcie(link::RegulaUtraty::KazdaWymiana, true);
     CzytajTabeleCisnienia();
     PokazTabeleCisnienia();
     m_label5->clear();
     m_postep->setValue(0);
     m_timer->setInterval(m_timer->interval() > 0 ? m_timer->interval() : kTikOdczytu);
     m_timer->start();
+    otwarcie.Zakoncz();
 }
 
 // --- controls and the view ------------------------------------------------------

@@ -279,6 +279,8 @@ void frmNastawyCPU::Odswiez() { link::OdswiezGlowne(); }
 
 void frmNastawyCPU::Form_Load()
 {
+    // The opening's reads: one box when the link is gone, not one per read.
+    link::TikPomiaru otwarcie(link::RegulaUtraty::KazdaWymiana, true);
     UstawTekstyJezyka();
     const QString typ = link::stan.gTypUrzadzenia;
     const RamkiTypu r = RamkiDlaTypu(typ);
@@ -317,6 +319,7 @@ void frmNastawyCPU::Form_Load()
     core::stan.gZajety = true;
     Odswiez();
     UstalAktywnoscWFormie();
+    otwarcie.Zakoncz();
 }
 
 void frmNastawyCPU::UstawTekstyJezyka()

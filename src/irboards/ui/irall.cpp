@@ -174,6 +174,8 @@ void frmSensIRAll::UstawTekstyJezyka()
 
 void frmSensIRAll::Form_Load()
 {
+    // The opening's reads: one box when the link is gone, not one per read.
+    link::TikPomiaru otwarcie(link::RegulaUtraty::ZadnaOdpowiedz, true);
     UstawTekstyJezyka();
     Odswiez();
     m_timer->stop();
@@ -185,6 +187,7 @@ void frmSensIRAll::Form_Load()
     Command2_Click();
     m_check2->setVisible(core::stan.gTrybSerwisowy);
     m_check3->setVisible(core::stan.gTrybSerwisowy);
+    otwarcie.Zakoncz();
 }
 
 void frmSensIRAll::Form_Unload()

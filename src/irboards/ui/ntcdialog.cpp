@@ -164,12 +164,15 @@ void OknoKalibracjiNTC::Odswiez() { link::OdswiezGlowne(); }
 
 void OknoKalibracjiNTC::Form_Load()
 {
+    // The opening's reads: one box when the link is gone, not one per read.
+    link::TikPomiaru otwarcie(link::RegulaUtraty::KazdaWymiana, true);
     UstawTekstyJezyka();
     CzytajNastawyIRNTC();
     WypelnijForme();
     Command2_Click();
     Odswiez();
     OdczytCykliczny();
+    otwarcie.Zakoncz();
 }
 
 void OknoKalibracjiNTC::CzytajNastawyIRNTC()

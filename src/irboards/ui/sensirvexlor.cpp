@@ -448,33 +448,31 @@ bool frmSensIR2ch_vexlor::OtworzDialog(const QString& nazwa, const QString& pole
 
 // --- load and unload --------------------------------------------------------
 
-void frmSensIR2ch_vexlor::BrakKomunikacji()
-{
-    if (link::stan.gOffLine)
-        MsgBox(QStringLiteral("brak komunikacji"), Przyciski::OK, Ikona::Brak);
-}
-
 void frmSensIR2ch_vexlor::Form_Load()
 {
-    const Praca praca(this);
-    ircal::stan.gFormaCzujnikaOtwarta = true;
-    UstawTekstyJezyka();
-    ircal::stan.nastawy.gKodGazuKalibracyjnego = 255;
-    WypelnianieListyGazow = false;
-    IndeksGazuKalibracyjnego = 0;
-    BrakKomunikacji();
-    link::Rozkaz0();
-    BrakKomunikacji();
-    KasujTabliceKalibracyjne();
-    ircal::stan.gPunktyKalOdczytane = false;
-    BrakKomunikacji();
-    WyswietlNastawyIR();
-    core::stan.gZajety = true;
-    BrakKomunikacji();
-    UstalAktywnoscWFormie();
-    Odswiez();
-    BrakKomunikacji();
-    m_timer->start();
+    // The opening's reads run quiet; a link that is gone is said once, in
+    // the window's own words with the link's counts, not at each offline
+    // test of the load nor once more by the first tick.
+    link::TikPomiaru otwarcie(link::RegulaUtraty::KazdaWymiana, true);
+    {
+        const Praca praca(this);
+        ircal::stan.gFormaCzujnikaOtwarta = true;
+        UstawTekstyJezyka();
+        ircal::stan.nastawy.gKodGazuKalibracyjnego = 255;
+        WypelnianieListyGazow = false;
+        IndeksGazuKalibracyjnego = 0;
+        link::Rozkaz0();
+        KasujTabliceKalibracyjne();
+        ircal::stan.gPunktyKalOdczytane = false;
+        WyswietlNastawyIR();
+        core::stan.gZajety = true;
+        UstalAktywnoscWFormie();
+        Odswiez();
+        m_timer->start();
+    }
+    QString tekst = QStringLiteral("brak komunikacji");
+    link::DodajBledyLacza(tekst, otwarcie.bledy());
+    otwarcie.Zakoncz(tekst, QString(), Ikona::Brak);
 }
 
 void frmSensIR2ch_vexlor::showEvent(QShowEvent* zdarzenie)

@@ -131,7 +131,6 @@ private:
     void UstawTeksty(const TekstyKontrolek& teksty);
     QString TekstPola(const char* nazwa) const;
     void Ustaw(const char* nazwa, const QString& tekst);
-    void BrakKomunikacji();
     // The reading's parts; false when the step must end.
     bool Postep();
     bool LaczeUtracone();

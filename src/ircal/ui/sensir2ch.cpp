@@ -351,6 +351,9 @@ void frmSensIR2ch::UstawTeksty(const TekstyKontrolek& teksty)
 
 void frmSensIR2ch::Form_Load()
 {
+    // The opening's reads: one box when the link is gone, not one per read.
+    link::TikPomiaru otwarcie(link::RegulaUtraty::KazdaWymiana, true);
+    {
     const Praca praca(this);
     stan.gFormaCzujnikaOtwarta = true;
     UstawTekstyJezyka();
@@ -364,6 +367,8 @@ void frmSensIR2ch::Form_Load()
     UstalAktywnoscWFormie();
     Odswiez();
     m_timer->start();
+    }
+    otwarcie.Zakoncz();
 }
 
 void frmSensIR2ch::showEvent(QShowEvent* zdarzenie)

@@ -166,6 +166,8 @@ void frmResults::Picture4(bool widoczny)
 
 void frmResults::Form_Load()
 {
+    // The opening's reads: one box when the link is gone, not one per read.
+    link::TikPomiaru otwarcie(link::RegulaUtraty::KazdaWymiana, true);
     m_combo2->clear();
     m_combo2->addItems({QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("5"), QStringLiteral("10")});
     UstawTekstyJezyka();
@@ -177,6 +179,7 @@ void frmResults::Form_Load()
     m_chkStoreAll->setChecked(stan.ZapisujWszystko);
     m_zaladowane = true;
     m_timer1.start();
+    otwarcie.Zakoncz();
 }
 
 void frmResults::UstawTekstyJezyka()
