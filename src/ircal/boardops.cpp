@@ -240,12 +240,6 @@ WidokOdczytu PokazOdczyt(const OdczytSygnalowIR& o, PoprzednieSygnaly& poprzedni
     return w;
 }
 
-QString TekstZBledamiLacza(QString tekst, const link::ZebraneBledy& bledy)
-{
-    link::DodajBledyLacza(tekst, bledy);
-    return tekst;
-}
-
 // --- zeroing ----------------------------------------------------------------
 
 bool Zerowanie()

@@ -102,9 +102,6 @@ struct WidokOdczytu {
 WidokOdczytu PokazOdczyt(const OdczytSygnalowIR& odczyt, PoprzednieSygnaly& poprzednie, quint8 dp,
                          quint8 jednostka);
 
-// A failure message with the link's trouble added after a blank line (the
-// counts of a link::CichaPraca around the command), for the one box.
-QString TekstZBledamiLacza(QString tekst, const link::ZebraneBledy& bledy);
 
 // --- zeroing ----------------------------------------------------------------
 

@@ -252,6 +252,12 @@ void DodajBledyLacza(QString& tekst, const ZebraneBledy& bledy)
         tekst += QStringLiteral("\n\n") + lacze;
 }
 
+QString TekstZBledamiLacza(QString tekst, const ZebraneBledy& bledy)
+{
+    DodajBledyLacza(tekst, bledy);
+    return tekst;
+}
+
 int LimitTikow(bool przezCPU, double predkosc)
 {
     const bool wolno = predkosc == 19200;

@@ -151,6 +151,8 @@ QString TekstBledowLacza(const ZebraneBledy& bledy);
 // Adds those lines to a failure message after a blank line when anything
 // went wrong on the link.
 void DodajBledyLacza(QString& tekst, const ZebraneBledy& bledy);
+// The same as a new text: a failure's message for its one box.
+QString TekstZBledamiLacza(QString tekst, const ZebraneBledy& bledy);
 
 inline const QString kTytulProgramu = QStringLiteral("Vexlor");
 

@@ -470,9 +470,8 @@ void frmSensIR2ch_vexlor::Form_Load()
         Odswiez();
         m_timer->start();
     }
-    QString tekst = QStringLiteral("brak komunikacji");
-    link::DodajBledyLacza(tekst, otwarcie.bledy());
-    otwarcie.Zakoncz(tekst, QString(), Ikona::Brak);
+    otwarcie.Zakoncz(link::TekstZBledamiLacza(QStringLiteral("brak komunikacji"), otwarcie.bledy()), QString(),
+                     Ikona::Brak);
 }
 
 void frmSensIR2ch_vexlor::showEvent(QShowEvent* zdarzenie)
@@ -954,7 +953,7 @@ void frmSensIR2ch_vexlor::ZmienKorekcje(ircal::Korekcja k)
     if (zapisana)
         MsgBox(core::Tekst(KluczSukcesuKorekcji(k)), Przyciski::OK, Ikona::Informacja);
     else
-        MsgBox(ircal::TekstZBledamiLacza(core::Tekst("TxtMsg_p_037"), bledy), Przyciski::OK, Ikona::Krytyczna);
+        MsgBox(link::TekstZBledamiLacza(core::Tekst("TxtMsg_p_037"), bledy), Przyciski::OK, Ikona::Krytyczna);
 }
 
 void frmSensIR2ch_vexlor::Command13_Click() { ZmienKorekcje(ircal::Korekcja::CO2); }
@@ -1090,7 +1089,7 @@ void frmSensIR2ch_vexlor::Command11_Click()
     if (udane)
         MsgBox(core::Tekst("TxtMsg_p_035"), Przyciski::OK, Ikona::Informacja);
     else
-        MsgBox(ircal::TekstZBledamiLacza(core::Tekst("TxtIR_001"), bledy), Przyciski::OK, Ikona::Krytyczna);
+        MsgBox(link::TekstZBledamiLacza(core::Tekst("TxtIR_001"), bledy), Przyciski::OK, Ikona::Krytyczna);
 }
 
 void frmSensIR2ch_vexlor::Command5_Click()
@@ -1106,7 +1105,7 @@ void frmSensIR2ch_vexlor::Command5_Click()
     if (udane)
         MsgBox(core::Tekst("TxtMsg_p_062"));
     else
-        MsgBox(ircal::TekstZBledamiLacza(core::Tekst("TxtIR_001"), bledy), Przyciski::OK, Ikona::Krytyczna);
+        MsgBox(link::TekstZBledamiLacza(core::Tekst("TxtIR_001"), bledy), Przyciski::OK, Ikona::Krytyczna);
 }
 
 void frmSensIR2ch_vexlor::Command24_Click()

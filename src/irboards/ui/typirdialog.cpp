@@ -86,9 +86,7 @@ bool frmTypIR::ZapiszTypGazuDoEEPROM(quint8 kod)
 
 QString frmTypIR::TekstNiezapisanego() const
 {
-    QString tekst = core::Tekst("TxtMsg_006");
-    link::DodajBledyLacza(tekst, m_bledy);
-    return tekst;
+    return link::TekstZBledamiLacza(core::Tekst("TxtMsg_006"), m_bledy);
 }
 
 void frmTypIR::OKButton_Click()

@@ -727,7 +727,7 @@ void frmSensIR2ch::Command11_Click()
     if (udane)
         MsgBox(core::Tekst("TxtMsg_035"), Przyciski::OK, Ikona::Informacja);
     else
-        MsgBox(TekstZBledamiLacza(core::Tekst("TxtIR_001"), bledy), Przyciski::OK, Ikona::Krytyczna);
+        MsgBox(link::TekstZBledamiLacza(core::Tekst("TxtIR_001"), bledy), Przyciski::OK, Ikona::Krytyczna);
 }
 
 bool frmSensIR2ch::UsuwajZerowanie(quint8 kanal)
@@ -756,7 +756,7 @@ void frmSensIR2ch::Command5_Click()
     if (udane)
         MsgBox(core::Tekst("TxtMsg_062"));
     else
-        MsgBox(TekstZBledamiLacza(core::Tekst("TxtIR_001"), bledy), Przyciski::OK, Ikona::Krytyczna);
+        MsgBox(link::TekstZBledamiLacza(core::Tekst("TxtIR_001"), bledy), Przyciski::OK, Ikona::Krytyczna);
 }
 
 // --- corrections ------------------------------------------------------------
@@ -793,7 +793,7 @@ void frmSensIR2ch::ZmienKorekcje(Korekcja k)
     if (zapisana)
         MsgBox(core::Tekst(opis.kluczSukcesu), Przyciski::OK, Ikona::Informacja);
     else
-        MsgBox(TekstZBledamiLacza(core::Tekst("TxtMsg_037"), bledy), Przyciski::OK, Ikona::Krytyczna);
+        MsgBox(link::TekstZBledamiLacza(core::Tekst("TxtMsg_037"), bledy), Przyciski::OK, Ikona::Krytyczna);
 }
 
 void frmSensIR2ch::Command13_Click() { ZmienKorekcje(Korekcja::CO2); }

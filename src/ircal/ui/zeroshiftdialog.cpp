@@ -16,8 +16,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include <optional>
-
 namespace vx::ircal {
 
 using core::Ikona;
@@ -113,26 +111,28 @@ void frmZeroShift::OKButton_Click()
     }
     QObject* wywolujaca = core::stan.gFormaWywolujaca;
     m_trwa = true;
-    // One box for a failure, with the link's trouble in it.
-    std::optional<link::CichaPraca> cicha;
-    cicha.emplace();
-    const bool shiftZapisany = ZapiszZeroShiftDoEEPROM(*zeroShift);
-    core::UstawTekstKontrolki(wywolujaca, QStringLiteral("txtZeroShift"), QString::number(n.gZeroShift));
-    if (const auto opis = OpisZeroShift(n.gZeroShift, n.gDeltaPPM))
-        core::UstawTekstKontrolki(wywolujaca, QStringLiteral("Label16"), *opis);
-    // The zero gas is written even when the zero shift did not verify.
-    const bool gazZapisany = ZapiszZeroGasDoEEPROM(*zeroGas);
-    core::UstawTekstKontrolki(wywolujaca, QStringLiteral("txtZeroGas"), TekstZeroGas(n.gZeroGas, NowaSkalaPokazu(), n.gDP));
-    const link::ZebraneBledy bledy = cicha->bledy();
-    cicha.reset();
-    m_trwa = false;
-    if (shiftZapisany && gazZapisany) {
-        accept();
-    } else {
-        QString tekst = core::Tekst("TxtMsg_037");
-        link::DodajBledyLacza(tekst, bledy);
-        MsgBox(tekst, Przyciski::OK, Ikona::Krytyczna, core::Tekst("TxtMsg_097"));
+    bool shiftZapisany = false;
+    bool gazZapisany = false;
+    link::ZebraneBledy bledy;
+    {
+        // One box for a failure, with the link's trouble in it.
+        const link::CichaPraca cicha;
+        shiftZapisany = ZapiszZeroShiftDoEEPROM(*zeroShift);
+        core::UstawTekstKontrolki(wywolujaca, QStringLiteral("txtZeroShift"), QString::number(n.gZeroShift));
+        if (const auto opis = OpisZeroShift(n.gZeroShift, n.gDeltaPPM))
+            core::UstawTekstKontrolki(wywolujaca, QStringLiteral("Label16"), *opis);
+        // The zero gas is written even when the zero shift did not verify.
+        gazZapisany = ZapiszZeroGasDoEEPROM(*zeroGas);
+        core::UstawTekstKontrolki(wywolujaca, QStringLiteral("txtZeroGas"),
+                                  TekstZeroGas(n.gZeroGas, NowaSkalaPokazu(), n.gDP));
+        bledy = cicha.bledy();
     }
+    m_trwa = false;
+    if (shiftZapisany && gazZapisany)
+        accept();
+    else
+        MsgBox(link::TekstZBledamiLacza(core::Tekst("TxtMsg_037"), bledy), Przyciski::OK, Ikona::Krytyczna,
+               core::Tekst("TxtMsg_097"));
 }
 
 void frmZeroShift::CancelButton_Click() { reject(); }
