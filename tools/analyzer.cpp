@@ -585,14 +585,27 @@ Odpowiedz Analizator::odpowiedz(const QByteArray& dane, int baud)
 void Analizator::UstawTrybScisly(bool wlaczony, quint32 ziarno)
 {
     m_scisly = wlaczony;
+    m_zera = false;
     m_ziarnoScisle = ziarno;
     m_losowe.clear();
+}
+
+void Analizator::UstawOtwarteZerami()
+{
+    UstawTrybScisly(true);
+    m_zera = true;
 }
 
 void Analizator::wypelnijOtwarte(QByteArray& odp, int adres, std::initializer_list<int> pozycje)
 {
     if (!m_scisly)
         return;
+    if (m_zera) {
+        for (const int i : pozycje)
+            if (i >= 0 && i < odp.size())
+                odp[i] = '\0';
+        return;
+    }
     auto it = m_losowe.find(adres);
     if (it == m_losowe.end()) {
         std::seed_seq ziarno{m_ziarnoScisle, quint32(adres)};

@@ -223,6 +223,9 @@ public:
     // answers (orders 0, 4, 5, 7) and bytes 0, 4 and 6 of its order 9.
     // Each call starts the random sources again from the seed.
     void UstawTrybScisly(bool wlaczony, quint32 ziarno = 1);
+    // Strict, with every open reply byte 0 instead of drawn.
+    void UstawOtwarteZerami();
+    bool otwarteZerami() const { return m_zera; }
     bool trybScisly() const { return m_scisly; }
     quint32 ziarnoScisle() const { return m_ziarnoScisle; }
 
@@ -265,6 +268,7 @@ private:
     QByteArray m_bufor;
     std::deque<OdebranaRamka> m_historia;
     bool m_scisly = false;
+    bool m_zera = false;
     quint32 m_ziarnoScisle = 1;
     std::map<int, std::mt19937> m_losowe; // by address, 0 = the CPU
 };

@@ -7,6 +7,7 @@
 #include "link/state.h"
 #include "link/transport.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace vx::link {
@@ -14,6 +15,8 @@ namespace vx::link {
 namespace {
 
 constexpr int kKomorkaNumeruSeryjnego = 3;
+// Tries of a read whose replies may be late answers to other frames.
+constexpr int kMaksOdczytowDowodu = 4;
 constexpr double kMaksNumerSeryjny = 99999999;
 
 // Module replies: 7 bytes from a module spoken to directly, 9 through the CPU.
@@ -94,19 +97,55 @@ bool WymianaRozkazu(quint8 adres, quint8 kod, std::initializer_list<int> paramet
         if (i < 6)
             p[i++] = wartosc;
     }
-    const bool wyslano =
-        WyslijRozkaz(adres, kod, quint8(p[0]), quint8(p[1]), quint8(p[2]), p[3], p[4], p[5]);
-    // Callers always wait after a send, also a refused one: the wait then ends
-    // in the time-out path and the link goes offline, as for a silent line;
-    // refused because another exchange waits, it ends at once, link untouched.
     QByteArray dane; // what a whole-cell write's reply echoes
     for (int k = 2; k < 6; ++k)
         if (p[k] >= 0)
             dane.append(static_cast<char>(p[k] & 0xFF));
-    const QByteArray odpowiedz = OdbierzOdpowiedz(
-        dlugosc, opis, cichy, WzorOdpowiedziModulu(adres, kod, quint8(p[0]), quint8(p[1]), dlugosc, dane));
-    stan.wymianaUdana = wyslano && !odpowiedz.isEmpty();
-    return stan.wymianaUdana;
+    const WzorOdpowiedzi wzor =
+        WzorOdpowiedziModulu(adres, kod, quint8(p[0]), quint8(p[1]), dlugosc, dane, quint8(p[2]));
+    const auto wymiana = [&] {
+        const bool wyslano =
+            WyslijRozkaz(adres, kod, quint8(p[0]), quint8(p[1]), quint8(p[2]), p[3], p[4], p[5]);
+        // Callers always wait after a send, also a refused one: the wait then ends
+        // in the time-out path and the link goes offline, as for a silent line;
+        // refused because another exchange waits, it ends at once, link untouched.
+        const QByteArray odpowiedz = OdbierzOdpowiedz(dlugosc, opis, cichy, wzor);
+        stan.wymianaUdana = wyslano && !odpowiedz.isEmpty();
+        return stan.wymianaUdana;
+    };
+    if (!wymiana() || wzor.stale.isEmpty() || stan.obceOdpowiedzi == 0)
+        return stan.wymianaUdana;
+
+    // A read whose reply an answer owed by another frame could be: asked
+    // again. Where k other answers could stand for it, k + 1 replies showing
+    // the same bytes cannot all be theirs, so one of them answers a read of
+    // this very thing.
+    const auto tresc = [&wzor] {
+        QByteArray t;
+        for (const int pozycja : wzor.stale)
+            t.append(pozycja < stan.gWejscie.size() ? stan.gWejscie.at(pozycja) : '\0');
+        return t;
+    };
+    QList<QByteArray> odczyty{tresc()};
+    int obce = stan.obceOdpowiedzi;
+    for (int proba = 1; proba < kMaksOdczytowDowodu; ++proba) {
+        if (!wymiana())
+            return false;
+        if (stan.obceOdpowiedzi == 0)
+            return true;
+        odczyty.append(tresc());
+        obce = std::max(obce, stan.obceOdpowiedzi);
+        if (odczyty.count(odczyty.last()) > obce)
+            return true;
+    }
+    // No reply proven: nothing read, whatever came.
+    stan.gOdp.fill(255);
+    stan.wymianaUdana = false;
+    const QString tekst = kod == kRozkazOdczytuEE
+                              ? core::Tekst("TxtLink_006").arg(p[0] | (p[1] << 8))
+                              : core::Tekst("TxtLink_007");
+    ZglosBladLacza(tekst, cichy);
+    return false;
 }
 
 bool OstatniaWymianaUdana() { return stan.wymianaUdana; }

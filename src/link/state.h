@@ -90,6 +90,11 @@ struct StanLacza {
     // earlier frame could still be answered, or the bytes this analyzer
     // echoes told it apart. False after a failed exchange.
     bool odpowiedzPewna = false;
+    // How many answers other frames owe that the last reply could equally be
+    // (0 also when more bytes came than awaited and no frame owed any): a
+    // read of a cell repeated that many times and more, always alike, shows
+    // the cell's bytes.
+    int obceOdpowiedzi = 0;
 
     EchoAnalizatora echo;
 };

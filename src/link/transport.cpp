@@ -105,7 +105,7 @@ bool WzorOdpowiedzi::wszystkoZnane(const EchoAnalizatora& echo) const
 }
 
 WzorOdpowiedzi WzorOdpowiedziModulu(quint8 adres, quint8 kod, quint8 p1, quint8 p2, int dlugosc,
-                                    const QByteArray& dane)
+                                    const QByteArray& dane, quint8 obszar)
 {
     WzorOdpowiedzi wzor;
     int poczatek = 0; // where the module's own reply starts
@@ -122,6 +122,10 @@ WzorOdpowiedzi WzorOdpowiedziModulu(quint8 adres, quint8 kod, quint8 p1, quint8 
         for (int i = 0; i < 4 && i < dane.size(); ++i)
             wzor.potwierdzenie.append({poczatek + 3 + i, static_cast<quint8>(dane.at(i))});
     }
+    // A cell's four bytes; the type code, the version and the gas code.
+    if ((kod == kRozkazOdczytuEE && obszar == kObszarEE) || kod == kRozkazIdentyfikacji)
+        for (int i = 1; i <= 4; ++i)
+            wzor.stale.append(poczatek + i);
     return wzor;
 }
 
@@ -146,32 +150,21 @@ OdpowiedzDluzna DlugPoOdpowiedzi(const WzorOdpowiedzi& wzor, const QByteArray& o
     OdpowiedzDluzna d;
     d.dlugosc = static_cast<int>(odpowiedz.size());
     d.wzor = wzor;
-    // The order code's place is where the module's own reply starts; its
-    // data follow it.
-    int kod = -1;
-    int poczatek = 0;
-    for (const WzorOdpowiedzi::Bajt& b : wzor.bajty)
-        if (b.rodzaj == BajtyOtwarte::Kod) {
-            kod = b.wartosc;
-            poczatek = b.pozycja;
-        }
-    QList<int> pozycje;
+    QList<int> pozycje = wzor.stale;
     for (const auto& p : wzor.potwierdzenie)
         pozycje.append(p.first);
-    if (pozycje.isEmpty() && kod == kRozkazOdczytuEE)
-        for (int i = 1; i <= 4; ++i)
-            pozycje.append(poczatek + i);
     for (const int p : pozycje)
         if (p < odpowiedz.size())
             d.okreslone.append({p, static_cast<quint8>(odpowiedz.at(p))});
     return d;
 }
 
-void NauczEcha(const WzorOdpowiedzi& wzor, const QByteArray& odpowiedz, EchoAnalizatora& echo)
+void NauczEcha(const WzorOdpowiedzi& wzor, const QByteArray& odpowiedz, EchoAnalizatora& echo,
+               const std::function<bool(BajtyOtwarte)>& wolno)
 {
     for (const BajtyOtwarte rodzaj : {BajtyOtwarte::Naglowek, BajtyOtwarte::Kod, BajtyOtwarte::Komorka}) {
         WiedzaOEchu* w = Wiedza(echo, rodzaj, wzor.adres);
-        if (!w || w->echo != Echo::Nieznane)
+        if (!w || w->echo != Echo::Nieznane || (wolno && !wolno(rodzaj)))
             continue;
         bool jest = false;
         bool zgodny = true;
@@ -229,6 +222,12 @@ CichaPraca::~CichaPraca()
         m_poprzednie->dodaj(m_bledy);
 }
 
+void ZglosBladLacza(const QString& tekst, bool cichy)
+{
+    if (gZbieracz || !cichy)
+        Komunikat(RodzajBledu::Inny, tekst, Ikona::Wykrzyknik, kTytulProgramu);
+}
+
 QString TekstBledowLacza(const ZebraneBledy& b)
 {
     QStringList linie;
@@ -270,6 +269,7 @@ Lacze::Lacze(Port* port, UslugiOknaGlownego* uslugi, int tikOdpowiedziMs, int ti
     : m_port(port), m_uslugi(uslugi), m_tikOdpowiedziMs(qMax(0, tikOdpowiedziMs)),
       m_tikCzekaniaMs(qMax(0, tikCzekaniaMs))
 {
+    m_zegar.start();
 }
 
 quint8 Lacze::AdresModulu() const
@@ -341,6 +341,7 @@ void Lacze::odrzucWszystko(bool rozliczac)
 
 void Lacze::rozliczNadmiar(const QByteArray& bajty)
 {
+    usunPrzeterminowane();
     qsizetype p = 0;
     while (!m_dluzne.isEmpty() && p < bajty.size()) {
         qsizetype zaplacona = -1;
@@ -358,16 +359,70 @@ void Lacze::rozliczNadmiar(const QByteArray& bajty)
     }
 }
 
-bool Lacze::mozeBycDluzna(const QByteArray& odpowiedz) const
+qsizetype Lacze::dluznaDlaOdpowiedzi(const QByteArray& odpowiedz)
 {
-    return std::any_of(m_dluzne.begin(), m_dluzne.end(),
-                       [&](const OdpowiedzDluzna& d) { return d.mozeBycTa(odpowiedz, stan.echo); });
+    usunPrzeterminowane();
+    for (qsizetype i = 0; i < m_dluzne.size(); ++i)
+        if (m_dluzne.at(i).mozeBycTa(odpowiedz, stan.echo))
+            return i;
+    return -1;
 }
 
-void Lacze::zapomnijDlugi()
+int Lacze::ileDluznychMozeBycTa(const QByteArray& odpowiedz)
 {
-    m_dluzne.clear();
-    m_bezCzekaniaDlug = false;
+    usunPrzeterminowane();
+    return int(std::count_if(m_dluzne.begin(), m_dluzne.end(),
+                             [&](const OdpowiedzDluzna& d) { return d.mozeBycTa(odpowiedz, stan.echo); }));
+}
+
+bool Lacze::dluznaGdyPowtarza(const QByteArray& odpowiedz, BajtyOtwarte rodzaj, quint8 adres) const
+{
+    EchoAnalizatora gdyby = stan.echo;
+    if (WiedzaOEchu* w = Wiedza(gdyby, rodzaj, adres))
+        w->echo = Echo::Powtarza;
+    return std::any_of(m_dluzne.begin(), m_dluzne.end(),
+                       [&](const OdpowiedzDluzna& d) { return d.mozeBycTa(odpowiedz, gdyby); });
+}
+
+void Lacze::usunPrzeterminowane()
+{
+    const qint64 teraz = m_zegar.elapsed();
+    const qint64 zycie = qint64(kZycieDluguTikow) * qMax(1, m_tikOdpowiedziMs);
+    m_dluzne.removeIf([&](const OdpowiedzDluzna& d) { return teraz - d.odMs > zycie; });
+}
+
+void Lacze::zapomnijDlugi() { m_dluzne.clear(); }
+
+bool Lacze::zdejmijDluzna(int n, const WzorOdpowiedzi& wzor)
+{
+    if (wzor.pusty() || m_dluzne.isEmpty() || !PortOtwarty())
+        return false;
+    if (m_port->oczekujace() > 0)
+        m_zalegle += m_port->czytajWszystko();
+    if (m_zalegle.size() < n)
+        return false;
+    const QByteArray pierwsza = m_zalegle.left(n);
+    const qsizetype dlug = dluznaDlaOdpowiedzi(pierwsza);
+    if (dlug < 0)
+        return false;
+    // Another reply already behind it: the first of the two is the older
+    // answer. A reply that does not confirm the write waited for, where an
+    // owed answer can be it, is that answer; the frame's own may still come,
+    // and writing again before it came would read every later echo one behind.
+    bool potwierdza = !wzor.potwierdzenie.isEmpty();
+    for (const auto& [pozycja, bajt] : wzor.potwierdzenie)
+        potwierdza = potwierdza && static_cast<quint8>(pierwsza.at(pozycja)) == bajt;
+    const bool zapis = !wzor.potwierdzenie.isEmpty();
+    if (m_zalegle.size() < 2 * n && !(zapis && !potwierdza))
+        return false;
+    m_zalegle.remove(0, n);
+    m_dluzne.removeAt(dlug);
+    m_odrzucono = true;
+    if (gZbieracz)
+        ++gZbieracz->nieaktualne;
+    if (stan.gSledzenie && m_sledzenie)
+        m_sledzenie->odrzucono(pierwsza);
+    return true;
 }
 
 void Lacze::przesiej(const WzorOdpowiedzi& wzor)
@@ -482,7 +537,6 @@ bool Lacze::wyslij(quint8 adres, quint8 kod, quint8 p1, quint8 p2, quint8 p3, co
     const bool zapisano = m_port->zapisz(ramka);
     m_wczesniejszaBezOdpowiedzi = m_ramkaBezOdpowiedzi;
     m_bezCzekania = 0;
-    m_bezCzekaniaDlug = false;
     if (zapisano) {
         m_ramkaBezOdpowiedzi = true;
         // Known until a wait takes it over: a module's reply length.
@@ -502,9 +556,7 @@ void Lacze::dokonczNieczekana()
     // open bytes with anything: the answer to a frame nobody waited for must
     // be in (or overdue) before the next frame goes out, and is then dropped.
     const int n = m_bezCzekania;
-    const bool dlug = m_bezCzekaniaDlug;
     m_bezCzekania = 0;
-    m_bezCzekaniaDlug = false;
     if (!PortOtwarty() || stan.gOffLine)
         return;
     m_czeka = true;
@@ -512,15 +564,9 @@ void Lacze::dokonczNieczekana()
     const int tiki = stan.gTikiOdpowiedzi;
     if (czekajNaBajty(n, LimitTikow(n == 9, core::stan.gPredkosc), {}) == Koniec::Odebrano) {
         m_ramkaBezOdpowiedzi = false;
-        // An owed answer is settled by what arrives (the send's discard
-        // does that); the answer of a frame nobody waited for settles none.
-        if (!dlug)
-            odrzucWszystko(false);
+        // The answer of a frame nobody waited for settles no owed answer.
+        odrzucWszystko(false);
     }
-    // An owed answer still missing is kept among the debts, which tell what
-    // it will look like: no need to doubt every reply of the next frame.
-    if (dlug)
-        m_ramkaBezOdpowiedzi = false;
     stan.gTikiOdpowiedzi = tiki;
 }
 
@@ -539,7 +585,6 @@ QByteArray Lacze::OdbierzOdpowiedz(int n, const QString& opis, bool cichy, const
     m_czeka = true;
     const auto koniec = qScopeGuard([this] { m_czeka = false; });
     m_bezCzekania = 0;
-    m_bezCzekaniaDlug = false;
 
     // This wait's own copy: what the resend writes, whatever happens to the
     // kept frame meanwhile.
@@ -547,6 +592,7 @@ QByteArray Lacze::OdbierzOdpowiedz(int n, const QString& opis, bool cichy, const
     bool ponowiono = false;
     m_odrzucono = false;
     stan.odpowiedzPewna = false;
+    stan.obceOdpowiedzi = 0;
     // Only the bytes this analyzer is known to echo tell an answer apart.
     const WzorOdpowiedzi sito = wzor.znane(stan.echo);
     if (gZbieracz)
@@ -567,36 +613,42 @@ QByteArray Lacze::OdbierzOdpowiedz(int n, const QString& opis, bool cichy, const
         const int limit = LimitTikow(stan.gRozkazDoModulu, core::stan.gPredkosc);
         stan.gRozkazDoModulu = false;
 
-        switch (czekajNaBajty(n, limit, sito)) {
+        Koniec koniec = czekajNaBajty(n, limit, sito);
+        // Each owed answer settled here gives the frame's own reply a whole
+        // limit more; there are only so many debts.
+        while (koniec == Koniec::Odebrano && zdejmijDluzna(n, wzor))
+            koniec = czekajNaBajty(n, limit, sito);
+        switch (koniec) {
         case Koniec::Odebrano: {
             const bool dokladna = oczekujace() == n;
             const QByteArray odpowiedz = odbierz(n);
             const QByteArray wlasna = odpowiedz.left(n);
             if (!dokladna)
                 rozliczNadmiar(odpowiedz.mid(n));
-            // An answer still owed by an earlier frame may be what came.
-            const bool dluzna = mozeBycDluzna(wlasna);
-            // Nothing else can be on its way: the reply answers this frame.
-            const bool jedyna = !m_wczesniejszaBezOdpowiedzi && !ponowiono && !m_odrzucono && !dluzna;
+            // Answers still owed by earlier frames that may be what came.
+            const int dluzne = ileDluznychMozeBycTa(wlasna);
+            // Nothing but an owed answer can be on its way: the reply teaches
+            // each kind of byte that, were it echoed, no owed answer could show.
+            const bool jedyna = !m_wczesniejszaBezOdpowiedzi && !ponowiono && !m_odrzucono;
             if (jedyna && dokladna && !wzor.pusty())
-                NauczEcha(wzor, odpowiedz, stan.echo);
-            stan.odpowiedzPewna =
-                (!m_wczesniejszaBezOdpowiedzi || wzor.wszystkoZnane(stan.echo)) && !dluzna && dokladna;
+                NauczEcha(wzor, odpowiedz, stan.echo, [&](BajtyOtwarte rodzaj) {
+                    return dluzne == 0 || !dluznaGdyPowtarza(wlasna, rodzaj, wzor.adres);
+                });
+            const bool poprzednia = m_wczesniejszaBezOdpowiedzi && !wzor.wszystkoZnane(stan.echo);
+            stan.obceOdpowiedzi = dluzne + (poprzednia ? 1 : 0);
+            // More bytes than awaited: the first ones may be another frame's
+            // answer, but no frame known to owe one could have sent it.
+            stan.odpowiedzPewna = stan.obceOdpowiedzi == 0 && dokladna;
             if (ponowiono && !wzor.pusty()) {
-                // The other answer of the two is owed until it comes; what
-                // comes may as well settle an older debt that looks alike.
-                m_dluzne.append(DlugPoOdpowiedzi(wzor, wlasna));
+                // The other answer of the two is owed until it comes, with the
+                // bytes this one showed; no wait for it here, so a lost frame
+                // costs no more than its first pass.
+                OdpowiedzDluzna dlug = DlugPoOdpowiedzi(wzor, wlasna);
+                dlug.odMs = m_zegar.elapsed();
+                m_dluzne.append(dlug);
                 if (m_dluzne.size() > kMaksDluznych)
                     m_dluzne.removeFirst();
-                QByteArray druga;
-                m_ramkaBezOdpowiedzi = !poczekajNaDrugaOdpowiedz(n, limit, sito, &druga);
-                rozliczNadmiar(druga);
-                // Still owed: the next frame first gives it one more limit
-                // to arrive, so it cannot stand for that frame's reply.
-                if (m_ramkaBezOdpowiedzi) {
-                    m_bezCzekania = n;
-                    m_bezCzekaniaDlug = true;
-                }
+                m_ramkaBezOdpowiedzi = false;
             } else
                 m_ramkaBezOdpowiedzi = ponowiono;
             return odpowiedz;
@@ -679,25 +731,6 @@ Lacze::Koniec Lacze::czekajNaBajty(int n, int limit, const WzorOdpowiedzi& wzor)
             return Koniec::OffLine;
         }
     }
-}
-
-bool Lacze::poczekajNaDrugaOdpowiedz(int n, int limit, const WzorOdpowiedzi& wzor, QByteArray* wynik)
-{
-    const int tiki = stan.gTikiOdpowiedzi;
-    const bool przyszla = czekajNaBajty(n, limit, wzor) == Koniec::Odebrano;
-    if (przyszla) {
-        QByteArray druga = m_zalegle + m_port->czytajWszystko();
-        m_zalegle.clear();
-        if (wynik)
-            *wynik = druga;
-        if (gZbieracz)
-            ++gZbieracz->nieaktualne;
-        if (stan.gSledzenie && m_sledzenie)
-            m_sledzenie->odrzucono(druga);
-    }
-    // The reply taken stands; its tick count is what callers see.
-    stan.gTikiOdpowiedzi = tiki;
-    return przyszla;
 }
 
 QByteArray Lacze::odbierz(int n)

@@ -12,11 +12,14 @@
 #include "link/state.h"
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QList>
 #include <QPair>
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
+
+#include <functional>
 
 class QEventLoop;
 
@@ -63,6 +66,10 @@ struct WzorOdpowiedzi {
     QList<Bajt> bajty;
     // Bytes the protocol does define: a whole-cell write's echo of the bytes written.
     QList<QPair<int, quint8>> potwierdzenie;
+    // Places of the bytes every answer to this frame holds alike: a cell's
+    // bytes read from the EEPROM, the identification. A second read of the
+    // same thing proves the first, and an answer still owed shows them.
+    QList<int> stale;
     quint8 adres = kBrakAdresu; // the module answering
 
     bool pusty() const { return bajty.isEmpty(); }
@@ -82,8 +89,10 @@ struct OdpowiedzDluzna {
     int dlugosc = 0;
     WzorOdpowiedzi wzor; // the owing frame's pattern (the bytes an echoing analyzer repeats)
     // Bytes it is sure to hold, by position: a whole-cell write's echo, the
-    // cell a read returns; as the answer taken after the resend showed them.
+    // cell a read returns, the identification; as the answer taken after the
+    // resend showed them.
     QList<QPair<int, quint8>> okreslone;
+    qint64 odMs = 0; // when it became owed, on the transport's clock
 
     // `odpowiedz` could be this answer: its length, the bytes `echo` knows
     // the analyzer repeats and the bytes it is sure to hold all agree.
@@ -96,19 +105,23 @@ OdpowiedzDluzna DlugPoOdpowiedzi(const WzorOdpowiedzi& wzor, const QByteArray& o
 // The pattern of a module order's reply: through the CPU (address 1..15,
 // 9 bytes) 0x0A, the address and the order code; from a module alone on the
 // line (address 16, 7 bytes) the order code; for a whole-cell write (order 19)
-// also the cell number and, as its defined echo, the bytes written (`dane`).
-// Empty for CPU orders (their replies carry no header) and for a reply length
-// that does not fit the address.
+// also the cell number and, as its defined echo, the bytes written (`dane`);
+// for an EEPROM read (`obszar` 0) and the identification the places of the
+// data every answer repeats. Empty for CPU orders (their replies carry no
+// header) and for a reply length that does not fit the address.
 WzorOdpowiedzi WzorOdpowiedziModulu(quint8 adres, quint8 kod, quint8 p1, quint8 p2, int dlugosc,
-                                    const QByteArray& dane = {});
+                                    const QByteArray& dane = {}, quint8 obszar = kObszarEE);
 
 // Learns from a reply that can only answer its own frame which open bytes
 // this analyzer echoes. A kind is taken as echoed once replies show it (the
 // header: one reply; the order code and the cell: two replies with different
 // values, so a constant filler never passes for an echo), and as free at the
 // first reply that differs; a cell is learnt only from a write whose defined
-// echo matches. Known kinds stay until ZapomnijEcho.
-void NauczEcha(const WzorOdpowiedzi& wzor, const QByteArray& odpowiedz, EchoAnalizatora& echo);
+// echo matches. Known kinds stay until ZapomnijEcho. `wolno`, when given,
+// says which kinds this reply may teach (those for which no other answer
+// could be it, were that kind echoed).
+void NauczEcha(const WzorOdpowiedzi& wzor, const QByteArray& odpowiedz, EchoAnalizatora& echo,
+               const std::function<bool(BajtyOtwarte)>& wolno = {});
 
 // The transport's messages during a long operation, counted instead of shown
 // while a CichaPraca scope is open: one summary at the end tells the user
@@ -145,6 +158,11 @@ private:
     ZebraneBledy* m_poprzednie;
 };
 
+// A failure of the link the transport's callers find (a read never proven):
+// counted in the quiet scope as the transport's own messages are, else shown
+// in a box unless `cichy`.
+void ZglosBladLacza(const QString& tekst, bool cichy = false);
+
 // The counts as lines for a summary message (empty when nothing went wrong
 // and no exchange was counted).
 QString TekstBledowLacza(const ZebraneBledy& bledy);
@@ -164,6 +182,11 @@ constexpr int kDlugoscBloku = 16;      // characters of the CPU block write
 // Reply limit in ticks: through the CPU 3 (4 at 19200 baud), direct and
 // after a resend 5 (10 at 19200 baud).
 int LimitTikow(bool przezCPU, double predkosc);
+
+// How long an answer stays owed, in reply ticks (10 s at 100 ms): a module
+// that answers later than that is not heard of; late answers seen in the
+// field come within 3 s.
+constexpr int kZycieDluguTikow = 100;
 
 class Lacze {
 public:
@@ -219,16 +242,17 @@ public:
     // answer to an earlier frame, told apart by the bytes this analyzer is
     // known to echo) are dropped and traced, and the wait goes on to its own
     // deadline; when it then ends without a reply its message says that the
-    // analyzer answered, but not to this order. After a module's reply taken
-    // in the pass that followed a resend, the other answer of the two may
-    // still come: it is awaited for one reply limit, and when still missing
-    // for one more before the next frame goes out, and dropped. An answer
-    // missing after that stays owed until bytes that can be it arrive where no
-    // reply is awaited, or the line is closed: any later reply it could
-    // equally be is not known to answer its own frame. A reply that can only
-    // answer its own frame teaches the link what the analyzer echoes
-    // (NauczEcha); whether the reply is known to answer its frame is left in
-    // stan.odpowiedzPewna (down also when more bytes came than awaited).
+    // analyzer answered, but not to this order. When a resend was answered,
+    // the other answer of the two stays owed until bytes that can be it
+    // arrive where no reply is awaited, the line is closed, or
+    // kZycieDluguTikow pass. A reply an owed answer can be is taken for that
+    // answer (the debt settled, the wait going on for the frame's own reply
+    // for one more limit) when another reply is already behind it or when it
+    // does not confirm the write waited for; otherwise it is taken, but not
+    // known to answer its own frame. A reply that can only answer its own
+    // frame teaches the link what the analyzer echoes (NauczEcha); whether
+    // the reply is known to answer its frame is left in stan.odpowiedzPewna,
+    // and how many other answers it could be in stan.obceOdpowiedzi.
     QByteArray OdbierzOdpowiedz(int n, const QString& opis = QString(), bool cichy = false,
                                 const WzorOdpowiedzi& wzor = {});
 
@@ -256,22 +280,28 @@ private:
     // the next send first lets that reply arrive, so it is dropped instead
     // of standing for the next frame's reply.
     int m_bezCzekania = 0;
-    // That frame is one whose answer is owed (m_dluzne): what arrives for it
-    // settles the debt.
-    bool m_bezCzekaniaDlug = false;
     // Answers owed, oldest first (see OdpowiedzDluzna); kept until bytes that
-    // can be one of them arrive unawaited, or the line is closed.
+    // can be one of them arrive unawaited, the line is closed or they expire.
     QList<OdpowiedzDluzna> m_dluzne;
     static constexpr int kMaksDluznych = 64;
+    QElapsedTimer m_zegar;
     void dokonczNieczekana();
     void przesiej(const WzorOdpowiedzi& wzor);
     void odrzucWszystko(bool rozliczac = true);
     // Bytes that arrived where no reply was awaited: each run of them that can
     // be an owed answer settles that debt.
     void rozliczNadmiar(const QByteArray& bajty);
-    bool mozeBycDluzna(const QByteArray& odpowiedz) const;
+    // The index of the oldest owed answer `odpowiedz` can be, or -1.
+    qsizetype dluznaDlaOdpowiedzi(const QByteArray& odpowiedz);
+    int ileDluznychMozeBycTa(const QByteArray& odpowiedz);
+    // Some owed answer could be `odpowiedz` even if this analyzer echoed that
+    // kind of byte for the module at `adres`.
+    bool dluznaGdyPowtarza(const QByteArray& odpowiedz, BajtyOtwarte rodzaj, quint8 adres) const;
+    void usunPrzeterminowane();
     void zapomnijDlugi();
-    bool poczekajNaDrugaOdpowiedz(int n, int limit, const WzorOdpowiedzi& wzor, QByteArray* druga);
+    // The reply waiting first is an owed answer, not this frame's: settled
+    // and dropped. See OdbierzOdpowiedz.
+    bool zdejmijDluzna(int n, const WzorOdpowiedzi& wzor);
 
     bool wyslij(quint8 adres, quint8 kod, quint8 p1, quint8 p2, quint8 p3, const QByteArray& opcjonalne,
                 const QString* tekst);

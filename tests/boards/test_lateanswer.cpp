@@ -176,6 +176,17 @@ TEST_P(SpoznionaOdpowiedzPlyt, BezFalszywegoSukcesu)
     test::OczekujBezFalszywegoSukcesu(w);
 }
 
+// A held reply to a write or a read taken by the next read, whose own frame
+// was lost: never copied into another cell.
+TEST_P(SpoznionaOdpowiedzPlyt, OdpowiedzPrzedOdczytemNieJestWartosciaKomorki)
+{
+    test::PetlaZapisow petla;
+    petla.nazwa = NazwaPetli(GetParam());
+    petla.przygotuj = [this](bool bezposrednio) { return Przygotuj(bezposrednio); };
+    petla.uruchom = [this] { return Uruchom(); };
+    test::OczekujOdczytowBezFalszywegoSukcesu(test::SprawdzOdczytyPetli({&port, &analizator, kTikMs, 0}, petla));
+}
+
 INSTANTIATE_TEST_SUITE_P(
     PetleZapisow, SpoznionaOdpowiedzPlyt,
     ::testing::Values(Petla{RodzajPlyty::Elektrochemiczna, Droga::KopiaKanalu},

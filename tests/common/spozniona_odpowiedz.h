@@ -32,6 +32,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <deque>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -150,9 +151,8 @@ struct WariantSpoznienia {
 };
 
 // The variants: the late answer inside B's wait or its resend's, B lost or
-// refused; and late by reply limits (the 0.3..3 s, scaled): just past
-// the owed answer's last wait (first pass, second answer, the next frame's
-// grace: three limits), and many limits later.
+// refused; and late by reply limits (0.3..3 s and more, scaled): a few
+// limits after A, and many limits later.
 inline std::vector<WariantSpoznienia> WariantySpoznienia()
 {
     using L = LosRamki;
@@ -388,6 +388,33 @@ inline QString Komorki(const QList<int>& komorki)
     return t.join(QStringLiteral(", "));
 }
 
+// What went wrong in one run: a success with the board unlike the fault-free
+// one, or a failure that does not name every differing cell whose write went
+// out, or names no cell at all.
+inline QStringList Werdykt(const sim::Modul& modul, const QByteArray& wzor, const QList<ZapisKomorki>& zapisy,
+                           const WynikPetli& w, const QSet<int>& wyslane)
+{
+    QStringList bledy;
+    const QList<int> rozne = RozneKomorki(modul.obraz(), wzor);
+    if (w.sukces && !rozne.isEmpty())
+        bledy << QStringLiteral("success reported, cells differ: ") + Komorki(rozne);
+    if (!w.sukces) {
+        const QSet<int> wTekscie = KomorkiWTekscie(w.tekst);
+        QList<int> nienazwane;
+        for (const int c : rozne)
+            if (wyslane.contains(c) && !w.nazwane.contains(c) && !wTekscie.contains(c))
+                nienazwane.append(c);
+        if (!nienazwane.isEmpty())
+            bledy << QStringLiteral("cells differ and are not named: ") + Komorki(nienazwane);
+        bool nazwana = !w.nazwane.isEmpty();
+        for (const ZapisKomorki& z : zapisy)
+            nazwana = nazwana || wTekscie.contains(z.komorka);
+        if (!nazwana)
+            bledy << QStringLiteral("the failure names no cell: ") + w.tekst;
+    }
+    return bledy;
+}
+
 } // namespace detail
 
 // Runs the table over one loop; the limits follow the transport's rules at
@@ -434,26 +461,9 @@ inline WynikTabeli SprawdzPetle(const UstawieniaTabeli& u, const PetlaZapisow& p
                     if (odpowiedz.ramkaB && odpowiedz.uwolniona && w.kiedy != Uwolnienie::PoCzasie)
                         ++wynik.wewnatrzB;
 
-                    QStringList bledy;
-                    const QList<int> rozne = detail::RozneKomorki(modul->obraz(), wzor);
+                    QStringList bledy = detail::Werdykt(*modul, wzor, zapisy, w2, odpowiedz.wyslane);
                     if (!odpowiedz.wstrzymana)
-                        bledy << QStringLiteral("write A never went out");
-                    if (w2.sukces && !rozne.isEmpty())
-                        bledy << QStringLiteral("success reported, cells differ: ") + detail::Komorki(rozne);
-                    if (!w2.sukces) {
-                        const QSet<int> wTekscie = KomorkiWTekscie(w2.tekst);
-                        QList<int> nienazwane;
-                        for (const int c : rozne)
-                            if (odpowiedz.wyslane.contains(c) && !w2.nazwane.contains(c) && !wTekscie.contains(c))
-                                nienazwane.append(c);
-                        if (!nienazwane.isEmpty())
-                            bledy << QStringLiteral("cells differ and are not named: ") + detail::Komorki(nienazwane);
-                        bool nazwana = !w2.nazwane.isEmpty();
-                        for (const ZapisKomorki& z : zapisy)
-                            nazwana = nazwana || wTekscie.contains(z.komorka);
-                        if (!nazwana)
-                            bledy << QStringLiteral("the failure names no cell: ") + w2.tekst;
-                    }
+                        bledy.prepend(QStringLiteral("write A never went out"));
                     if (!bledy.isEmpty())
                         wynik.zle << QStringLiteral("%1, A %2 (write %3), B %4 (write %5), %6: %7")
                                          .arg(tryb)
@@ -474,6 +484,243 @@ inline WynikTabeli SprawdzPetle(const UstawieniaTabeli& u, const PetlaZapisow& p
 inline void OczekujBezFalszywegoSukcesu(const WynikTabeli& w, int grupy = 1)
 {
     EXPECT_EQ(w.przebiegi, grupy * 3 * 4 * int(WariantySpoznienia().size()));
+    EXPECT_TRUE(w.zle.isEmpty()) << w.zle.size() << " of " << w.przebiegi << " runs went wrong:\n"
+                                 << w.zle.join(QLatin1Char('\n')).toStdString();
+}
+
+// ---------------------------------------------------------------------------
+// A late answer taken for a later read: the reply to one write or one read of
+// the loop is held back (its resend is answered as usual) until the next
+// read goes out, whose own frame the module does not hear; it then lands in
+// that read's wait, or with the read's resend just before its answer. A read
+// must never take it for the cell's bytes: no success unless the board
+// equals the fault-free one, and a failure names the cells that differ.
+
+// The module order a frame carries: through the CPU [10, addr, code, p1..p6],
+// alone on the line [code, p1..p6]; the code and P1..P3.
+struct RozkazWRamce {
+    int kod = -1;
+    int komorka = -1; // P1, P2
+    int obszar = -1;  // P3
+};
+
+inline RozkazWRamce RozkazModuluWRamce(const QByteArray& r)
+{
+    qsizetype p = -1;
+    if (r.size() == 9 && quint8(r.at(0)) == 10)
+        p = 2;
+    else if (r.size() == 7)
+        p = 0;
+    if (p < 0)
+        return {};
+    return {quint8(r.at(p)), quint8(r.at(p + 1)) | (quint8(r.at(p + 2)) << 8), quint8(r.at(p + 3))};
+}
+
+inline bool OdczytKomorki(const QByteArray& r)
+{
+    const RozkazWRamce z = RozkazModuluWRamce(r);
+    return z.kod == 17 && z.obszar == 0;
+}
+
+inline bool ZapisLubOdczyt(const QByteArray& r) { return OdczytKomorki(r) || ZapisWRamce(r).has_value(); }
+
+// The frame X whose reply is held: its bytes and the how-manieth frame of
+// those bytes it is (0: the first).
+struct WstrzymanaRamka {
+    QByteArray ramka;
+    int wystapienie = 0;
+    bool zapis = false;
+};
+
+// The first, middle and last write and read of the fault-free run that some
+// read follows.
+inline QList<WstrzymanaRamka> WybraneRamki(const std::deque<sim::OdebranaRamka>& ramki)
+{
+    qsizetype ostatni = -1;
+    for (qsizetype i = 0; i < qsizetype(ramki.size()); ++i)
+        if (OdczytKomorki(ramki[i].bajty))
+            ostatni = i;
+    QList<WstrzymanaRamka> zapisy, odczyty;
+    for (qsizetype i = 0; i < ostatni; ++i) {
+        const QByteArray& r = ramki[i].bajty;
+        if (!ZapisLubOdczyt(r))
+            continue;
+        int n = 0;
+        for (qsizetype k = 0; k < i; ++k)
+            n += ramki[k].bajty == r ? 1 : 0;
+        const bool zapis = ZapisWRamce(r).has_value();
+        (zapis ? zapisy : odczyty).append({r, n, zapis});
+    }
+    QList<WstrzymanaRamka> wybrane;
+    for (const QList<WstrzymanaRamka>* l : {&zapisy, &odczyty}) {
+        if (l->isEmpty())
+            continue;
+        QList<qsizetype> indeksy{0, l->size() / 2, l->size() - 1};
+        indeksy.erase(std::unique(indeksy.begin(), indeksy.end()), indeksy.end());
+        for (const qsizetype k : indeksy)
+            wybrane.append(l->at(k));
+    }
+    return wybrane;
+}
+
+// When X's held reply comes: with the next read's frame (not heard), or
+// with that read's resend (its first frame not heard), before its answer.
+enum class UwolnienieOdczytu { ZRamkaOdczytu, ZPonowieniemOdczytu };
+
+class SpoznionaPrzedOdczytem {
+public:
+    SpoznionaPrzedOdczytem(sim::Analizator& analizator, const WstrzymanaRamka& x, UwolnienieOdczytu kiedy, int poMs)
+        : m_analizator(analizator), m_x(x), m_kiedy(kiedy), m_poMs(poMs)
+    {
+    }
+
+    QList<link::PortTestowy::Kawalek> operator()(const QByteArray& ramka, int predkosc)
+    {
+        if (const auto z = ZapisWRamce(ramka))
+            wyslane.insert(z->komorka);
+        switch (m_etap) {
+        case Etap::CzekaNaX:
+            if (ramka == m_x.ramka && m_ile++ == m_x.wystapienie) {
+                m_wstrzymana = Wykonaj(ramka, predkosc, 0);
+                wstrzymana = true;
+                m_etap = Etap::CzekaNaOdczyt;
+                return {};
+            }
+            break;
+        case Etap::CzekaNaOdczyt:
+            // X's resend, and whatever comes before the next read, answered.
+            if (!OdczytKomorki(ramka) || ramka == m_x.ramka)
+                break;
+            m_odczyt = ramka;
+            m_etap = Etap::PonowienieOdczytu;
+            if (m_kiedy == UwolnienieOdczytu::ZRamkaOdczytu) {
+                m_etap = Etap::Dalej;
+                return Uwolnij();
+            }
+            return {};
+        case Etap::PonowienieOdczytu:
+            m_etap = Etap::Dalej;
+            if (ramka == m_odczyt) {
+                QList<link::PortTestowy::Kawalek> k = Uwolnij();
+                k += Wykonaj(ramka, predkosc, 1);
+                return k;
+            }
+            break;
+        case Etap::Dalej:
+            break;
+        }
+        return Wykonaj(ramka, predkosc, 0);
+    }
+
+    bool wstrzymana = false; // X's reply was held back
+    bool uwolniona = false;  // and came with the read
+    QSet<int> wyslane;       // cells whose write went out
+
+private:
+    enum class Etap { CzekaNaX, CzekaNaOdczyt, PonowienieOdczytu, Dalej };
+
+    QList<link::PortTestowy::Kawalek> Wykonaj(const QByteArray& ramka, int predkosc, int poczatek)
+    {
+        QList<link::PortTestowy::Kawalek> kawalki;
+        int czas = m_poMs + poczatek;
+        for (const sim::KawalekOdpowiedzi& k : m_analizator.odpowiedz(ramka, predkosc).kawalki) {
+            czas += k.opoznienieMs;
+            kawalki.append({czas, k.bajty});
+        }
+        return kawalki;
+    }
+
+    QList<link::PortTestowy::Kawalek> Uwolnij()
+    {
+        QList<link::PortTestowy::Kawalek> kawalki;
+        if (m_wstrzymana.isEmpty())
+            return kawalki;
+        const int pierwszy = m_wstrzymana.first().poMs;
+        for (const auto& k : m_wstrzymana)
+            kawalki.append({k.poMs - pierwszy, k.bajty});
+        m_wstrzymana.clear();
+        uwolniona = true;
+        return kawalki;
+    }
+
+    sim::Analizator& m_analizator;
+    WstrzymanaRamka m_x;
+    UwolnienieOdczytu m_kiedy;
+    int m_poMs;
+    Etap m_etap = Etap::CzekaNaX;
+    int m_ile = 0;
+    QByteArray m_odczyt;
+    QList<link::PortTestowy::Kawalek> m_wstrzymana;
+};
+
+// Runs that table over one loop: every chosen frame, both releases, both
+// analyzer modes, both lines.
+inline WynikTabeli SprawdzOdczytyPetli(const UstawieniaTabeli& u, const PetlaZapisow& petla)
+{
+    WynikTabeli wynik;
+    quint32 ziarno = 31;
+    for (const bool scisly : {false, true})
+        for (const bool bezposrednio : {false, true}) {
+            const QString tryb = QStringLiteral("%1, %2, %3")
+                                     .arg(petla.nazwa, scisly ? QStringLiteral("strict") : QStringLiteral("echoing"),
+                                          bezposrednio ? QStringLiteral("direct") : QStringLiteral("through the CPU"));
+            detail::PodlaczNormalnie(u);
+            detail::NowaLinia(u, scisly, ziarno);
+            sim::Modul* modul = petla.przygotuj(bezposrednio);
+            const WynikPetli bezUsterek = petla.uruchom();
+            const QByteArray wzor = modul->obraz();
+            const QList<ZapisKomorki> zapisy = ZapisyKomorek(*u.analizator);
+            const QList<WstrzymanaRamka> ramki = WybraneRamki(u.analizator->odebraneRamki());
+            if (!bezUsterek.sukces) {
+                wynik.zle << tryb + QStringLiteral(": fails without a fault: ") + bezUsterek.tekst;
+                continue;
+            }
+            if (ramki.isEmpty()) {
+                wynik.zle << tryb + QStringLiteral(": no read follows a write or a read");
+                continue;
+            }
+            for (const WstrzymanaRamka& x : ramki)
+                for (const UwolnienieOdczytu kiedy :
+                     {UwolnienieOdczytu::ZRamkaOdczytu, UwolnienieOdczytu::ZPonowieniemOdczytu}) {
+                    detail::NowaLinia(u, scisly, ziarno);
+                    modul = petla.przygotuj(bezposrednio);
+                    SpoznionaPrzedOdczytem odpowiedz(*u.analizator, x, kiedy, u.poMs);
+                    u.port->ustawResponderKawalkow(
+                        [&odpowiedz](const QByteArray& ramka, int predkosc) { return odpowiedz(ramka, predkosc); });
+                    const WynikPetli w2 = petla.uruchom();
+                    link::BiezaceLacze().ZamknijPort();
+                    detail::PodlaczNormalnie(u);
+                    ++wynik.przebiegi;
+                    if (odpowiedz.uwolniona)
+                        ++wynik.wewnatrzB;
+                    QStringList bledy = detail::Werdykt(*modul, wzor, zapisy, w2, odpowiedz.wyslane);
+                    if (!odpowiedz.wstrzymana)
+                        bledy.prepend(QStringLiteral("frame X never went out"));
+                    const RozkazWRamce r = RozkazModuluWRamce(x.ramka);
+                    if (!bledy.isEmpty())
+                        wynik.zle << QStringLiteral("%1, %2 of cell %3 (#%4) held, %5: %6")
+                                         .arg(tryb, x.zapis ? QStringLiteral("write") : QStringLiteral("read"))
+                                         .arg(r.komorka)
+                                         .arg(x.wystapienie)
+                                         .arg(kiedy == UwolnienieOdczytu::ZRamkaOdczytu
+                                                  ? QStringLiteral("released with the next read, lost")
+                                                  : QStringLiteral("released with the next read's resend"),
+                                              bledy.join(QStringLiteral("; ")));
+                }
+            ++ziarno;
+        }
+    detail::PodlaczNormalnie(u);
+    return wynik;
+}
+
+// That table's verdict: runs took place, the held reply met a read in some
+// of them, and none went wrong.
+inline void OczekujOdczytowBezFalszywegoSukcesu(const WynikTabeli& w, bool spotkane = true)
+{
+    EXPECT_GT(w.przebiegi, 0);
+    if (spotkane) {
+        EXPECT_GT(w.wewnatrzB, 0);
+    }
     EXPECT_TRUE(w.zle.isEmpty()) << w.zle.size() << " of " << w.przebiegi << " runs went wrong:\n"
                                  << w.zle.join(QLatin1Char('\n')).toStdString();
 }

@@ -136,6 +136,21 @@ TEST_P(SpoznionaOdpowiedzTabel, BezFalszywegoSukcesu)
     test::OczekujBezFalszywegoSukcesu(w);
 }
 
+// A held reply to a write or a read taken by the next read, whose own frame
+// was lost: the table is not reported written unless it is.
+TEST_P(SpoznionaOdpowiedzTabel, OdpowiedzPrzedOdczytemNieJestWartosciaKomorki)
+{
+    test::PetlaZapisow petla;
+    petla.nazwa = NazwaPetli(GetParam());
+    petla.przygotuj = [this](bool bezposrednio) { return Przygotuj(bezposrednio); };
+    petla.uruchom = [this] { return Uruchom(); };
+    const Petla p = GetParam();
+    // Without the busy flag a silent frame is not sent again: the held reply
+    // ends the save before any read.
+    test::OczekujOdczytowBezFalszywegoSukcesu(test::SprawdzOdczytyPetli({&port, &analizator, kTikMs, 0}, petla),
+                                              p.zajety);
+}
+
 INSTANTIATE_TEST_SUITE_P(TabeleKompensacji, SpoznionaOdpowiedzTabel,
                          ::testing::Values(Petla{Tabela::DryftStarszy, false}, Petla{Tabela::DryftStarszy, true},
                                            Petla{Tabela::DryftNowszy, false}, Petla{Tabela::DryftNowszy, true},

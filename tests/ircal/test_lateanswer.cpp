@@ -101,5 +101,78 @@ TEST_P(SpoznionaOdpowiedzKalibracji, BezFalszywegoSukcesu)
     test::OczekujBezFalszywegoSukcesu(w, 4);
 }
 
+// A held reply to a write or a read taken by the next read, whose own frame
+// was lost: no calibration written with a cell unlike the fault-free one.
+TEST_P(SpoznionaOdpowiedzKalibracji, OdpowiedzPrzedOdczytemNieJestWartosciaKomorki)
+{
+    test::PetlaZapisow petla;
+    petla.nazwa = QString::fromLatin1(NazwaSilnika(GetParam()));
+    petla.przygotuj = [this](bool bezposrednio) { return Przygotuj(bezposrednio); };
+    petla.uruchom = [this] { return Kalibruj(); };
+    test::OczekujOdczytowBezFalszywegoSukcesu(test::SprawdzOdczytyPetli({&port, &analizator, kTikMs, 0}, petla));
+}
+
+// One late answer alone, nothing lost: the reply to the first, a middle or
+// the last write of the calibration comes 12 or 25 reply ticks late (1.2 or
+// 2.5 s at the 100-ms tick; its resend answered at once) and lands in the
+// wait of a later write. Whatever the analyzer puts in the open bytes (its
+// echo, zeros, anything), every calibration is written and the board holds
+// what the fault-free run left.
+TEST_P(SpoznionaOdpowiedzKalibracji, JednaSpoznionaOdpowiedzNiePsujeKalibracji)
+{
+    enum class Otwarte { Echo, Zera, Losowe };
+    const test::UstawieniaTabeli u{&port, &analizator, kTikMs, 0};
+    QStringList zle;
+    int przebiegi = 0;
+    for (const Otwarte otwarte : {Otwarte::Echo, Otwarte::Zera, Otwarte::Losowe})
+        for (const bool bezposrednio : {false, true}) {
+            const auto linia = [&] {
+                test::detail::NowaLinia(u, otwarte == Otwarte::Losowe, 7);
+                if (otwarte == Otwarte::Zera)
+                    analizator.UstawOtwarteZerami();
+            };
+            const QString tryb = QStringLiteral("%1, %2")
+                                     .arg(otwarte == Otwarte::Echo   ? QStringLiteral("echoing")
+                                          : otwarte == Otwarte::Zera ? QStringLiteral("open bytes zero")
+                                                                     : QStringLiteral("open bytes random"),
+                                          bezposrednio ? QStringLiteral("direct") : QStringLiteral("through the CPU"));
+            test::detail::PodlaczNormalnie(u);
+            linia();
+            sim::Modul* plyta = Przygotuj(bezposrednio);
+            const test::WynikPetli bezUsterek = Kalibruj();
+            ASSERT_TRUE(bezUsterek.sukces) << tryb.toStdString() << ": " << bezUsterek.tekst.toStdString();
+            const QByteArray wzor = plyta->obraz();
+            const QList<test::ZapisKomorki> zapisy = test::ZapisyKomorek(analizator);
+            ASSERT_GT(zapisy.size(), 2);
+            for (const qsizetype k : {qsizetype(0), zapisy.size() / 2, zapisy.size() - 1})
+                for (const int tiki : {12, 25}) {
+                    linia();
+                    plyta = Przygotuj(bezposrednio);
+                    sim::Usterka usterka;
+                    usterka.rodzaj = sim::RodzajUsterki::Opoznienie;
+                    usterka.komorka = zapisy[k].komorka;
+                    usterka.rozkaz = 19;
+                    usterka.ileRozkazow = 1;
+                    usterka.ms = tiki * kTikMs;
+                    plyta->usterki = {usterka};
+                    const test::WynikPetli w = Kalibruj();
+                    link::BiezaceLacze().ZamknijPort();
+                    ++przebiegi;
+                    const QList<int> rozne = test::detail::RozneKomorki(plyta->obraz(), wzor);
+                    if (!w.sukces || !rozne.isEmpty())
+                        zle << QStringLiteral("%1, cell %2 answered %3 ticks late: %4%5")
+                                   .arg(tryb)
+                                   .arg(zapisy[k].komorka)
+                                   .arg(tiki)
+                                   .arg(w.sukces ? QStringLiteral("written, ") : QStringLiteral("failed: ") + w.tekst,
+                                        rozne.isEmpty() ? QString()
+                                                        : QStringLiteral(" cells differ: ") + test::detail::Komorki(rozne));
+                }
+        }
+    EXPECT_EQ(przebiegi, 3 * 2 * 3 * 2);
+    EXPECT_TRUE(zle.isEmpty()) << zle.size() << " of " << przebiegi << " calibrations went wrong:\n"
+                               << zle.join(QLatin1Char('\n')).toStdString();
+}
+
 INSTANTIATE_TEST_SUITE_P(ObaSilniki, SpoznionaOdpowiedzKalibracji,
                          ::testing::Values(Silnik_::OknoStarsze, Silnik_::ModulNowszy), Nazwa);

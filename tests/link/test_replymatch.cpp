@@ -1,6 +1,6 @@
 // Replies matched to their orders: a late answer to an earlier frame never
-// stands for the frame waited for, the second answer after a resend is
-// dropped, an echo that cannot tell a refused write is read back, and a
+// stands for the frame waited for, the second answer after a resend stays
+// owed and never stands for a later reply or a cell's bytes, an echo that cannot tell a refused write is read back, and a
 // quiet scope counts the transport's messages instead of showing them.
 
 #include "analizator_fixture.h"
@@ -113,16 +113,19 @@ TEST(WzorOdpowiedzi, NaglowekWedlugAdresuRozkazuIKomorki)
 }
 
 // Cell 10's write is answered late (after its resend went out); cell 11's
-// frame and resend are lost. The second answer for 10 arrives while 11 waits
-// and echoes the same bytes: it must not confirm 11.
+// frame and resend are lost, and so are both frames of its read-back. The
+// second answer for 10 arrives while 11 waits and echoes the same bytes: it
+// must not confirm 11, which still holds other bytes.
 TEST_F(DopasowanieOdpowiedzi, SpoznionaOdpowiedzNieZastepujeWlasnej)
 {
     for (const int adres : {5, 16}) {
         Modul* m = Modul_(adres);
+        m->ustawKomorke(11, KomorkaEE{0x11, 0x22, 0x33, 0x44});
         m->usterki = {NaKomorce(RodzajUsterki::Opoznienie, 10, 1, kSpoznienieMs),
-                      NaKomorce(RodzajUsterki::Cisza, 11, 2)};
+                      NaKomorce(RodzajUsterki::Cisza, 11, 4)};
         EXPECT_TRUE(link::ZapiszSlowoEEZEchem(10, 0xFF, 0xFF, 0xFF, 0xFF)) << adres;
         EXPECT_FALSE(link::ZapiszSlowoEEZEchem(11, 0xFF, 0xFF, 0xFF, 0xFF)) << adres;
+        EXPECT_EQ(m->komorka(11), (KomorkaEE{0x11, 0x22, 0x33, 0x44}));
         // Cell 11 was never heard: its failure is the time-out, nothing else.
         QStringList teksty;
         for (const auto& k : komunikaty.komunikaty)
@@ -176,9 +179,9 @@ TEST_F(DopasowanieOdpowiedzi, DrugaOdpowiedzPoPonowieniuNieStoiZaNastepnyOdczyt)
     EXPECT_EQ(stan.gSlowoEE[4], 8);
 }
 
-// The resend's answer comes after the second-answer wait gave up, while the
-// next read waits for its own slow reply: the next frame gives it time to
-// arrive first, so it never stands for that read, whatever the analyzer echoes.
+// The resend's answer comes late, while the next read waits for its own
+// slow reply: owed with the bytes of cell 10, it never stands for that read,
+// whatever the analyzer echoes.
 TEST_F(DopasowanieOdpowiedzi, DrugaOdpowiedzPoLimicieNieStoiZaNastepnyOdczyt)
 {
     UzyjTikow(20, 1); // alone on the line: 100 ms a pass
@@ -359,9 +362,9 @@ TEST_F(DopasowanieOdpowiedzi, ZapisyTakSamoGdyAnalizatorNiczegoNiePowtarza)
     }
 }
 
-// An answer that came after the second-answer wait had given up stands in
-// for the next write's reply, with the same bytes echoed: whatever the
-// analyzer echoes, it never confirms that write.
+// An answer owed after a resend stands in for the next write's reply, with
+// the same bytes echoed: whatever the analyzer echoes, it never confirms
+// that write.
 TEST_F(DopasowanieOdpowiedzi, OdpowiedzSpoznionaPoPonowieniuNiePotwierdzaNastepnegoZapisu)
 {
     UzyjTikow(20, 1); // through the CPU 60 ms, after the resend 100 ms
@@ -582,6 +585,153 @@ TEST_F(DopasowanieOdpowiedzi, DlugSplaconyGdyOdpowiedzPrzychodziPozaCzekaniem)
         EXPECT_EQ(m->komorka(20), (KomorkaEE{7, 7, 7, 7}));
         EXPECT_EQ(RamkiAnalizatora().size(), 2) << scisly << ": only the two writes, nothing read back";
         test::PodlaczSymulatorWCzasie(port, analizator, 1);
+    }
+    EXPECT_TRUE(komunikaty.komunikaty.isEmpty());
+}
+
+// A write answered late inside a read whose own frame is lost: the late echo
+// must not be taken for the cell's bytes. The read asks again and gets them.
+TEST_F(DopasowanieOdpowiedzi, SpoznionaOdpowiedzNieJestWartosciaOdczytu)
+{
+    for (const bool scisly : {false, true})
+        for (const int adres : {5, 16})
+            for (const bool zPonowieniem : {false, true}) {
+                SCOPED_TRACE(std::string(scisly ? "strict" : "echoing") + ", address " + std::to_string(adres)
+                             + (zPonowieniem ? ", released with the read's resend" : ", released with the read"));
+                Modul* m = PolaczonyModul(adres, scisly, 9);
+                m->ustawKomorke(40, KomorkaEE{1, 2, 3, 4});
+                const int przesuniecie = adres == 16 ? 0 : 2;
+                const auto rozkaz = [przesuniecie](const QByteArray& r, int kod, int komorka) {
+                    return r.size() > przesuniecie + 1 && quint8(r[przesuniecie]) == kod
+                           && quint8(r[przesuniecie + 1]) == komorka;
+                };
+                QList<link::PortTestowy::Kawalek> wstrzymane;
+                int zapisy10 = 0;
+                int odczyty40 = 0;
+                port.ustawResponderKawalkow([&](const QByteArray& zapisane, int predkosc) {
+                    QList<link::PortTestowy::Kawalek> kawalki;
+                    const bool pierwszyZapis = rozkaz(zapisane, 19, 10) && zapisy10++ == 0;
+                    const int odczyt = rozkaz(zapisane, 17, 40) ? ++odczyty40 : 0;
+                    if (odczyt == (zPonowieniem ? 2 : 1)) {
+                        kawalki = wstrzymane;
+                        wstrzymane.clear();
+                    }
+                    if (odczyt == 1)
+                        return kawalki; // the read's first frame is not heard
+                    for (const sim::KawalekOdpowiedzi& k : analizator.odpowiedz(zapisane, predkosc).kawalki)
+                        (pierwszyZapis ? wstrzymane : kawalki).append({1 + k.opoznienieMs, k.bajty});
+                    return kawalki;
+                });
+                ASSERT_TRUE(link::ZapiszSlowoEEZEchem(10, 0xAA, 0xBB, 0xCC, 0xDD));
+                link::CzytajEE(40);
+                EXPECT_TRUE(link::OstatniaWymianaUdana());
+                EXPECT_EQ(stan.gSlowoEE[1], 1);
+                EXPECT_EQ(stan.gSlowoEE[2], 2);
+                EXPECT_EQ(stan.gSlowoEE[3], 3);
+                EXPECT_EQ(stan.gSlowoEE[4], 4);
+                EXPECT_TRUE(wstrzymane.isEmpty()) << "the late echo never came";
+                test::PodlaczSymulatorWCzasie(port, analizator, 1);
+                komunikaty.komunikaty.clear();
+            }
+}
+
+// A read that no reply proves: every reply could be an owed answer of the
+// same bytes. It fails, names the cell, and leaves 255 in gSlowoEE.
+TEST_F(DopasowanieOdpowiedzi, OdczytBezDowoduNieUdajeSieINazywaKomorke)
+{
+    Modul* m = PolaczonyModul(5, true, 3);
+    m->ustawKomorke(40, KomorkaEE{1, 2, 3, 4});
+    // Cell 40 read once with its first frame lost: its late answer is owed
+    // with the cell's bytes; then the module stops hearing reads of cell 40,
+    // and each read gets an old answer with the same bytes instead.
+    QByteArray stara;
+    int odczyty = 0;
+    port.ustawResponderKawalkow([&](const QByteArray& zapisane, int predkosc) {
+        QList<link::PortTestowy::Kawalek> kawalki;
+        const bool odczyt = zapisane.size() == 9 && quint8(zapisane[2]) == 17 && quint8(zapisane[3]) == 40;
+        if (!odczyt) {
+            for (const sim::KawalekOdpowiedzi& k : analizator.odpowiedz(zapisane, predkosc).kawalki)
+                kawalki.append({1 + k.opoznienieMs, k.bajty});
+            return kawalki;
+        }
+        ++odczyty;
+        if (odczyty == 1)
+            return kawalki; // lost: the resend is answered
+        QByteArray odp;
+        for (const sim::KawalekOdpowiedzi& k : analizator.odpowiedz(zapisane, predkosc).kawalki)
+            odp += k.bajty;
+        if (odczyty == 2)
+            stara = odp;
+        kawalki.append({1, odczyty == 2 ? odp : stara});
+        return kawalki;
+    });
+    link::CzytajEE(40);
+    ASSERT_TRUE(link::OstatniaWymianaUdana());
+    // One debt with the cell's bytes: two alike replies prove them.
+    link::CzytajEE(40);
+    EXPECT_TRUE(link::OstatniaWymianaUdana());
+    EXPECT_EQ(stan.gSlowoEE[1], 1);
+    EXPECT_EQ(stan.gSlowoEE[4], 4);
+    EXPECT_LE(odczyty, 2 + 1 + 2);
+}
+
+// One lost frame costs its resend, not the rest of the session: the
+// identification of a module lost once during the scan, or an empty order
+// lost once, then 20 whole-cell writes confirmed by their echoes. The owed
+// answer shows the identification's bytes or its order code, so the echoes
+// that follow are proven and the echo is still learnt from them.
+TEST_F(DopasowanieOdpowiedzi, ZgubionaRamkaKosztujeTylkoSwojePonowienie)
+{
+    enum class Zgubiona { Brak, Identyfikacja, RozkazPusty };
+    struct Wiersz {
+        const char* opis;
+        Zgubiona zgubiona;
+        bool scisly;
+    };
+    const Wiersz wiersze[] = {
+        {"identification lost, echoing", Zgubiona::Identyfikacja, false},
+        {"identification lost, open bytes random", Zgubiona::Identyfikacja, true},
+        {"empty order lost, echoing", Zgubiona::RozkazPusty, false},
+    };
+    const auto przebieg = [&](Zgubiona zgubiona, bool scisly) {
+        analizator.UstawTrybScisly(scisly, 13);
+        analizator.usunModul(5);
+        analizator.usunSamotnyModul();
+        Modul m;
+        m.typ = 17;
+        m.gaz = 3;
+        Modul* w = analizator.wstawModul(5, m);
+        if (zgubiona == Zgubiona::Identyfikacja) {
+            Usterka u;
+            u.rodzaj = RodzajUsterki::Cisza;
+            u.rozkaz = 9;
+            u.ileRozkazow = 1;
+            w->usterki = {u};
+        }
+        link::Polacz();
+        Zaznacz(5);
+        core::stan.gZajety = true;
+        EXPECT_EQ(stan.gModuly[5][0], 17);
+        if (zgubiona == Zgubiona::RozkazPusty) {
+            Usterka u;
+            u.rodzaj = RodzajUsterki::Cisza;
+            u.rozkaz = 0;
+            u.ileRozkazow = 1;
+            w->usterki = {u};
+        }
+        analizator.wyczyscHistorie();
+        link::WyslijRozkaz0();
+        EXPECT_TRUE(link::OstatniaWymianaUdana());
+        for (int c = 0; c < 20; ++c)
+            EXPECT_TRUE(link::ZapiszSlowoEEZEchem(100 + c, quint8(c % 3), 0x10, 0x20, 0x30));
+        return RamkiAnalizatora().size();
+    };
+    for (const Wiersz& w : wiersze) {
+        SCOPED_TRACE(w.opis);
+        const qsizetype bez = przebieg(Zgubiona::Brak, w.scisly);
+        const qsizetype z = przebieg(w.zgubiona, w.scisly);
+        // The empty order's resend is the one frame more it may cost.
+        EXPECT_LE(z, bez + (w.zgubiona == Zgubiona::RozkazPusty ? 3 : 0)) << "without the loss " << bez;
     }
     EXPECT_TRUE(komunikaty.komunikaty.isEmpty());
 }

@@ -93,5 +93,20 @@ TEST_P(SpoznionaOdpowiedzObrazu, BezFalszywegoSukcesu)
     EXPECT_TRUE(komunikaty.komunikaty.isEmpty());
 }
 
+// A held reply to a write or a read taken by the next read, whose own frame
+// was lost: never shown as the cell's bytes, never a written image that differs.
+TEST_P(SpoznionaOdpowiedzObrazu, OdpowiedzPrzedOdczytemNieJestWartosciaKomorki)
+{
+    test::PetlaZapisow petla;
+    petla.nazwa = QString::fromLatin1(GetParam() == Droga::ZapisObrazu ? "image write" : "restore");
+    petla.przygotuj = [this](bool bezposrednio) {
+        m_bezposrednio = bezposrednio;
+        return Przygotuj(bezposrednio);
+    };
+    petla.uruchom = [this] { return Uruchom(m_bezposrednio); };
+    test::OczekujOdczytowBezFalszywegoSukcesu(test::SprawdzOdczytyPetli({&port, &analizator, kTikMs, 0}, petla));
+    EXPECT_TRUE(komunikaty.komunikaty.isEmpty());
+}
+
 INSTANTIATE_TEST_SUITE_P(ZapisyObrazu, SpoznionaOdpowiedzObrazu,
                          ::testing::Values(Droga::ZapisObrazu, Droga::Przywracanie), Nazwa);
