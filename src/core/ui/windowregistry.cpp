@@ -1,5 +1,6 @@
 #include "core/ui/windowregistry.h"
 
+#include "core/ui/enterkey.h"
 #include "core/ui/fitting.h"
 
 #include <QApplication>
@@ -213,6 +214,7 @@ void PokazWedlugKontekstu(QWidget* w, const KontekstOtwarcia& k)
 {
     if (!w)
         return;
+    PilnujEntera(w);
     switch (k.jak) {
     case Pokazanie::Potomne:
         if (k.obszar) {

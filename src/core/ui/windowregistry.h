@@ -38,7 +38,8 @@ QStringList ZarejestrowaneOkna();
 // Shows a new window as the context says: a child window in the main
 // window's area, a modal dialog (returns when it has closed; the window is
 // deleted then), or a separate window. The window's object name should be its
-// window name. The window is kept at its layout's size (PilnujRozmiaru).
+// window name. The window is kept at its layout's size (PilnujRozmiaru), and
+// Enter in its boxes presses none of its buttons (PilnujEntera).
 void PokazWedlugKontekstu(QWidget* okno, const KontekstOtwarcia& kontekst);
 
 // Opens a registered dialog modally over `okno` while the window's work

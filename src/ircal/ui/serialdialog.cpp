@@ -2,6 +2,7 @@
 
 #include "core/messages.h"
 #include "core/state.h"
+#include "core/ui/enterkey.h"
 #include "core/ui/namedcontrols.h"
 #include "ircal/dialogops.h"
 #include "link/orders.h"
@@ -54,6 +55,8 @@ frmSerialIR::frmSerialIR(QWidget* rodzic) : DialogZapisu(rodzic)
     m_command2->setObjectName(QStringLiteral("Command2"));
     m_command1 = new QPushButton(QStringLiteral("Anuluj"), this);
     m_command1->setObjectName(QStringLiteral("Command1"));
+    // Enter in the serial box writes it: the dialog's one command.
+    core::EnterJestPoleceniem(this, m_command2);
     connect(m_command2, &QPushButton::clicked, this, &frmSerialIR::Command2_Click);
     connect(m_command1, &QPushButton::clicked, this, &frmSerialIR::Command1_Click);
 

@@ -2,6 +2,7 @@
 
 #include "core/messages.h"
 #include "core/state.h"
+#include "core/ui/enterkey.h"
 #include "core/ui/namedcontrols.h"
 #include "ircal/boardops.h"
 #include "ircal/dialogops.h"
@@ -56,6 +57,8 @@ frmZeroShift::frmZeroShift(QWidget* rodzic) : DialogZapisu(rodzic)
     m_ok->setObjectName(QStringLiteral("OKButton"));
     m_anuluj = new QPushButton(QStringLiteral("&Close"), this);
     m_anuluj->setObjectName(QStringLiteral("CancelButton"));
+    // Enter in a box saves: the dialog's one command.
+    core::EnterJestPoleceniem(this, m_ok);
     connect(m_ok, &QPushButton::clicked, this, &frmZeroShift::OKButton_Click);
     connect(m_anuluj, &QPushButton::clicked, this, &frmZeroShift::CancelButton_Click);
 

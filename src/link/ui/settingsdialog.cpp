@@ -177,7 +177,6 @@ frmProperties::frmProperties(UslugiDialoguUstawien* uslugi, QWidget* rodzic)
 
     m_ok = new QPushButton(QStringLiteral("&OK"));
     m_ok->setObjectName(QStringLiteral("Command1"));
-    m_ok->setDefault(true);
     m_przerwij = new QPushButton;
     m_przerwij->setObjectName(QStringLiteral("Command2"));
     auto* przyciski = new QHBoxLayout;
