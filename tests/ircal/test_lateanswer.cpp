@@ -9,6 +9,10 @@
 #include "../common/spozniona_odpowiedz.h"
 #include "przeplyw_fixture.h"
 
+#include <QElapsedTimer>
+
+#include <algorithm>
+
 using namespace vx;
 using namespace vx::ircal;
 
@@ -113,17 +117,19 @@ TEST_P(SpoznionaOdpowiedzKalibracji, OdpowiedzPrzedOdczytemNieJestWartosciaKomor
 }
 
 // One late answer alone, nothing lost: the reply to the first, a middle or
-// the last write of the calibration comes 12 or 25 reply ticks late (1.2 or
-// 2.5 s at the 100-ms tick; its resend answered at once) and lands in the
-// wait of a later write. Whatever the analyzer puts in the open bytes (its
-// echo, zeros, anything), every calibration is written and the board holds
-// what the fault-free run left.
+// the last write of the calibration is held back (its resend answered as
+// usual) and comes as a later write's frame goes out, just before that
+// write's own reply, as an answer 1.2 to 2.5 s late meets the frames of a
+// calibration. Whatever the analyzer puts in the open bytes (its echo, zeros,
+// anything), every calibration is written and the board holds what the
+// fault-free run left.
 TEST_P(SpoznionaOdpowiedzKalibracji, JednaSpoznionaOdpowiedzNiePsujeKalibracji)
 {
     enum class Otwarte { Echo, Zera, Losowe };
     const test::UstawieniaTabeli u{&port, &analizator, kTikMs, 0};
     QStringList zle;
     int przebiegi = 0;
+    int spotkane = 0;
     for (const Otwarte otwarte : {Otwarte::Echo, Otwarte::Zera, Otwarte::Losowe})
         for (const bool bezposrednio : {false, true}) {
             const auto linia = [&] {
@@ -145,33 +151,69 @@ TEST_P(SpoznionaOdpowiedzKalibracji, JednaSpoznionaOdpowiedzNiePsujeKalibracji)
             const QList<test::ZapisKomorki> zapisy = test::ZapisyKomorek(analizator);
             ASSERT_GT(zapisy.size(), 2);
             for (const qsizetype k : {qsizetype(0), zapisy.size() / 2, zapisy.size() - 1})
-                for (const int tiki : {12, 25}) {
+                for (const int pozniej : {1, 40}) {
                     linia();
                     plyta = Przygotuj(bezposrednio);
-                    sim::Usterka usterka;
-                    usterka.rodzaj = sim::RodzajUsterki::Opoznienie;
-                    usterka.komorka = zapisy[k].komorka;
-                    usterka.rozkaz = 19;
-                    usterka.ileRozkazow = 1;
-                    usterka.ms = tiki * kTikMs;
-                    plyta->usterki = {usterka};
+                    // The write's first frame: answered only as the `pozniej`-th
+                    // write after its resend goes out.
+                    QList<link::PortTestowy::Kawalek> wstrzymane;
+                    bool wstrzymano = false;
+                    int zapisyPotem = -1;
+                    int wolniej = 0;
+                    QElapsedTimer zegarLinii;
+                    zegarLinii.start();
+                    qint64 wolnaLinia = 0; // when the line is free for the next reply
+                    const auto odpowiedz = [&](const QByteArray& ramka, int predkosc) {
+                        QList<link::PortTestowy::Kawalek> kawalki;
+                        const auto zapis = test::ZapisWRamce(ramka);
+                        qint64 poczatek = 0;
+                        if (zapis && !wstrzymano && *zapis == zapisy[k]) {
+                            wstrzymano = true;
+                            for (const sim::KawalekOdpowiedzi& kaw : analizator.odpowiedz(ramka, predkosc).kawalki)
+                                wstrzymane.append({0, kaw.bajty});
+                            return kawalki;
+                        }
+                        if (zapis && wstrzymano && !wstrzymane.isEmpty() && ++zapisyPotem == pozniej) {
+                            kawalki = wstrzymane;
+                            wstrzymane.clear();
+                            ++spotkane;
+                            wolniej = 60;
+                        }
+                        // From there on for a while every reply takes its time and
+                        // follows the one before it on the line, as on a real
+                        // line: a frame written again at once would meet the
+                        // reply of the one before it.
+                        if (wolniej > 0) {
+                            --wolniej;
+                            const qint64 teraz = zegarLinii.elapsed();
+                            poczatek = std::max<qint64>(kTikMs, wolnaLinia - teraz);
+                            wolnaLinia = teraz + poczatek + 1;
+                        }
+                        for (const sim::KawalekOdpowiedzi& kaw : analizator.odpowiedz(ramka, predkosc).kawalki)
+                            kawalki.append({int(poczatek) + kaw.opoznienieMs, kaw.bajty});
+                        return kawalki;
+                    };
+                    port.ustawResponderKawalkow(odpowiedz);
                     const test::WynikPetli w = Kalibruj();
                     link::BiezaceLacze().ZamknijPort();
+                    test::detail::PodlaczNormalnie(u);
                     ++przebiegi;
                     const QList<int> rozne = test::detail::RozneKomorki(plyta->obraz(), wzor);
                     if (!w.sukces || !rozne.isEmpty())
-                        zle << QStringLiteral("%1, cell %2 answered %3 ticks late: %4%5")
+                        zle << QStringLiteral("%1, write %2 (cell %3) answered with write %4 after it: %5%6")
                                    .arg(tryb)
+                                   .arg(k)
                                    .arg(zapisy[k].komorka)
-                                   .arg(tiki)
+                                   .arg(pozniej)
                                    .arg(w.sukces ? QStringLiteral("written, ") : QStringLiteral("failed: ") + w.tekst,
                                         rozne.isEmpty() ? QString()
                                                         : QStringLiteral(" cells differ: ") + test::detail::Komorki(rozne));
                 }
         }
     EXPECT_EQ(przebiegi, 3 * 2 * 3 * 2);
+    EXPECT_GT(spotkane, przebiegi / 2) << "the held answer seldom met a later write";
     EXPECT_TRUE(zle.isEmpty()) << zle.size() << " of " << przebiegi << " calibrations went wrong:\n"
-                               << zle.join(QLatin1Char('\n')).toStdString();
+                               << zle.join(QLatin1Char('\n')).left(4000).toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(ObaSilniki, SpoznionaOdpowiedzKalibracji,
