@@ -253,6 +253,16 @@ OdczytDryftu CzytajDryft(bool cichy)
     return odczyt;
 }
 
+PolaDryftu PolaZOdczytu(const OdczytDryftu& odczyt, PolaDryftu pola)
+{
+    for (int w = 0; w < kLiczbaKomorekDryftu; ++w) {
+        const int komorka = kPierwszaKomorkaDryftu + w;
+        if (!odczyt.bezOdpowiedzi.contains(komorka))
+            WpiszKomorke(pola, komorka, odczyt.obszar[std::size_t(w)]);
+    }
+    return pola;
+}
+
 WynikZapisuDryftu ZapiszDryft(const ObszarDryftu& obszar, bool stopNaBledzie, bool cichyOdczyt,
                               const std::function<void(int komorka)>& przedZapisem)
 {

@@ -133,6 +133,9 @@ struct OdczytDryftu {
     QList<int> bezOdpowiedzi;
 };
 OdczytDryftu CzytajDryft(bool cichy);
+// `pola` with the fields of every answered cell of `odczyt`; a cell without a
+// reply leaves its fields as they were (its 255s are no value to show).
+PolaDryftu PolaZOdczytu(const OdczytDryftu& odczyt, PolaDryftu pola);
 
 struct WynikZapisuDryftu {
     // Echo differs, or the write got no reply and the read-back does not

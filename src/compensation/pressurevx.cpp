@@ -8,6 +8,7 @@
 #include "link/state.h"
 #include "link/transport.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace vx::compensation {
@@ -192,20 +193,53 @@ OdczytTabeliCisnienia CzytajTabeleCisnienia(const std::function<void()>& krok)
 {
     const link::PrzypietyAdres przypiety;
     OdczytTabeliCisnienia o;
-    o.tryb = CzytajKomorkeModulu(kKomorkaTrybuCisnienia);
+    const auto czytaj = [&o](int komorka) {
+        bool udany = false;
+        const BajtyKomorki b = CzytajKomorkeModulu(komorka, false, &udany);
+        if (!udany)
+            o.bezOdpowiedzi.push_back(komorka);
+        return b;
+    };
+    o.tryb = czytaj(kKomorkaTrybuCisnienia);
     if (krok)
         krok();
     for (int i = 0; i < N; ++i) {
         for (const int komorka : {kKomorkaGazuOdniesienia + i, kKomorkaCisnieniaOdniesienia + i})
-            WpiszKomorkeCisnienia(o.tabela, komorka, CzytajKomorkeModulu(komorka));
+            WpiszKomorkeCisnienia(o.tabela, komorka, czytaj(komorka));
         for (int j = 0; j < N; ++j) {
             const int komorka = kKomorkaOdczytuCisnienia + N * i + j;
-            WpiszKomorkeCisnienia(o.tabela, komorka, CzytajKomorkeModulu(komorka));
+            WpiszKomorkeCisnienia(o.tabela, komorka, czytaj(komorka));
             if (krok)
                 krok();
         }
     }
     return o;
+}
+
+std::vector<int> KomorkiTabeliCisnienia()
+{
+    std::vector<int> k;
+    for (int c = kKomorkaGazuOdniesienia; c < kKomorkaOdczytuCisnienia + kLiczbaOdczytowCisnienia; ++c)
+        k.push_back(c);
+    return k;
+}
+
+void PrzyjmijOdczytTabeli(TabelaCisnienia& tabela, std::vector<int>& nieznane, const OdczytTabeliCisnienia& odczyt)
+{
+    const auto brak = [&odczyt](int komorka) {
+        return std::find(odczyt.bezOdpowiedzi.begin(), odczyt.bezOdpowiedzi.end(), komorka) != odczyt.bezOdpowiedzi.end();
+    };
+    const TabelaCisnienia& t = odczyt.tabela;
+    for (std::size_t j = 0; j < std::size_t(N); ++j) {
+        if (!brak(kKomorkaGazuOdniesienia + int(j)))
+            tabela.GazyOdniesienia[j] = t.GazyOdniesienia[j];
+        if (!brak(kKomorkaCisnieniaOdniesienia + int(j)))
+            tabela.CisnieniaOdniesienia[j] = t.CisnieniaOdniesienia[j];
+        for (std::size_t k = 0; k < std::size_t(N); ++k)
+            if (!brak(kKomorkaOdczytuCisnienia + N * int(j) + int(k)))
+                tabela.Odczyty[j][k] = t.Odczyty[j][k];
+    }
+    std::erase_if(nieznane, [&brak](int komorka) { return !brak(komorka); });
 }
 
 bool ZapiszTrybCisnienia(int opcja)

@@ -138,8 +138,15 @@ inline WpisCisnienia WpisCisnieniaJednopunktowego(const QString& tekst) { return
 struct OdczytTabeliCisnienia {
     BajtyKomorki tryb{255, 255, 255, 255};
     TabelaCisnienia tabela;
+    std::vector<int> bezOdpowiedzi; // cells (62 too) whose read got no reply
 };
 OdczytTabeliCisnienia CzytajTabeleCisnienia(const std::function<void()>& krok = {});
+// The read taken into the held table: every answered cell's value; a cell
+// without a reply keeps the value held before, and stays listed in
+// `nieznane` (cells never read) when it was there.
+// Cells 160..194: the references, the pressures and the readings.
+std::vector<int> KomorkiTabeliCisnienia();
+void PrzyjmijOdczytTabeli(TabelaCisnienia& tabela, std::vector<int>& nieznane, const OdczytTabeliCisnienia& odczyt);
 
 // The mode: b2 and b3 of cell 62 (order 16 twice), order 0, then cell 62
 // read back. True when every exchange went through and both bytes are there.

@@ -2,6 +2,8 @@
 
 #include "core/utils.h"
 
+#include <algorithm>
+
 namespace vx::compensation {
 
 namespace {
@@ -12,19 +14,30 @@ bool JestLiczba(const QString& tekst) { return core::LiczbaZTekstu(tekst).has_va
 
 } // namespace
 
+bool WidokCisnienia::Znana(int komorka) const
+{
+    return std::find(nieznane.begin(), nieznane.end(), komorka) == nieznane.end();
+}
+
 void WidokCisnienia::PokazTabele()
 {
     for (int j = 0; j < N; ++j) {
+        if (!Znana(kKomorkaGazuOdniesienia + j))
+            continue;
         const auto& g = tabela.GazyOdniesienia[std::size_t(j)];
         cbRefGasOnOff[std::size_t(j)] = g[1] == 0;
         txtRef[std::size_t(j)].tekst = TekstWartosciTabeli(g[0], d);
     }
     for (int i = 0; i < N; ++i) {
         const auto& c = tabela.CisnieniaOdniesienia[std::size_t(i)];
-        Check2[std::size_t(i)] = c[1] == 0;
-        txtPress[std::size_t(i)].tekst = TekstCisnieniaAtm(c[0]);
+        if (Znana(kKomorkaCisnieniaOdniesienia + i)) {
+            Check2[std::size_t(i)] = c[1] == 0;
+            txtPress[std::size_t(i)].tekst = TekstCisnieniaAtm(c[0]);
+        }
         for (int j = 0; j < N; ++j)
-            txtSignal1[std::size_t(N * i + j)].tekst = TekstWartosciTabeli(tabela.Odczyty[std::size_t(i)][std::size_t(j)], d);
+            if (Znana(kKomorkaOdczytuCisnienia + N * i + j))
+                txtSignal1[std::size_t(N * i + j)].tekst =
+                    TekstWartosciTabeli(tabela.Odczyty[std::size_t(i)][std::size_t(j)], d);
     }
 }
 
@@ -104,22 +117,27 @@ void WidokCisnienia::txtPress_LostFocus(int i)
 {
     QString& t = txtPress[std::size_t(i)].tekst;
     const auto v = core::LiczbaZTekstu(t);
-    t = v ? TekstCisnieniaAtm(*v * 10.0) : TekstCisnieniaAtm(tabela.CisnieniaOdniesienia[std::size_t(i)][0]);
+    t = v                                         ? TekstCisnieniaAtm(*v * 10.0)
+        : Znana(kKomorkaCisnieniaOdniesienia + i) ? TekstCisnieniaAtm(tabela.CisnieniaOdniesienia[std::size_t(i)][0])
+                                                  : QString();
 }
 
 void WidokCisnienia::txtRef_LostFocus(int j)
 {
     QString& t = txtRef[std::size_t(j)].tekst;
     const auto v = core::LiczbaZTekstu(t);
-    t = v ? core::TekstLiczbyRegionalny(*v, d) : TekstWartosciTabeli(tabela.GazyOdniesienia[std::size_t(j)][0], d);
+    t = v                                    ? core::TekstLiczbyRegionalny(*v, d)
+        : Znana(kKomorkaGazuOdniesienia + j) ? TekstWartosciTabeli(tabela.GazyOdniesienia[std::size_t(j)][0], d)
+                                             : QString();
 }
 
 void WidokCisnienia::txtSignal1_LostFocus(int k)
 {
     QString& t = txtSignal1[std::size_t(k)].tekst;
     const auto v = core::LiczbaZTekstu(t);
-    t = v ? core::TekstLiczbyRegionalny(*v, d)
-          : TekstWartosciTabeli(tabela.Odczyty[std::size_t(k / N)][std::size_t(k % N)], d);
+    t = v                                     ? core::TekstLiczbyRegionalny(*v, d)
+        : Znana(kKomorkaOdczytuCisnienia + k) ? TekstWartosciTabeli(tabela.Odczyty[std::size_t(k / N)][std::size_t(k % N)], d)
+                                              : QString();
 }
 
 void WidokCisnienia::Command3_Click()

@@ -27,6 +27,10 @@ struct WidokCisnienia {
     bool TrybFabryczny = false;
     int d = 0; // decimals of the result
     TabelaCisnienia tabela;
+    // Cells of `tabela` not read from the board (the dialog starts with all
+    // of them): their boxes show no value of `tabela`, a missing reply is no
+    // value.
+    std::vector<int> nieznane;
     int WybranyOdczyt = -1;
     int WybraneCisnienie = -1;
 
@@ -69,6 +73,7 @@ struct WidokCisnienia {
     PolaTabeliCisnienia Pola() const;
 
 private:
+    bool Znana(int komorka) const;
     void UstawOdczytWiersza(int i, int j);
     void Poczernij();
 };

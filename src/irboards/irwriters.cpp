@@ -66,6 +66,7 @@ QString TekstNiezapisanej(const QString& klucz, const WynikZapisuVexlor& w)
     QString tekst = core::Tekst(klucz);
     if (w.komorka)
         tekst += QStringLiteral("\n\n") + core::Tekst("TxtIRC_002") + QLatin1Char(' ') + QString::number(*w.komorka);
+    link::DodajBledyLacza(tekst, w.bledy);
     return tekst;
 }
 

@@ -9,6 +9,7 @@
 #include "core/utils.h"
 #include "ircal/boardops.h"
 #include "ircal/state.h"
+#include "link/transport.h"
 
 #include <QString>
 
@@ -38,9 +39,11 @@ struct WynikZapisuVexlor {
     bool odrzucony = false;     // the value was refused: nothing sent
     bool zapisany = false;      // every exchange answered, read back equal
     std::optional<int> komorka; // the cell not confirmed
+    link::ZebraneBledy bledy;   // the link's trouble, when the caller counted it
 };
 
-// The failure text: the writer's message and the cell not confirmed.
+// The failure text: the writer's message, the cell not confirmed and what
+// went wrong on the link.
 QString TekstNiezapisanej(const QString& klucz, const WynikZapisuVexlor& w);
 
 // --- writers ----------------------------------------------------------------

@@ -52,10 +52,11 @@ NastawyNTC CzytajNastawyNTCStarsze()
     const link::PrzypietyAdres przypiety;
     NastawyNTC n;
     const auto& o = link::stan.gOdp;
-    n.odczytane = CzytajCicho(kNTCStarszy.komorkaOdniesienia());
+    n.odniesienieZnane = CzytajCicho(kNTCStarszy.komorkaOdniesienia());
     n.WartoscOdniesienia = Odniesienie(o[1], o[2]);
-    n.odczytane = CzytajCicho(kNTCStarszy.komorkaSygnalu()) && n.odczytane;
+    n.sygnalZnany = CzytajCicho(kNTCStarszy.komorkaSygnalu());
     n.SygnalOdniesienia = Sygnal(o[1], o[2], o[3]);
+    n.odczytane = n.odniesienieZnane && n.sygnalZnany;
     return n;
 }
 
@@ -65,15 +66,27 @@ NastawyNTC CzytajNastawyNTC(const KanalNTC& k)
     NastawyNTC n;
     const auto& s = link::stan.gSlowoEE;
     link::CzytajEE(k.komorkaTypu());
-    n.odczytane = link::OstatniaWymianaUdana();
+    n.typZnany = link::OstatniaWymianaUdana();
     n.TypNTC = s[2];
     link::CzytajEE(k.komorkaOdniesienia());
-    n.odczytane = link::OstatniaWymianaUdana() && n.odczytane;
+    n.odniesienieZnane = link::OstatniaWymianaUdana();
     n.WartoscOdniesienia = Odniesienie(s[1], s[2]);
     link::CzytajEE(k.komorkaSygnalu());
-    n.odczytane = link::OstatniaWymianaUdana() && n.odczytane;
+    n.sygnalZnany = link::OstatniaWymianaUdana();
     n.SygnalOdniesienia = Sygnal(s[1], s[2], s[3]);
+    n.odczytane = n.typZnany && n.odniesienieZnane && n.sygnalZnany;
     return n;
+}
+
+NastawyNTC PrzyjmijNastawyNTC(const NastawyNTC& poprzednie, NastawyNTC odczytane)
+{
+    if (!odczytane.typZnany)
+        odczytane.TypNTC = poprzednie.TypNTC;
+    if (!odczytane.odniesienieZnane)
+        odczytane.WartoscOdniesienia = poprzednie.WartoscOdniesienia;
+    if (!odczytane.sygnalZnany)
+        odczytane.SygnalOdniesienia = poprzednie.SygnalOdniesienia;
+    return odczytane;
 }
 
 QString TekstTemperaturyNTC(quint8 b1, quint8 b2)

@@ -39,6 +39,10 @@ struct NastawyNTC {
     qint32 SygnalOdniesienia = 0;  // uV
     quint8 TypNTC = 0;             // byte 1 of the type cell (newer board)
     bool odczytane = true;         // every read got its reply
+    // Each value's own read got its reply (the older board has no type cell).
+    bool typZnany = false;
+    bool odniesienieZnane = false;
+    bool sygnalZnany = false;
     bool operator==(const NastawyNTC&) const = default;
 };
 
@@ -52,6 +56,9 @@ quint8 NastepnyTypNTC(quint8 typ);
 NastawyNTC CzytajNastawyNTCStarsze();
 // The newer board's read of one channel: type, reference and signal cells.
 NastawyNTC CzytajNastawyNTC(const KanalNTC& k);
+// A read taken over the settings held before: a value whose read got no
+// reply keeps the one held (its flag stays down, so it is not shown anew).
+NastawyNTC PrzyjmijNastawyNTC(const NastawyNTC& poprzednie, NastawyNTC odczytane);
 
 // One live reading as the boxes show it; a part whose exchange failed is
 // left out (its boxes keep their text).

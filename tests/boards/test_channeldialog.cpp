@@ -3,6 +3,7 @@
 // failed write named, the board read with codes that have no option.
 
 #include "plyta_fixture.h"
+#include "../common/nieudany_zapis.h"
 
 #include "boards/channeldialog.h"
 #include "boards/state.h"
@@ -376,6 +377,32 @@ TEST_F(ZapisKanaluTest, AnalizatorZnikaJedenKomunikat)
         EXPECT_NE(dialog->result(), QDialog::Accepted);
     }
     port.otwieralny = true;
+}
+
+// A save that fails keeps every box as typed, from either board's window,
+// shows no filler and says so in one box.
+TEST_F(ZapisKanaluTest, NieudanyZapisZostawiaWpisanePola)
+{
+    for (const bool multi : {true, false}) {
+        Dialog(multi ? QStringLiteral("frmSensMulti") : QStringLiteral("frmSensElch"));
+        if (multi)
+            dialog->PrzygotujDlaMulti(6);
+        else
+            dialog->PrzygotujDlaElch(2);
+        const test::OknoZapisu o{multi ? QStringLiteral("frmTypElch for frmSensMulti") : QStringLiteral("frmTypElch for frmSensElch"),
+                                 [this] { return static_cast<QWidget*>(dialog.get()); },
+                                 [this](int n) {
+                                     Wpisz("Text1", QString::number(17 + n));
+                                     Wpisz("Text2", QString::number(120 + n));
+                                     Wpisz("Text3", QString::number(230 + n));
+                                     Wpisz("Text4", QString::number(4000 + n));
+                                     Wpisz("Text5", QString::number(340 + n));
+                                 },
+                                 [this] { dialog->OKButton_Click(); },
+                                 [this] { return dialog->findChild<QAbstractButton*>(QStringLiteral("OKButton")); }};
+        test::SprawdzNieudaneZapisy(o, test::AwarieZapisu(port, analizator, &Plyta(), -1), komunikaty);
+        EXPECT_NE(dialog->result(), QDialog::Accepted);
+    }
 }
 
 TEST_F(ZapisKanaluTest, OdczytNastawElchKodyBezOpcji)

@@ -1,6 +1,7 @@
 // frmSensMulti and frmO2Correction against the simulated multi-sensor board.
 
 #include "multi_fixture.h"
+#include "../common/nieudany_zapis.h"
 
 #include "boards/state.h"
 #include "core/codes.h"
@@ -320,13 +321,41 @@ TEST_F(OknoMulti, WpisRecznyBladZakresuIZamkniecie)
     EXPECT_EQ(komunikaty.komunikaty[0].tekst, QStringLiteral("Range Error, channel 3"));
     EXPECT_EQ(komunikaty.komunikaty[0].tytul, QStringLiteral("SensMulti Calibration"));
     EXPECT_EQ(komunikaty.komunikaty[0].ikona, core::Ikona::Krytyczna);
-    // Order 0 closes the writes, then the readout.
+    // Order 0 closes the writes; no readout over the boxes, which keep what
+    // was typed to be corrected.
     const QList<int> kody = Kody();
     const int zero = kody.indexOf(0);
     ASSERT_GE(zero, 0);
-    EXPECT_EQ(kody.indexOf(9), kody.lastIndexOf(9));
-    EXPECT_GT(kody.indexOf(9), zero);
+    EXPECT_EQ(kody.indexOf(9), -1);
+    EXPECT_EQ(Pole("RefSig(3)"), QStringLiteral("abc"));
     EXPECT_FALSE(core::stan.gZajety);
+}
+
+// The manual entry and the O2 settings, the save made to fail: every box
+// and list keeps what it showed, no filler, one box.
+TEST_F(OknoMulti, NieudanyZapisZostawiaWpisanePola)
+{
+    core::stan.gTrybSerwisowy = true;
+    OtworzZatrzymane();
+    komunikaty.komunikaty.clear();
+    const test::OknoZapisu wpis{QStringLiteral("manual entry"), [this] { return static_cast<QWidget*>(forma.get()); },
+                                [this](int n) {
+                                    Wpisz(QStringLiteral("RefSig(0)"), QString::number(150 + n));
+                                    Wpisz(QStringLiteral("Text7(0)"), QString::number(43210 + n));
+                                    Wpisz(QStringLiteral("RefSig(2)"), QString::number(170 + n));
+                                },
+                                [this] { Kliknij(QStringLiteral("Command9")); },
+                                [this] { return forma->findChild<QAbstractButton*>(QStringLiteral("Command9")); }};
+    test::SprawdzNieudaneZapisy(wpis, test::AwarieZapisu(port, analizator, &Plyta(), -1), komunikaty);
+    const test::OknoZapisu o2{QStringLiteral("O2 settings"), [this] { return static_cast<QWidget*>(forma.get()); },
+                              [this](int n) {
+                                  Lista("cmbO2Type")->setCurrentIndex(1 + n % 2);
+                                  Lista("cmbO2Range")->setCurrentIndex(1 + (n + 1) % 2);
+                                  Lista("cmbO2RounderByte")->setCurrentIndex(1 + n % 3);
+                              },
+                              [this] { Kliknij(QStringLiteral("btnO2Settings")); },
+                              [this] { return forma->findChild<QAbstractButton*>(QStringLiteral("btnO2Settings")); }};
+    test::SprawdzNieudaneZapisy(o2, test::AwarieZapisu(port, analizator, &Plyta(), -1), komunikaty);
 }
 
 TEST_F(OknoMulti, NastawyO2ZapisaneIOdmowaBezWyboru)

@@ -6,6 +6,7 @@
 
 #include "../ircal/okno_ir_fixture.h"
 #include "../irboards/okno_vexlor_fixture.h"
+#include "../common/nieudany_zapis.h"
 
 #include "compensation/ui/driftdialogs.h"
 #include "compensation/ui/openers.h"
@@ -241,7 +242,8 @@ TEST_F(DryftStarszy, CichyOdczytBezOdpowiedzi)
     cisza.rozkaz = 17;
     plyta->usterki = {cisza};
     diaDryftTermiczny* d = Dialog();
-    EXPECT_EQ(d->Wzorzec(1)->text(), QStringLiteral("16777215"));
+    // No reply is no value: the field stays empty, never 16777215.
+    EXPECT_EQ(d->Wzorzec(1)->text(), QString());
     EXPECT_EQ(d->Wzorzec(0)->text(), QStringLiteral("0"));
     EXPECT_TRUE(komunikaty.komunikaty.isEmpty());
 }
@@ -262,6 +264,34 @@ TEST_F(DryftStarszy, CaptureJakWyswietlaWywolujaca)
     d->Command13_Click();
     EXPECT_EQ(plyta->komorka(430), (sim::KomorkaEE{0xAA, 0xD6, 0x92, 0})); // 1234602 + 8388608
     EXPECT_EQ(d->Gaz(1, 2)->text(), QStringLiteral("1234602"));
+}
+
+namespace {
+
+// Values the board does not hold, some points used.
+void WpiszDryft(OknoDryftu* d, int n)
+{
+    for (int t = 0; t < 2; ++t) {
+        d->Wzorzec(t)->setText(QString::number(1234 + 1000 * t + n));
+        for (int i = 0; i < kLiczbaPunktowDryftu; ++i) {
+            d->Gaz(t, i)->setText(QString::number(111111 * (i + 1) + t + 7 * n));
+            d->Temp(t, i)->setText(TekstTemperaturyDryftu(12.5 + 7.25 * i + t));
+            d->Uzyj(t, i)->setChecked((i + t) % 2 == 0);
+        }
+    }
+}
+
+} // namespace
+
+// A save that fails (the analyzer gone, a write the board refuses) keeps
+// every field as typed, shows no filler and says so in one box.
+TEST_F(DryftStarszy, NieudanyZapisZostawiaWpisanePola)
+{
+    diaDryftTermiczny* d = Dialog();
+    const test::OknoZapisu o{QStringLiteral("diaDryftTermiczny"), [d] { return static_cast<QWidget*>(d); },
+                             [d](int n) { WpiszDryft(d, n); }, [d] { d->Command13_Click(); }, [d] { return d->Zapisz(); }};
+    test::SprawdzNieudaneZapisy(o, test::AwarieZapisu(port, analizator, plyta, 430), komunikaty);
+    EXPECT_EQ(Etykieta(), QStringLiteral("ACTIVE"));
 }
 
 // --- newer window ---------------------------------------------------------------
@@ -450,4 +480,13 @@ TEST_F(DryftNowszy, Command20OtwieraINowszyCapture)
     b->click();
     EXPECT_TRUE(otwarty);
     EXPECT_TRUE(forma->Timer1()->isActive());
+}
+
+TEST_F(DryftNowszy, NieudanyZapisZostawiaWpisanePola)
+{
+    frmDryftTermiczny* d = Dialog();
+    ASSERT_TRUE(d->Zapisz()->isEnabled());
+    const test::OknoZapisu o{QStringLiteral("frmDryftTermiczny"), [d] { return static_cast<QWidget*>(d); },
+                             [d](int n) { WpiszDryft(d, n); }, [d] { d->btnSave_Click(); }, [d] { return d->Zapisz(); }};
+    test::SprawdzNieudaneZapisy(o, test::AwarieZapisu(port, analizator, plyta, 430), komunikaty);
 }

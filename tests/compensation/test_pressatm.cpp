@@ -5,6 +5,7 @@
 
 #include "../ircal/okno_ir_fixture.h"
 #include "../irboards/macierz_drog_ir.h"
+#include "../common/nieudany_zapis.h"
 
 #include "compensation/pressureatm.h"
 #include "compensation/ui/pressatmdialog.h"
@@ -172,6 +173,25 @@ TEST_F(CisnienieAtm, InnyOdczytZostawiaDialogOtwartyABrakOdczytuNieZmieniaWartos
     Kliknij("Command21");
     EXPECT_EQ(Pole("Text20"), Hpa(1000.1));
     EXPECT_FALSE(core::stan.gZajety);
+}
+
+// A save that fails keeps the typed pressure and says so in one box.
+TEST_F(CisnienieAtm, NieudanyZapisZostawiaWpisanaWartosc)
+{
+    bool sprawdzony = false;
+    test::GdyPokazany<frmPressAtm>([&](frmPressAtm* d) {
+        CzekajNaOdczyt(d);
+        const test::OknoZapisu o{QStringLiteral("frmPressAtm"), [d] { return static_cast<QWidget*>(d); },
+                                 [d](int n) { PoleD(d, "Text2")->setText(Hpa(987.6 + n)); }, [d] { d->Command2_Click(); },
+                                 [d] { return d->findChild<QAbstractButton*>(QStringLiteral("Command2")); }};
+        test::SprawdzNieudaneZapisy(o, test::AwarieZapisu(port, analizator, plyta, 61), komunikaty);
+        sprawdzony = true;
+        while (d->pracuje())
+            test::Pompuj(1);
+        d->cmdClose_Click();
+    });
+    Kliknij("Command21");
+    EXPECT_TRUE(sprawdzony);
 }
 
 TEST_F(CisnienieAtm, TikWTrakcieOdczytuNieZaczynaDrugiego)

@@ -9,6 +9,7 @@
 #include "../irboards/okno_vexlor_fixture.h"
 #include "../irboards/macierz_drog_ir.h"
 #include "../ircal/okno_ir_fixture.h"
+#include "../common/nieudany_zapis.h"
 
 #include "compensation/pressurevx.h"
 #include "compensation/ui/openers.h"
@@ -283,17 +284,19 @@ TEST_F(CisnienieVx, JedenPunktInnyOdczytBezSukcesuIBrakOdczytuBezZmiany)
     ASSERT_EQ(komunikaty.komunikaty.size(), 1);
     EXPECT_EQ(komunikaty.komunikaty[0].tekst, TekstBleduKomorkiCisnienia(62, QStringLiteral("Text2")));
     EXPECT_EQ(ircal::stan.nastawy.gCisnienieAtm, 10001); // what the board holds
-    EXPECT_EQ(D(QStringLiteral("Text2"))->text(), R(1000.1, 1));
+    // The box keeps the value typed, to be saved again.
+    EXPECT_EQ(D(QStringLiteral("Text2"))->text(), R(1000.0, 1));
     // A read-back that never comes leaves the value alone.
     plyta->usterki = {Usterka{RodzajUsterki::Cisza, 62, -1, 3, 0, 17}};
     komunikaty.komunikaty.clear();
     D(QStringLiteral("Text2"))->setText(R(990.0, 1));
     dlg->Command2_Click();
-    QStringList teksty;
-    for (const auto& k : komunikaty.komunikaty)
-        teksty.append(k.tekst);
-    EXPECT_TRUE(teksty.contains(TekstBleduKomorkiCisnienia(62, QStringLiteral("Text2"))));
-    EXPECT_FALSE(teksty.contains(core::Tekst("frmSIR2_035")));
+    // One box: the cell not confirmed, with the read-back's time-out.
+    ASSERT_EQ(komunikaty.komunikaty.size(), 1) << komunikaty.tekstyKomunikatow().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(komunikaty.komunikaty[0].tekst.startsWith(TekstBleduKomorkiCisnienia(62, QStringLiteral("Text2"))));
+    EXPECT_TRUE(komunikaty.komunikaty[0].tekst.contains(core::Tekst("TxtLink_002")))
+        << komunikaty.komunikaty[0].tekst.toStdString();
+    EXPECT_EQ(D(QStringLiteral("Text2"))->text(), R(990.0, 1));
     EXPECT_EQ(ircal::stan.nastawy.gCisnienieAtm, 10001);
     plyta->usterki.clear();
 }
@@ -365,10 +368,11 @@ TEST_F(CisnienieVx, ZleEchoZatrzymujeZapisBezRozkazu0IOdczytu)
     const QList<QPair<int, int>> zapisy{{19, 160}, {19, 165}, {19, 170}, {19, 171}, {19, 172}};
     const auto kody = Kody(od);
     EXPECT_EQ(kody.mid(0, 5), zapisy);
-    // The cell not confirmed is read back; no empty order follows.
+    // The cell not confirmed is read back; no empty order follows, and
+    // nothing is read into the boxes, which keep what was typed.
     EXPECT_TRUE(kody.contains(qMakePair(17, 172)));
     EXPECT_FALSE(kody.contains(qMakePair(0, 0)));
-    EXPECT_EQ(kody.last(), qMakePair(17, 62));
+    EXPECT_FALSE(kody.contains(qMakePair(17, 62)));
     ASSERT_EQ(komunikaty.komunikaty.size(), 1);
     EXPECT_TRUE(
         komunikaty.komunikaty[0].tekst.startsWith(TekstBleduKomorkiCisnienia(172, QStringLiteral("txtSignal1(1)"))));
@@ -566,3 +570,35 @@ protected:
 
 TEST_F(ZapisyCisnieniaVxZUsterkami, PrzezCPU) { Macierz(false); }
 TEST_F(ZapisyCisnieniaVxZUsterkami, Bezposrednio) { Macierz(true); }
+
+// A save that fails, in one-point and in table mode, keeps every box as
+// typed, shows no filler and says so in one box.
+TEST_F(CisnienieVx, NieudanyZapisZostawiaWpisanePola)
+{
+    Dialog(5);
+    const auto okno = [this] { return static_cast<QWidget*>(dlg.get()); };
+    const auto zapisz = [this] {
+        dlg->Command2_Click();
+        ASSERT_TRUE(test::Czekaj([&] { return !dlg->pracuje(); }));
+    };
+    const auto przycisk = [this] { return D<QAbstractButton>(QStringLiteral("Command2")); };
+    const test::OknoZapisu jeden{QStringLiteral("one point"), okno,
+                                 [this](int n) { D(QStringLiteral("Text2"))->setText(R(1013.3 + n, 1)); }, zapisz,
+                                 przycisk};
+    test::SprawdzNieudaneZapisy(jeden, test::AwarieZapisu(port, analizator, plyta, 62), komunikaty);
+    KliknijMysza(2);
+    ASSERT_TRUE(D<QGroupBox>(QStringLiteral("Frame9"))->isEnabled());
+    // Ascending, so the sort moves nothing.
+    const test::OknoZapisu tabela{QStringLiteral("table"), okno,
+                                  [this](int n) {
+                                      // Within what the cells store with the board's decimals.
+                                      for (int i = 0; i < 5; ++i) {
+                                          D(QStringLiteral("txtRef(%1)").arg(i))->setText(R(10.0 * (i + 1) + n, 0));
+                                          Cisnienie(i)->setText(R(950.0 + 20.0 * i + n, 1));
+                                          for (int j = 0; j < 5; ++j)
+                                              Sygnal(5 * i + j)->setText(R(10.0 * (j + 1) + i + n, 0));
+                                      }
+                                  },
+                                  zapisz, przycisk};
+    test::SprawdzNieudaneZapisy(tabela, test::AwarieZapisu(port, analizator, plyta, 172), komunikaty);
+}

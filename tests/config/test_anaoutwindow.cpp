@@ -5,6 +5,7 @@
 #include "config/ui/anaoutwindow.h"
 #include "core/state.h"
 #include "konfiguracja_fixture.h"
+#include "../common/nieudany_zapis.h"
 #include "link/state.h"
 #include "mainwindow/ui/openers.h"
 #include "polecenie_fixture.h"
@@ -195,8 +196,9 @@ TEST_F(OknoAnaOut, NieprzyjetaKomorkaBezSukcesu)
     EXPECT_TRUE(komunikaty.komunikaty[0].tekst.startsWith(core::Tekst("frmAOU_003")));
     EXPECT_TRUE(komunikaty.komunikaty[0].tekst.contains(QStringLiteral("U2 Calibration")));
     EXPECT_EQ(komunikaty.komunikaty[0].ikona, core::Ikona::Krytyczna);
-    // Read back: the board's own word shows.
-    EXPECT_EQ(K<QLineEdit>("Text1", 10)->text(), QStringLiteral("1636"));
+    // Nothing read over it: the word typed stays, to be saved again.
+    EXPECT_EQ(K<QLineEdit>("Text1", 10)->text(), QStringLiteral("1700"));
+    EXPECT_TRUE(K<QPushButton>("Command3")->isEnabled());
 }
 
 TEST_F(OknoAnaOut, CichyModulLubCpuZostawiaOknoUzywalne)
@@ -211,8 +213,9 @@ TEST_F(OknoAnaOut, CichyModulLubCpuZostawiaOknoUzywalne)
         else
             plyta().usterki.push_back(u);
         Otworz();
-        ASSERT_FALSE(komunikaty.komunikaty.isEmpty());
-        EXPECT_EQ(komunikaty.komunikaty.back().tekst, core::Tekst("TxtMsg_144"));
+        // One box, the link's trouble in it.
+        ASSERT_EQ(komunikaty.komunikaty.size(), 1) << komunikaty.tekstyKomunikatow().join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(komunikaty.komunikaty.back().tekst.startsWith(core::Tekst("TxtMsg_144")));
         EXPECT_EQ(komunikaty.komunikaty.back().tytul, core::Tekst("frmAOU_001"));
         EXPECT_FALSE(core::stan.gZajety);
         EXPECT_FALSE(K<QPushButton>("Command3")->isEnabled());
@@ -240,11 +243,12 @@ TEST_F(OknoAnaOut, CichaPlytaLubCpuPrzyZapisie)
         else
             plyta().usterki.push_back(sim::Usterka{});
         K<QPushButton>("Command3")->click();
-        ASSERT_GE(komunikaty.komunikaty.size(), 1) << cpu;
+        ASSERT_EQ(komunikaty.komunikaty.size(), 1) << cpu << komunikaty.tekstyKomunikatow().join(QLatin1Char('|')).toStdString();
         EXPECT_TRUE(komunikaty.komunikaty[0].tekst.startsWith(core::Tekst("frmAOU_003"))) << cpu;
         EXPECT_FALSE(core::stan.gZajety);
-        // The read after it failed too: nothing unread can be saved.
-        EXPECT_FALSE(K<QPushButton>("Command3")->isEnabled());
+        // Nothing is read over the boxes after a failed save: they keep
+        // what the window read, and Save stays to try again.
+        EXPECT_TRUE(K<QPushButton>("Command3")->isEnabled());
         EXPECT_TRUE(K<QPushButton>("Command1")->isEnabled());
         EXPECT_TRUE(K<QPushButton>("CancelButton")->isEnabled());
         EXPECT_TRUE(Ramki(4).isEmpty());
@@ -254,6 +258,35 @@ TEST_F(OknoAnaOut, CichaPlytaLubCpuPrzyZapisie)
             zapisyKomorek += r.size() == 9 && quint8(r[0]) == 0x0A && quint8(r[2]) == 19;
         EXPECT_EQ(zapisyKomorek, cpu ? 20 : 2) << cpu; // silent board: the first cell and its resend
     }
+}
+
+// The module calibration of I0 and its Min and Max typed, the save made to
+// fail: every box keeps its text, no filler, one box, Save still on.
+TEST_F(OknoAnaOut, NieudanyZapisZostawiaWpisanePola)
+{
+    Otworz();
+    ASSERT_TRUE(K<QPushButton>("Command3")->isEnabled());
+    const test::OknoZapisu o{QStringLiteral("frmAnaOutUser"), [this] { return static_cast<QWidget*>(forma.get()); },
+                             [this](int n) {
+                                 K<QLineEdit>("Text3", 0)->setText(QStringLiteral("1.5"));
+                                 K<QLineEdit>("Text4", 0)->setText(QString::number(25 + n));
+                                 K<QLineEdit>("Text1", 0)->setText(QString::number(812 + n));
+                                 K<QLineEdit>("Text2", 0)->setText(QString::number(3990 + n));
+                             },
+                             [this] { K<QPushButton>("Command3")->click(); },
+                             [this] { return static_cast<QAbstractButton*>(K<QPushButton>("Command3")); }};
+    test::SprawdzNieudaneZapisy(o, test::AwarieZapisu(port, analizator, &plyta(), 6), komunikaty);
+    // Refresh with the analyzer gone keeps the boxes too, in one box.
+    const test::ZrzutOkna przed = test::Zrzut(forma.get());
+    komunikaty.komunikaty.clear();
+    link::BiezaceLacze().ZamknijPort();
+    port.otwieralny = false;
+    K<QPushButton>("Command1")->click();
+    port.otwieralny = true;
+    EXPECT_EQ(test::Zrzut(forma.get()).pola, przed.pola);
+    ASSERT_EQ(komunikaty.komunikaty.size(), 1) << komunikaty.tekstyKomunikatow().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(komunikaty.komunikaty[0].tekst.startsWith(core::Tekst("TxtMsg_144")));
+    EXPECT_TRUE(K<QPushButton>("Command3")->isEnabled());
 }
 
 TEST_F(OknoAnaOut, TestIBlokada)

@@ -6,6 +6,7 @@
 #include "config/ui/nastawycpu.h"
 #include "core/state.h"
 #include "konfiguracja_fixture.h"
+#include "../common/nieudany_zapis.h"
 #include "link/state.h"
 #include "mainwindow/ui/openers.h"
 #include "core/ui/windowregistry.h"
@@ -67,6 +68,32 @@ TEST_F(OknoNastawCPU, RamkiIWartosciWedlugTypu)
         okno.close();
         EXPECT_FALSE(core::stan.gZajety);
     }
+}
+
+// Settings typed, the save made to fail (the analyzer gone, a write the CPU
+// refuses): every box keeps its text, no filler, one box.
+TEST_F(OknoNastawCPU, NieudanyZapisZostawiaWpisanePola)
+{
+    link::stan.gTypUrzadzenia = QStringLiteral("VEXLOR");
+    frmNastawyCPU okno(nullptr, 60000, 1);
+    ASSERT_TRUE(K<QPushButton>(&okno, "OKButton")->isEnabled());
+    komunikaty.komunikaty.clear();
+    std::vector<test::AwariaZapisu> awarie = test::AwarieZapisu(port, analizator, nullptr, -1);
+    awarie.push_back({"write refused",
+                      [this] { analizator.cpu.usterki = {sim::Usterka{sim::RodzajUsterki::ZapisNieprzyjety}}; },
+                      [this] { analizator.cpu.usterki.clear(); }});
+    const test::OknoZapisu o{QStringLiteral("frmNastawyCPU"), [&okno] { return static_cast<QWidget*>(&okno); },
+                             [&okno](int n) {
+                                 K<QLineEdit>(&okno, "Text1")->setText(QString::number(40 + n));
+                                 K<QLineEdit>(&okno, "Text2")->setText(QString::number(60 + n));
+                                 K<QLineEdit>(&okno, "Text3")->setText(QStringLiteral("AB12345%1").arg(n));
+                                 K<QLineEdit>(&okno, "Text4")->setText(QString::number(90 + n));
+                                 K<QLineEdit>(&okno, "Text12")->setText(QString::number(300 + n));
+                             },
+                             [&okno] { okno.OKButton_Click(); },
+                             [&okno] { return static_cast<QAbstractButton*>(K<QPushButton>(&okno, "OKButton")); }};
+    test::SprawdzNieudaneZapisy(o, awarie, komunikaty);
+    okno.close();
 }
 
 TEST_F(OknoNastawCPU, OdpytywanieStopIZapis)

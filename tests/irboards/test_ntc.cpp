@@ -4,6 +4,7 @@
 // path, a bad reference and the checks of what the board confirmed.
 
 #include "dialogi_ir_fixture.h"
+#include "../common/nieudany_zapis.h"
 
 #include "irboards/ntccalib.h"
 
@@ -312,6 +313,60 @@ TEST_F(KalibracjaNTC, AnalizatorZnikaJedenKomunikat)
         }
     });
     KliknijWOknie("Command19");
+}
+
+// A calibration that fails keeps the typed reference and the shown signal,
+// with no filler and one box after the question.
+void TabelaNieudanejKalibracji(QDialog* d, const char* pole, int indeks, link::PortTestowy& port,
+                               sim::Analizator& analizator, sim::Modul* plyta, int komorka,
+                               test::RejestratorKomunikatow& komunikaty)
+{
+    const QString nazwa = QLatin1String(pole);
+    const test::OknoZapisu o{
+        QLatin1String(d->metaObject()->className()), [d] { return static_cast<QWidget*>(d); },
+        [d, nazwa](int n) { PoleDialogu(d, nazwa)->setText(QString::number(1234 + n)); },
+        [d, indeks] {
+            auto* f = static_cast<OknoKalibracjiNTC*>(d);
+            if (f->Timer1()->isActive())
+                f->Command2_Click();
+            // Measuring that starts again after it ticks within the wait.
+            f->Timer1()->setInterval(20);
+            f->OKButton_Click(indeks);
+            ASSERT_TRUE(test::Czekaj([f] { return !f->pracuje(); }));
+        },
+        [d, nazwa] { return PrzyciskDialogu(d, QString(nazwa).replace(QStringLiteral("Text1"), QStringLiteral("OKButton"))); },
+        1,
+        // The calibrate button is off while measuring, as it is after any calibration.
+        [d] {
+            auto* f = static_cast<OknoKalibracjiNTC*>(d);
+            if (f->Timer1()->isActive())
+                f->Command2_Click();
+        }};
+    test::SprawdzNieudaneZapisy(o, test::AwarieZapisu(port, analizator, plyta, komorka), komunikaty);
+}
+
+TEST_F(KalibracjaNTC, StarszaNieudanaKalibracjaZostawiaWpisanePola)
+{
+    OtworzOkno(false);
+    bool sprawdzony = false;
+    NaZatrzymanej<frmSensIRNTCCalib>([&](frmSensIRNTCCalib* d) {
+        TabelaNieudanejKalibracji(d, "Text1", 0, port, analizator, Plyta(), 409, komunikaty);
+        sprawdzony = true;
+    });
+    KliknijWOknie("Command19");
+    EXPECT_TRUE(sprawdzony);
+}
+
+TEST_F(KalibracjaNTC, NowszaNieudanaKalibracjaZostawiaWpisanePola)
+{
+    OtworzOkno(true);
+    bool sprawdzony = false;
+    NaZatrzymanej<frmSensIRNTCCalib_vx2>([&](frmSensIRNTCCalib_vx2* d) {
+        TabelaNieudanejKalibracji(d, "Text1(2)", 2, port, analizator, Plyta(), 313, komunikaty);
+        sprawdzony = true;
+    });
+    KliknijWOknie("Command19");
+    EXPECT_TRUE(sprawdzony);
 }
 
 TEST_F(KalibracjaNTC, TikWTrakcieOdczytuNieZaczynaDrugiego)

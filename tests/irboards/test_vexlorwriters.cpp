@@ -6,6 +6,7 @@
 // screen: point reads, Capture's snapshot, CALIBRATE and the chart.
 
 #include "okno_vexlor_fixture.h"
+#include "../common/nieudany_zapis.h"
 
 #include "core/messages.h"
 #include "ircal/calrecord.h"
@@ -200,6 +201,36 @@ TEST_F(ZapisyOknaVexlor, CichaPlytaNieDajeSukcesu)
     }
 }
 
+// Each setting saved from a typed box, the save made to fail: every box of
+// the window keeps its text, no filler, one box.
+TEST_F(ZapisyOknaVexlor, NieudanyZapisZostawiaWpisanePola)
+{
+    OtworzZatrzymane();
+    forma->TikiPotencjometrow = 2;
+    const struct {
+        const char* przycisk;
+        std::vector<std::pair<const char*, int>> pola; // box and a value it can hold
+    } nastawy[] = {
+        {"Command23", {{"txtDAC", 1500}}},
+        {"Command26", {{"txtFreq", 20}}},
+        {"Command27", {{"txtWyp", 90}}},
+        {"Command21", {{"txtPote(0)", 40}, {"txtPote(1)", 50}}},
+    };
+    for (const auto& n : nastawy) {
+        const test::OknoZapisu o{QLatin1String(n.przycisk), [this] { return static_cast<QWidget*>(forma.get()); },
+                                 [this, &n](int k) {
+                                     for (const auto& [pole, wartosc] : n.pola)
+                                         Wpisz(pole, QString::number(wartosc + k));
+                                 },
+                                 [this, &n] {
+                                     Kliknij(n.przycisk);
+                                     ASSERT_TRUE(Czekaj([&] { return !forma->pracuje(); }));
+                                 },
+                                 [this, &n] { return static_cast<QAbstractButton*>(Kontrolka(n.przycisk)); }};
+        test::SprawdzNieudaneZapisy(o, test::AwarieZapisu(port, analizator, plyta, -1), komunikaty);
+    }
+}
+
 TEST_F(ZapisyOknaVexlor, PotencjometryCzekajaZWylaczonymiPoleceniami)
 {
     OtworzZatrzymane();
@@ -239,14 +270,15 @@ TEST_F(ZapisyOknaVexlor, PotencjometryCzekajaZWylaczonymiPoleceniami)
     EXPECT_TRUE(forma->Timer1()->isActive());
     EXPECT_TRUE(Kontrolka("Command7")->isEnabled());
     EXPECT_TRUE(Kontrolka("cmdKalibruj(1)")->isEnabled());
-    // The board keeps other values: the box shows them and measuring stays off.
+    // The board keeps other values: the box keeps what was typed, the
+    // failure is named and measuring stays off.
     forma->Command7_Click();
     ASSERT_TRUE(Czekaj([&] { return !forma->pracuje(); }));
     forma->TikiPotencjometrow = 2;
     plyta->usterki = {Usterka{RodzajUsterki::ZapisNieprzyjety, 7}};
     Wpisz("txtPote(0)", QStringLiteral("30"));
     Kliknij("Command21");
-    EXPECT_EQ(Pole("txtPote(0)"), QStringLiteral("10"));
+    EXPECT_EQ(Pole("txtPote(0)"), QStringLiteral("30"));
     ASSERT_EQ(komunikaty.komunikaty.size(), 1);
     EXPECT_TRUE(komunikaty.komunikaty[0].tekst.startsWith(T("TxtMsg_p_006")));
     EXPECT_TRUE(komunikaty.komunikaty[0].tekst.endsWith(QLatin1String(" 7")));

@@ -273,7 +273,7 @@ void frmTypElch::PrzygotujDlaMulti(int kanal)
     UstalPolaKorekcji();
 }
 
-void frmTypElch::WpiszDoOpenera()
+void frmTypElch::WpiszDoOpenera(bool zapisany)
 {
     const int ch = Kanal();
     const QString opener = core::stan.gNazwaFormyWywolujacej;
@@ -285,7 +285,7 @@ void frmTypElch::WpiszDoOpenera()
             core::UstawTekstKontrolki(f, QStringLiteral("Text6(%1)").arg(ch), QString::number(s.gKorekcjaNOTox[K(ch)]));
             core::UstawTekstKontrolki(f, QStringLiteral("Text6(%1)").arg(ch - 6), QString::number(s.gKorekcjaCOTox[K(ch)]));
         }
-    } else {
+    } else if (zapisany) {
         core::UstawTekstKontrolki(this, QStringLiteral("Text5"), QString::number(s.gKorekcjaCOTox[K(ch)]));
     }
 }
@@ -337,7 +337,7 @@ void frmTypElch::OKButton_Click()
     if (!okno)
         return;
     m_zapis = false;
-    WpiszDoOpenera();
+    WpiszDoOpenera(!wynik.blad);
     // The gas name in the board windows follows the copy, written or not.
     if (zapis.gaz && (wynik.gazZapisany || wynik.blad == PoleKanalu::Gaz))
         for (const char* nazwa : {"frmSensElch", "frmSensMulti"})

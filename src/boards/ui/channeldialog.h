@@ -62,7 +62,9 @@ public:
 
 private:
     QRadioButton* Opcja(int indeks) const;
-    void WpiszDoOpenera();
+    // `zapisany`: every setting verified; a failed save leaves the dialog's
+    // own boxes as typed.
+    void WpiszDoOpenera(bool zapisany);
 
     QButtonGroup* m_gazy = nullptr;
     QComboBox* m_combo1 = nullptr;

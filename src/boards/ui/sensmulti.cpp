@@ -758,11 +758,17 @@ void frmSensMulti::Command9_Click()
 {
     const QPointer<frmSensMulti> okno(this);
     WynikWpisu wynik;
+    link::ZebraneBledy bledy;
     {
         const Praca praca(this);
         const link::PrzypietyAdres przypiety;
         Zajety(true);
-        wynik = ZapiszWpisReczny([this](const QString& pole) { return TekstPola(pole); });
+        {
+            // One box for a failure, with the link's trouble in it.
+            const link::CichaPraca cicha;
+            wynik = ZapiszWpisReczny([this](const QString& pole) { return TekstPola(pole); });
+            bledy = cicha.bledy();
+        }
         if (!okno)
             return;
         if (wynik.kanalBledu >= 0)
@@ -775,7 +781,9 @@ void frmSensMulti::Command9_Click()
                 ZeroKanalu[kKanalO2] = *z;
     }
     Zajety(false);
-    if (!wynik.laczeZerwane)
+    // Only a save that took whole shows what the board holds; a failed one
+    // leaves every box as typed, to be saved again.
+    if (!wynik.laczeZerwane && wynik.kanalBledu < 0 && wynik.niepotwierdzone.isEmpty())
         CzytajDaneModulu();
     if (!okno || wynik.niepotwierdzone.isEmpty())
         return;
@@ -783,8 +791,9 @@ void frmSensMulti::Command9_Click()
     for (const int ch : wynik.niepotwierdzone)
         kanaly << core::Tekst("frmSMul_025") + QLatin1Char(' ') + QString::number(ch) + QStringLiteral(" (")
                       + NazwaKanalu(ch) + QLatin1Char(')');
-    MsgBox(core::Tekst("frmSMul_019") + QLatin1Char(' ') + kanaly.join(QStringLiteral(", ")), Przyciski::OK,
-           Ikona::Krytyczna, kTytulWpisu);
+    QString tekst = core::Tekst("frmSMul_019") + QLatin1Char(' ') + kanaly.join(QStringLiteral(", "));
+    link::DodajBledyLacza(tekst, bledy);
+    MsgBox(tekst, Przyciski::OK, Ikona::Krytyczna, kTytulWpisu);
 }
 
 void frmSensMulti::btnO2Settings_Click()
@@ -810,7 +819,8 @@ void frmSensMulti::btnO2Settings_Click()
     }
     if (!okno)
         return;
-    if (!zerwane)
+    // A failed save leaves the choices as made.
+    if (!zerwane && nieudane.isEmpty())
         CzytajDaneModulu();
     if (!okno)
         return;

@@ -187,7 +187,7 @@ void OknoDryftu::CzytajTabele(bool cichy)
     m_trwa = true;
     const OdczytDryftu odczyt = CzytajDryft(cichy);
     m_trwa = false;
-    PokazPola(PolaZObszaru(odczyt.obszar));
+    PokazPola(PolaZOdczytu(odczyt, Pola()));
 }
 
 NaglowkiDryftu OknoDryftu::Naglowki() const
@@ -209,7 +209,10 @@ WynikZapisuDryftu OknoDryftu::ZapiszTabele(const ObszarDryftu& obszar, bool stop
     m_trwa = true;
     const WynikZapisuDryftu wynik = ZapiszDryft(obszar, stopNaBledzie, cichyOdczyt, przedZapisem);
     m_trwa = false;
-    PokazPola(PolaZObszaru(wynik.odczyt.obszar));
+    // A failed save leaves every field as typed, to be saved again; only a
+    // verified one shows the board's own texts.
+    if (wynik.zweryfikowany())
+        PokazPola(PolaZOdczytu(wynik.odczyt, Pola()));
     return wynik;
 }
 

@@ -26,6 +26,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace vx::compensation {
 
 using core::Ikona;
@@ -218,6 +220,7 @@ void frmPressAtm_vx2::Form_Load()
     // The dialog's own decimals: the shared code stays as the board window has it.
     m_w.d = DziesietneCisnienia(ircal::stan.nastawy.gDP);
     m_w.TrybFabryczny = core::stan.gTrybFabryczny;
+    m_w.nieznane = KomorkiTabeliCisnienia();
     // The opening's reads: one box when the link is gone, not one per read.
     link::TikPomiaru otwarcie(link::RegulaUtraty::KazdaWymiana, true);
     CzytajTabeleCisnienia();
@@ -393,9 +396,16 @@ void frmPressAtm_vx2::CzytajTabeleCisnienia()
     }
     if (const auto tryb = TrybZBajtu(odczyt.tryb[3]))
         m_w.TrybJednopunktowy = *tryb;
-    m_w.tabela = odczyt.tabela;
+    PrzyjmijOdczytTabeli(m_w.tabela, m_w.nieznane, odczyt);
     Pobierz();
-    const std::vector<int> spadajace = SpadajaceOdczyty(odczyt.tabela);
+    // Only readings the board gave: an unread box compares with nothing.
+    std::vector<int> spadajace = SpadajaceOdczyty(m_w.tabela);
+    std::erase_if(spadajace, [this](int k) {
+        const auto nieznana = [this](int komorka) {
+            return std::find(m_w.nieznane.begin(), m_w.nieznane.end(), komorka) != m_w.nieznane.end();
+        };
+        return nieznana(kKomorkaOdczytuCisnienia + k) || nieznana(kKomorkaOdczytuCisnienia + k - N);
+    });
     m_w.OznaczSpadajace(spadajace);
     Pokaz();
     if (!spadajace.empty())
@@ -409,12 +419,15 @@ void frmPressAtm_vx2::PokazTabeleCisnienia()
     const int opcja = OpcjaCisnienia(ircal::stan.nastawy.gKorekcjaCisnieniaWl, m_w.TrybJednopunktowy);
     m_opcje[std::size_t(opcja)]->setChecked(true);
     BajtyKomorki b;
+    bool odczytana = false;
     {
         const Praca praca(this);
         const link::PrzypietyAdres przypiety;
-        b = CzytajKomorkeModulu(kKomorkaTrybuCisnienia);
+        b = CzytajKomorkeModulu(kKomorkaTrybuCisnienia, false, &odczytana);
     }
-    m_w.Text2 = TekstCisnieniaAtm(core::ZOffset16(b[0], b[1]));
+    // An unanswered read leaves the one-point box as it was.
+    if (odczytana)
+        m_w.Text2 = TekstCisnieniaAtm(core::ZOffset16(b[0], b[1]));
     m_w.PokazTabele();
     if (const auto jednostka = core::TekstKontrolki(core::OknoONazwie(kOknoNowszejPlyty), QStringLiteral("Label6")))
         m_label1[3]->setText(*jednostka);
@@ -527,19 +540,24 @@ void frmPressAtm_vx2::ZapiszJedenPunkt()
     ircal::stan.nastawy.gCisnienieZablokowane = false;
     Krok();
     ZapisCisnienia zapis;
+    link::ZebraneBledy bledy;
     {
         const Praca praca(this);
+        // One box for a failure, with the link's trouble in it.
+        const link::CichaPraca cicha;
         zapis = ZapiszCisnienieJednopunktowe(wpis.p);
+        bledy = cicha.bledy();
     }
     // What the board holds, never the value typed.
     if (zapis.odczytane)
         ircal::stan.nastawy.gCisnienieAtm = *zapis.odczytane;
     Krok();
     if (!zapis.zweryfikowany) {
+        // The typed value stays in its box, to be saved again.
         BezZapisu();
-        MsgBox(TekstBleduKomorkiCisnienia(kKomorkaTrybuCisnienia, QStringLiteral("Text2")), Przyciski::OK,
-               Ikona::Krytyczna);
-        PokazTabeleCisnienia();
+        QString tekst = TekstBleduKomorkiCisnienia(kKomorkaTrybuCisnienia, QStringLiteral("Text2"));
+        link::DodajBledyLacza(tekst, bledy);
+        MsgBox(tekst, Przyciski::OK, Ikona::Krytyczna);
         return;
     }
     Zakonczenie();
@@ -576,8 +594,8 @@ void frmPressAtm_vx2::ZapiszTabele()
         core::stan.gZajety = false;
         Odswiez();
         BezZapisu();
+        // The boxes keep what was typed (sorted), to be saved again.
         MsgBox(TekstNieudanegoZapisuTabeli(wynik, plan), Przyciski::OK, Ikona::Krytyczna);
-        PokazTabeleCisnienia();
         return;
     }
     Zakonczenie();

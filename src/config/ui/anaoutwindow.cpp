@@ -216,31 +216,45 @@ void frmAnaOutUser::Form_Load()
         f->setVisible(m_serwis);
     SSTab1->setCurrentIndex(0);
     SSTab2->setCurrentIndex(0);
-    if (czytaj()) {
-        PokazWszystko();
-    } else {
-        core::MsgBox(core::Tekst("TxtMsg_144"), core::Przyciski::OK, core::Ikona::Krytyczna, core::Tekst("frmAOU_001"));
-        BlokujKontrolki();
-    }
+    odswiezZAnalizatora();
 }
 
-bool frmAnaOutUser::czytaj()
+bool frmAnaOutUser::czytaj(link::ZebraneBledy* bledy)
 {
-    m_kompletny = false;
+    DaneAnaOut dane = m_dane;
+    bool udany = false;
+    {
+        Transfer transfer(*this);
+        const link::CichaPraca cicha;
+        udany = CzytajAnaOut(dane);
+        if (bledy)
+            *bledy = cicha.bledy();
+    }
+    if (!udany)
+        return false;
+    m_dane = dane;
     for (int n = 0; n < kLiczbaWyjsc; ++n)
         for (QCheckBox* c : {chkVent0[n], chkVent1[n], chkVent2[n], chkVent3[n], chkErr0[n], chkErr1[n]})
             c->setChecked(false);
-    Transfer transfer(*this);
-    return CzytajAnaOut(m_dane);
+    return true;
 }
 
-void frmAnaOutUser::Command1_Click()
+void frmAnaOutUser::odswiezZAnalizatora()
 {
-    const bool udany = czytaj();
-    PokazWszystko();
-    m_kompletny = m_kompletny && udany;
+    link::ZebraneBledy bledy;
+    if (czytaj(&bledy)) {
+        PokazWszystko();
+        return;
+    }
+    // What the boxes show stays (typed or read before): a read that did not
+    // come whole is no value to show, and it is said once.
+    QString tekst = core::Tekst("TxtMsg_144");
+    link::DodajBledyLacza(tekst, bledy);
+    core::MsgBox(tekst, core::Przyciski::OK, core::Ikona::Krytyczna, core::Tekst("frmAOU_001"));
     BlokujKontrolki();
 }
+
+void frmAnaOutUser::Command1_Click() { odswiezZAnalizatora(); }
 
 void frmAnaOutUser::Command3_Click()
 {
@@ -260,13 +274,16 @@ void frmAnaOutUser::Command3_Click()
         Transfer transfer(*this);
         wynik = WyslijAnaOut(std::get<PlanZapisuAnaOut>(plan));
     }
-    if (wynik.zweryfikowany())
-        core::MsgBox(core::Tekst("frmAOU_002"), core::Przyciski::OK, core::Ikona::Informacja, core::Tekst("frmAOU_001"));
-    else
+    if (!wynik.zweryfikowany()) {
+        // One box; every box keeps what was typed, to be saved again.
         core::MsgBox(core::Tekst("frmAOU_003") + QLatin1Char('\n') + TekstNieudanegoZapisuAnaOut(wynik),
                      core::Przyciski::OK, core::Ikona::Krytyczna, core::Tekst("frmAOU_001"));
+        BlokujKontrolki();
+        return;
+    }
+    core::MsgBox(core::Tekst("frmAOU_002"), core::Przyciski::OK, core::Ikona::Informacja, core::Tekst("frmAOU_001"));
     // What the analyzer holds now.
-    Command1_Click();
+    odswiezZAnalizatora();
 }
 
 void frmAnaOutUser::CancelButton_Click() { core::ZamknijOkno(this); }

@@ -62,7 +62,11 @@ private:
     class Transfer;
     void zbuduj();
     QWidget* panelKanalu(int n);
-    bool czytaj();
+    // The whole read into a copy, quiet; the window's table changes only when
+    // all of it came. `bledy`: the link's trouble of the read.
+    bool czytaj(link::ZebraneBledy* bledy = nullptr);
+    // Refresh: a failed read keeps every box and says so in one box.
+    void odswiezZAnalizatora();
     void odswiezGlowne();
     void beep();
     std::array<WejscieKanalu, kLiczbaWyjsc> wejscie() const;

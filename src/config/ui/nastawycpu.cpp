@@ -506,8 +506,11 @@ void frmNastawyCPU::OKButton_Click()
         gCyklPlukania = plan.cyklPlukania;
         gCyklPomiaru = plan.cyklPomiaru;
         const WynikZapisuCPU wynik = ZapiszPamiecCPU(kBankZapisuNastaw, plan.bajty);
-        kompletny = wynik.wyslane == plan.bajty.size();
-        if (const QString blad = TekstNieprzyjetychNastaw(wynik); !blad.isEmpty())
+        const QString blad = TekstNieprzyjetychNastaw(wynik);
+        // Read back only after a save that took whole: a failed one leaves
+        // every box as typed, to be saved again.
+        kompletny = wynik.wyslane == plan.bajty.size() && blad.isEmpty();
+        if (!blad.isEmpty())
             core::MsgBox(blad, core::Przyciski::OK, core::Ikona::Krytyczna);
     }
     core::stan.gZajety = false;

@@ -178,20 +178,20 @@ void OknoKalibracjiNTC::Form_Load()
 void OknoKalibracjiNTC::CzytajNastawyIRNTC()
 {
     const Praca praca(this);
-    if (!m_nowsza) {
-        m_kanaly[0].nastawy = CzytajNastawyNTCStarsze();
-        return;
-    }
     for (Kanal& k : m_kanaly)
-        k.nastawy = CzytajNastawyNTC(k.kanal);
+        k.nastawy = PrzyjmijNastawyNTC(k.nastawy, m_nowsza ? CzytajNastawyNTC(k.kanal) : CzytajNastawyNTCStarsze());
 }
 
 void OknoKalibracjiNTC::WypelnijForme()
 {
+    // Only what the last read brought: a box whose read went unanswered
+    // keeps its text (a missing reply's 255s are no value).
     for (Kanal& k : m_kanaly) {
-        k.text[1]->setText(QString::number(k.nastawy.WartoscOdniesienia));
-        k.text[2]->setText(QString::number(k.nastawy.SygnalOdniesienia));
-        if (k.typ)
+        if (k.nastawy.odniesienieZnane)
+            k.text[1]->setText(QString::number(k.nastawy.WartoscOdniesienia));
+        if (k.nastawy.sygnalZnany)
+            k.text[2]->setText(QString::number(k.nastawy.SygnalOdniesienia));
+        if (k.typ && k.nastawy.typZnany)
             k.typ->setText(PodpisTypuNTC(k.nastawy.TypNTC));
     }
 }
@@ -302,9 +302,11 @@ void OknoKalibracjiNTC::OKButton_Click(int i)
         // measuring in every case.
         RozkazPustyNTC(braki);
         CzytajNastawyIRNTC();
-        WypelnijForme();
         braki.bledy = cicha.bledy();
     }
+    // A failed calibration leaves the reference typed in its box.
+    if (braki.bezUwag())
+        WypelnijForme();
     if (m_nowsza)
         Command2_Click();
     if (tak || !braki.bledy.bezBledow())
@@ -327,11 +329,12 @@ void OknoKalibracjiNTC::Command1_Click(int i)
             braki = ZapiszDomyslneNTC(k.kanal);
         RozkazPustyNTC(braki);
         CzytajNastawyIRNTC();
-        WypelnijForme();
         braki.bledy = cicha.bledy();
     }
     if (tak)
         SprawdzDomyslneNTC(k.nastawy, braki, k.kanal);
+    if (braki.bezUwag())
+        WypelnijForme();
     if (tak || !braki.bledy.bezBledow())
         PokazBraki(braki, tytul);
 }
@@ -341,8 +344,8 @@ void OknoKalibracjiNTC::Command3_Click(int indeks)
     if (!m_nowsza || m_praca > 0 || core::stan.gZajety)
         return;
     Kanal& k = m_kanaly.at(std::size_t(indeks));
+    // The held type changes only with a read that shows it.
     const quint8 typ = NastepnyTypNTC(k.nastawy.TypNTC);
-    k.nastawy.TypNTC = typ;
     BrakiNTC braki;
     {
         const Praca praca(this);
@@ -350,10 +353,11 @@ void OknoKalibracjiNTC::Command3_Click(int indeks)
         const link::CichaPraca cicha;
         braki = ZapiszTypNTC(k.kanal, typ);
         CzytajNastawyIRNTC();
-        WypelnijForme();
         braki.bledy = cicha.bledy();
     }
     SprawdzTypNTC(k.nastawy, typ, braki, k.kanal);
+    if (braki.bezUwag())
+        WypelnijForme();
     PokazBraki(braki, core::Tekst("frmSIRCal_004"));
 }
 

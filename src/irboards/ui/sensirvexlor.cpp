@@ -965,19 +965,17 @@ void frmSensIR2ch_vexlor::ZapiszNastaweLampy(Nastawa n)
     WynikZapisuVexlor w;
     {
         const Praca praca(this);
+        // One box for a failure, with the link's trouble in it.
+        const link::CichaPraca cicha;
         w = ZapiszNastLampy(n, TekstPola(OpisNastawyVexlor(n).pole));
+        w.bledy = cicha.bledy();
     }
     if (w.zapisany) {
         WyswietlNastawyIR();
         return;
     }
-    // The box shows what the board holds, also when it differs.
-    const auto& ns = ircal::stan.nastawy;
-    const qint32 wartosc = n == Nastawa::DAC             ? ns.gNastawaDAC
-                           : n == Nastawa::Czestotliwosc ? ns.gCzestotliwoscLampy
-                                                         : ns.gWypelnienieLampy;
-    if (!w.odrzucony)
-        Ustaw(OpisNastawyVexlor(n).pole, QString::number(wartosc));
+    // A failed write leaves the box as typed, to be saved again; the box
+    // names the cell that did not take.
     MsgBox(TekstNiezapisanej(QStringLiteral("TxtMsg_p_006"), w), Przyciski::OK, Ikona::Krytyczna);
 }
 
@@ -996,7 +994,11 @@ void frmSensIR2ch_vexlor::Command21_Click()
         UstalAktywnoscWFormie();
         setCursor(Qt::WaitCursor);
         Status(core::Tekst("TxtVxW_001"));
-        w = ZapiszNastPotencjometru(TekstPola("txtPote(0)"), TekstPola("txtPote(1)"), TikiPotencjometrow);
+        {
+            const link::CichaPraca cicha;
+            w = ZapiszNastPotencjometru(TekstPola("txtPote(0)"), TekstPola("txtPote(1)"), TikiPotencjometrow);
+            w.bledy = cicha.bledy();
+        }
         if (okno) {
             m_blokada = false;
             unsetCursor();
@@ -1006,7 +1008,9 @@ void frmSensIR2ch_vexlor::Command21_Click()
     if (!okno)
         return;
     UstalAktywnoscWFormie();
-    if (!w.odrzucony) {
+    // Only a confirmed write shows the board's values; a failed one leaves
+    // the boxes as typed.
+    if (w.zapisany) {
         Ustaw("txtPote(0)", QString::number(ircal::stan.nastawy.gPotencjometr0));
         Ustaw("txtPote(1)", QString::number(ircal::stan.nastawy.gPotencjometr1));
     }
@@ -1022,7 +1026,9 @@ void frmSensIR2ch_vexlor::Command22_Click(int indeks)
     WynikZapisuVexlor w;
     {
         const Praca praca(this);
+        const link::CichaPraca cicha;
         w = ZapiszNastAmplitudy(indeks, TekstPola(indeks == 0 ? "txtAmpli(0)" : "txtAmpli(1)"), &wartosc);
+        w.bledy = cicha.bledy();
     }
     if (!w.zapisany) {
         MsgBox(TekstNiezapisanej(QStringLiteral("TxtMsg_p_006"), w), Przyciski::OK, Ikona::Krytyczna);
