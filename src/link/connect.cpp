@@ -219,19 +219,27 @@ bool SprawdzModul(bool cichy)
     Odswiez(uslugi);
     Status(uslugi, TekstProby());
 
-    lacze.OtworzPort(); // drops anything pending
-    const bool odpowiedzial =
-        WymianaRozkazu(adres, kRozkazSygnalu, {0, 0, 0, 0, 0, 0},
-                       lacze.AdresBezposredni() ? kDlugoscBezposrednia : kDlugoscPrzezCPU, true,
-                       QStringLiteral(": ") + TekstPortu(core::stan.gPortCOM));
+    // A port that will not open is said in the one box below, with the
+    // rest of the link's trouble, not in a box of its own first.
+    bool odpowiedzial = false;
+    ZebraneBledy bledy;
+    {
+        const CichaPraca cicha;
+        lacze.OtworzPort(); // drops anything pending
+        odpowiedzial = WymianaRozkazu(adres, kRozkazSygnalu, {0, 0, 0, 0, 0, 0},
+                                      lacze.AdresBezposredni() ? kDlugoscBezposrednia : kDlugoscPrzezCPU, true,
+                                      QStringLiteral(": ") + TekstPortu(core::stan.gPortCOM));
+        bledy = cicha.bledy();
+    }
     if (odpowiedzial)
         Status(uslugi, TekstProby());
-    else if (!cichy)
-        core::MsgBox(core::Tekst("TxtMsg_132"), core::Przyciski::OK, core::Ikona::Krytyczna,
-                     core::Tekst("TxtMsg_133"));
 
     core::stan.gZajety = false;
     Odswiez(uslugi);
+    // Over a main window that no longer shows the probe as running.
+    if (!odpowiedzial && !cichy)
+        core::MsgBox(TekstZBledamiLacza(core::Tekst("TxtMsg_132"), bledy), core::Przyciski::OK,
+                     core::Ikona::Krytyczna, core::Tekst("TxtMsg_133"));
     return odpowiedzial;
 }
 

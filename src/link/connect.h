@@ -30,9 +30,11 @@ std::optional<BladPortu> PolaczZWybranymPortem(const QString& poprzedni);
 QString TekstBleduPortu(const QString& portCOM, const BladPortu& blad);
 
 // True when the selected module answered the signal-reading probe; false
-// also when another exchange is waiting (nothing is sent then). `cichy`
-// leaves the box for a module that does not answer to the caller, which
-// tells it with the rest of its work.
+// also when another exchange is waiting (nothing is sent then). The probe
+// runs quiet: a module that does not answer (a port that will not open
+// included) is said in one box with the link's counts. `cichy` leaves that
+// box to the caller, which tells it with the rest of its work (the counts go
+// to its quiet scope).
 bool SprawdzModul(bool cichy = false);
 
 // Caption of a slot: the type text followed by the gas suffix.

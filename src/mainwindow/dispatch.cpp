@@ -214,4 +214,9 @@ quint32 WartoscOdpowiedziDebug(const std::array<quint8, 8>& odp)
     return quint32(odp[1]) | (quint32(odp[2]) << 8) | (quint32(odp[3]) << 16) | (quint32(odp[4]) << 24);
 }
 
+QString TekstOdpowiedziDebug(bool odpowiedziano, const std::array<quint8, 8>& odp)
+{
+    return odpowiedziano ? QString::number(WartoscOdpowiedziDebug(odp)) : QStringLiteral("---");
+}
+
 } // namespace vx::mainwindow

@@ -110,5 +110,8 @@ RozkazDebug PrzygotujRozkazDebug(int adres, const QString& tekst);
 
 // The four reply bytes gOdp(1..4) as one number without sign.
 quint32 WartoscOdpowiedziDebug(const std::array<quint8, 8>& odp);
+// What IN shows: that number, or "---" when the order got no reply (the
+// bytes of a refused read are filler, not a value).
+QString TekstOdpowiedziDebug(bool odpowiedziano, const std::array<quint8, 8>& odp);
 
 } // namespace vx::mainwindow

@@ -245,6 +245,8 @@ TEST_F(Polaczenie, ProbaObecnosciModulu)
         const char* tekst; // key of the box, or nullptr
         const char* tytul;
         core::Ikona ikona;
+        const char* lacze = nullptr; // key of the link's count line the box adds
+        bool portZniknal = false;
     };
     const Przypadek przypadki[] = {
         {"CPU selected", {0}, false, false, {}, "TxtMsg_107", nullptr, core::Ikona::Brak},
@@ -253,13 +255,16 @@ TEST_F(Polaczenie, ProbaObecnosciModulu)
          core::Ikona::Brak},
         {"empty slot", {6}, false, false,
          {Bajty({0x0A, 6, 1, 0, 0, 0, 0, 0, 0}), Bajty({0x0A, 6, 1, 0, 0, 0, 0, 0, 0})}, "TxtMsg_132", "TxtMsg_133",
-         core::Ikona::Krytyczna},
+         core::Ikona::Krytyczna, "TxtLink_002"},
+        // The port that will not open is said in the same one box.
+        {"port gone", {4}, false, false, {}, "TxtMsg_132", "TxtMsg_133", core::Ikona::Krytyczna, "TxtLink_005", true},
         {"module alone", {16}, true, true, {Bajty({1, 0, 0, 0, 0, 0, 0})}, nullptr, nullptr, core::Ikona::Brak},
     };
     for (const auto& p : przypadki) {
         SCOPED_TRACE(p.nazwa);
         if (p.samotny)
             analizator.ustawSamotnyModul(NowyModul(23, 21, 3, 6));
+        port.otwieralny = !p.portZniknal;
         okno.zaznaczone = p.zaznaczone;
         okno.statusy.clear();
         port.zapisy.clear();
@@ -272,8 +277,15 @@ TEST_F(Polaczenie, ProbaObecnosciModulu)
         EXPECT_EQ(ramki, p.ramki);
         EXPECT_FALSE(core::stan.gZajety);
         if (p.tekst) {
-            ASSERT_EQ(komunikaty.komunikaty.size(), 1);
-            EXPECT_EQ(komunikaty.komunikaty[0].tekst, core::Tekst(QLatin1String(p.tekst)));
+            ASSERT_EQ(komunikaty.komunikaty.size(), 1) << komunikaty.tekstyKomunikatow().join(u'|').toStdString();
+            const QString& tekst = komunikaty.komunikaty[0].tekst;
+            if (p.lacze) {
+                EXPECT_TRUE(tekst.startsWith(core::Tekst(QLatin1String(p.tekst)) + QStringLiteral("\n\n")))
+                    << tekst.toStdString();
+                EXPECT_TRUE(tekst.contains(core::Tekst(QLatin1String(p.lacze)))) << tekst.toStdString();
+            } else {
+                EXPECT_EQ(tekst, core::Tekst(QLatin1String(p.tekst)));
+            }
             EXPECT_EQ(komunikaty.komunikaty[0].tytul,
                       p.tytul ? core::Tekst(QLatin1String(p.tytul)) : link::kTytulProgramu);
             EXPECT_EQ(komunikaty.komunikaty[0].ikona, p.ikona);

@@ -232,6 +232,9 @@ TEST(RozkazDebug, OdpowiedzBezZnaku)
     EXPECT_EQ(WartoscOdpowiedziDebug({255, 255, 255, 255, 255, 255, 255, 255}), 4294967295u);
     EXPECT_EQ(WartoscOdpowiedziDebug({9, 0x78, 0x56, 0x34, 0x12, 0, 0, 0}), 305419896u);
     EXPECT_EQ(WartoscOdpowiedziDebug({0, 1, 0, 0, 0x80, 0, 0, 0}), 2147483649u);
+    // A reply of all 255 is the module's value; no reply shows none.
+    EXPECT_EQ(TekstOdpowiedziDebug(true, {9, 255, 255, 255, 255, 0, 0, 0}), QStringLiteral("4294967295"));
+    EXPECT_EQ(TekstOdpowiedziDebug(false, {255, 255, 255, 255, 255, 255, 255, 255}), QStringLiteral("---"));
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "core/settings.h"
 #include "core/ui/passworddialog.h"
 #include "core/ui/widgetutils.h"
+#include "link/transport.h"
 #include "okno_fixture.h"
 #include "tools/analyzer.h"
 
@@ -166,7 +167,8 @@ TEST_F(OknoGlowne, RozkazDebugWysylaLiczbeIPokazujeOdpowiedz)
         {4, Bajty({0x0A, 4, 4, 0x78, 0x56, 0x34, 0x12, 0, 0}), Bajty({0x0A, 0x04, 0x04, 0x78, 0x56, 0x34, 0x12, 0, 0}),
          "305419896", 1},
         {16, Bajty({4, 0xFF, 0xFF, 0xFF, 0xFF, 0, 0}), Bajty({0x04, 0x78, 0x56, 0x34, 0x12, 0, 0}), "4294967295", 1},
-        {4, QByteArray(), Bajty({0x0A, 0x04, 0x04, 0x78, 0x56, 0x34, 0x12, 0, 0}), "4294967295", 2},
+        // Nothing read: no value shown, not the filler of a refused read.
+        {4, QByteArray(), Bajty({0x0A, 0x04, 0x04, 0x78, 0x56, 0x34, 0x12, 0, 0}), "---", 2},
     };
     for (const auto& p : przypadki) {
         port.zapisy.clear();
@@ -182,6 +184,115 @@ TEST_F(OknoGlowne, RozkazDebugWysylaLiczbeIPokazujeOdpowiedz)
         EXPECT_FALSE(core::stan.gZajety);
         EXPECT_EQ(komunikaty.komunikaty.size(), p.odpowiedz.isEmpty() ? 1 : 0) << Teksty().join(u'|').toStdString();
     }
+}
+
+// The debug order that gets no answer (a silent line, a port that cannot be
+// opened) shows one box naming what happened, not the port's box and then a
+// time-out, and IN shows no value instead of the filler 4294967295.
+TEST_F(OknoGlowne, RozkazDebugBezOdpowiedziJedenKomunikatBezWypelniacza)
+{
+    link::stan.gModuly[0] = {0, 255};
+    link::stan.gModuly[4] = {32, 0};
+    Serwis(true);
+    struct Przypadek {
+        const char* nazwa;
+        bool portZniknal;
+        const char* linia; // key of the link's count line in the box
+    };
+    const Przypadek przypadki[] = {
+        {"silent line", false, "TxtLink_002"},
+        {"port gone", true, "TxtLink_005"},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.nazwa);
+        komunikaty.komunikaty.clear();
+        if (p.portZniknal) {
+            link::BiezaceLacze().ZamknijPort();
+            port.otwieralny = false;
+        }
+        okno->Option1(4)->setChecked(true);
+        okno->Text2()->setText(QStringLiteral("305419896"));
+        okno->Text1()->setText(QStringLiteral("12"));
+        QTest::mouseClick(okno->findChild<QPushButton*>(QStringLiteral("Command6")), Qt::LeftButton);
+        ASSERT_EQ(komunikaty.komunikaty.size(), 1) << Teksty().join(u'|').toStdString();
+        const core::Komunikat& k = komunikaty.komunikaty[0];
+        EXPECT_TRUE(k.tekst.startsWith(core::Tekst(QStringLiteral("TxtMsg_132")))) << k.tekst.toStdString();
+        EXPECT_TRUE(k.tekst.contains(core::Tekst(QString::fromLatin1(p.linia)))) << k.tekst.toStdString();
+        EXPECT_EQ(k.tytul, core::Tekst(QStringLiteral("TxtMsg_106")));
+        EXPECT_EQ(k.ikona, core::Ikona::Krytyczna);
+        EXPECT_EQ(okno->Text1()->text(), QStringLiteral("---"));
+        EXPECT_FALSE(core::stan.gZajety);
+        EXPECT_TRUE(okno->findChild<QPushButton*>(QStringLiteral("Command6"))->isEnabled());
+    }
+    port.otwieralny = true;
+}
+
+// The debug order pressed while another exchange waits for its reply is
+// refused with a beep: its refused exchange is no silent module, so no box,
+// and IN keeps what it showed.
+TEST_F(OknoGlowne, RozkazDebugPodczasInnejWymianyTylkoBrzeczy)
+{
+    link::stan.gModuly[0] = {0, 255};
+    link::stan.gModuly[4] = {32, 0};
+    Serwis(true);
+    okno->Option1(4)->setChecked(true);
+    okno->Text2()->setText(QStringLiteral("5"));
+    okno->Text1()->setText(QStringLiteral("12"));
+    link::OtworzPort();
+    int zapisowWTrakcie = -1;
+    QTimer::singleShot(1, [&] {
+        const int przed = port.zapisy.size();
+        okno->Command6_Click();
+        zapisowWTrakcie = port.zapisy.size() - przed;
+    });
+    ASSERT_TRUE(link::WyslijRozkaz(0, 9, 0, 0, 0, 0, 0, 0));
+    link::OdbierzOdpowiedz(7, QString(), true);
+    EXPECT_EQ(zapisowWTrakcie, 0);
+    EXPECT_EQ(okno->beepy, 1);
+    EXPECT_TRUE(komunikaty.komunikaty.isEmpty()) << Teksty().join(u'|').toStdString();
+    EXPECT_EQ(okno->Text1()->text(), QStringLiteral("12"));
+    EXPECT_FALSE(core::stan.gZajety);
+}
+
+// Opening a board window while the module does not answer (the port gone,
+// or a silent line): one box says the module does not answer and why, not
+// the port's box first; no window opens.
+TEST_F(OknoGlowne, KalibracjaGdyModulNieOdpowiadaJedenKomunikat)
+{
+    link::stan.gModuly[0] = {0, 255};
+    Serwis(true);
+    struct Przypadek {
+        int typ;
+        bool portZniknal;
+        const char* linia; // key of the link's count line in the box
+    };
+    const Przypadek przypadki[] = {
+        {23, true, "TxtLink_005"},  // the newer IR window
+        {23, false, "TxtLink_002"},
+        {17, true, "TxtLink_005"},  // the older IR window
+        {32, true, "TxtLink_005"},  // electrochemical
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(testing::Message() << p.typ << (p.portZniknal ? " port gone" : " silent"));
+        otwarte.clear();
+        komunikaty.komunikaty.clear();
+        link::stan.gOffLine = false; // each case starts from a connected analyzer
+        link::stan.gModuly[5] = {static_cast<quint8>(p.typ), 5};
+        okno->OdswiezOknoGlowne();
+        okno->Option1(5)->setChecked(true);
+        link::BiezaceLacze().ZamknijPort();
+        port.otwieralny = !p.portZniknal;
+        Wyzwol("mnuKalibracja");
+        ASSERT_EQ(komunikaty.komunikaty.size(), 1) << Teksty().join(u'|').toStdString();
+        const core::Komunikat& k = komunikaty.komunikaty[0];
+        EXPECT_TRUE(k.tekst.startsWith(core::Tekst(QStringLiteral("TxtMsg_132")))) << k.tekst.toStdString();
+        EXPECT_TRUE(k.tekst.contains(core::Tekst(QString::fromLatin1(p.linia)))) << k.tekst.toStdString();
+        EXPECT_EQ(k.tytul, core::Tekst(QStringLiteral("TxtMsg_133")));
+        EXPECT_EQ(k.ikona, core::Ikona::Krytyczna);
+        EXPECT_TRUE(otwarte.isEmpty());
+        EXPECT_FALSE(core::stan.gZajety);
+    }
+    port.otwieralny = true;
 }
 
 TEST_F(OknoGlowne, RozkazDebugOdmowyNicNieWysylaja)

@@ -226,7 +226,13 @@ QString TekstZapisuKomorki(const link::WynikZapisuKomorki& wynik, const link::Ze
     case link::StanZapisuKomorki::NiePotwierdzony:
         break;
     }
+    // No answer proved the page: it is never called written. The reason as
+    // the whole-image write gives it: a port that would not open, else no answer.
     QString tekst = core::Tekst("txtFlashEE_011");
+    if (bledy.nieotwarty > 0)
+        tekst += QLatin1Char('\n') + core::Tekst("txtFlashEE_012");
+    else if (!bledy.bezBledow())
+        tekst += QLatin1Char('\n') + core::Tekst("txtFlashEE_013");
     link::DodajBledyLacza(tekst, bledy);
     return tekst;
 }

@@ -61,7 +61,8 @@ std::optional<WpisKomorki> CzytajWpisKomorki(const QString& komorka, const std::
 std::optional<link::WynikZapisuKomorki> ZapiszKomorkeEE(quint8 adres, const WpisKomorki& wpis,
                                                        link::ZebraneBledy* bledy = nullptr);
 // The one message for that outcome: verified; not written (and what the
-// module holds); not confirmed (no answer to the read-back), with the link's counts.
+// module holds); not confirmed (no answer proved the page, whatever became of
+// the write), with the reason and the link's counts.
 QString TekstZapisuKomorki(const link::WynikZapisuKomorki& wynik, const link::ZebraneBledy& bledy = {});
 
 struct WynikZapisuPlikuEE {

@@ -13,6 +13,7 @@
 #include "link/orders.h"
 #include "link/serialport.h"
 #include "link/state.h"
+#include "link/transport.h"
 #include "mainwindow/refresh.h"
 #include "config/state.h"
 #include "mainwindow/state.h"
@@ -671,15 +672,31 @@ void MDIForm1::Command6_Click()
         return;
     }
     core::stan.gWartoscRozkazu4 = static_cast<int>(r.wartosc);
+    // Another exchange waits for its reply: this one would be refused and
+    // its empty reply is no failure of the module.
+    if (m_lacze->czeka()) {
+        Beep();
+        return;
+    }
     core::stan.gZajety = true;
     OdswiezOknoGlowne();
     const int dlugosc = link::AdresBezposredni() ? 7 : 9;
-    // Without a reply every byte reads 255, so the box shows 4294967295.
-    link::WymianaRozkazu(static_cast<quint8>(adres), 4, {r.bajty[0], r.bajty[1], r.bajty[2], r.bajty[3], 0, 0},
-                         dlugosc);
-    m_text1->setText(QString::number(WartoscOdpowiedziDebug(link::stan.gOdp)));
+    // One box for a failed order: the port that would not open and the
+    // time-out after it are one failure.
+    bool odpowiedzial = false;
+    link::ZebraneBledy bledy;
+    {
+        const link::CichaPraca cicha;
+        odpowiedzial = link::WymianaRozkazu(static_cast<quint8>(adres), 4,
+                                            {r.bajty[0], r.bajty[1], r.bajty[2], r.bajty[3], 0, 0}, dlugosc);
+        bledy = cicha.bledy();
+    }
+    m_text1->setText(TekstOdpowiedziDebug(odpowiedzial, link::stan.gOdp));
     core::stan.gZajety = false;
     OdswiezOknoGlowne();
+    if (!odpowiedzial)
+        MsgBox(link::TekstZBledamiLacza(Tekst(QStringLiteral("TxtMsg_132")), bledy), Przyciski::OK, Ikona::Krytyczna,
+               Tekst(QStringLiteral("TxtMsg_106")));
 }
 
 // --- unload ----------------------------------------------------------------

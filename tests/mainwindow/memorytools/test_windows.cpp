@@ -298,6 +298,56 @@ TEST_F(OknoFlashEE, ZapisJednejKomorkiZPol)
     EXPECT_TRUE(analizator.odebraneRamki().empty());
 }
 
+// A page write that got no proof (the analyzer gone, or silent) is never
+// reported as written: one box says the page is not confirmed and why, with
+// the link's counts; the typed bytes stay, and so do the module's.
+TEST_F(OknoFlashEE, ZapisStronyBezOdpowiedziNieJestZapisany)
+{
+    struct Przypadek {
+        const char* nazwa;
+        bool portZniknal;
+        const char* powod;  // key of the reason line
+        const char* lacze;  // key of the link's count line
+    };
+    const Przypadek przypadki[] = {
+        {"port gone", true, "txtFlashEE_012", "TxtLink_005"},
+        {"analyzer silent", false, "txtFlashEE_013", "TxtLink_002"},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.nazwa);
+        vx::test::PodlaczSymulatorWCzasie(port, analizator);
+        port.otwieralny = true;
+        auto okno = Otworz();
+        QWidget* w = okno.get();
+        const auto przed = modul->komorka(7);
+        Kontrolka<QLineEdit>(w, QStringLiteral("txtEEAddr"))->setText(QStringLiteral("7"));
+        const char* bajty[] = {"AA", "BB", "CC", "DD"};
+        for (int i = 0; i < 4; ++i)
+            Kontrolka<QLineEdit>(w, QStringLiteral("txtEEData(%1)").arg(i))->setText(QString::fromLatin1(bajty[i]));
+        if (p.portZniknal) {
+            vx::link::BiezaceLacze().ZamknijPort();
+            port.otwieralny = false;
+        } else {
+            port.ustawResponder([](const QByteArray&, int) { return QByteArray(); });
+        }
+        komunikaty.komunikaty.clear();
+        okno->btnSaveEE_Click();
+        ASSERT_EQ(komunikaty.komunikaty.size(), 1) << Teksty().join(QLatin1Char('|')).toStdString();
+        const vx::core::Komunikat& k = komunikaty.komunikaty[0];
+        EXPECT_TRUE(k.tekst.startsWith(Tekst("txtFlashEE_011"))) << k.tekst.toStdString();
+        EXPECT_TRUE(k.tekst.contains(Tekst(QString::fromLatin1(p.powod)))) << k.tekst.toStdString();
+        EXPECT_TRUE(k.tekst.contains(Tekst(QString::fromLatin1(p.lacze)))) << k.tekst.toStdString();
+        EXPECT_FALSE(k.tekst.contains(QStringLiteral("was written"))) << k.tekst.toStdString();
+        EXPECT_EQ(k.ikona, vx::core::Ikona::Krytyczna);
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(Kontrolka<QLineEdit>(w, QStringLiteral("txtEEData(%1)").arg(i))->text(),
+                      QString::fromLatin1(bajty[i]));
+        EXPECT_EQ(modul->komorka(7), przed);
+        EXPECT_TRUE(okno->isEnabled());
+    }
+    port.otwieralny = true;
+}
+
 // --- backup and restore --------------------------------------------------------
 
 namespace {
