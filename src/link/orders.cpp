@@ -16,7 +16,7 @@ namespace {
 
 constexpr int kKomorkaNumeruSeryjnego = 3;
 // Tries of a read whose replies may be late answers to other frames.
-constexpr int kMaksOdczytowDowodu = 4;
+constexpr int kMaksOdczytowDowodu = 6;
 constexpr double kMaksNumerSeryjny = 99999999;
 
 // Module replies: 7 bytes from a module spoken to directly, 9 through the CPU.
@@ -113,6 +113,7 @@ bool WymianaRozkazu(quint8 adres, quint8 kod, std::initializer_list<int> paramet
         stan.wymianaUdana = wyslano && !odpowiedz.isEmpty();
         return stan.wymianaUdana;
     };
+    const quint64 dlugPrzed = BiezaceLacze().NumerDlugu();
     if (!wymiana() || wzor.stale.isEmpty() || stan.obceOdpowiedzi == 0)
         return stan.wymianaUdana;
 
@@ -131,12 +132,16 @@ bool WymianaRozkazu(quint8 adres, quint8 kod, std::initializer_list<int> paramet
     for (int proba = 1; proba < kMaksOdczytowDowodu; ++proba) {
         if (!wymiana())
             return false;
-        if (stan.obceOdpowiedzi == 0)
-            return true;
         odczyty.append(tresc());
         obce = std::max(obce, stan.obceOdpowiedzi);
-        if (odczyty.count(odczyty.last()) > obce)
+        if (stan.obceOdpowiedzi == 0 || odczyty.count(odczyty.last()) > obce) {
+            // The answers owed by this read's own frames hold these bytes too.
+            QList<QPair<int, quint8>> bajty;
+            for (const int pozycja : wzor.stale)
+                bajty.append({pozycja, static_cast<quint8>(odczyty.last().at(bajty.size()))});
+            BiezaceLacze().UzupelnijDlugi(dlugPrzed, BiezaceLacze().NumerDlugu(), bajty);
             return true;
+        }
     }
     // No reply proven: nothing read, whatever came.
     stan.gOdp.fill(255);
@@ -227,7 +232,9 @@ bool ZapiszIZweryfikujSlowoEE(int komorka, quint8 b0, quint8 b1, quint8 b2, quin
 bool ZapiszSlowoEEZEchem(int komorka, quint8 b0, quint8 b1, quint8 b2, quint8 b3)
 {
     const PrzypietyAdres przypiety;
+    const quint64 dlugPrzed = BiezaceLacze().NumerDlugu();
     ZapiszSlowoEE(komorka, b0, b1, b2, b3);
+    const quint64 dlugZapisu = BiezaceLacze().NumerDlugu();
     const auto& o = stan.gOdp;
     if (!stan.wymianaUdana || o[3] != b0 || o[4] != b1 || o[5] != b2 || o[6] != b3)
         return false;
@@ -237,7 +244,19 @@ bool ZapiszSlowoEEZEchem(int komorka, quint8 b0, quint8 b1, quint8 b2, quint8 b3
         return true;
     CzytajEE(komorka);
     const auto& s = stan.gSlowoEE;
-    return stan.wymianaUdana && s[1] == b0 && s[2] == b1 && s[3] == b2 && s[4] == b3;
+    const bool zgodna = stan.wymianaUdana && s[1] == b0 && s[2] == b1 && s[3] == b2 && s[4] == b3;
+    if (zgodna) {
+        // The module took the write: its owed answers echo these bytes.
+        const quint8 adres = AdresModulu();
+        const auto k = Komorka(komorka);
+        QByteArray dane;
+        for (const quint8 b : {b0, b1, b2, b3})
+            dane.append(static_cast<char>(b));
+        const WzorOdpowiedzi wzor =
+            WzorOdpowiedziModulu(adres, kRozkazZapisuKomorkiEE, k.lo, k.hi, DlugoscOdpowiedziModulu(adres), dane);
+        BiezaceLacze().UzupelnijDlugi(dlugPrzed, dlugZapisu, wzor.potwierdzenie);
+    }
+    return zgodna;
 }
 
 WynikZapisuKomorki ZapiszKomorkeZOdczytem(int komorka, const std::array<quint8, 4>& b, bool rozkazPusty)

@@ -393,6 +393,13 @@ void Lacze::usunPrzeterminowane()
 
 void Lacze::zapomnijDlugi() { m_dluzne.clear(); }
 
+void Lacze::UzupelnijDlugi(quint64 od, quint64 do_, const QList<QPair<int, quint8>>& bajty)
+{
+    for (OdpowiedzDluzna& d : m_dluzne)
+        if (d.numer > od && d.numer <= do_ && d.okreslone.isEmpty())
+            d.okreslone = bajty;
+}
+
 bool Lacze::zdejmijDluzna(int n, const WzorOdpowiedzi& wzor)
 {
     if (wzor.pusty() || m_dluzne.isEmpty() || !PortOtwarty())
@@ -413,8 +420,10 @@ bool Lacze::zdejmijDluzna(int n, const WzorOdpowiedzi& wzor)
     for (const auto& [pozycja, bajt] : wzor.potwierdzenie)
         potwierdza = potwierdza && static_cast<quint8>(pierwsza.at(pozycja)) == bajt;
     const bool zapis = !wzor.potwierdzenie.isEmpty();
-    if (m_zalegle.size() < 2 * n && !(zapis && !potwierdza))
+    const bool para = m_zalegle.size() >= 2 * n;
+    if (!para && !(zapis && !potwierdza))
         return false;
+    m_niepewnaPara = m_niepewnaPara || (para && !(zapis && !potwierdza));
     m_zalegle.remove(0, n);
     m_dluzne.removeAt(dlug);
     m_odrzucono = true;
@@ -506,6 +515,7 @@ bool Lacze::wyslij(quint8 adres, quint8 kod, quint8 p1, quint8 p2, quint8 p3, co
         if (!PortOtwarty()) {
             Komunikat(RodzajBledu::Nieotwarty, core::Tekst("TxtMsg_128"), Ikona::Krytyczna,
                       TytulPortu(core::stan.gPortCOM, core::Tekst("TxtMsg_129")));
+            m_portNieOtwarty = true;
             stan.gOffLine = true;
             stan.gRamkaTX.clear();
             return false;
@@ -534,6 +544,7 @@ bool Lacze::wyslij(quint8 adres, quint8 kod, quint8 p1, quint8 p2, quint8 p3, co
     // once (a pseudo-terminal) would otherwise have its reply thrown away.
     WyczyscBuforWej();
     stan.gRamkaTX = ramka;
+    m_portNieOtwarty = false;
     const bool zapisano = m_port->zapisz(ramka);
     m_wczesniejszaBezOdpowiedzi = m_ramkaBezOdpowiedzi;
     m_bezCzekania = 0;
@@ -590,9 +601,11 @@ QByteArray Lacze::OdbierzOdpowiedz(int n, const QString& opis, bool cichy, const
     // kept frame meanwhile.
     const QByteArray ramka = stan.gRamkaTX;
     bool ponowiono = false;
+    int resztaPierwszej = 0; // bytes of a first answer cut off at the resend
     m_odrzucono = false;
     stan.odpowiedzPewna = false;
     stan.obceOdpowiedzi = 0;
+    m_niepewnaPara = false;
     // Only the bytes this analyzer is known to echo tell an answer apart.
     const WzorOdpowiedzi sito = wzor.znane(stan.echo);
     if (gZbieracz)
@@ -635,16 +648,23 @@ QByteArray Lacze::OdbierzOdpowiedz(int n, const QString& opis, bool cichy, const
                     return dluzne == 0 || !dluznaGdyPowtarza(wlasna, rodzaj, wzor.adres);
                 });
             const bool poprzednia = m_wczesniejszaBezOdpowiedzi && !wzor.wszystkoZnane(stan.echo);
-            stan.obceOdpowiedzi = dluzne + (poprzednia ? 1 : 0);
+            stan.obceOdpowiedzi = dluzne + (poprzednia ? 1 : 0) + (m_niepewnaPara ? 1 : 0);
             // More bytes than awaited: the first ones may be another frame's
             // answer, but no frame known to owe one could have sent it.
             stan.odpowiedzPewna = stan.obceOdpowiedzi == 0 && dokladna;
+            if (resztaPierwszej > 0)
+                dokonczUcieta(resztaPierwszej, limit);
             if (ponowiono && !wzor.pusty()) {
                 // The other answer of the two is owed until it comes, with the
                 // bytes this one showed; no wait for it here, so a lost frame
                 // costs no more than its first pass.
                 OdpowiedzDluzna dlug = DlugPoOdpowiedzi(wzor, wlasna);
+                // What came may itself be an older owed answer: then nothing
+                // tells what this frame's answers will hold.
+                if (dluzne > 0)
+                    dlug.okreslone.clear();
                 dlug.odMs = m_zegar.elapsed();
+                dlug.numer = ++m_numerDlugu;
                 m_dluzne.append(dlug);
                 if (m_dluzne.size() > kMaksDluznych)
                     m_dluzne.removeFirst();
@@ -666,20 +686,29 @@ QByteArray Lacze::OdbierzOdpowiedz(int n, const QString& opis, bool cichy, const
         // line, means nothing to resend.
         if (!ponowiono && core::stan.gZajety && !ramka.isEmpty() && PortOtwarty()) {
             ponowiono = true;
+            // The rest of a first answer cut off here is still on its way.
+            const qint64 czesc = oczekujace();
+            resztaPierwszej = czesc > 0 && czesc < n ? int(n - czesc) : 0;
             odrzucWszystko();
             m_port->zapisz(ramka);
             continue;
         }
 
-        // Bytes came, but none of them answered this frame: the line works.
-        if (!cichy && m_odrzucono)
+        // The frame never went out because the port would not open: the send
+        // has said so, and a time-out after it is the same failure again.
+        const bool powiedziano = m_portNieOtwarty && !PortOtwarty();
+        if (powiedziano) {
+            // nothing more to say
+        } else if (!cichy && m_odrzucono) {
+            // Bytes came, but none of them answered this frame: the line works.
             Komunikat(RodzajBledu::Inny, core::Tekst("TxtMsg_130a") + QLatin1Char('\n') + opis, Ikona::Wykrzyknik,
                       core::Tekst("TxtMsg_131"));
-        else if (!cichy)
+        } else if (!cichy) {
             Komunikat(RodzajBledu::BrakOdpowiedzi, core::Tekst("TxtMsg_130") + QLatin1Char('\n') + opis,
                       Ikona::Wykrzyknik, core::Tekst("TxtMsg_131"));
-        else if (gZbieracz)
+        } else if (gZbieracz) {
             ++gZbieracz->brakOdpowiedzi;
+        }
         stan.gTikiOdpowiedzi = 0;
         ZamknijPort();
         stan.gOffLine = true;
@@ -731,6 +760,22 @@ Lacze::Koniec Lacze::czekajNaBajty(int n, int limit, const WzorOdpowiedzi& wzor)
             return Koniec::OffLine;
         }
     }
+}
+
+void Lacze::dokonczUcieta(int reszta, int limit)
+{
+    // Only the tail of a first answer whose beginning came before the resend:
+    // it must not join the next frame's reply, so it is let in and dropped.
+    const int tiki = stan.gTikiOdpowiedzi;
+    if (czekajNaBajty(reszta, limit, {}) == Koniec::Odebrano) {
+        const QByteArray ogon = m_zalegle + m_port->czytajWszystko();
+        m_zalegle.clear();
+        if (gZbieracz)
+            ++gZbieracz->nieaktualne;
+        if (stan.gSledzenie && m_sledzenie)
+            m_sledzenie->odrzucono(ogon);
+    }
+    stan.gTikiOdpowiedzi = tiki;
 }
 
 QByteArray Lacze::odbierz(int n)

@@ -93,6 +93,7 @@ struct OdpowiedzDluzna {
     // resend showed them.
     QList<QPair<int, quint8>> okreslone;
     qint64 odMs = 0; // when it became owed, on the transport's clock
+    quint64 numer = 0; // in the order the debts arose (NumerDlugu)
 
     // `odpowiedz` could be this answer: its length, the bytes `echo` knows
     // the analyzer repeats and the bytes it is sure to hold all agree.
@@ -265,6 +266,13 @@ public:
     // A reply wait is running.
     bool czeka() const { return m_czeka; }
 
+    // The number of the last answer that became owed (0: none yet).
+    quint64 NumerDlugu() const { return m_numerDlugu; }
+    // Answers owed after debt `od` up to debt `do_` whose bytes nothing showed
+    // (the reply that followed their resend may have been an older answer)
+    // take `bajty`, now that a proven reply of the same order showed them.
+    void UzupelnijDlugi(quint64 od, quint64 do_, const QList<QPair<int, quint8>>& bajty);
+
 private:
     enum class Koniec { Odebrano, CzasMinal, OffLine };
 
@@ -276,6 +284,8 @@ private:
     // come); and the same when the last frame went out.
     bool m_ramkaBezOdpowiedzi = false;
     bool m_wczesniejszaBezOdpowiedzi = false;
+    // The last send found a port that would not open (and said so).
+    bool m_portNieOtwarty = false;
     // Reply length of a module frame sent with no wait after it (0: none):
     // the next send first lets that reply arrive, so it is dropped instead
     // of standing for the next frame's reply.
@@ -284,6 +294,10 @@ private:
     // can be one of them arrive unawaited, the line is closed or they expire.
     QList<OdpowiedzDluzna> m_dluzne;
     static constexpr int kMaksDluznych = 64;
+    quint64 m_numerDlugu = 0;
+    // The wait took the second of two replies, the first settling an owed
+    // answer: which of them answers its frame is not known.
+    bool m_niepewnaPara = false;
     QElapsedTimer m_zegar;
     void dokonczNieczekana();
     void przesiej(const WzorOdpowiedzi& wzor);
@@ -299,6 +313,9 @@ private:
     bool dluznaGdyPowtarza(const QByteArray& odpowiedz, BajtyOtwarte rodzaj, quint8 adres) const;
     void usunPrzeterminowane();
     void zapomnijDlugi();
+    // After the resend's answer: waits up to `limit` ticks for the `reszta`
+    // bytes still missing of a first answer cut off at the resend, and drops them.
+    void dokonczUcieta(int reszta, int limit);
     // The reply waiting first is an owed answer, not this frame's: settled
     // and dropped. See OdbierzOdpowiedz.
     bool zdejmijDluzna(int n, const WzorOdpowiedzi& wzor);

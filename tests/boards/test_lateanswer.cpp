@@ -122,6 +122,15 @@ protected:
         return &Wstaw(PlytaZPowtorzeniami(p.plyta, p.droga == Droga::KopiaKanalu ? 2 : 8), bezposrednio);
     }
 
+    test::PetlaZapisow PetlaDoTabeli()
+    {
+        test::PetlaZapisow petla;
+        petla.nazwa = NazwaPetli(GetParam());
+        petla.przygotuj = [this](bool bezposrednio) { return Przygotuj(bezposrednio); };
+        petla.uruchom = [this] { return Uruchom(); };
+        return petla;
+    }
+
     test::WynikPetli Uruchom()
     {
         const Petla p = GetParam();
@@ -167,10 +176,7 @@ protected:
 
 TEST_P(SpoznionaOdpowiedzPlyt, BezFalszywegoSukcesu)
 {
-    test::PetlaZapisow petla;
-    petla.nazwa = NazwaPetli(GetParam());
-    petla.przygotuj = [this](bool bezposrednio) { return Przygotuj(bezposrednio); };
-    petla.uruchom = [this] { return Uruchom(); };
+    const test::PetlaZapisow petla = PetlaDoTabeli();
     const test::WynikTabeli w = test::SprawdzPetle({&port, &analizator, kTikMs, 0}, petla);
     EXPECT_GT(w.wewnatrzB, 0);
     test::OczekujBezFalszywegoSukcesu(w);
@@ -180,10 +186,7 @@ TEST_P(SpoznionaOdpowiedzPlyt, BezFalszywegoSukcesu)
 // was lost: never copied into another cell.
 TEST_P(SpoznionaOdpowiedzPlyt, OdpowiedzPrzedOdczytemNieJestWartosciaKomorki)
 {
-    test::PetlaZapisow petla;
-    petla.nazwa = NazwaPetli(GetParam());
-    petla.przygotuj = [this](bool bezposrednio) { return Przygotuj(bezposrednio); };
-    petla.uruchom = [this] { return Uruchom(); };
+    const test::PetlaZapisow petla = PetlaDoTabeli();
     test::OczekujOdczytowBezFalszywegoSukcesu(test::SprawdzOdczytyPetli({&port, &analizator, kTikMs, 0}, petla));
 }
 

@@ -415,6 +415,34 @@ inline QStringList Werdykt(const sim::Modul& modul, const QByteArray& wzor, cons
     return bledy;
 }
 
+// The loop run once without a fault on a fresh board, in one analyzer mode
+// on one line: what it wrote and the board it left.
+struct PrzebiegBezUsterek {
+    QString tryb; // the loop, the mode, the line: how a failure line begins
+    QByteArray przed, wzor;
+    QList<ZapisKomorki> zapisy;
+    std::deque<sim::OdebranaRamka> ramki;
+    WynikPetli wynik;
+};
+
+inline PrzebiegBezUsterek BezUsterek(const UstawieniaTabeli& u, const PetlaZapisow& petla, bool scisly,
+                                     bool bezposrednio, quint32 ziarno)
+{
+    PrzebiegBezUsterek p;
+    p.tryb = QStringLiteral("%1, %2, %3")
+                 .arg(petla.nazwa, scisly ? QStringLiteral("strict") : QStringLiteral("echoing"),
+                      bezposrednio ? QStringLiteral("direct") : QStringLiteral("through the CPU"));
+    PodlaczNormalnie(u);
+    NowaLinia(u, scisly, ziarno);
+    sim::Modul* modul = petla.przygotuj(bezposrednio);
+    p.przed = modul->obraz();
+    p.wynik = petla.uruchom();
+    p.wzor = modul->obraz();
+    p.zapisy = ZapisyKomorek(*u.analizator);
+    p.ramki = u.analizator->odebraneRamki();
+    return p;
+}
+
 } // namespace detail
 
 // Runs the table over one loop; the limits follow the transport's rules at
@@ -425,17 +453,14 @@ inline WynikTabeli SprawdzPetle(const UstawieniaTabeli& u, const PetlaZapisow& p
     quint32 ziarno = 11;
     for (const bool scisly : {false, true})
         for (const bool bezposrednio : {false, true}) {
-            const QString tryb = QStringLiteral("%1, %2, %3")
-                                     .arg(petla.nazwa, scisly ? QStringLiteral("strict") : QStringLiteral("echoing"),
-                                          bezposrednio ? QStringLiteral("direct") : QStringLiteral("through the CPU"));
             // Fault-free: the writes and the board they leave.
-            detail::PodlaczNormalnie(u);
-            detail::NowaLinia(u, scisly, ziarno);
-            sim::Modul* modul = petla.przygotuj(bezposrednio);
-            const QByteArray przed = modul->obraz();
-            const WynikPetli bezUsterek = petla.uruchom();
-            const QByteArray wzor = modul->obraz();
-            const QList<ZapisKomorki> zapisy = ZapisyKomorek(*u.analizator);
+            const detail::PrzebiegBezUsterek bez = detail::BezUsterek(u, petla, scisly, bezposrednio, ziarno);
+            const QString& tryb = bez.tryb;
+            const QByteArray& przed = bez.przed;
+            const QByteArray& wzor = bez.wzor;
+            const QList<ZapisKomorki>& zapisy = bez.zapisy;
+            const WynikPetli& bezUsterek = bez.wynik;
+            sim::Modul* modul = nullptr;
             if (!bezUsterek.sukces) {
                 wynik.zle << tryb + QStringLiteral(": fails without a fault: ") + bezUsterek.tekst;
                 continue;
@@ -661,16 +686,13 @@ inline WynikTabeli SprawdzOdczytyPetli(const UstawieniaTabeli& u, const PetlaZap
     quint32 ziarno = 31;
     for (const bool scisly : {false, true})
         for (const bool bezposrednio : {false, true}) {
-            const QString tryb = QStringLiteral("%1, %2, %3")
-                                     .arg(petla.nazwa, scisly ? QStringLiteral("strict") : QStringLiteral("echoing"),
-                                          bezposrednio ? QStringLiteral("direct") : QStringLiteral("through the CPU"));
-            detail::PodlaczNormalnie(u);
-            detail::NowaLinia(u, scisly, ziarno);
-            sim::Modul* modul = petla.przygotuj(bezposrednio);
-            const WynikPetli bezUsterek = petla.uruchom();
-            const QByteArray wzor = modul->obraz();
-            const QList<ZapisKomorki> zapisy = ZapisyKomorek(*u.analizator);
-            const QList<WstrzymanaRamka> ramki = WybraneRamki(u.analizator->odebraneRamki());
+            const detail::PrzebiegBezUsterek bez = detail::BezUsterek(u, petla, scisly, bezposrednio, ziarno);
+            const QString& tryb = bez.tryb;
+            const QByteArray& wzor = bez.wzor;
+            const QList<ZapisKomorki>& zapisy = bez.zapisy;
+            const WynikPetli& bezUsterek = bez.wynik;
+            const QList<WstrzymanaRamka> ramki = WybraneRamki(bez.ramki);
+            sim::Modul* modul = nullptr;
             if (!bezUsterek.sukces) {
                 wynik.zle << tryb + QStringLiteral(": fails without a fault: ") + bezUsterek.tekst;
                 continue;

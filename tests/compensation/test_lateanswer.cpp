@@ -98,6 +98,15 @@ protected:
         return plyta;
     }
 
+    test::PetlaZapisow PetlaDoTabeli()
+    {
+        test::PetlaZapisow petla;
+        petla.nazwa = NazwaPetli(GetParam());
+        petla.przygotuj = [this](bool bezposrednio) { return Przygotuj(bezposrednio); };
+        petla.uruchom = [this] { return Uruchom(); };
+        return petla;
+    }
+
     test::WynikPetli Uruchom()
     {
         const Petla p = GetParam();
@@ -122,10 +131,7 @@ protected:
 
 TEST_P(SpoznionaOdpowiedzTabel, BezFalszywegoSukcesu)
 {
-    test::PetlaZapisow petla;
-    petla.nazwa = NazwaPetli(GetParam());
-    petla.przygotuj = [this](bool bezposrednio) { return Przygotuj(bezposrednio); };
-    petla.uruchom = [this] { return Uruchom(); };
+    const test::PetlaZapisow petla = PetlaDoTabeli();
     const test::WynikTabeli w = test::SprawdzPetle({&port, &analizator, kTikMs, 0}, petla);
     // Without the busy flag a silent write is not sent again: the newer drift
     // window and the pressure table stop at A, so B never goes out.
@@ -140,10 +146,7 @@ TEST_P(SpoznionaOdpowiedzTabel, BezFalszywegoSukcesu)
 // was lost: the table is not reported written unless it is.
 TEST_P(SpoznionaOdpowiedzTabel, OdpowiedzPrzedOdczytemNieJestWartosciaKomorki)
 {
-    test::PetlaZapisow petla;
-    petla.nazwa = NazwaPetli(GetParam());
-    petla.przygotuj = [this](bool bezposrednio) { return Przygotuj(bezposrednio); };
-    petla.uruchom = [this] { return Uruchom(); };
+    const test::PetlaZapisow petla = PetlaDoTabeli();
     const Petla p = GetParam();
     // Without the busy flag a silent frame is not sent again: the held reply
     // ends the save before any read.

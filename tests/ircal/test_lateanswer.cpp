@@ -73,6 +73,16 @@ protected:
         return plyta;
     }
 
+    test::PetlaZapisow PetlaDoTabeli()
+    {
+        test::PetlaZapisow petla;
+        petla.nazwa = QString::fromLatin1(NazwaSilnika(GetParam()));
+        petla.przygotuj = [this](bool bezposrednio) { return Przygotuj(bezposrednio); };
+        petla.uruchom = [this] { return Kalibruj(); };
+        petla.grupa = PetlaKalibracji;
+        return petla;
+    }
+
     test::WynikPetli Kalibruj()
     {
         const KoniecKalibracji k = GetParam() == Silnik_::OknoStarsze
@@ -94,11 +104,7 @@ std::string Nazwa(const ::testing::TestParamInfo<Silnik_>& info)
 
 TEST_P(SpoznionaOdpowiedzKalibracji, BezFalszywegoSukcesu)
 {
-    test::PetlaZapisow petla;
-    petla.nazwa = QString::fromLatin1(NazwaSilnika(GetParam()));
-    petla.przygotuj = [this](bool bezposrednio) { return Przygotuj(bezposrednio); };
-    petla.uruchom = [this] { return Kalibruj(); };
-    petla.grupa = PetlaKalibracji;
+    const test::PetlaZapisow petla = PetlaDoTabeli();
     const test::WynikTabeli w = test::SprawdzPetle({&port, &analizator, kTikMs, 0}, petla);
     // Pairs in every loop: 3 each, in both modes and on both lines.
     EXPECT_GT(w.wewnatrzB, 0);
@@ -109,10 +115,7 @@ TEST_P(SpoznionaOdpowiedzKalibracji, BezFalszywegoSukcesu)
 // was lost: no calibration written with a cell unlike the fault-free one.
 TEST_P(SpoznionaOdpowiedzKalibracji, OdpowiedzPrzedOdczytemNieJestWartosciaKomorki)
 {
-    test::PetlaZapisow petla;
-    petla.nazwa = QString::fromLatin1(NazwaSilnika(GetParam()));
-    petla.przygotuj = [this](bool bezposrednio) { return Przygotuj(bezposrednio); };
-    petla.uruchom = [this] { return Kalibruj(); };
+    const test::PetlaZapisow petla = PetlaDoTabeli();
     test::OczekujOdczytowBezFalszywegoSukcesu(test::SprawdzOdczytyPetli({&port, &analizator, kTikMs, 0}, petla));
 }
 

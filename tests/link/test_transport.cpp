@@ -1,4 +1,5 @@
 #include "core/state.h"
+#include "link/orders.h"
 #include "lacze_fixture.h"
 
 #include <gtest/gtest.h>
@@ -201,6 +202,19 @@ TEST_F(Transport, PortKtoregoNieDaSieOtworzyc)
     EXPECT_TRUE(link::OdbierzOdpowiedz(9, QStringLiteral("x"), true).isEmpty());
     EXPECT_TRUE(port.zapisy.isEmpty());
     EXPECT_TRUE(stan.gOffLine);
+
+    // Not silent either: the port's box was the one message of the failure,
+    // and a quiet scope counts no time-out beside it.
+    EXPECT_FALSE(link::WyslijRozkaz(3, 17, 8, 1, 0, 0, 0, 0));
+    komunikaty.komunikaty.clear();
+    EXPECT_TRUE(link::OdbierzOdpowiedz(9, QStringLiteral("x")).isEmpty());
+    EXPECT_TRUE(komunikaty.komunikaty.isEmpty());
+    {
+        link::CichaPraca cicha;
+        EXPECT_FALSE(link::WymianaRozkazu(3, 17, {8, 1, 0, 0, 0, 0}, 9));
+        EXPECT_EQ(cicha.bledy().nieotwarty, 1);
+        EXPECT_EQ(cicha.bledy().brakOdpowiedzi, 0);
+    }
 
     // A settings text that cannot be read leaves the port closed as well.
     port.otwieralny = true;

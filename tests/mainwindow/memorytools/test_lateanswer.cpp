@@ -73,6 +73,18 @@ protected:
         return {w.zweryfikowany(), TekstNieudanegoZapisu(w), w.watpliwe()};
     }
 
+    test::PetlaZapisow PetlaDoTabeli()
+    {
+        test::PetlaZapisow petla;
+        petla.nazwa = QString::fromLatin1(GetParam() == Droga::ZapisObrazu ? "image write" : "restore");
+        petla.przygotuj = [this](bool bezposrednio) {
+            m_bezposrednio = bezposrednio;
+            return Przygotuj(bezposrednio);
+        };
+        petla.uruchom = [this] { return Uruchom(m_bezposrednio); };
+        return petla;
+    }
+
     bool m_bezposrednio = false;
 };
 
@@ -80,13 +92,7 @@ protected:
 
 TEST_P(SpoznionaOdpowiedzObrazu, BezFalszywegoSukcesu)
 {
-    test::PetlaZapisow petla;
-    petla.nazwa = QString::fromLatin1(GetParam() == Droga::ZapisObrazu ? "image write" : "restore");
-    petla.przygotuj = [this](bool bezposrednio) {
-        m_bezposrednio = bezposrednio;
-        return Przygotuj(bezposrednio);
-    };
-    petla.uruchom = [this] { return Uruchom(m_bezposrednio); };
+    const test::PetlaZapisow petla = PetlaDoTabeli();
     const test::WynikTabeli w = test::SprawdzPetle({&port, &analizator, kTikMs, 0}, petla);
     EXPECT_GT(w.wewnatrzB, 0);
     test::OczekujBezFalszywegoSukcesu(w);
@@ -97,13 +103,7 @@ TEST_P(SpoznionaOdpowiedzObrazu, BezFalszywegoSukcesu)
 // was lost: never shown as the cell's bytes, never a written image that differs.
 TEST_P(SpoznionaOdpowiedzObrazu, OdpowiedzPrzedOdczytemNieJestWartosciaKomorki)
 {
-    test::PetlaZapisow petla;
-    petla.nazwa = QString::fromLatin1(GetParam() == Droga::ZapisObrazu ? "image write" : "restore");
-    petla.przygotuj = [this](bool bezposrednio) {
-        m_bezposrednio = bezposrednio;
-        return Przygotuj(bezposrednio);
-    };
-    petla.uruchom = [this] { return Uruchom(m_bezposrednio); };
+    const test::PetlaZapisow petla = PetlaDoTabeli();
     test::OczekujOdczytowBezFalszywegoSukcesu(test::SprawdzOdczytyPetli({&port, &analizator, kTikMs, 0}, petla));
     EXPECT_TRUE(komunikaty.komunikaty.isEmpty());
 }
