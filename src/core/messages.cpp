@@ -6,6 +6,7 @@ namespace vx::core {
 
 namespace {
 UslugaKomunikatow* gUsluga = nullptr;
+int gLiczbaKomunikatow = 0;
 }
 
 UslugaKomunikatow* UstawUslugeKomunikatow(UslugaKomunikatow* usluga)
@@ -35,11 +36,14 @@ Odpowiedz PierwszyPrzycisk(Przyciski przyciski)
 Odpowiedz MsgBox(const QString& tekst, Przyciski przyciski, Ikona ikona, const QString& tytul)
 {
     const Komunikat komunikat{tekst, tytul, przyciski, ikona};
+    ++gLiczbaKomunikatow;
     if (gUsluga)
         return gUsluga->pokaz(komunikat);
     qWarning().noquote() << "message:" << tytul << tekst;
     return PierwszyPrzycisk(przyciski);
 }
+
+int LiczbaKomunikatow() { return gLiczbaKomunikatow; }
 
 QString InputBox(const QString& tekst, const QString& tytul, const QString& domyslna)
 {

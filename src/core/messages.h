@@ -41,6 +41,9 @@ UslugaKomunikatow* UstawUslugeKomunikatow(UslugaKomunikatow* usluga);
 
 Odpowiedz MsgBox(const QString& tekst, Przyciski przyciski = Przyciski::OK, Ikona ikona = Ikona::Brak,
                  const QString& tytul = QString());
+// Message boxes shown so far (MsgBox calls), for those who must know whether
+// something has been said since a moment.
+int LiczbaKomunikatow();
 
 // Asks for a text; an empty text stands for Cancel as well as for an empty
 // answer, as the callers treat both alike.

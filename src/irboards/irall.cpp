@@ -206,12 +206,16 @@ PrzebiegOdczytuIR OdczytajPrzebiegIR(const UslugiPrzebiegu& u)
         if (r.adres == kBrakModulu) {
             r.glowny = r.znormalizowany = r.odniesienia = r.wynik = core::kBrakWartosci;
         } else {
-            r.glowny = TekstSygnaluGlownego(RozkazDoModulu(r.adres, link::kRozkazSygnalu, 0));
-            r.odniesienia = TekstSygnaluOdniesienia(RozkazDoModulu(r.adres, link::kRozkazSygnalu, 1));
+            const auto glowny = RozkazDoModulu(r.adres, link::kRozkazSygnalu, 0);
+            const auto odniesienia = RozkazDoModulu(r.adres, link::kRozkazSygnalu, 1);
             const auto wynik = RozkazDoModulu(r.adres, link::kRozkazWyniku, 0);
+            r.glowny = TekstSygnaluGlownego(glowny);
+            r.odniesienia = TekstSygnaluOdniesienia(odniesienia);
             r.wynik = TekstWynikuGazu(wynik);
             r.znormalizowany = TekstZnormalizowany(wynik);
             p.rozkazy += 3;
+            p.rozkazyPlyt += 3;
+            p.odpowiedziPlyt += int(glowny.has_value()) + int(odniesienia.has_value()) + int(wynik.has_value());
         }
         if (u.wiersz)
             u.wiersz(w, r);
@@ -226,8 +230,11 @@ PrzebiegOdczytuIR OdczytajPrzebiegIR(const UslugiPrzebiegu& u)
         if (p.multi == kBrakModulu) {
             t = core::kBrakWartosci;
         } else {
-            t = TekstTemperaturyMulti(RozkazDoModulu(p.multi, link::kRozkazWyniku, quint8(kanaly[i])), kanaly[i]);
+            const auto odp = RozkazDoModulu(p.multi, link::kRozkazWyniku, quint8(kanaly[i]));
+            t = TekstTemperaturyMulti(odp, kanaly[i]);
             ++p.rozkazy;
+            ++p.rozkazyPlyt;
+            p.odpowiedziPlyt += int(odp.has_value());
         }
         if (u.temperatura)
             u.temperatura(i, p.multi, t);

@@ -109,6 +109,12 @@ struct PrzebiegOdczytuIR {
     std::array<QString, 3> temperatury;   // Tgas, Tamb, Tint
     std::optional<ObszarGrzaniaCPU> grzanie;
     int rozkazy = 0;                      // orders sent
+    int rozkazyPlyt = 0;                  // of them to the boards
+    int odpowiedziPlyt = 0;               // board orders that got their reply
+
+    // Boards were asked and not one gave a usable reply (silent, or every
+    // reply answered another order): the link is lost, whatever the CPU did.
+    bool bezOdpowiedziPlyt() const { return rozkazyPlyt > 0 && odpowiedziPlyt == 0; }
 };
 struct UslugiPrzebiegu {
     std::function<void(int wiersz, const WierszOdczytuIR&)> wiersz;

@@ -186,6 +186,35 @@ std::optional<BladPortu> PolaczZWybranymPortem(const QString& poprzedni)
     return std::nullopt;
 }
 
+StanPolaczenia ZapamietajPolaczenie()
+{
+    StanPolaczenia p;
+    p.port = core::stan.gPortCOM;
+    p.ustawienia = core::stan.gUstawieniaPortu;
+    p.predkosc = core::stan.gPredkosc;
+    p.offLine = stan.gOffLine;
+    p.moduly = stan.gModuly;
+    p.wersjeModulow = stan.gWersjeModulow;
+    p.wersjaCPU = stan.gWersjaCPU;
+    p.typUrzadzenia = stan.gTypUrzadzenia;
+    p.wersjaCPUBajt = stan.gWersjaCPUBajt;
+    return p;
+}
+
+void PrzywrocPolaczenie(const StanPolaczenia& p)
+{
+    BiezaceLacze().ZamknijPort();
+    core::stan.gPortCOM = p.port;
+    core::stan.gUstawieniaPortu = p.ustawienia;
+    core::stan.gPredkosc = p.predkosc;
+    stan.gOffLine = p.offLine;
+    stan.gModuly = p.moduly;
+    stan.gWersjeModulow = p.wersjeModulow;
+    stan.gWersjaCPU = p.wersjaCPU;
+    stan.gTypUrzadzenia = p.typUrzadzenia;
+    stan.gWersjaCPUBajt = p.wersjaCPUBajt;
+}
+
 QString TekstBleduPortu(const QString& portCOM, const BladPortu& blad)
 {
     // A bare port number is shown as the status bar shows it, with the device it stands for.

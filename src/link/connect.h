@@ -3,8 +3,11 @@
 // scan, the presence probe of the selected module, and the slot captions.
 
 #include "link/port.h"
+#include "link/state.h"
 
 #include <QString>
+
+#include <array>
 
 #include <optional>
 
@@ -24,6 +27,24 @@ void Polacz();
 // changed, the analyzer is connected and scanned anew; otherwise the port is
 // left closed until the next order. Nothing is refreshed here.
 std::optional<BladPortu> PolaczZWybranymPortem(const QString& poprzedni);
+
+// The connection as it stands: the port, its settings, and what the last
+// connect found. The settings dialog keeps it when it opens, so Abort after
+// an OK whose port would not open puts back the port and the link it had.
+struct StanPolaczenia {
+    QString port;
+    QString ustawienia;
+    double predkosc = 0;
+    bool offLine = true;
+    std::array<std::array<quint8, 2>, kLiczbaAdresow> moduly{};
+    std::array<QString, kLiczbaAdresow> wersjeModulow;
+    QString wersjaCPU;
+    QString typUrzadzenia;
+    quint8 wersjaCPUBajt = 0;
+};
+StanPolaczenia ZapamietajPolaczenie();
+// Puts it back with the port closed (the next order opens it).
+void PrzywrocPolaczenie(const StanPolaczenia& polaczenie);
 
 // The message for a port that cannot be opened: the port, the system's
 // reason, and for missing rights a hint at the group that grants them.

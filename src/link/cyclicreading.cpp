@@ -5,6 +5,8 @@
 
 #include <QList>
 
+#include <utility>
+
 namespace vx::link {
 
 namespace {
@@ -14,9 +16,20 @@ TikPomiaru* gBiezacyTik = nullptr;
 // Boxes of a lost link shown so far: a tick during which another one was
 // shown (a tick that ran inside its wait) repeats nothing.
 int gPokazaneUtraty = 0;
+quint64 gNastepnyNumer = 1;
+// Every reading was stopped by a lost link, which was told: the count of
+// message boxes then. A tick that finds the link down while no box has come
+// since was started after that stop (Start pressed while the analyzer is
+// still gone): nothing has told that Start yet.
+std::optional<int> gZatrzymanePoUtracie;
+
+void ZatrzymanePoUtracie() { gZatrzymanePoUtracie = core::LiczbaKomunikatow(); }
 } // namespace
 
-PomiarCykliczny::PomiarCykliczny(std::function<void()> zatrzymaj) : m_zatrzymaj(std::move(zatrzymaj))
+PomiarCykliczny::PomiarCykliczny(std::function<void()> zatrzymaj, std::function<bool()> mierzy,
+                                 std::function<void()> wznow)
+    : m_zatrzymaj(std::move(zatrzymaj)), m_mierzy(std::move(mierzy)), m_wznow(std::move(wznow)),
+      m_numer(gNastepnyNumer++)
 {
     gPomiaryCykliczne.append(this);
 }
@@ -28,6 +41,38 @@ void PomiarCykliczny::Zatrzymaj() const
     if (m_zatrzymaj)
         m_zatrzymaj();
 }
+
+bool PomiarCykliczny::Mierzy() const { return m_mierzy && m_mierzy(); }
+
+void PomiarCykliczny::Wznow() const
+{
+    if (m_wznow && !Mierzy())
+        m_wznow();
+}
+
+PrzerwaPomiarow::PrzerwaPomiarow()
+{
+    const QList<const PomiarCykliczny*> pomiary = gPomiaryCykliczne;
+    for (const PomiarCykliczny* p : pomiary)
+        if (gPomiaryCykliczne.contains(p) && p->Mierzy())
+            m_przerwane.append(p->numer());
+    for (const PomiarCykliczny* p : pomiary)
+        if (gPomiaryCykliczne.contains(p) && m_przerwane.contains(p->numer()))
+            p->Zatrzymaj();
+}
+
+void PrzerwaPomiarow::Wznow()
+{
+    // Numbers, not addresses: a reading closed meanwhile is not mistaken for
+    // a new one at its place.
+    const QList<quint64> przerwane = std::exchange(m_przerwane, {});
+    const QList<const PomiarCykliczny*> pomiary = gPomiaryCykliczne;
+    for (const PomiarCykliczny* p : pomiary)
+        if (gPomiaryCykliczne.contains(p) && przerwane.contains(p->numer()))
+            p->Wznow();
+}
+
+void ZapomnijUtrate() { gZatrzymanePoUtracie.reset(); }
 
 void ZatrzymajPomiaryCykliczne()
 {
@@ -52,9 +97,9 @@ bool LaczeUtracone(const ZebraneBledy& b, RegulaUtraty regula)
     return false;
 }
 
-QString TekstUtratyLacza(const ZebraneBledy& b)
+QString TekstUtratyLacza(const ZebraneBledy& b, bool startBezLacza)
 {
-    QString tekst = core::Tekst("TxtLink_010");
+    QString tekst = startBezLacza ? core::Tekst("TxtLink_012") : core::Tekst("TxtLink_010");
     if (b.nieotwarty > 0)
         tekst += QLatin1Char('\n') + core::Tekst("TxtMsg_128");
     else if (b.brakOdpowiedzi > 0)
@@ -64,9 +109,12 @@ QString TekstUtratyLacza(const ZebraneBledy& b)
 }
 
 TikPomiaru::TikPomiaru(RegulaUtraty regula, bool otwarcie)
-    : m_regula(regula), m_wczesniejOffLine(stan.gOffLine && !otwarcie), m_poprzedni(gBiezacyTik),
-      m_pokazanePrzedTikiem(gPokazaneUtraty)
+    : m_regula(regula),
+      m_startBezLacza(stan.gOffLine
+                      && (otwarcie || (gZatrzymanePoUtracie && *gZatrzymanePoUtracie == core::LiczbaKomunikatow()))),
+      m_poprzedni(gBiezacyTik), m_pokazanePrzedTikiem(gPokazaneUtraty)
 {
+    m_wczesniejOffLine = stan.gOffLine && !m_startBezLacza;
     m_cicha.emplace();
     gBiezacyTik = this;
 }
@@ -96,23 +144,28 @@ bool TikPomiaru::zamknij()
 
 bool TikPomiaru::Zakoncz()
 {
-    if (!zamknij())
+    if (!zamknij()) {
+        gZatrzymanePoUtracie.reset();
         return false;
+    }
     // The link was down before this tick began: whatever took it down (a
     // save, the window's first reading, a connect) has said so in its own
     // box. Measuring stops without a second one.
     if (m_wczesniejOffLine) {
         ZatrzymajPomiaryCykliczne();
+        ZatrzymanePoUtracie();
         OdswiezGlowne();
         return true;
     }
-    return pokaz(TekstUtratyLacza(m_bledy), core::Tekst("TxtLink_011"), core::Ikona::Wykrzyknik);
+    return pokaz(TekstUtratyLacza(m_bledy, m_startBezLacza), core::Tekst("TxtLink_011"), core::Ikona::Wykrzyknik);
 }
 
 bool TikPomiaru::Zakoncz(const QString& tekst, const QString& tytul, core::Ikona ikona)
 {
-    if (!zamknij())
+    if (!zamknij()) {
+        gZatrzymanePoUtracie.reset();
         return false;
+    }
     return pokaz(tekst, tytul, ikona);
 }
 
@@ -126,6 +179,7 @@ bool TikPomiaru::pokaz(const QString& tekst, const QString& tytul, core::Ikona i
         ++gPokazaneUtraty;
         core::MsgBox(tekst, core::Przyciski::OK, ikona, tytul);
     }
+    ZatrzymanePoUtracie();
     return true;
 }
 

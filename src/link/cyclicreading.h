@@ -19,6 +19,7 @@
 #include "core/messages.h"
 #include "link/transport.h"
 
+#include <QList>
 #include <QString>
 
 #include <functional>
@@ -29,15 +30,44 @@ namespace vx::link {
 // A window or dialog with a cyclic reading, while it lives.
 class PomiarCykliczny {
 public:
-    explicit PomiarCykliczny(std::function<void()> zatrzymaj);
+    // `zatrzymaj`: measuring off as Stop leaves it (nothing when it is not
+    // measuring); `mierzy`: its timer runs; `wznow`: measuring on as Start
+    // leaves it (a dialog without Start: as its opening does), nothing when
+    // it measures.
+    explicit PomiarCykliczny(std::function<void()> zatrzymaj, std::function<bool()> mierzy = {},
+                             std::function<void()> wznow = {});
     ~PomiarCykliczny();
     PomiarCykliczny(const PomiarCykliczny&) = delete;
     PomiarCykliczny& operator=(const PomiarCykliczny&) = delete;
 
     void Zatrzymaj() const;
+    bool Mierzy() const;
+    void Wznow() const;
+    quint64 numer() const { return m_numer; }
 
 private:
     std::function<void()> m_zatrzymaj;
+    std::function<bool()> m_mierzy;
+    std::function<void()> m_wznow;
+    quint64 m_numer;
+};
+
+// Measuring paused while the port is taken from the readings (the settings
+// dialog closes it and may connect anew): every cyclic reading measuring now
+// stops as its Stop does; Wznow() starts again, as their Start does, those
+// that were measuring and still live. Left without Wznow(), they stay off.
+class PrzerwaPomiarow {
+public:
+    PrzerwaPomiarow();
+    PrzerwaPomiarow(const PrzerwaPomiarow&) = delete;
+    PrzerwaPomiarow& operator=(const PrzerwaPomiarow&) = delete;
+
+    // The readings paused (their count when paused).
+    qsizetype przerwane() const { return m_przerwane.size(); }
+    void Wznow();
+
+private:
+    QList<quint64> m_przerwane;
 };
 
 // Every cyclic reading stops measuring.
@@ -61,8 +91,12 @@ enum class RegulaUtraty {
 bool LaczeUtracone(const ZebraneBledy& bledy, RegulaUtraty regula);
 
 // The one box's text: the link lost and measuring stopped, the transport's
-// reason, and the counts of the tick.
-QString TekstUtratyLacza(const ZebraneBledy& bledy);
+// reason, and the counts of the tick. `startBezLacza`: measuring started
+// while the analyzer was still gone, said as "does not answer".
+QString TekstUtratyLacza(const ZebraneBledy& bledy, bool startBezLacza = false);
+
+// Forgets that every reading was stopped by a loss (tests, between cases).
+void ZapomnijUtrate();
 
 // One tick of a cyclic reading; ticks do not nest (a tick never starts while
 // an exchange waits).
@@ -89,7 +123,9 @@ public:
     // Ends the quiet scope. When the link was lost: every cyclic reading
     // stops, then one box says so (TekstUtratyLacza), unless the link was
     // already down when the tick began (its loss was told where it was met).
-    // True when it was lost.
+    // A reading started again while the analyzer is still gone (every reading
+    // was stopped by a loss, and no box came since) is told in one box that
+    // the analyzer does not answer. True when it was lost.
     bool Zakoncz();
     // The same with the window's own fixed message instead, shown as it is.
     bool Zakoncz(const QString& tekst, const QString& tytul, core::Ikona ikona);
@@ -101,7 +137,10 @@ private:
     std::optional<CichaPraca> m_cicha;
     ZebraneBledy m_bledy;
     RegulaUtraty m_regula;
-    bool m_wczesniejOffLine;
+    bool m_wczesniejOffLine = false;
+    // The link was down as the reading started: at an opening, or at a Start
+    // after every reading had been stopped by a loss.
+    bool m_startBezLacza;
     bool m_zgloszona = false;
     TikPomiaru* m_poprzedni;
     int m_pokazanePrzedTikiem;

@@ -7,7 +7,7 @@ namespace vx::link {
 bool PortTestowy::otworz(const QString& nazwaPortu, const UstawieniaPortu& u)
 {
     zamknij();
-    if (!otwieralny)
+    if (!otwieralny || nieotwieralne.contains(nazwaPortu))
         return false;
     m_otwarty = true;
     nazwa = nazwaPortu;

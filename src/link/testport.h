@@ -8,6 +8,7 @@
 #include "link/port.h"
 
 #include <QList>
+#include <QStringList>
 
 #include <functional>
 
@@ -80,6 +81,7 @@ public:
     void wstrzyknij(const QByteArray& bajty, int poMs = 0);
 
     bool otwieralny = true;       // false: every open fails
+    QStringList nieotwieralne;    // device names whose open fails (ports not there)
     QList<Zapis> zapisy;          // every write while open
     int liczbaOtwarc = 0;         // successful opens
     QString nazwa;                // device name of the last open

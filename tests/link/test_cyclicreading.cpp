@@ -12,6 +12,9 @@
 
 #include <QTimer>
 
+#include <memory>
+#include <optional>
+
 using namespace vx;
 using link::RegulaUtraty;
 using link::ZebraneBledy;
@@ -272,4 +275,116 @@ TEST_F(OdczytCykliczny, TikWOczekiwaniuInnegoDajeJednoPudelko)
     }
     link::ZatrzymajPomiaryCykliczne();
     EXPECT_EQ(zatrzymane, 3);
+}
+
+// After a loss stopped every reading and said so, Start is pressed while the
+// analyzer is still gone: that tick says once that the analyzer does not
+// answer, where a tick under a reading that kept measuring stays quiet. A box
+// shown since the stop (a connect the Start ran first) has told it already.
+TEST_F(OdczytCykliczny, StartPoUtracieBezAnalizatoraMowiRaz)
+{
+    int zatrzymane = 0;
+    const link::PomiarCykliczny pomiar([&] { ++zatrzymane; });
+    Wylacz();
+    {
+        link::TikPomiaru tik;
+        EXPECT_FALSE(Odczyt(kModul));
+        EXPECT_TRUE(tik.Zakoncz());
+    }
+    ASSERT_EQ(komunikaty.komunikaty.size(), 1);
+    EXPECT_TRUE(komunikaty.komunikaty[0].tekst.startsWith(core::Tekst("TxtLink_010")));
+    ASSERT_TRUE(link::stan.gOffLine);
+
+    // Start: the first tick finds the link down.
+    for (int start = 0; start < 2; ++start) {
+        link::TikPomiaru tik;
+        EXPECT_FALSE(Odczyt(kModul));
+        EXPECT_TRUE(tik.Zakoncz());
+    }
+    ASSERT_EQ(komunikaty.komunikaty.size(), 3);
+    for (int i : {1, 2}) {
+        EXPECT_TRUE(komunikaty.komunikaty[i].tekst.startsWith(core::Tekst("TxtLink_012") + QLatin1Char('\n')
+                                                               + core::Tekst("TxtMsg_128")))
+            << komunikaty.komunikaty[i].tekst.toStdString();
+        EXPECT_EQ(komunikaty.komunikaty[i].tytul, core::Tekst("TxtLink_011"));
+    }
+    EXPECT_EQ(zatrzymane, 3);
+
+    // A Start that tried to connect first and said so: its tick adds nothing.
+    core::MsgBox(QStringLiteral("the connect's own box"));
+    {
+        link::TikPomiaru tik;
+        EXPECT_FALSE(Odczyt(kModul));
+        EXPECT_TRUE(tik.Zakoncz());
+    }
+    EXPECT_EQ(komunikaty.komunikaty.size(), 4);
+    EXPECT_EQ(zatrzymane, 4);
+
+    // The analyzer back: a good tick forgets the stop, so a save's loss under
+    // a measuring reading is again not told twice.
+    port.otwieralny = true;
+    test::PodlaczSymulatorWCzasie(port, analizator, 1);
+    {
+        link::TikPomiaru tik;
+        EXPECT_TRUE(Odczyt(kModul));
+        EXPECT_FALSE(tik.Zakoncz());
+    }
+    Wylacz();
+    {
+        const link::CichaPraca zapis;
+        EXPECT_FALSE(Odczyt(kModul));
+    }
+    {
+        link::TikPomiaru tik;
+        EXPECT_FALSE(Odczyt(kModul));
+        EXPECT_TRUE(tik.Zakoncz());
+    }
+    EXPECT_EQ(komunikaty.komunikaty.size(), 4) << komunikaty.tekstyKomunikatow().join(QLatin1Char('|')).toStdString();
+    link::stan.gOffLine = false;
+}
+
+// What takes the port from the readings pauses those that measure, and
+// resumes them as their Start does; a reading not measuring is not started,
+// one gone meanwhile is not asked.
+TEST(PrzerwaPomiarow, ZatrzymujeMierzaceIWznawiaJeTylko)
+{
+    struct Odczyt {
+        bool mierzy = false;
+        int zatrzymania = 0;
+        int wznowienia = 0;
+        link::PomiarCykliczny pomiar{[this] {
+                                         if (mierzy)
+                                             ++zatrzymania;
+                                         mierzy = false;
+                                     },
+                                     [this] { return mierzy; },
+                                     [this] {
+                                         ++wznowienia;
+                                         mierzy = true;
+                                     }};
+    };
+    Odczyt a, b;
+    auto c = std::make_unique<Odczyt>();
+    a.mierzy = true;
+    c->mierzy = true;
+    std::optional<link::PrzerwaPomiarow> przerwa(std::in_place);
+    EXPECT_EQ(przerwa->przerwane(), 2);
+    EXPECT_FALSE(a.mierzy);
+    EXPECT_FALSE(c->mierzy);
+    EXPECT_EQ(a.zatrzymania, 1);
+    EXPECT_EQ(b.zatrzymania, 0);
+    // One closed while paused.
+    c.reset();
+    przerwa->Wznow();
+    EXPECT_TRUE(a.mierzy);
+    EXPECT_EQ(a.wznowienia, 1);
+    EXPECT_FALSE(b.mierzy);
+    EXPECT_EQ(b.wznowienia, 0);
+    przerwa->Wznow();
+    EXPECT_EQ(a.wznowienia, 1);
+
+    // Left without Wznow, the readings stay off.
+    przerwa.emplace();
+    przerwa.reset();
+    EXPECT_FALSE(a.mierzy);
 }

@@ -6,195 +6,26 @@
 // window's Start (a dialog without one: the dialog opened again) measures
 // again without a second box.
 
-#include "../link/analizator_fixture.h"
+#include "odczyty_cykliczne.h"
 
-#include "boards/state.h"
-#include "boards/ui/o2correction.h"
-#include "boards/ui/sensana.h"
-#include "boards/ui/senselch.h"
-#include "boards/ui/sensmulti.h"
-#include "boards/ui/senstemp.h"
-#include "compensation/state.h"
-#include "compensation/ui/driftdialogs.h"
-#include "compensation/ui/pressatmdialog.h"
-#include "compensation/ui/pressvxdialog.h"
-#include "config/state.h"
-#include "config/ui/nastawycpu.h"
 #include "core/state.h"
-#include "irboards/ui/irall.h"
-#include "irboards/ui/ntcdialog.h"
-#include "irboards/ui/sensirvexlor.h"
-#include "ircal/state.h"
-#include "ircal/ui/sensir2ch.h"
-#include "link/connect.h"
 #include "link/state.h"
-#include "results/state.h"
-#include "results/ui/resultswindow.h"
-#include "tools/simconfig.h"
 
 #include <gtest/gtest.h>
 
-#include <QTimer>
-#include <QWidget>
-
-#include <functional>
-#include <ostream>
+#include <string>
 #include <tuple>
-#include <memory>
-#include <vector>
 
 using namespace vx;
+using namespace vx::test::odczyty;
 
 namespace {
-
-class UtrataLacza;
-
-// One row: the windows opened on the selected slot (the last one is the
-// reading under test, the ones before it its callers), and its Start.
-struct Wiersz {
-    const char* nazwa;
-    int slot;
-    std::function<void(UtrataLacza&)> otworz;
-    // Start again; the window that then measures.
-    std::function<QWidget*(UtrataLacza&)> start;
-    // The window's own fixed message instead of the link's box.
-    const char* wlasnyKomunikat = nullptr;
-};
-
-void PrintTo(const Wiersz& w, std::ostream* os) { *os << w.nazwa; }
-
-// Notes, for each box, whether any reading was still measuring as it opened.
-class PudelkaPrzyPomiarze : public test::RejestratorKomunikatow {
-public:
-    std::function<bool()> mierzy;
-    QList<bool> mierzylPrzyPudelku;
-    core::Odpowiedz pokaz(const core::Komunikat& k) override
-    {
-        mierzylPrzyPudelku.append(mierzy && mierzy());
-        return RejestratorKomunikatow::pokaz(k);
-    }
-};
-
-constexpr int kTikMs = 15;
 
 // A row, and whether the port goes with the analyzer (a USB adapter pulled, a
 // simulator killed) or stays open on a silent line (the analyzer switched off).
 using Przypadek = std::tuple<Wiersz, bool>;
 
-class UtrataLacza : public test::TestAnalizatora, public ::testing::WithParamInterface<Przypadek> {
-public:
-    // A window as its opener makes it, loaded, measuring with a short tick.
-    template <typename T>
-    T* Dodaj(QWidget* okno)
-    {
-        okna.emplace_back(okno);
-        for (QTimer* t : Timery(okno))
-            t->setInterval(kTikMs);
-        auto* wynik = qobject_cast<T*>(okno);
-        EXPECT_NE(wynik, nullptr);
-        return wynik;
-    }
-    template <typename T>
-    T* Okno(std::size_t i) const
-    {
-        return i < okna.size() ? qobject_cast<T*>(okna[i].get()) : nullptr;
-    }
-    // A dialog without a Start command: closed and opened again.
-    template <typename T>
-    T* OtworzPonownie(const std::function<QWidget*()>& fabryka)
-    {
-        okna.pop_back();
-        return Dodaj<T>(fabryka());
-    }
-
-    static QList<QTimer*> Timery(QWidget* okno)
-    {
-        if (auto* w = qobject_cast<results::frmResults*>(okno))
-            return {&w->Timer1()};
-        return okno->findChildren<QTimer*>(QStringLiteral("Timer1"));
-    }
-    bool KtosMierzy() const
-    {
-        for (const auto& o : okna)
-            for (QTimer* t : Timery(o.get()))
-                if (t->isActive())
-                    return true;
-        return false;
-    }
-    static bool Mierzy(QWidget* okno)
-    {
-        for (QTimer* t : Timery(okno))
-            if (t->isActive())
-                return true;
-        return false;
-    }
-
-protected:
-    void SetUp() override
-    {
-        TestAnalizatora::SetUp();
-        ircal::Resetuj();
-        boards::Resetuj();
-        compensation::Resetuj();
-        config::Resetuj();
-        results::Resetuj();
-        QString blad;
-        ASSERT_TRUE(sim::WczytajKonfiguracje(QStringLiteral(VEXLOR_SOURCE_DIR "/resources/simulator.json"), analizator,
-                                             &blad))
-            << blad.toStdString();
-        PodlaczZWylacznikiem();
-        link::Polacz();
-        ASSERT_FALSE(link::stan.gOffLine);
-        core::stan.gTrybSerwisowy = true;
-        pudelka.mierzy = [this] { return KtosMierzy(); };
-    }
-    void TearDown() override
-    {
-        for (const auto& o : okna)
-            for (QTimer* t : Timery(o.get()))
-                t->stop();
-        while (!okna.empty())
-            okna.pop_back();
-        core::stan.gFormaWywolujaca = nullptr;
-        results::Resetuj();
-        config::Resetuj();
-        compensation::Resetuj();
-        boards::Resetuj();
-        ircal::Resetuj();
-        TestAnalizatora::TearDown();
-    }
-
-    // The simulator behind the port; once `wylacz` is set, the next frame it
-    // is sent goes unanswered, and from then on it is silent and, with
-    // `portZnika`, its port cannot be opened (a pseudo-terminal whose
-    // simulator was killed).
-    void PodlaczZWylacznikiem()
-    {
-        analizator.UstawTrybScisly(test::PrzebiegScisly(), test::kZiarnoTestow);
-        port.ustawResponderKawalkow([this](const QByteArray& zapisane, int predkosc) {
-            QList<link::PortTestowy::Kawalek> kawalki;
-            if (wylacz) {
-                if (portZnika)
-                    port.otwieralny = false;
-                wylaczony = true;
-                return kawalki;
-            }
-            int czas = 1;
-            for (const sim::KawalekOdpowiedzi& k : analizator.odpowiedz(zapisane, predkosc).kawalki) {
-                czas += k.opoznienieMs;
-                kawalki.append({czas, k.bajty});
-            }
-            return kawalki;
-        });
-    }
-    qsizetype Ramki() const { return analizator.odebraneRamki().size(); }
-
-    PudelkaPrzyPomiarze pudelka;
-    std::vector<std::unique_ptr<QWidget>> okna;
-    bool wylacz = false;
-    bool wylaczony = false;
-    bool portZnika = true;
-};
+class UtrataLacza : public OdczytyCykliczne, public ::testing::WithParamInterface<Przypadek> {};
 
 TEST_P(UtrataLacza, JednoPudelkoPomiarZatrzymanyStartMierzyZnow)
 {
@@ -251,103 +82,40 @@ TEST_P(UtrataLacza, JednoPudelkoPomiarZatrzymanyStartMierzyZnow)
             << pudelka.komunikaty[i].tekst.toStdString();
 }
 
-// --- the rows -------------------------------------------------------------------
-
-template <typename T>
-QWidget* Kliknij(UtrataLacza& t, std::size_t i, void (T::*polecenie)())
+// Start pressed while the analyzer is still gone after the "Link lost" box:
+// one box says the analyzer does not answer (or, for a Start that reconnects
+// first, the connect's own), and measuring stays off; nothing runs a tick
+// that stops without a word.
+TEST_P(UtrataLacza, StartBezAnalizatoraJednoPudelkoPomiarWylaczony)
 {
-    T* o = t.Okno<T>(i);
-    if (!o)
-        return nullptr;
-    (o->*polecenie)();
-    return o;
+    const Wiersz& w = std::get<0>(GetParam());
+    portZnika = std::get<1>(GetParam());
+    Zaznacz(w.slot);
+    w.otworz(*this);
+    ASSERT_TRUE(KtosMierzy());
+    const qsizetype poOtwarciu = Ramki();
+    ASSERT_TRUE(test::DoczekajSie([&] { return Ramki() >= poOtwarciu + 6; }));
+    wylacz = true;
+    ASSERT_TRUE(test::DoczekajSie([&] { return !pudelka.komunikaty.isEmpty() && !KtosMierzy(); }));
+    pudelka.komunikaty.clear();
+    pudelka.mierzylPrzyPudelku.clear();
+
+    QWidget* znow = w.start(*this);
+    ASSERT_NE(znow, nullptr);
+    // The box comes with the stop, in the same tick (or before it, from a
+    // Start that reconnects first).
+    ASSERT_TRUE(test::DoczekajSie([&] { return !KtosMierzy(); }));
+    ASSERT_EQ(pudelka.komunikaty.size(), 1) << pudelka.tekstyKomunikatow().join(QStringLiteral(" | ")).toStdString();
+    EXPECT_EQ(pudelka.mierzylPrzyPudelku, QList<bool>{false});
+    const QString& tekst = pudelka.komunikaty[0].tekst;
+    EXPECT_TRUE(tekst.startsWith(core::Tekst("TxtLink_012")) || tekst.startsWith(core::Tekst("TxtMsg_130"))
+                || (w.wlasnyKomunikat && tekst.startsWith(QLatin1String(w.wlasnyKomunikat))))
+        << tekst.toStdString();
+    for (const auto& o : okna)
+        EXPECT_FALSE(Mierzy(o.get())) << o->objectName().toStdString();
+    EXPECT_FALSE(core::stan.gZajety);
+    EXPECT_TRUE(link::stan.gOffLine);
 }
-
-void StarszeIR(UtrataLacza& t) { t.Dodaj<ircal::frmSensIR2ch>(ircal::UtworzFrmSensIR2ch()); }
-void NowszeIR(UtrataLacza& t) { t.Dodaj<irboards::frmSensIR2ch_vexlor>(irboards::UtworzFrmSensIR2chVexlor()); }
-
-const Wiersz kWiersze[] = {
-    {"OlderIR", 6, StarszeIR, [](UtrataLacza& t) { return Kliknij(t, 0, &ircal::frmSensIR2ch::Command7_Click); }},
-    {"NewerIR", 3, NowszeIR,
-     [](UtrataLacza& t) { return Kliknij(t, 0, &irboards::frmSensIR2ch_vexlor::Command7_Click); }},
-    {"AllIRChannels", 3, [](UtrataLacza& t) { t.Dodaj<irboards::frmSensIRAll>(irboards::UtworzFrmSensIRAll()); },
-     [](UtrataLacza& t) { return Kliknij(t, 0, &irboards::frmSensIRAll::Command2_Click); }},
-    {"NtcOlder", 6,
-     [](UtrataLacza& t) { t.Dodaj<irboards::frmSensIRNTCCalib>(irboards::UtworzFrmSensIRNTCCalib()); },
-     [](UtrataLacza& t) { return Kliknij(t, 0, &irboards::OknoKalibracjiNTC::Command2_Click); }},
-    {"NtcNewer", 3,
-     [](UtrataLacza& t) { t.Dodaj<irboards::frmSensIRNTCCalib_vx2>(irboards::UtworzFrmSensIRNTCCalibVx2()); },
-     [](UtrataLacza& t) { return Kliknij(t, 0, &irboards::OknoKalibracjiNTC::Command2_Click); }},
-    {"DriftOverOlderIRAfterSave", 6,
-     [](UtrataLacza& t) {
-         StarszeIR(t);
-         core::stan.gFormaWywolujaca = t.Okno<QWidget>(0);
-         auto* d = t.Dodaj<compensation::diaDryftTermiczny>(compensation::UtworzDiaDryftTermiczny());
-         d->Command13_Click();
-     },
-     [](UtrataLacza& t) { return Kliknij(t, 0, &ircal::frmSensIR2ch::Command7_Click); }},
-    {"DriftOverNewerIR", 3,
-     [](UtrataLacza& t) {
-         NowszeIR(t);
-         core::stan.gFormaWywolujaca = t.Okno<QWidget>(0);
-         t.Dodaj<compensation::frmDryftTermiczny>(compensation::UtworzFrmDryftTermiczny());
-     },
-     [](UtrataLacza& t) { return Kliknij(t, 0, &irboards::frmSensIR2ch_vexlor::Command7_Click); }},
-    {"PressureOverOlderIR", 6,
-     [](UtrataLacza& t) {
-         StarszeIR(t);
-         t.Dodaj<compensation::frmPressAtm>(compensation::UtworzFrmPressAtm());
-     },
-     [](UtrataLacza& t) -> QWidget* {
-         return t.OtworzPonownie<compensation::frmPressAtm>([] { return compensation::UtworzFrmPressAtm(); });
-     }},
-    {"PressureOverNewerIR", 3,
-     [](UtrataLacza& t) {
-         NowszeIR(t);
-         t.Dodaj<compensation::frmPressAtm_vx2>(compensation::UtworzFrmPressAtm_vx2());
-     },
-     [](UtrataLacza& t) -> QWidget* {
-         return t.OtworzPonownie<compensation::frmPressAtm_vx2>([] { return compensation::UtworzFrmPressAtm_vx2(); });
-     }},
-    {"Electrochemical", 4, [](UtrataLacza& t) { t.Dodaj<boards::frmSensElch>(boards::UtworzFrmSensElch(nullptr)); },
-     [](UtrataLacza& t) { return Kliknij(t, 0, &boards::frmSensElch::Command4_Click); }},
-    {"Temperature", 5, [](UtrataLacza& t) { t.Dodaj<boards::frmSensTemp>(boards::UtworzFrmSensTemp(nullptr)); },
-     [](UtrataLacza& t) { return Kliknij(t, 0, &boards::OknoPlyty::Command4_Click); }},
-    {"MultiSensor", 7, [](UtrataLacza& t) { t.Dodaj<boards::frmSensMulti>(boards::UtworzFrmSensMulti(nullptr)); },
-     [](UtrataLacza& t) { return Kliknij(t, 0, &boards::OknoPlyty::Command4_Click); }},
-    {"AnalogInput", 8, [](UtrataLacza& t) { t.Dodaj<boards::frmSensAna>(boards::UtworzFrmSensAna(nullptr)); },
-     [](UtrataLacza& t) { return Kliknij(t, 0, &boards::OknoPlyty::Command4_Click); }},
-    {"O2ZeroCorrectionOverMultiSensor", 7,
-     [](UtrataLacza& t) {
-         t.Dodaj<boards::frmSensMulti>(boards::UtworzFrmSensMulti(nullptr));
-         auto* d = new boards::frmO2Correction();
-         d->Form_Load();
-         t.Dodaj<boards::frmO2Correction>(d);
-     },
-     [](UtrataLacza& t) { return Kliknij(t, 1, &boards::frmO2Correction::Command4_Click); }},
-    {"CpuStatePolling", 0,
-     [](UtrataLacza& t) {
-         link::stan.gTypUrzadzenia = QStringLiteral("DRX");
-         t.Dodaj<config::frmNastawyCPU>(new config::frmNastawyCPU(nullptr, kTikMs, 1));
-     },
-     [](UtrataLacza& t) { return Kliknij(t, 0, &config::frmNastawyCPU::Command3_Click); }},
-    {"LiveResults", 0,
-     [](UtrataLacza& t) {
-         auto* o = new results::frmResults(nullptr, kTikMs);
-         o->Form_Load();
-         o->show();
-         t.Dodaj<results::frmResults>(o);
-     },
-     [](UtrataLacza& t) -> QWidget* {
-         return t.OtworzPonownie<results::frmResults>([] {
-             auto* o = new results::frmResults(nullptr, kTikMs);
-             o->Form_Load();
-             o->show();
-             return o;
-         });
-     },
-     "Double attempt to communicate was unsuccessful.\r\nBreak connection!\r\nTime: "},
-};
 
 // The analyzer gone before the window opens (switched off after the scan):
 // the opening's reads run quiet and each window or dialog opened says so in

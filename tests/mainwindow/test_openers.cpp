@@ -584,7 +584,8 @@ TEST_F(OknaProgramu, RosnaceOknoPotomneZostajeWObszarze)
 }
 
 // A port that cannot be opened, typed in the settings opened from the main
-// window: the window shows the offline state of a failed connect and the reason.
+// window: the window shows the offline state of a failed connect and the
+// reason; Abort then puts back the port and the link the dialog found.
 TEST_F(OknaProgramu, UstawieniaZPortemKtoryNieOtwieraSie)
 {
     link::stan.gOffLine = false;
@@ -595,11 +596,18 @@ TEST_F(OknaProgramu, UstawieniaZPortemKtoryNieOtwieraSie)
     ASSERT_TRUE(okno->TekstStatusu().endsWith(QStringLiteral("On Line")));
     ASSERT_TRUE(okno->Option1(3)->text().endsWith(QStringLiteral(" v.20.0")));
     ASSERT_TRUE(okno->Option1(3)->isEnabled());
+    const QString statusPrzed = okno->TekstStatusu();
+    const QString slotPrzed = okno->Option1(3)->text();
 
     core::stan.gTikOdczytu = 10;
     core::stan.gTikZapisuDysku = QStringLiteral("20");
     port.otwieralny = false;
     QString slotPoOK;
+    QString statusPoOK;
+    bool slot3PoOK = true;
+    bool slot0PoOK = true;
+    bool kalibracjaPoOK = true;
+    QString portPoOK;
     test::GdyPokazane<link::frmProperties>([&](link::frmProperties* d) {
         d->cboCOMM()->setEditText(QStringLiteral("/dev/ttyNOPE"));
         d->Command1()->click();
@@ -607,19 +615,30 @@ TEST_F(OknaProgramu, UstawieniaZPortemKtoryNieOtwieraSie)
         // window already shows the offline state behind it.
         EXPECT_TRUE(d->isVisible()) << "the settings closed after a failed connect";
         slotPoOK = okno->Option1(3)->text();
+        statusPoOK = okno->TekstStatusu();
+        slot3PoOK = okno->Option1(3)->isEnabled();
+        slot0PoOK = okno->Option1(0)->isEnabled();
+        kalibracjaPoOK = Menu("mnuKalibracja")->isEnabled();
+        portPoOK = core::stan.gPortCOM;
         d->reject();
     });
     Wyzwol("mnuPort");
 
     EXPECT_EQ(slotPoOK, QStringLiteral("3. ---"));
-    EXPECT_EQ(okno->TekstStatusu(), QStringLiteral("/dev/ttyNOPE (38400,N,8,1), Off Line"));
-    EXPECT_EQ(okno->Option1(3)->text(), QStringLiteral("3. ---"));
-    EXPECT_FALSE(okno->Option1(3)->isEnabled());
-    EXPECT_FALSE(okno->Option1(0)->isEnabled());
-    EXPECT_FALSE(Menu("mnuKalibracja")->isEnabled());
+    EXPECT_EQ(statusPoOK, QStringLiteral("/dev/ttyNOPE (38400,N,8,1), Off Line"));
+    EXPECT_FALSE(slot3PoOK);
+    EXPECT_FALSE(slot0PoOK);
+    EXPECT_FALSE(kalibracjaPoOK);
+    EXPECT_EQ(portPoOK, QStringLiteral("/dev/ttyNOPE"));
     ASSERT_EQ(komunikaty.komunikaty.size(), 1);
     EXPECT_TRUE(komunikaty.komunikaty[0].tekst.contains(QStringLiteral("/dev/ttyNOPE")));
-    EXPECT_EQ(core::stan.gPortCOM, QStringLiteral("/dev/ttyNOPE"));
+    // Abort: the bad port is not kept; the link and its modules are as before.
+    EXPECT_EQ(core::stan.gPortCOM, QStringLiteral("/dev/ttyTEST0"));
+    EXPECT_FALSE(link::stan.gOffLine);
+    EXPECT_EQ(okno->TekstStatusu(), statusPrzed);
+    EXPECT_EQ(okno->Option1(3)->text(), slotPrzed);
+    EXPECT_TRUE(okno->Option1(3)->isEnabled());
+    EXPECT_TRUE(Menu("mnuKalibracja")->isEnabled());
 }
 
 namespace {

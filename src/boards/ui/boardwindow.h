@@ -28,6 +28,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QTimer>
 #include <QWidget>
 
 #include <functional>
@@ -36,7 +37,6 @@ class QCloseEvent;
 class QProgressBar;
 class QShowEvent;
 class QShortcut;
-class QTimer;
 
 namespace vx::boards {
 
@@ -133,7 +133,8 @@ private:
     bool m_command4Anuluj = false;
     bool m_polozenie = false;
     // A link lost under any cyclic reading stops this one too.
-    link::PomiarCykliczny m_pomiar{[this] { ZatrzymajGdyMierzy(); }};
+    link::PomiarCykliczny m_pomiar{[this] { ZatrzymajGdyMierzy(); }, [this] { return m_timer->isActive(); },
+                                   [this] { Command4_Click(); }};
     void ZatrzymajGdyMierzy();
 
     friend class Praca;

@@ -8,9 +8,9 @@
 #include "link/cyclicreading.h"
 
 #include <QDialog>
+#include <QTimer>
 
 class QCloseEvent;
-class QTimer;
 
 namespace vx::boards {
 
@@ -50,7 +50,8 @@ private:
     int m_praca = 0;
     bool m_odczyt = false;
     // A link lost under any cyclic reading stops this one too.
-    link::PomiarCykliczny m_pomiar{[this] { ZatrzymajGdyMierzy(); }};
+    link::PomiarCykliczny m_pomiar{[this] { ZatrzymajGdyMierzy(); }, [this] { return m_timer->isActive(); },
+                                   [this] { Command4_Click(); }};
     void ZatrzymajGdyMierzy();
 };
 

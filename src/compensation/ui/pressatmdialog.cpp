@@ -22,6 +22,8 @@
 #include <QVBoxLayout>
 #include <QVariant>
 
+#include <utility>
+
 namespace vx::compensation {
 
 using core::Ikona;
@@ -111,6 +113,7 @@ void frmPressAtm::Form_Load()
     UstawTekstyJezyka();
     m_text2->setText(TekstCisnieniaAtm(CisnienieAtmWywolujacej()));
     m_text2->setFocus();
+    m_pierwszyOdczyt = true;
     m_timer->start();
 }
 
@@ -128,7 +131,7 @@ void frmPressAtm::Timer1_Timer()
     if (m_praca > 0 || link::BiezaceLacze().czeka())
         return;
     // A reading that lost the link stops measuring and says so once.
-    link::TikPomiaru tik;
+    link::TikPomiaru tik(link::RegulaUtraty::KazdaWymiana, std::exchange(m_pierwszyOdczyt, false));
     {
         const Praca praca(this);
         core::stan.gZajety = true;

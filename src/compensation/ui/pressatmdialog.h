@@ -8,10 +8,10 @@
 #include "link/cyclicreading.h"
 
 #include <QDialog>
+#include <QTimer>
 
 class QLineEdit;
 class QPushButton;
-class QTimer;
 
 namespace vx::compensation {
 
@@ -51,8 +51,13 @@ private:
     QPushButton* m_command2 = nullptr;
     QPushButton* m_zamknij = nullptr;
     int m_praca = 0;
+    // The opening reads nothing itself: its first live reading is its
+    // opening's read, told in one box when the analyzer is gone.
+    bool m_pierwszyOdczyt = true;
     // A link lost under any cyclic reading stops this one too.
-    link::PomiarCykliczny m_pomiar{[this] { ZatrzymajPomiar(); }};
+    // Without a Start: measuring again is the timer its opening starts.
+    link::PomiarCykliczny m_pomiar{[this] { ZatrzymajPomiar(); }, [this] { return m_timer->isActive(); },
+                                   [this] { m_timer->start(); }};
 };
 
 // The older board window's stored pressure in 0.1 hPa (CisnienieAtm), read

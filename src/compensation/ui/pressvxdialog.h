@@ -11,6 +11,7 @@
 #include "link/cyclicreading.h"
 
 #include <QDialog>
+#include <QTimer>
 
 #include <array>
 #include <functional>
@@ -22,7 +23,6 @@ class QLineEdit;
 class QProgressBar;
 class QPushButton;
 class QRadioButton;
-class QTimer;
 
 namespace vx::compensation {
 
@@ -103,7 +103,9 @@ private:
     QPushButton* m_zamknij = nullptr;
     QProgressBar* m_postep = nullptr;
     // A link lost under any cyclic reading stops this one too.
-    link::PomiarCykliczny m_pomiar{[this] { ZatrzymajPomiar(); }};
+    // Without a Start: measuring again is the timer its opening starts.
+    link::PomiarCykliczny m_pomiar{[this] { ZatrzymajPomiar(); }, [this] { return m_timer->isActive(); },
+                                   [this] { m_timer->start(); }};
 };
 
 // A new dialog, loaded; the caller shows it.

@@ -703,6 +703,20 @@ void frmNastawyCPU::ZatrzymajPomiar()
     UstalAktywnoscWFormie();
 }
 
+void frmNastawyCPU::WznowPomiar()
+{
+    if (odpytuje())
+        return;
+    if (Zatrzymaj) {
+        Command3_Click();
+        return;
+    }
+    Timer1->start();
+    core::stan.gZajety = true;
+    Odswiez();
+    UstalAktywnoscWFormie();
+}
+
 void frmNastawyCPU::Timer1_Timer()
 {
     if (!Zatrzymaj) {

@@ -7,6 +7,7 @@
 #include "link/cyclicreading.h"
 
 #include <QDialog>
+#include <QTimer>
 
 #include <array>
 
@@ -19,7 +20,6 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class QSpinBox;
-class QTimer;
 
 namespace vx::config {
 
@@ -62,6 +62,8 @@ public:
     bool odpytuje() const;
     // Polling off at once, as Command3's Stop turns it off; nothing when it is not on.
     void ZatrzymajPomiar();
+    // Polling on again, as Command3's Start turns it on; nothing when it is on.
+    void WznowPomiar();
     double PozostalyCzas() const { return m_pozostaly; }
 
 protected:
@@ -119,7 +121,8 @@ private:
 
 private:
     // A link lost under any cyclic reading stops this one too.
-    link::PomiarCykliczny m_pomiar{[this] { ZatrzymajPomiar(); }};
+    link::PomiarCykliczny m_pomiar{[this] { ZatrzymajPomiar(); }, [this] { return Timer1->isActive(); },
+                                   [this] { WznowPomiar(); }};
 };
 
 // The window as the main window's registry makes it (modal, for the CPU slot).

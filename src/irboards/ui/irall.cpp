@@ -254,6 +254,9 @@ void frmSensIRAll::Timer1_Timer()
     // measuring stops and says so once.
     link::TikPomiaru tik(link::RegulaUtraty::ZadnaOdpowiedz);
     OdczytCykliczny();
+    // Replies that answered other orders are no readings either.
+    if (m_bezOdpowiedziPlyt)
+        tik.ZglosUtrate();
     tik.Zakoncz();
 }
 
@@ -307,6 +310,7 @@ void frmSensIRAll::OdczytCykliczny()
     // A port that cannot be opened again ends the pass at once.
     u.przerwij = [] { return link::PomiarUtracony(); };
     const PrzebiegOdczytuIR p = OdczytajPrzebiegIR(u);
+    m_bezOdpowiedziPlyt = p.bezOdpowiedziPlyt();
     m_grzanie = p.grzanie;
     if (m_grzanie) {
         m_text7->setText(TekstTarget(m_grzanie->target));
@@ -321,7 +325,7 @@ void frmSensIRAll::OdczytCykliczny()
     }
     m_check2->setChecked(m_grzanie && m_grzanie->zablokowana);
     m_check3->setChecked(m_grzanie && m_grzanie->wypelnione);
-    if (m_check1->isChecked() && core::stan.gZajety && !link::PomiarUtracony())
+    if (m_check1->isChecked() && core::stan.gZajety && !link::PomiarUtracony() && !m_bezOdpowiedziPlyt)
         ZapiszPomiarDoPliku();
     m_praca = false;
 }

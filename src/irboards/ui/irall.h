@@ -7,6 +7,7 @@
 #include "irboards/irall.h"
 #include "link/cyclicreading.h"
 
+#include <QTimer>
 #include <QWidget>
 
 #include <array>
@@ -18,7 +19,6 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QShortcut;
-class QTimer;
 
 namespace vx::irboards {
 
@@ -88,9 +88,12 @@ private:
     std::array<std::optional<JednostkaDP>, kLiczbaWierszyIR> m_tabUnitDP{};
     std::optional<ObszarGrzaniaCPU> m_grzanie; // the last heater read
     bool m_praca = false;
+    // The last pass asked boards and none gave a usable reply.
+    bool m_bezOdpowiedziPlyt = false;
     bool m_zamkniete = false;
     // A link lost under any cyclic reading stops this one too.
-    link::PomiarCykliczny m_pomiar{[this] { ZatrzymajPomiar(); }};
+    link::PomiarCykliczny m_pomiar{[this] { ZatrzymajPomiar(); }, [this] { return m_timer->isActive(); },
+                                   [this] { Command2_Click(); }};
 };
 
 // A new window, loaded (object name "frmSensIRAll"); the caller shows it.

@@ -10,12 +10,12 @@
 #include "link/cyclicreading.h"
 
 #include <QDialog>
+#include <QTimer>
 
 #include <vector>
 
 class QLineEdit;
 class QPushButton;
-class QTimer;
 
 namespace vx::irboards {
 
@@ -81,7 +81,8 @@ private:
     int m_praca = 0;
     bool m_odczyt = false;
     // A link lost under any cyclic reading stops this one too.
-    link::PomiarCykliczny m_pomiar{[this] { ZatrzymajPomiar(); }};
+    link::PomiarCykliczny m_pomiar{[this] { ZatrzymajPomiar(); }, [this] { return m_timer->isActive(); },
+                                   [this] { Command2_Click(); }};
 };
 
 class frmSensIRNTCCalib : public OknoKalibracjiNTC {

@@ -12,6 +12,7 @@
 #include "link/cyclicreading.h"
 #include "link/orders.h"
 
+#include <QTimer>
 #include <QWidget>
 
 #include <array>
@@ -24,7 +25,6 @@ class QLineEdit;
 class QProgressBar;
 class QPushButton;
 class QShortcut;
-class QTimer;
 
 namespace vx::irboards {
 
@@ -167,7 +167,8 @@ private:
     std::optional<CzekanaAmplituda> m_czekanaAmplituda;
     bool m_polozenie = false;
     // A link lost under any cyclic reading stops this one too.
-    link::PomiarCykliczny m_pomiar{[this] { ZatrzymajPomiar(); }};
+    link::PomiarCykliczny m_pomiar{[this] { ZatrzymajPomiar(); }, [this] { return m_timer->isActive(); },
+                                   [this] { Command7_Click(); }};
 };
 
 // A new window, loaded (object name "frmSensIR2ch_vexlor"); the caller shows it.

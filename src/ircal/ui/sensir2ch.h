@@ -12,6 +12,7 @@
 #include "link/cyclicreading.h"
 #include "link/orders.h"
 
+#include <QTimer>
 #include <QWidget>
 
 #include <array>
@@ -24,7 +25,6 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class QShortcut;
-class QTimer;
 
 namespace vx::ircal {
 
@@ -141,7 +141,8 @@ private:
     bool m_przerwij = false;  // measuring was stopped during a reading
     bool m_polozenie = false; // the stored position was applied
     // A link lost under any cyclic reading stops this one too.
-    link::PomiarCykliczny m_pomiar{[this] { ZatrzymajPomiar(); }};
+    link::PomiarCykliczny m_pomiar{[this] { ZatrzymajPomiar(); }, [this] { return m_timer->isActive(); },
+                                   [this] { Command7_Click(); }};
 };
 
 // A new window, loaded (object name "frmSensIR2ch"); the caller shows it.

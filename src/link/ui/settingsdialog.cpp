@@ -200,6 +200,10 @@ frmProperties::frmProperties(UslugiDialoguUstawien* uslugi, QWidget* rodzic)
     m_tikOdczytu->setText(QString::number(core::stan.gTikOdczytu));
     m_tikZapisu->setText(core::stan.gTikZapisuDysku);
     m_plik->setText(core::stan.gPlikZapisu);
+    // The readings stop before their port goes: a tick meanwhile would open it
+    // again, and after OK it may be another port or none.
+    m_przerwa.emplace();
+    m_polaczenie = ZapamietajPolaczenie();
     BiezaceLacze().ZamknijPort();
     if (m_uslugi)
         m_uslugi->PokazPortWStatusie();
@@ -359,6 +363,7 @@ void frmProperties::Command1_Click()
     if (m_uslugi)
         m_uslugi->OdswiezOknoGlowne();
     if (blad) {
+        m_polaczenieZmienione = true;
         // Left open, so another port can be picked at once.
         core::MsgBox(Tekst("TxtMsg_029") + QStringLiteral("\n\n") + TekstBleduPortu(port, *blad),
                      core::Przyciski::OK, core::Ikona::Krytyczna, Tekst("TxtMsg_030"));
@@ -370,5 +375,27 @@ void frmProperties::Command1_Click()
 }
 
 void frmProperties::Command2_Click() { reject(); }
+
+void frmProperties::done(int wynik)
+{
+    // Abort after a failed OK: the port that would not open is not kept, and
+    // the modules found on the old one are listed again.
+    if (wynik != QDialog::Accepted && m_polaczenieZmienione) {
+        PrzywrocPolaczenie(m_polaczenie);
+        m_polaczenieZmienione = false;
+    }
+    QDialog::done(wynik);
+    if (m_przerwa) {
+        // A connect that found no analyzer has said so in its own box; the
+        // readings then stay off (a Start tells again if it is pressed).
+        if (!stan.gOffLine)
+            m_przerwa->Wznow();
+        m_przerwa.reset();
+    }
+    // Abort: the title, the slots and "On Line" instead of the port alone
+    // the dialog left in the status bar (OK has refreshed after its connect).
+    if (wynik != QDialog::Accepted && m_uslugi)
+        m_uslugi->OdswiezOknoGlowne();
+}
 
 } // namespace vx::link

@@ -2,7 +2,14 @@
 // frmProperties: the settings dialog. Serial port, language (switched at
 // once) and record settings; OK takes the values into their globals and
 // reconnects while the program is offline. The settings file receives them
-// when the main window unloads.
+// when the main window unloads. While it is open the port is closed and every
+// cyclic reading is paused; when it closes they measure again as their Start
+// leaves them, or stay off when the link is down (the connect said why), and
+// the main window shows the link as it is. Abort after an OK whose port would
+// not open puts back the port and the link the dialog found.
+
+#include "link/connect.h"
+#include "link/cyclicreading.h"
 
 #include <QDialog>
 #include <QString>
@@ -70,6 +77,9 @@ public:
 
     void ustawWyborPliku(WyborPliku wybor) { m_wyborPliku = std::move(wybor); }
 
+    // OK, Abort and the close box all end here.
+    void done(int wynik) override;
+
     // Event handlers.
     void cboLang_Click();
     void Command1_Click(); // OK
@@ -100,6 +110,11 @@ private:
 
     UslugiDialoguUstawien* m_uslugi;
     WyborPliku m_wyborPliku;
+    // The readings measuring when the dialog opened, and the connection then.
+    std::optional<PrzerwaPomiarow> m_przerwa;
+    StanPolaczenia m_polaczenie;
+    // An OK whose port would not open has left the program without a link.
+    bool m_polaczenieZmienione = false;
 
     QTabWidget* m_zakladki = nullptr;
     QGroupBox* m_ramki[3] = {};

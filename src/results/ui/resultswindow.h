@@ -90,7 +90,9 @@ private:
     bool m_zamkniete = false;
     // A link lost under any cyclic reading stops this one too: the window
     // keeps its last values until it is opened again.
-    link::PomiarCykliczny m_pomiar{[this] { m_timer1.stop(); }};
+    // Without a Start: measuring again is the timer its opening starts.
+    link::PomiarCykliczny m_pomiar{[this] { m_timer1.stop(); }, [this] { return m_timer1.isActive(); },
+                                   [this] { m_timer1.start(); }};
 };
 
 // The opener's factory: a loaded window.
