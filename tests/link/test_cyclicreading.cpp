@@ -148,7 +148,13 @@ TEST_F(OdczytCykliczny, UtraconeLaczeZatrzymujeWszystkoIJednoPudelko)
         EXPECT_EQ(k.tytul, core::Tekst("TxtLink_011")) << p.opis;
         EXPECT_TRUE(k.tekst.startsWith(core::Tekst("TxtLink_010") + QLatin1Char('\n') + core::Tekst(QLatin1String(p.powod))))
             << k.tekst.toStdString();
-        EXPECT_TRUE(k.tekst.contains(core::Tekst("TxtLink_002") + QStringLiteral(" 3"))) << k.tekst.toStdString();
+        // With the port gone only the first frame went out: the other two
+        // are counted as the port that would not open, not as time-outs.
+        EXPECT_TRUE(k.tekst.contains(core::Tekst("TxtLink_002") + (p.portZnika ? QStringLiteral(" 1") : QStringLiteral(" 3"))))
+            << k.tekst.toStdString();
+        if (p.portZnika) {
+            EXPECT_TRUE(k.tekst.contains(core::Tekst("TxtLink_005") + QStringLiteral(" 2"))) << k.tekst.toStdString();
+        }
         EXPECT_EQ(k.tekst.contains(core::Tekst("TxtLink_005")), p.portZnika) << k.tekst.toStdString();
         // The main window shows the link down.
         EXPECT_TRUE(link::stan.gOffLine) << p.opis;
