@@ -131,6 +131,33 @@ inline QList<ParaZapisow> WybranePary(const QList<ZapisKomorki>& zapisy, const Q
     return wybrane;
 }
 
+// The analyzer's answer to `ramka` in its pieces, the first `odMs` after the write.
+inline QList<link::PortTestowy::Kawalek> KawalkiOdpowiedzi(sim::Analizator& analizator, const QByteArray& ramka,
+                                                          int predkosc, int odMs)
+{
+    QList<link::PortTestowy::Kawalek> kawalki;
+    int czas = odMs;
+    for (const sim::KawalekOdpowiedzi& k : analizator.odpowiedz(ramka, predkosc).kawalki) {
+        czas += k.opoznienieMs;
+        kawalki.append({czas, k.bajty});
+    }
+    return kawalki;
+}
+
+// Pieces held back, to be sent now: the first at once, the rest as far
+// apart as they were; the hold is emptied.
+inline QList<link::PortTestowy::Kawalek> OdTeraz(QList<link::PortTestowy::Kawalek>& wstrzymane)
+{
+    QList<link::PortTestowy::Kawalek> kawalki;
+    if (wstrzymane.isEmpty())
+        return kawalki;
+    const int pierwszy = wstrzymane.first().poMs;
+    for (const auto& k : wstrzymane)
+        kawalki.append({k.poMs - pierwszy, k.bajty});
+    wstrzymane.clear();
+    return kawalki;
+}
+
 // When A's held-back answer comes.
 enum class Uwolnienie {
     ZRamkaB,        // as B's frame goes out: inside B's wait
@@ -234,16 +261,9 @@ public:
 private:
     enum class Etap { CzekaNaA, PonowienieA, CzekaNaB, NastepnaB, Dalej };
 
-    // The analyzer's answer in its pieces, the first `poMs + poczatek` after the write.
     QList<link::PortTestowy::Kawalek> Wykonaj(const QByteArray& ramka, int predkosc, int poczatek)
     {
-        QList<link::PortTestowy::Kawalek> kawalki;
-        int czas = m_poMs + poczatek;
-        for (const sim::KawalekOdpowiedzi& k : m_analizator.odpowiedz(ramka, predkosc).kawalki) {
-            czas += k.opoznienieMs;
-            kawalki.append({czas, k.bajty});
-        }
-        return kawalki;
+        return KawalkiOdpowiedzi(m_analizator, ramka, predkosc, m_poMs + poczatek);
     }
 
     QList<link::PortTestowy::Kawalek> Los(LosRamki los, const QByteArray& ramka, int predkosc, bool uwolnij)
@@ -251,10 +271,7 @@ private:
         QList<link::PortTestowy::Kawalek> kawalki;
         // Held back so far: it lands first, B's own answer a millisecond later.
         if (uwolnij && !m_wstrzymana.isEmpty()) {
-            const int pierwszy = m_wstrzymana.first().poMs;
-            for (const auto& k : m_wstrzymana)
-                kawalki.append({k.poMs - pierwszy, k.bajty});
-            m_wstrzymana.clear();
+            kawalki = OdTeraz(m_wstrzymana);
             uwolniona = true;
         }
         const int poczatek = kawalki.isEmpty() ? 0 : 1;
@@ -349,15 +366,8 @@ inline void PodlaczNormalnie(const UstawieniaTabeli& u)
 {
     sim::Analizator* a = u.analizator;
     const int poMs = u.poMs;
-    u.port->ustawResponderKawalkow([a, poMs](const QByteArray& zapisane, int predkosc) {
-        QList<link::PortTestowy::Kawalek> kawalki;
-        int czas = poMs;
-        for (const sim::KawalekOdpowiedzi& k : a->odpowiedz(zapisane, predkosc).kawalki) {
-            czas += k.opoznienieMs;
-            kawalki.append({czas, k.bajty});
-        }
-        return kawalki;
-    });
+    u.port->ustawResponderKawalkow(
+        [a, poMs](const QByteArray& zapisane, int predkosc) { return KawalkiOdpowiedzi(*a, zapisane, predkosc, poMs); });
 }
 
 // A new line for each run: what the last one left on its way is dropped,
@@ -646,26 +656,13 @@ private:
 
     QList<link::PortTestowy::Kawalek> Wykonaj(const QByteArray& ramka, int predkosc, int poczatek)
     {
-        QList<link::PortTestowy::Kawalek> kawalki;
-        int czas = m_poMs + poczatek;
-        for (const sim::KawalekOdpowiedzi& k : m_analizator.odpowiedz(ramka, predkosc).kawalki) {
-            czas += k.opoznienieMs;
-            kawalki.append({czas, k.bajty});
-        }
-        return kawalki;
+        return KawalkiOdpowiedzi(m_analizator, ramka, predkosc, m_poMs + poczatek);
     }
 
     QList<link::PortTestowy::Kawalek> Uwolnij()
     {
-        QList<link::PortTestowy::Kawalek> kawalki;
-        if (m_wstrzymana.isEmpty())
-            return kawalki;
-        const int pierwszy = m_wstrzymana.first().poMs;
-        for (const auto& k : m_wstrzymana)
-            kawalki.append({k.poMs - pierwszy, k.bajty});
-        m_wstrzymana.clear();
-        uwolniona = true;
-        return kawalki;
+        uwolniona = uwolniona || !m_wstrzymana.isEmpty();
+        return OdTeraz(m_wstrzymana);
     }
 
     sim::Analizator& m_analizator;
