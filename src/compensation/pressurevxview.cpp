@@ -19,6 +19,15 @@ bool WidokCisnienia::Znana(int komorka) const
     return std::find(nieznane.begin(), nieznane.end(), komorka) == nieznane.end();
 }
 
+std::vector<int> WidokCisnienia::SpadajaceZnane() const
+{
+    std::vector<int> spadajace = SpadajaceOdczyty(tabela);
+    std::erase_if(spadajace, [this](int k) {
+        return !Znana(kKomorkaOdczytuCisnienia + k) || !Znana(kKomorkaOdczytuCisnienia + k - N);
+    });
+    return spadajace;
+}
+
 void WidokCisnienia::PokazTabele()
 {
     for (int j = 0; j < N; ++j) {

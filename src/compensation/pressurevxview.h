@@ -71,6 +71,9 @@ struct WidokCisnienia {
 
     // The typed table for Save.
     PolaTabeliCisnienia Pola() const;
+    // The readings lower than the one above them (SpadajaceOdczyty), among
+    // readings the board gave only: an unread box compares with nothing.
+    std::vector<int> SpadajaceZnane() const;
 
 private:
     bool Znana(int komorka) const;

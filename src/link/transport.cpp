@@ -416,14 +416,13 @@ bool Lacze::zdejmijDluzna(int n, const WzorOdpowiedzi& wzor)
     // answer. A reply that does not confirm the write waited for, where an
     // owed answer can be it, is that answer; the frame's own may still come,
     // and writing again before it came would read every later echo one behind.
-    bool potwierdza = !wzor.potwierdzenie.isEmpty();
+    bool obcyZapis = false; // a write's reply that does not echo its bytes
     for (const auto& [pozycja, bajt] : wzor.potwierdzenie)
-        potwierdza = potwierdza && static_cast<quint8>(pierwsza.at(pozycja)) == bajt;
-    const bool zapis = !wzor.potwierdzenie.isEmpty();
+        obcyZapis = obcyZapis || static_cast<quint8>(pierwsza.at(pozycja)) != bajt;
     const bool para = m_zalegle.size() >= 2 * n;
-    if (!para && !(zapis && !potwierdza))
+    if (!para && !obcyZapis)
         return false;
-    m_niepewnaPara = m_niepewnaPara || (para && !(zapis && !potwierdza));
+    m_niepewnaPara = m_niepewnaPara || !obcyZapis;
     m_zalegle.remove(0, n);
     m_dluzne.removeAt(dlug);
     m_odrzucono = true;
@@ -696,18 +695,16 @@ QByteArray Lacze::OdbierzOdpowiedz(int n, const QString& opis, bool cichy, const
 
         // The frame never went out because the port would not open: the send
         // has said so, and a time-out after it is the same failure again.
-        const bool powiedziano = m_portNieOtwarty && !PortOtwarty();
-        if (powiedziano) {
-            // nothing more to say
-        } else if (!cichy && m_odrzucono) {
+        if (!(m_portNieOtwarty && !PortOtwarty())) {
             // Bytes came, but none of them answered this frame: the line works.
-            Komunikat(RodzajBledu::Inny, core::Tekst("TxtMsg_130a") + QLatin1Char('\n') + opis, Ikona::Wykrzyknik,
-                      core::Tekst("TxtMsg_131"));
-        } else if (!cichy) {
-            Komunikat(RodzajBledu::BrakOdpowiedzi, core::Tekst("TxtMsg_130") + QLatin1Char('\n') + opis,
-                      Ikona::Wykrzyknik, core::Tekst("TxtMsg_131"));
-        } else if (gZbieracz) {
-            ++gZbieracz->brakOdpowiedzi;
+            if (!cichy && m_odrzucono)
+                Komunikat(RodzajBledu::Inny, core::Tekst("TxtMsg_130a") + QLatin1Char('\n') + opis,
+                          Ikona::Wykrzyknik, core::Tekst("TxtMsg_131"));
+            else if (!cichy)
+                Komunikat(RodzajBledu::BrakOdpowiedzi, core::Tekst("TxtMsg_130") + QLatin1Char('\n') + opis,
+                          Ikona::Wykrzyknik, core::Tekst("TxtMsg_131"));
+            else if (gZbieracz)
+                ++gZbieracz->brakOdpowiedzi;
         }
         stan.gTikiOdpowiedzi = 0;
         ZamknijPort();

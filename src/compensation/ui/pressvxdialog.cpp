@@ -398,14 +398,7 @@ void frmPressAtm_vx2::CzytajTabeleCisnienia()
         m_w.TrybJednopunktowy = *tryb;
     PrzyjmijOdczytTabeli(m_w.tabela, m_w.nieznane, odczyt);
     Pobierz();
-    // Only readings the board gave: an unread box compares with nothing.
-    std::vector<int> spadajace = SpadajaceOdczyty(m_w.tabela);
-    std::erase_if(spadajace, [this](int k) {
-        const auto nieznana = [this](int komorka) {
-            return std::find(m_w.nieznane.begin(), m_w.nieznane.end(), komorka) != m_w.nieznane.end();
-        };
-        return nieznana(kKomorkaOdczytuCisnienia + k) || nieznana(kKomorkaOdczytuCisnienia + k - N);
-    });
+    const std::vector<int> spadajace = m_w.SpadajaceZnane();
     m_w.OznaczSpadajace(spadajace);
     Pokaz();
     if (!spadajace.empty())
