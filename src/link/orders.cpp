@@ -15,8 +15,22 @@ namespace vx::link {
 namespace {
 
 constexpr int kKomorkaNumeruSeryjnego = 3;
-// Tries of a read whose replies may be late answers to other frames.
+// Tries of a read whose replies may be late answers to other frames: at
+// least this many, and enough for k + 1 alike replies where k owed answers
+// could stand for them, up to the second bound.
 constexpr int kMaksOdczytowDowodu = 6;
+constexpr int kMaksOdczytowWszystkich = 24;
+
+// Orders whose answer is a value (module: signal, result, EEPROM and RAM
+// reads, identification; CPU: results page, memory read, identification).
+// A reply of theirs that did not come alone is asked again; asking again
+// changes nothing in the analyzer.
+bool JestOdczytem(quint8 adres, quint8 kod)
+{
+    if (adres == 0)
+        return kod == kRozkazOdczytuWynikow || kod == kRozkazOdczytuPamieci || kod == kRozkazIdentyfikacji;
+    return kod == kRozkazSygnalu || kod == kRozkazWyniku || kod == kRozkazOdczytuEE || kod == kRozkazIdentyfikacji;
+}
 constexpr double kMaksNumerSeryjny = 99999999;
 
 // Module replies: 7 bytes from a module spoken to directly, 9 through the CPU.
@@ -114,27 +128,41 @@ bool WymianaRozkazu(quint8 adres, quint8 kod, std::initializer_list<int> paramet
         return stan.wymianaUdana;
     };
     const quint64 dlugPrzed = BiezaceLacze().NumerDlugu();
-    if (!wymiana() || wzor.stale.isEmpty() || stan.obceOdpowiedzi == 0)
+    if (!wymiana() || !JestOdczytem(adres, kod) || stan.odpowiedzPewna)
         return stan.wymianaUdana;
+    // Live values differ from answer to answer: one that came alone is
+    // taken as it is, whoever else could have sent one like it.
+    if (!stan.odpowiedzMetna && wzor.stale.isEmpty())
+        return true;
 
-    // A read whose reply an answer owed by another frame could be: asked
-    // again. Where k other answers could stand for it, k + 1 replies showing
-    // the same bytes cannot all be theirs, so one of them answers a read of
-    // this very thing.
+    // A read whose reply is not its own for sure: asked again. Nothing of a
+    // reply that did not come alone counts. Where k other answers could stand
+    // for a reply, k + 1 replies showing the same bytes cannot all be theirs,
+    // so one of them answers a read of this very thing.
     const auto tresc = [&wzor] {
         QByteArray t;
         for (const int pozycja : wzor.stale)
             t.append(pozycja < stan.gWejscie.size() ? stan.gWejscie.at(pozycja) : '\0');
         return t;
     };
-    QList<QByteArray> odczyty{tresc()};
-    int obce = stan.obceOdpowiedzi;
-    for (int proba = 1; proba < kMaksOdczytowDowodu; ++proba) {
-        if (!wymiana())
-            return false;
+    QList<QByteArray> odczyty;
+    int obce = 0;
+    int proby = kMaksOdczytowDowodu;
+    const auto probka = [&] {
+        if (stan.odpowiedzMetna)
+            return;
         odczyty.append(tresc());
         obce = std::max(obce, stan.obceOdpowiedzi);
-        if (stan.obceOdpowiedzi == 0 || odczyty.count(odczyty.last()) > obce) {
+        proby = std::clamp(obce + 3, proby, kMaksOdczytowWszystkich);
+    };
+    probka();
+    for (int proba = 1; proba < proby; ++proba) {
+        if (!wymiana())
+            return false;
+        if (stan.odpowiedzPewna || (!stan.odpowiedzMetna && wzor.stale.isEmpty()))
+            return true;
+        probka();
+        if (!odczyty.isEmpty() && !stan.odpowiedzMetna && odczyty.count(odczyty.last()) > obce) {
             // The answers owed by this read's own frames hold these bytes too.
             QList<QPair<int, quint8>> bajty;
             for (const int pozycja : wzor.stale)
@@ -145,10 +173,15 @@ bool WymianaRozkazu(quint8 adres, quint8 kod, std::initializer_list<int> paramet
     }
     // No reply proven: nothing read, whatever came.
     stan.gOdp.fill(255);
+    std::fill(stan.gBuforRX.begin(), stan.gBuforRX.begin() + 256, quint8(255));
     stan.wymianaUdana = false;
-    const QString tekst = kod == kRozkazOdczytuEE
-                              ? core::Tekst("TxtLink_006").arg(p[0] | (p[1] << 8))
-                              : core::Tekst("TxtLink_007");
+    QString tekst;
+    if (kod == kRozkazOdczytuEE && adres != 0)
+        tekst = core::Tekst("TxtLink_006").arg(p[0] | (p[1] << 8));
+    else if (kod == kRozkazIdentyfikacji)
+        tekst = core::Tekst("TxtLink_007");
+    else
+        tekst = core::Tekst("TxtLink_008").arg(kod);
     ZglosBladLacza(tekst, cichy);
     return false;
 }
@@ -236,7 +269,7 @@ bool ZapiszSlowoEEZEchem(int komorka, quint8 b0, quint8 b1, quint8 b2, quint8 b3
     ZapiszSlowoEE(komorka, b0, b1, b2, b3);
     const quint64 dlugZapisu = BiezaceLacze().NumerDlugu();
     const auto& o = stan.gOdp;
-    if (!stan.wymianaUdana || o[3] != b0 || o[4] != b1 || o[5] != b2 || o[6] != b3)
+    if (!stan.wymianaUdana || (!stan.odpowiedzMetna && (o[3] != b0 || o[4] != b1 || o[5] != b2 || o[6] != b3)))
         return false;
     // An echo that may be a late answer to an earlier write of the same
     // bytes (nothing this analyzer echoes tells them apart) proves nothing.

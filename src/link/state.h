@@ -90,6 +90,10 @@ struct StanLacza {
     // earlier frame could still be answered, or the bytes this analyzer
     // echoes told it apart. False after a failed exchange.
     bool odpowiedzPewna = false;
+    // The input held more or less than one answer of the frame alone (two
+    // answers in one read, the head of a cut answer before it): nothing in it
+    // is a value or a confirmation, whatever its bytes.
+    bool odpowiedzMetna = false;
     // How many answers other frames owe that the last reply could equally be
     // (0 also when more bytes came than awaited and no frame owed any): a
     // read of a cell repeated that many times and more, always alike, shows

@@ -22,7 +22,6 @@ void PortTestowy::zamknij()
         return;
     m_otwarty = false;
     m_wejscie.clear();
-    ++m_sesja;
 }
 
 QByteArray PortTestowy::czytajWszystko()
@@ -62,10 +61,11 @@ void PortTestowy::wstrzyknij(const QByteArray& bajty, int poMs)
 void PortTestowy::dostarcz(int poMs, const QByteArray& bajty)
 {
     // Always through the event loop: a reply inside zapisz() would be eaten
-    // by the discard that follows every send.
-    const int sesja = m_sesja;
-    QTimer::singleShot(qMax(0, poMs), Qt::PreciseTimer, this, [this, sesja, bajty] {
-        if (!m_otwarty || sesja != m_sesja)
+    // by the discard that follows every send. Closing the port does not stop
+    // the far end: what it sends while the port is closed is lost, what it
+    // sends after the port was opened again arrives on the new line.
+    QTimer::singleShot(qMax(0, poMs), Qt::PreciseTimer, this, [this, bajty] {
+        if (!m_otwarty)
             return;
         m_wejscie.append(bajty);
         Q_EMIT daneDostepne();

@@ -3,7 +3,8 @@
 // every write with the settings in force at that moment and answers from a
 // script, one reaction per write in turn; when the script has run out, the
 // responder (if any) answers. Answers arrive through the event loop, never
-// inside zapisz(), and bytes still on their way are lost when the port closes.
+// inside zapisz(), at their own times: bytes due while the port is closed are
+// lost, bytes due after it was opened again arrive, as on a real line.
 
 #include "link/port.h"
 
@@ -91,7 +92,6 @@ private:
     void dostarcz(int poMs, const QByteArray& bajty);
 
     bool m_otwarty = false;
-    int m_sesja = 0; // bumped at each close: bytes of an earlier session are dropped
     QByteArray m_wejscie;
     QList<Reakcja> m_skrypt;
     Responder m_responder;

@@ -298,9 +298,9 @@ void Lacze::OtworzPort(const QString& ustawienia)
     if (!ustawienia.isEmpty())
         core::stan.gUstawieniaPortu = ustawienia;
     m_zalegle.clear();
-    // A closed line drops whatever was still on its way.
+    // Bytes waiting go with the closed line; answers still owed do not: the
+    // analyzer goes on answering, and the line opened again hears it.
     m_ramkaBezOdpowiedzi = false;
-    zapomnijDlugi();
     if (m_port) {
         if (m_port->jestOtwarty())
             m_port->zamknij();
@@ -317,7 +317,6 @@ void Lacze::ZamknijPort()
 {
     m_zalegle.clear();
     m_ramkaBezOdpowiedzi = false;
-    zapomnijDlugi();
     if (m_port && m_port->jestOtwarty())
         m_port->zamknij();
 }
@@ -332,18 +331,21 @@ void Lacze::odrzucWszystko(bool rozliczac)
     m_zalegle.clear();
     if (!PortOtwarty())
         return;
-    if (rozliczac && !m_dluzne.isEmpty() && m_port->oczekujace() > 0)
+    if (m_port->oczekujace() > 0)
         odrzucone += m_port->czytajWszystko();
     m_port->odrzucWejscie();
-    if (rozliczac)
-        rozliczNadmiar(odrzucone);
+    // Bytes that are no owed answer whole may be the head of an answer whose
+    // tail is still on its way: the next reply is then no value.
+    if (rozliczac && rozliczNadmiar(odrzucone) > 0)
+        m_smieci = true;
 }
 
-void Lacze::rozliczNadmiar(const QByteArray& bajty)
+qsizetype Lacze::rozliczNadmiar(const QByteArray& bajty)
 {
     usunPrzeterminowane();
     qsizetype p = 0;
-    while (!m_dluzne.isEmpty() && p < bajty.size()) {
+    qsizetype obce = 0;
+    while (p < bajty.size()) {
         qsizetype zaplacona = -1;
         for (qsizetype i = 0; i < m_dluzne.size() && zaplacona < 0; ++i) {
             const OdpowiedzDluzna& d = m_dluzne.at(i);
@@ -352,11 +354,13 @@ void Lacze::rozliczNadmiar(const QByteArray& bajty)
         }
         if (zaplacona < 0) {
             ++p;
+            ++obce;
             continue;
         }
         p += m_dluzne.at(zaplacona).dlugosc;
         m_dluzne.removeAt(zaplacona);
     }
+    return obce;
 }
 
 qsizetype Lacze::dluznaDlaOdpowiedzi(const QByteArray& odpowiedz)
@@ -371,8 +375,16 @@ qsizetype Lacze::dluznaDlaOdpowiedzi(const QByteArray& odpowiedz)
 int Lacze::ileDluznychMozeBycTa(const QByteArray& odpowiedz)
 {
     usunPrzeterminowane();
-    return int(std::count_if(m_dluzne.begin(), m_dluzne.end(),
-                             [&](const OdpowiedzDluzna& d) { return d.mozeBycTa(odpowiedz, stan.echo); }));
+    int znane = 0;
+    int nieznane = 0;
+    for (const OdpowiedzDluzna& d : m_dluzne)
+        if (d.mozeBycTa(odpowiedz, stan.echo))
+            ++(d.okreslone.isEmpty() ? nieznane : znane);
+    // Answers nothing was seen of (frames that got none, a silent slot of the
+    // scan among them) count twice at most: two of them alike standing for
+    // replies of one read takes two frames answered late and the loss or
+    // delay of that read's own answers besides.
+    return znane + std::min(nieznane, kMaksNieznanychDlugow);
 }
 
 bool Lacze::dluznaGdyPowtarza(const QByteArray& odpowiedz, BajtyOtwarte rodzaj, quint8 adres) const
@@ -391,7 +403,7 @@ void Lacze::usunPrzeterminowane()
     m_dluzne.removeIf([&](const OdpowiedzDluzna& d) { return teraz - d.odMs > zycie; });
 }
 
-void Lacze::zapomnijDlugi() { m_dluzne.clear(); }
+void Lacze::ZapomnijDlugi() { m_dluzne.clear(); }
 
 void Lacze::UzupelnijDlugi(quint64 od, quint64 do_, const QList<QPair<int, quint8>>& bajty)
 {
@@ -408,21 +420,24 @@ bool Lacze::zdejmijDluzna(int n, const WzorOdpowiedzi& wzor)
         m_zalegle += m_port->czytajWszystko();
     if (m_zalegle.size() < n)
         return false;
+    // More than one answer waiting is no answer of this frame's alone (see
+    // OdbierzOdpowiedz): nothing is picked out of it.
+    if (m_zalegle.size() != n)
+        return false;
     const QByteArray pierwsza = m_zalegle.left(n);
     const qsizetype dlug = dluznaDlaOdpowiedzi(pierwsza);
-    if (dlug < 0)
+    // An answer nothing was seen of (its frame got none) says nothing of
+    // what it holds: a refused write's own reply is more likely than it.
+    if (dlug < 0 || m_dluzne.at(dlug).okreslone.isEmpty())
         return false;
-    // Another reply already behind it: the first of the two is the older
-    // answer. A reply that does not confirm the write waited for, where an
-    // owed answer can be it, is that answer; the frame's own may still come,
-    // and writing again before it came would read every later echo one behind.
+    // A reply that does not confirm the write waited for, where an owed
+    // answer can be it, is that answer; the frame's own may still come, and
+    // writing again before it came would read every later echo one behind.
     bool obcyZapis = false; // a write's reply that does not echo its bytes
     for (const auto& [pozycja, bajt] : wzor.potwierdzenie)
         obcyZapis = obcyZapis || static_cast<quint8>(pierwsza.at(pozycja)) != bajt;
-    const bool para = m_zalegle.size() >= 2 * n;
-    if (!para && !obcyZapis)
+    if (!obcyZapis)
         return false;
-    m_niepewnaPara = m_niepewnaPara || !obcyZapis;
     m_zalegle.remove(0, n);
     m_dluzne.removeAt(dlug);
     m_odrzucono = true;
@@ -600,11 +615,22 @@ QByteArray Lacze::OdbierzOdpowiedz(int n, const QString& opis, bool cichy, const
     // kept frame meanwhile.
     const QByteArray ramka = stan.gRamkaTX;
     bool ponowiono = false;
-    int resztaPierwszej = 0; // bytes of a first answer cut off at the resend
+    int glowa = 0; // bytes of a first answer waiting at the resend
+    // The input holds something besides one answer of this frame alone:
+    // stray bytes dropped as the frame went out, the head of a first answer
+    // cut off at the resend. Nothing in such a reply is a value.
+    bool metna = m_smieci;
+    m_smieci = false;
+    // The tail of an answer cut off by an earlier final time-out may come
+    // first: the reply is awaited behind it, and without it it is no value.
+    const int ogon = m_ogon > 0 && m_zegar.elapsed() - m_ogonOdMs <= qint64(kZycieDluguTikow) * qMax(1, m_tikOdpowiedziMs)
+                         ? m_ogon
+                         : 0;
+    m_ogon = 0;
     m_odrzucono = false;
     stan.odpowiedzPewna = false;
+    stan.odpowiedzMetna = false;
     stan.obceOdpowiedzi = 0;
-    m_niepewnaPara = false;
     // Only the bytes this analyzer is known to echo tell an answer apart.
     const WzorOdpowiedzi sito = wzor.znane(stan.echo);
     if (gZbieracz)
@@ -625,48 +651,51 @@ QByteArray Lacze::OdbierzOdpowiedz(int n, const QString& opis, bool cichy, const
         const int limit = LimitTikow(stan.gRozkazDoModulu, core::stan.gPredkosc);
         stan.gRozkazDoModulu = false;
 
-        Koniec koniec = czekajNaBajty(n, limit, sito);
+        // After a resend with a first answer's head waiting, both answers
+        // whole are awaited: the first one completed by its tail, then the
+        // resend's. Anything short of that at the end of the pass is no value.
+        Koniec koniec = czekajNaBajty(glowa > 0 ? 2 * n : ogon + n, limit, ogon > 0 ? WzorOdpowiedzi{} : sito);
+        if (koniec == Koniec::CzasMinal && (glowa > 0 || ogon > 0) && oczekujace() >= n)
+            koniec = Koniec::Odebrano;
         // Each owed answer settled here gives the frame's own reply a whole
         // limit more; there are only so many debts.
-        while (koniec == Koniec::Odebrano && zdejmijDluzna(n, wzor))
+        while (koniec == Koniec::Odebrano && glowa == 0 && ogon == 0 && zdejmijDluzna(n, wzor))
             koniec = czekajNaBajty(n, limit, sito);
         switch (koniec) {
         case Koniec::Odebrano: {
-            const bool dokladna = oczekujace() == n;
-            const QByteArray odpowiedz = odbierz(n);
+            bool obie = false; // the first answer and the resend's, both whole
+            if (glowa > 0) {
+                obie = oczekujace() == 2 * n && ObieTakieSame(n, wzor);
+                metna = metna || !obie;
+            } else if (ogon > 0) {
+                // The tail and the reply come in any order: nothing of them
+                // is a value, but the line is quiet after them.
+                metna = true;
+            } else {
+                metna = metna || oczekujace() != n;
+            }
+            const QByteArray odpowiedz = odbierz(n, metna ? limit : 0, obie);
             const QByteArray wlasna = odpowiedz.left(n);
-            if (!dokladna)
-                rozliczNadmiar(odpowiedz.mid(n));
             // Answers still owed by earlier frames that may be what came.
             const int dluzne = ileDluznychMozeBycTa(wlasna);
             // Nothing but an owed answer can be on its way: the reply teaches
             // each kind of byte that, were it echoed, no owed answer could show.
-            const bool jedyna = !m_wczesniejszaBezOdpowiedzi && !ponowiono && !m_odrzucono;
-            if (jedyna && dokladna && !wzor.pusty())
+            const bool jedyna = !m_wczesniejszaBezOdpowiedzi && !ponowiono && !m_odrzucono && !metna;
+            if (jedyna && !wzor.pusty())
                 NauczEcha(wzor, odpowiedz, stan.echo, [&](BajtyOtwarte rodzaj) {
                     return dluzne == 0 || !dluznaGdyPowtarza(wlasna, rodzaj, wzor.adres);
                 });
             const bool poprzednia = m_wczesniejszaBezOdpowiedzi && !wzor.wszystkoZnane(stan.echo);
-            stan.obceOdpowiedzi = dluzne + (poprzednia ? 1 : 0) + (m_niepewnaPara ? 1 : 0);
-            // More bytes than awaited: the first ones may be another frame's
-            // answer, but no frame known to owe one could have sent it.
-            stan.odpowiedzPewna = stan.obceOdpowiedzi == 0 && dokladna;
-            if (resztaPierwszej > 0)
-                dokonczUcieta(resztaPierwszej, limit);
-            if (ponowiono && !wzor.pusty()) {
+            stan.obceOdpowiedzi = dluzne + (poprzednia ? 1 : 0);
+            stan.odpowiedzMetna = metna;
+            stan.odpowiedzPewna = stan.obceOdpowiedzi == 0 && !metna;
+            if (ponowiono && !wzor.pusty() && !obie) {
                 // The other answer of the two is owed until it comes, with the
                 // bytes this one showed; no wait for it here, so a lost frame
-                // costs no more than its first pass.
-                OdpowiedzDluzna dlug = DlugPoOdpowiedzi(wzor, wlasna);
-                // What came may itself be an older owed answer: then nothing
-                // tells what this frame's answers will hold.
-                if (dluzne > 0)
-                    dlug.okreslone.clear();
-                dlug.odMs = m_zegar.elapsed();
-                dlug.numer = ++m_numerDlugu;
-                m_dluzne.append(dlug);
-                if (m_dluzne.size() > kMaksDluznych)
-                    m_dluzne.removeFirst();
+                // costs no more than its first pass. What came may itself be an
+                // older owed answer, or no whole answer of this frame: then
+                // nothing tells what this frame's answers will hold.
+                Zadluz(wzor, n, metna || dluzne > 0 ? QByteArray() : wlasna);
                 m_ramkaBezOdpowiedzi = false;
             } else
                 m_ramkaBezOdpowiedzi = ponowiono;
@@ -678,17 +707,14 @@ QByteArray Lacze::OdbierzOdpowiedz(int n, const QString& opis, bool cichy, const
             break;
         }
 
-        // A partial first answer is dropped before the resend: joined with the
-        // start of the second answer it would make a reply of the right length
-        // and wrong bytes (a wrong cell in an image). A first answer that comes
-        // whole during the second pass is still taken. No frame, or a closed
-        // line, means nothing to resend.
+        // The resend leaves a first answer's head where it is (the Part keeps
+        // pending input for the second pass): joined with its tail it is the
+        // whole first answer, joined with anything else it is no value, and
+        // the reply of the second pass is then taken for nothing. No frame,
+        // or a closed line, means nothing to resend.
         if (!ponowiono && core::stan.gZajety && !ramka.isEmpty() && PortOtwarty()) {
             ponowiono = true;
-            // The rest of a first answer cut off here is still on its way.
-            const qint64 czesc = oczekujace();
-            resztaPierwszej = czesc > 0 && czesc < n ? int(n - czesc) : 0;
-            odrzucWszystko();
+            glowa = int(oczekujace());
             m_port->zapisz(ramka);
             continue;
         }
@@ -705,6 +731,16 @@ QByteArray Lacze::OdbierzOdpowiedz(int n, const QString& opis, bool cichy, const
                           Ikona::Wykrzyknik, core::Tekst("TxtMsg_131"));
             else if (gZbieracz)
                 ++gZbieracz->brakOdpowiedzi;
+            // The analyzer may still answer the frame (and its resend) after
+            // the port is closed and opened again: those answers stay owed.
+            if (!wzor.pusty() && !ramka.isEmpty())
+                for (int i = ponowiono ? 2 : 1; i > 0; --i)
+                    Zadluz(wzor, n, {});
+        }
+        // An answer cut off here may have its tail still on its way.
+        if (const qint64 czesc = oczekujace(); czesc > 0 && czesc < n) {
+            m_ogon = int(n - czesc);
+            m_ogonOdMs = m_zegar.elapsed();
         }
         stan.gTikiOdpowiedzi = 0;
         ZamknijPort();
@@ -713,6 +749,35 @@ QByteArray Lacze::OdbierzOdpowiedz(int n, const QString& opis, bool cichy, const
             m_uslugi->OdswiezOknoGlowne();
         return {};
     }
+}
+
+void Lacze::Zadluz(const WzorOdpowiedzi& wzor, int n, const QByteArray& odpowiedz)
+{
+    OdpowiedzDluzna dlug = DlugPoOdpowiedzi(wzor, odpowiedz);
+    dlug.dlugosc = n;
+    dlug.odMs = m_zegar.elapsed();
+    dlug.numer = ++m_numerDlugu;
+    m_dluzne.append(dlug);
+    if (m_dluzne.size() > kMaksDluznych)
+        m_dluzne.removeFirst();
+}
+
+QByteArray Lacze::uspokoj(int limit)
+{
+    // Bytes keep coming while the line is not quiet for a whole limit; no
+    // more than a few limits are spent on them.
+    QByteArray bajty;
+    const int tiki = stan.gTikiOdpowiedzi;
+    for (int i = 0; i < kMaksUspokojenia && PortOtwarty(); ++i) {
+        const qint64 przed = oczekujace();
+        if (czekajNaBajty(int(przed) + 1, limit, {}) != Koniec::Odebrano)
+            break;
+    }
+    if (PortOtwarty())
+        bajty = m_zalegle + m_port->czytajWszystko();
+    m_zalegle.clear();
+    stan.gTikiOdpowiedzi = tiki;
+    return bajty;
 }
 
 Lacze::Koniec Lacze::czekajNaBajty(int n, int limit, const WzorOdpowiedzi& wzor)
@@ -759,33 +824,53 @@ Lacze::Koniec Lacze::czekajNaBajty(int n, int limit, const WzorOdpowiedzi& wzor)
     }
 }
 
-void Lacze::dokonczUcieta(int reszta, int limit)
+bool Lacze::ObieTakieSame(int n, const WzorOdpowiedzi& wzor)
 {
-    // Only the tail of a first answer whose beginning came before the resend:
-    // it must not join the next frame's reply, so it is let in and dropped.
-    const int tiki = stan.gTikiOdpowiedzi;
-    if (czekajNaBajty(reszta, limit, {}) == Koniec::Odebrano) {
-        const QByteArray ogon = m_zalegle + m_port->czytajWszystko();
-        m_zalegle.clear();
-        if (gZbieracz)
-            ++gZbieracz->nieaktualne;
-        if (stan.gSledzenie && m_sledzenie)
-            m_sledzenie->odrzucono(ogon);
-    }
-    stan.gTikiOdpowiedzi = tiki;
+    if (m_port->oczekujace() > 0)
+        m_zalegle += m_port->czytajWszystko();
+    if (m_zalegle.size() != 2 * n)
+        return false;
+    // Where every answer to the frame holds the same bytes, the two agree.
+    QList<int> pozycje = wzor.stale;
+    for (const auto& p : wzor.potwierdzenie)
+        pozycje.append(p.first);
+    for (const int p : pozycje)
+        if (p < n && m_zalegle.at(p) != m_zalegle.at(n + p))
+            return false;
+    return true;
 }
 
-QByteArray Lacze::odbierz(int n)
+QByteArray Lacze::odbierz(int n, int uspokojenie, bool para)
 {
-    const qint64 c = oczekujace();
+    const qint64 c = para ? n : oczekujace();
     stan.gWejscie = m_zalegle + m_port->czytajWszystko();
     m_zalegle.clear();
+    if (para) {
+        // The resend's own answer, whole behind the first: it goes with it.
+        if (stan.gSledzenie && m_sledzenie)
+            m_sledzenie->odrzucono(stan.gWejscie.mid(n));
+        stan.gWejscie.truncate(n);
+    }
     if (c != n)
         Komunikat(RodzajBledu::NadmiarBajtow, QStringLiteral("COM Error - InBufferCount"), Ikona::Krytyczna,
                   QStringLiteral("Transmission failed"));
+    if (uspokojenie > 0) {
+        // A reply not alone: what is still on its way comes in and goes with
+        // it, and the answers it holds settle what was owed, so the next
+        // exchange starts on a quiet line.
+        const QByteArray reszta = uspokoj(uspokojenie);
+        rozliczNadmiar(stan.gWejscie + reszta);
+        if (gZbieracz)
+            ++gZbieracz->nieaktualne;
+        if (stan.gSledzenie && m_sledzenie && !reszta.isEmpty())
+            m_sledzenie->odrzucono(reszta);
+    }
 
     const QByteArray& w = stan.gWejscie;
-    const auto bajt = [&w](int i) { return i < w.size() ? static_cast<quint8>(w[i]) : quint8(255); };
+    // Nothing of a reply that did not come alone goes into the reply bytes.
+    const auto bajt = [&w, uspokojenie](int i) {
+        return i < w.size() && uspokojenie == 0 ? static_cast<quint8>(w[i]) : quint8(255);
+    };
     if (n == 9) {
         // A module's reply through the CPU: its data start at byte 2.
         for (int k = 0; k < 7; ++k)

@@ -189,6 +189,10 @@ int LimitTikow(bool przezCPU, double predkosc);
 // field come within 3 s.
 constexpr int kZycieDluguTikow = 100;
 
+// Owed answers whose bytes nothing showed, counted against a reply at most
+// this many times (see Lacze::OdbierzOdpowiedz).
+constexpr int kMaksNieznanychDlugow = 2;
+
 class Lacze {
 public:
     // `port` and `uslugi` are not owned and may be null (no port: it never
@@ -266,6 +270,8 @@ public:
     // A reply wait is running.
     bool czeka() const { return m_czeka; }
 
+    // Forgets every owed answer (tests that start a case on a line known quiet).
+    void ZapomnijDlugi();
     // The number of the last answer that became owed (0: none yet).
     quint64 NumerDlugu() const { return m_numerDlugu; }
     // Answers owed after debt `od` up to debt `do_` whose bytes nothing showed
@@ -295,16 +301,27 @@ private:
     QList<OdpowiedzDluzna> m_dluzne;
     static constexpr int kMaksDluznych = 64;
     quint64 m_numerDlugu = 0;
-    // The wait took the second of two replies, the first settling an owed
-    // answer: which of them answers its frame is not known.
-    bool m_niepewnaPara = false;
+    // The send dropped bytes that were no owed answer whole: the next reply
+    // may hold the rest of them.
+    bool m_smieci = false;
+    // Bytes still missing of an answer a final time-out cut off, and when.
+    int m_ogon = 0;
+    qint64 m_ogonOdMs = 0;
     QElapsedTimer m_zegar;
     void dokonczNieczekana();
     void przesiej(const WzorOdpowiedzi& wzor);
     void odrzucWszystko(bool rozliczac = true);
     // Bytes that arrived where no reply was awaited: each run of them that can
-    // be an owed answer settles that debt.
-    void rozliczNadmiar(const QByteArray& bajty);
+    // be an owed answer settles that debt. Returns how many bytes were no
+    // owed answer.
+    qsizetype rozliczNadmiar(const QByteArray& bajty);
+    // The frame of `wzor` owes an answer of n bytes; `odpowiedz`, when not
+    // empty, is its other answer, whose bytes this one repeats.
+    void Zadluz(const WzorOdpowiedzi& wzor, int n, const QByteArray& odpowiedz);
+    // Takes in every byte until the line is quiet for `limit` ticks (a few
+    // limits at most) and returns them.
+    QByteArray uspokoj(int limit);
+    static constexpr int kMaksUspokojenia = 4;
     // The index of the oldest owed answer `odpowiedz` can be, or -1.
     qsizetype dluznaDlaOdpowiedzi(const QByteArray& odpowiedz);
     int ileDluznychMozeBycTa(const QByteArray& odpowiedz);
@@ -312,10 +329,6 @@ private:
     // kind of byte for the module at `adres`.
     bool dluznaGdyPowtarza(const QByteArray& odpowiedz, BajtyOtwarte rodzaj, quint8 adres) const;
     void usunPrzeterminowane();
-    void zapomnijDlugi();
-    // After the resend's answer: waits up to `limit` ticks for the `reszta`
-    // bytes still missing of a first answer cut off at the resend, and drops them.
-    void dokonczUcieta(int reszta, int limit);
     // The reply waiting first is an owed answer, not this frame's: settled
     // and dropped. See OdbierzOdpowiedz.
     bool zdejmijDluzna(int n, const WzorOdpowiedzi& wzor);
@@ -324,7 +337,14 @@ private:
                 const QString* tekst);
     void odmowa(const QString& tekst, const QString& tytul);
     Koniec czekajNaBajty(int n, int limit, const WzorOdpowiedzi& wzor);
-    QByteArray odbierz(int n);
+    // Reads the reply; `uspokojenie` > 0: it was not alone, and the line is
+    // first let go quiet for that many ticks.
+    // `para`: two whole answers of the frame and its resend wait; the first
+    // is taken, the second goes with it.
+    QByteArray odbierz(int n, int uspokojenie = 0, bool para = false);
+    // The 2n bytes waiting are two answers that agree where every answer to
+    // the frame of `wzor` holds the same bytes.
+    bool ObieTakieSame(int n, const WzorOdpowiedzi& wzor);
     qint64 oczekujace() const;
 
     Port* m_port;

@@ -223,6 +223,8 @@ TEST_F(Rozkazy, ZapisZWeryfikacja)
         modul->ustawKomorke(40, puste);
         modul->usterki = p.usterki;
         analizator.wyczyscHistorie();
+        // The silent cases before leave answers owed; each case starts anew.
+        link::BiezaceLacze().ZapomnijDlugi();
         EXPECT_EQ(p.zapisz(), p.wynik);
         EXPECT_EQ(static_cast<int>(analizator.odebraneRamki().size()), p.ramek);
         EXPECT_EQ(KomorkaEE({stan.gSlowoEE[1], stan.gSlowoEE[2], stan.gSlowoEE[3], stan.gSlowoEE[4]}), p.odczytane);
@@ -293,6 +295,8 @@ TEST_F(Rozkazy, NumerSeryjnyNieZweryfikowany)
         modul->ustawKomorke(3, quint32(11111111));
         modul->usterki = {p.usterka};
         analizator.wyczyscHistorie();
+        // The silent case before leaves answers owed; each case starts anew.
+        link::BiezaceLacze().ZapomnijDlugi();
         stan.gNumerSeryjny = QStringLiteral("11111111");
         EXPECT_FALSE(link::ZapiszNumerSeryjny(QStringLiteral("12345678")));
         EXPECT_EQ(static_cast<int>(analizator.odebraneRamki().size()), p.ramek);

@@ -87,16 +87,16 @@ TEST(PortTestowy, OdpowiedzTylkoPrzezPetleZdarzenINieZamknietemuPortowi)
     EXPECT_EQ(wywolania[0].first, Bajty({1, 2}));
     EXPECT_EQ(wywolania[0].second, 38400);
 
-    // A script entry goes before the responder; bytes on their way are lost
-    // when the port closes, also if it opens again before they would arrive.
+    // A script entry goes before the responder; bytes on their way arrive on
+    // the port opened again before they were due, as the far end goes on.
     port.dodaj(PortTestowy::Reakcja::Po(20, Bajty({7})));
     ASSERT_TRUE(port.zapisz(Bajty({3})));
     EXPECT_EQ(wywolania.size(), 1);
     port.zamknij();
     EXPECT_FALSE(port.zapisz(Bajty({4})));
     ASSERT_TRUE(port.otworz(QStringLiteral("x"), UstawieniaPortu{19200, Parzystosc::Brak, 8, BityStopu::Jeden}));
-    Pompuj(40);
-    EXPECT_EQ(port.oczekujace(), 0);
+    vx::test::DoczekajSie([&] { return port.oczekujace() > 0; });
+    EXPECT_EQ(port.czytajWszystko(), Bajty({7}));
 
     ASSERT_EQ(port.zapisy.size(), 2);
     EXPECT_EQ(port.zapisy[1].dane, Bajty({3}));

@@ -75,6 +75,9 @@ protected:
         analizator.usunSamotnyModul();
         Modul* m = Modul_(adres);
         link::Polacz();
+        // The scan's silent slots leave their answers owed, and with nothing
+        // echoed they could be any reply; each case starts on a quiet line.
+        link::BiezaceLacze().ZapomnijDlugi();
         Zaznacz(adres);
         core::stan.gZajety = true;
         return m;
@@ -449,14 +452,18 @@ TEST_F(DopasowanieOdpowiedzi, OdpowiedzNieNaTenRozkazNieJestBrakiemOdpowiedzi)
 TEST_F(DopasowanieOdpowiedzi, CichaPracaLiczyZamiastPokazywac)
 {
     Modul* m = Modul_(5);
-    Usterka nadmiar;
-    nadmiar.rodzaj = RodzajUsterki::NadmiarowyBajt;
-    m->usterki = {nadmiar};
+    // One byte too many in the first answer to each read: nothing of it is
+    // taken, the read asks again and gets a clean answer.
+    const auto nadmiar = [](int komorka) { return NaKomorce(RodzajUsterki::NadmiarowyBajt, komorka, 1); };
+    m->usterki = {nadmiar(0), nadmiar(1), nadmiar(2), nadmiar(3), nadmiar(4), nadmiar(6)};
     link::ZebraneBledy zewnetrzne;
     {
         link::CichaPraca cicha;
-        for (int k = 0; k < 5; ++k)
+        for (int k = 0; k < 5; ++k) {
             link::CzytajEE(k);
+            EXPECT_TRUE(link::OstatniaWymianaUdana());
+            EXPECT_EQ(stan.gSlowoEE[1], m->komorka(k)[0]);
+        }
         {
             link::CichaPraca wewnetrzna;
             link::CzytajEE(6);
@@ -467,7 +474,7 @@ TEST_F(DopasowanieOdpowiedzi, CichaPracaLiczyZamiastPokazywac)
         zewnetrzne = cicha.bledy();
     }
     EXPECT_TRUE(komunikaty.komunikaty.isEmpty());
-    EXPECT_EQ(zewnetrzne.wymiany, 7);
+    EXPECT_EQ(zewnetrzne.wymiany, 13);
     EXPECT_EQ(zewnetrzne.nadmiarBajtow, 6);
     EXPECT_EQ(zewnetrzne.brakOdpowiedzi, 1);
     EXPECT_FALSE(zewnetrzne.bezBledow());
@@ -476,7 +483,7 @@ TEST_F(DopasowanieOdpowiedzi, CichaPracaLiczyZamiastPokazywac)
     EXPECT_TRUE(tekst.contains(core::Tekst("TxtLink_003") + QStringLiteral(" 6"))) << tekst.toStdString();
 
     // Outside the scope the boxes come back.
-    m->usterki = {nadmiar};
+    m->usterki = {nadmiar(8)};
     link::CzytajEE(8);
     EXPECT_EQ(komunikaty.komunikaty.size(), 1);
 }

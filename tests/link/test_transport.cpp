@@ -248,7 +248,9 @@ TEST_F(Transport, PodzialOdpowiedzi)
         {"9 stated at address 16", 16, 17, 9, Kolejne(1, 9), Kolejne(3, 7) + ff, 0, false},
         {"one byte", 0, 0, 1, Bajty({0x5A}), Bajty({0x5A}) + QByteArray(7, '\xFF'), 1, false},
         {"16-byte memory block", 0, 3, 16, Kolejne(0x20, 16), Kolejne(0x20, 8), 0, false},
-        {"ten for nine", 3, 17, 9, Kolejne(1, 10), Kolejne(3, 7) + ff, 0, true},
+        // More than one answer's bytes: taken whole and said, but nothing of
+        // them is a value: the reply bytes stay 255.
+        {"ten for nine", 3, 17, 9, Kolejne(1, 10), QByteArray(8, '\xFF'), 0, true},
     };
     stan.gSledzenie = true;
     for (const auto& p : przypadki) {
@@ -265,7 +267,9 @@ TEST_F(Transport, PodzialOdpowiedzi)
         EXPECT_FALSE(stan.gOffLine) << p.opis;
         EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(stan.gOdp.data()), 8), p.odp) << p.opis;
         for (int i = 0; i < 256; ++i)
-            ASSERT_EQ(stan.gBuforRX[i], i < p.n ? static_cast<quint8>(p.odpowiedz[i]) : 255) << p.opis << " " << i;
+            ASSERT_EQ(stan.gBuforRX[i], i < p.n && !p.komunikatLiczby ? static_cast<quint8>(p.odpowiedz[i]) : 255)
+                << p.opis << " " << i;
+        EXPECT_EQ(stan.odpowiedzMetna, p.komunikatLiczby) << p.opis;
         EXPECT_EQ(okno.beepy, p.beepy) << p.opis;
         ASSERT_EQ(sledzenie.odebrane.size(), 1) << p.opis;
         EXPECT_EQ(sledzenie.odebrane[0].first, p.odpowiedz.size()) << p.opis;
@@ -472,13 +476,17 @@ TEST_F(Transport, OdpowiedzNaPonowienie)
         {"answer to the resend only", {Reakcja::Cisza(), Reakcja::Od(Kolejne(1, 9))}, Kolejne(1, 9), false},
         {"late first answer taken in the second pass", {Reakcja::Po(90, Kolejne(1, 9)), Reakcja::Cisza()},
          Kolejne(1, 9), false},
-        // A partial first answer is dropped before the resend, so it never
-        // mixes with the second answer.
-        {"partial first answer", {Reakcja::Od(Kolejne(1, 4)), Reakcja::Od(Kolejne(0x11, 9))}, Kolejne(0x11, 9),
-         false},
+    };
+    // A partial first answer stays for the second pass, as the pending input
+    // is not discarded at the resend; joined with the second answer it is
+    // no answer of this frame alone: nothing of it is taken (gOdp stays 255),
+    // the count message says more bytes came than awaited.
+    const Przypadek metne[] = {
+        {"partial first answer", {Reakcja::Od(Kolejne(1, 4)), Reakcja::Od(Kolejne(0x11, 9))},
+         Kolejne(1, 4) + Kolejne(0x11, 9), true},
         {"partial first answer, second answer in pieces",
          {Reakcja::Od(Kolejne(1, 4)), Reakcja::WKawalkach({{0, Kolejne(0x21, 5)}, {5, Kolejne(0x26, 4)}})},
-         Kolejne(0x21, 9), false},
+         Kolejne(1, 4) + Kolejne(0x21, 9), true},
     };
     core::stan.gZajety = true;
     for (const auto& p : przypadki) {
@@ -492,6 +500,21 @@ TEST_F(Transport, OdpowiedzNaPonowienie)
         ASSERT_EQ(port.zapisy.size(), 2) << p.opis;
         EXPECT_EQ(port.zapisy[1].dane, port.zapisy[0].dane) << p.opis;
         EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(stan.gOdp.data()), 7), p.wynik.mid(2, 7)) << p.opis;
+        EXPECT_EQ(komunikaty.komunikaty.size(), p.komunikatLiczby ? 1 : 0) << p.opis;
+        EXPECT_FALSE(stan.odpowiedzMetna) << p.opis;
+    }
+    for (const auto& p : metne) {
+        port.zapisy.clear();
+        komunikaty.komunikaty.clear();
+        for (const auto& r : p.skrypt)
+            port.dodaj(r);
+        ASSERT_TRUE(link::WyslijRozkaz(4, 17, 3, 0, 0, 0, 0, 0));
+        EXPECT_EQ(link::OdbierzOdpowiedz(9), p.wynik) << p.opis;
+        EXPECT_TRUE(stan.odpowiedzMetna) << p.opis;
+        EXPECT_FALSE(stan.odpowiedzPewna) << p.opis;
+        EXPECT_FALSE(stan.gOffLine) << p.opis;
+        ASSERT_EQ(port.zapisy.size(), 2) << p.opis;
+        EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(stan.gOdp.data()), 7), QByteArray(7, char(0xFF))) << p.opis;
         EXPECT_EQ(komunikaty.komunikaty.size(), p.komunikatLiczby ? 1 : 0) << p.opis;
     }
 }

@@ -285,8 +285,9 @@ TEST_F(MacierzUsterek, SpoznionaOdpowiedzNiePotwierdzaNastepnejKomorki)
     EXPECT_LE(w.bledy.nieaktualne, 1);
 }
 
-// A board that adds a byte to every reply: one write, no box on the way, and
-// the summary counts the replies.
+// A board that adds a byte to every reply: no reply is one answer alone, so
+// nothing read back proves a cell; one write, no box on the way, and the
+// summary counts the replies.
 TEST_F(MacierzUsterek, NadmiarowyBajtWKazdejOdpowiedziToJedenRaport)
 {
     vx::sim::Modul* modul = NowyModul(5);
@@ -297,8 +298,8 @@ TEST_F(MacierzUsterek, NadmiarowyBajtWKazdejOdpowiedziToJedenRaport)
     const auto w = ZapiszObrazEEDoModulu(5);
     ASSERT_TRUE(w);
     EXPECT_TRUE(komunikaty.komunikaty.isEmpty());
-    EXPECT_GE(w->bledy.nadmiarBajtow, 2 * kLiczbaKomorekEE);
-    EXPECT_TRUE(w->zweryfikowany()); // every cell took and read back equal
+    EXPECT_GE(w->bledy.nadmiarBajtow, 1);
+    EXPECT_FALSE(w->zweryfikowany());
 }
 
 // A restore stopped by a dead line names the first cell it never wrote, and
