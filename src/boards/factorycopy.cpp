@@ -103,8 +103,13 @@ WynikKopii KopiaFabryczna::Kopiuj(const QList<QPair<int, int>>& pary, bool zPost
     if (wynik.stan == WynikKopii::Stan::Wykonana) {
         wynik.zrodlo = -1;
         wynik.cel = -1;
-        if (!sprawdzenie.zgodne())
+        // Cells that read back other bytes are a board that answers and
+        // differs; cells whose read-back went unanswered are a board gone
+        // quiet, whose content nobody knows.
+        if (!sprawdzenie.rozne.isEmpty())
             wynik.stan = WynikKopii::Stan::Niepotwierdzona;
+        else if (!sprawdzenie.zgodne())
+            wynik.stan = WynikKopii::Stan::LaczeZerwane;
     }
     wynik.bledy = cicha.bledy();
     return wynik;
@@ -116,6 +121,8 @@ QString TekstNieudanejKopii(const WynikKopii& wynik)
     if (wynik.zrodlo >= 0)
         tekst = Tekst(wynik.stan == WynikKopii::Stan::LaczeZerwane ? "TxtBrd_006" : "TxtBrd_001")
                 + QStringLiteral(" %1 -> %2").arg(wynik.zrodlo).arg(wynik.cel);
+    else if (wynik.rozne.isEmpty())
+        tekst = Tekst("TxtBrd_013");
     else
         tekst = Tekst("TxtBrd_007");
     const auto linia = [&tekst](const char* klucz, const QList<int>& komorki) {
@@ -208,9 +215,15 @@ WynikKopii KopiaFabryczna::Przywroc()
         link::Rozkaz0();
     } else if (wynik.stan == WynikKopii::Stan::Niepotwierdzona) {
         // The board answers but holds part old, part restored settings:
-        // say which, end the board's work and show what it holds.
-        PokazNieudana(wynik, m_okno.czytajPlyte != nullptr);
-        link::Rozkaz0();
+        // end the board's work, say which (with the empty order's trouble,
+        // if any, in the same box) and show what it holds.
+        WynikKopii zRozkazem = wynik;
+        {
+            const link::CichaPraca cicha;
+            link::Rozkaz0();
+            zRozkazem.bledy.dodaj(cicha.bledy());
+        }
+        PokazNieudana(zRozkazem, m_okno.czytajPlyte != nullptr);
         if (m_okno.czytajPlyte)
             m_okno.czytajPlyte();
         return Zakoncz(wynik);

@@ -27,7 +27,8 @@ struct WynikKopii {
     enum class Stan {
         Wykonana,     // every pair copied and confirmed
         Odmowiona,    // the restore was not confirmed: nothing sent
-        LaczeZerwane, // an exchange failed (no answer): the copy stopped there
+        LaczeZerwane, // an exchange failed (no answer): the copy stopped there, or the
+                      // final read-back went unanswered (no cell read back other bytes)
         Niepotwierdzona // the board answered but a destination does not hold the source's bytes
     };
     Stan stan = Stan::Wykonana;

@@ -419,27 +419,36 @@ WynikPredkosci ZmienPredkoscModulu()
     const QString tytul = core::Tekst("frmSMul_001");
     // 1.
     const QString poprzednie = core::stan.gUstawieniaPortu;
-    // 2.
-    link::CzytajEE(kKomorkaPredkosci);
-    if (!link::OstatniaWymianaUdana())
-        return WynikPredkosci::LaczeZerwane;
-    const bool szybka = link::stan.gSlowoEE[2] != 0;
-    const QString nowe = szybka ? QStringLiteral("19200,N,8,1") : QStringLiteral("38400,N,8,1");
-    const quint8 flaga = szybka ? 0 : 1;
-    // 3, 4.
-    link::ZapiszBajtEE(kKomorkaPredkosci, 1, flaga);
+    bool przeczytana = false;
     bool odczytana = false;
-    if (link::OstatniaWymianaUdana()) {
+    QString nowe;
+    quint8 flaga = 0;
+    link::ZebraneBledy bledy;
+    {
+        // One box for a failure, with the link's trouble in it.
+        const link::CichaPraca cicha;
+        // 2.
         link::CzytajEE(kKomorkaPredkosci);
-        odczytana = link::OstatniaWymianaUdana();
+        przeczytana = link::OstatniaWymianaUdana();
+        if (przeczytana) {
+            const bool szybka = link::stan.gSlowoEE[2] != 0;
+            nowe = szybka ? QStringLiteral("19200,N,8,1") : QStringLiteral("38400,N,8,1");
+            flaga = szybka ? 0 : 1;
+            // 3, 4.
+            link::ZapiszBajtEE(kKomorkaPredkosci, 1, flaga);
+            if (link::OstatniaWymianaUdana()) {
+                link::CzytajEE(kKomorkaPredkosci);
+                odczytana = link::OstatniaWymianaUdana();
+            }
+        }
+        bledy = cicha.bledy();
     }
     // 6. The port itself was not touched.
     if (!odczytana || link::stan.gSlowoEE[2] != flaga) {
         core::stan.gUstawieniaPortu = poprzednie;
-        if (link::stan.gOffLine)
-            return WynikPredkosci::LaczeZerwane;
-        core::MsgBox(QStringLiteral("Cannot save baudrate bits!"), core::Przyciski::OK, core::Ikona::Krytyczna, tytul);
-        return WynikPredkosci::NiezapisanaFlaga;
+        core::MsgBox(link::TekstZBledamiLacza(QStringLiteral("Cannot save baudrate bits!"), bledy),
+                     core::Przyciski::OK, core::Ikona::Krytyczna, tytul);
+        return przeczytana && !link::stan.gOffLine ? WynikPredkosci::NiezapisanaFlaga : WynikPredkosci::LaczeZerwane;
     }
     // 5. The module answers at its new rate from the empty order on.
     core::stan.gUstawieniaPortu = nowe;

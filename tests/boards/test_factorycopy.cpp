@@ -8,6 +8,8 @@
 
 #include <QStringList>
 
+#include <memory>
+
 using namespace vx;
 using boards::KopiaFabryczna;
 using boards::RodzajPlyty;
@@ -374,6 +376,70 @@ TEST_P(KopiaNaPlycie, EchoBezZapisuWykrywaOdczytNaKoncu)
     EXPECT_EQ(ramki.last().komorka(), celBezZapisu);
     ASSERT_EQ(komunikaty.komunikaty.size(), 1);
     EXPECT_TRUE(komunikaty.komunikaty.first().tekst.contains(core::Tekst("TxtBrd_009") + QStringLiteral(" 530")));
+}
+
+// The analyzer pulled late in a restore (at the source read or the write of
+// the pair at 90%, or as the final read-back begins): one box after the
+// question, saying the link was lost or that the cells were not read back
+// (never that they read back other bytes), and no empty order sent to a
+// board that is gone.
+TEST_P(KopiaNaPlycie, AnalizatorWyciagnietyPodKoniecPrzywroceniaJednoPudelko)
+{
+    struct Wyciagniecie {
+        const char* opis;
+        int kod;     // the frame's order code from which nothing is heard
+        int komorka; // and its cell; -1: a read of a working cell after the last write (the read-back)
+        const char* naglowek;
+    };
+    // Pair 144 of 160: factory cell 656 into working cell 400.
+    const Wyciagniecie przypadki[] = {
+        {"read of the pair at 90%", 17, 656, "TxtBrd_006"},
+        {"write of the pair at 90%", 19, 400, "TxtBrd_006"},
+        {"final read-back", 17, -1, "TxtBrd_013"},
+    };
+    for (const Wyciagniecie& p : przypadki) {
+        SCOPED_TRACE(p.opis);
+        // Every factory cell holds the same bytes, so every cell restored
+        // after the first is read back at the end.
+        sim::Modul przed = PlytaZNumeramiKomorek(112);
+        for (int c = 512; c < 672; ++c)
+            przed.ustawKomorke(c, sim::KomorkaEE{0x12, 0x34, 0x56, 0x78});
+        Wstaw(przed, GetParam());
+        auto wyciagniety = std::make_shared<bool>(false);
+        auto kodyPoWyciagnieciu = std::make_shared<QList<int>>();
+        auto ostatniZapis = std::make_shared<bool>(false);
+        port.ustawResponder([this, p, wyciagniety, kodyPoWyciagnieciu, ostatniZapis](const QByteArray& z, int predkosc) {
+            const QByteArray rozkaz = z.size() == 9 && quint8(z.at(0)) == 0x0A ? z.mid(2) : z;
+            const int kod = rozkaz.isEmpty() ? -1 : quint8(rozkaz.at(0));
+            const int komorka = rozkaz.size() >= 3 ? (quint8(rozkaz.at(1)) | (quint8(rozkaz.at(2)) << 8)) : -1;
+            if (kod == p.kod && (p.komorka >= 0 ? komorka == p.komorka : *ostatniZapis && komorka < 512))
+                *wyciagniety = true;
+            if (kod == 19 && komorka == 415)
+                *ostatniZapis = true;
+            if (*wyciagniety) {
+                kodyPoWyciagnieciu->append(kod);
+                return QByteArray();
+            }
+            return analizator.odbierz(z, predkosc);
+        });
+        komunikaty.komunikaty.clear();
+        komunikaty.odpowiedzi = {core::Odpowiedz::Tak};
+        okno = {};
+        KopiaFabryczna kopia(RodzajPlyty::Wielosensorowa, okno.haki());
+        const WynikKopii w = kopia.Przywroc();
+        ASSERT_TRUE(*wyciagniety);
+        EXPECT_EQ(w.stan, WynikKopii::Stan::LaczeZerwane);
+        EXPECT_FALSE(kodyPoWyciagnieciu->contains(0)) << "an empty order sent after the analyzer went";
+        // The question and one box.
+        ASSERT_EQ(komunikaty.komunikaty.size(), 2) << komunikaty.tekstyKomunikatow().join(QLatin1Char('|')).toStdString();
+        const QString tekst = komunikaty.komunikaty.last().tekst;
+        EXPECT_TRUE(tekst.startsWith(core::Tekst(QString::fromLatin1(p.naglowek)))) << tekst.toStdString();
+        EXPECT_FALSE(tekst.contains(core::Tekst("TxtBrd_007"))) << tekst.toStdString();
+        EXPECT_FALSE(tekst.contains(core::Tekst("TxtBrd_009"))) << tekst.toStdString();
+        EXPECT_TRUE(tekst.contains(core::Tekst("TxtLink_002"))) << tekst.toStdString();
+        EXPECT_FALSE(core::stan.gZajety);
+        link::stan.gOffLine = false;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(PrzezCpuIBezposrednio, KopiaNaPlycie, ::testing::Bool());

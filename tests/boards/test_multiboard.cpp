@@ -380,6 +380,35 @@ TEST_F(PredkoscMulti, FlagaNieprzyjetaZostawiaUstawienia)
     EXPECT_EQ(Plyta().tylkoPredkosc, 0);
 }
 
+// The flag's write unheard (the frame and its resend; the read-back shows
+// the old flag) or a silent board: one box, the flag not saved, with the
+// link's trouble in it; the settings stay.
+TEST_F(PredkoscMulti, BezOdpowiedziJednoPudelko)
+{
+    sim::Usterka zapis;
+    zapis.rodzaj = sim::RodzajUsterki::Cisza;
+    zapis.rozkaz = 16;
+    zapis.ileRozkazow = 2;
+    const std::pair<const char*, std::vector<sim::Usterka>> wiersze[] = {
+        {"write unheard", {zapis}},
+        {"silent board", {sim::Usterka{sim::RodzajUsterki::Cisza}}},
+    };
+    for (const auto& [opis, usterki] : wiersze) {
+        SCOPED_TRACE(opis);
+        Plyta().usterki = usterki;
+        link::stan.gOffLine = false;
+        komunikaty.komunikaty.clear();
+        EXPECT_NE(ZmienPredkoscModulu(), WynikPredkosci::Zmieniona);
+        ASSERT_EQ(komunikaty.komunikaty.size(), 1) << komunikaty.tekstyKomunikatow().join(QLatin1Char('|')).toStdString();
+        const QString tekst = komunikaty.komunikaty[0].tekst;
+        EXPECT_TRUE(tekst.startsWith(QStringLiteral("Cannot save baudrate bits!"))) << tekst.toStdString();
+        EXPECT_TRUE(tekst.contains(core::Tekst("TxtLink_002"))) << tekst.toStdString();
+        EXPECT_EQ(core::stan.gUstawieniaPortu, QStringLiteral("19200, N, 8, 1"));
+        EXPECT_EQ(Plyta().tylkoPredkosc, 0);
+    }
+    Plyta().usterki.clear();
+}
+
 TEST_F(PredkoscMulti, BrakPolaczeniaPoZmianie)
 {
     // The module takes the flag and then answers nothing at all.

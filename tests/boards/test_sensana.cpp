@@ -4,6 +4,7 @@
 // table, the dialogs and a board that stops answering.
 
 #include "ana_fixture.h"
+#include "jedno_pudelko.h"
 
 #include "boards/ui/avrtimedialog.h"
 #include "core/bytes.h"
@@ -424,6 +425,44 @@ TEST_F(OknoAna, PlytaKtoraMilknieNieDajeSukcesu)
     EXPECT_FALSE(forma->Timer1()->isActive());
     EXPECT_FALSE(core::stan.gZajety);
     EXPECT_TRUE(Wlaczona(QStringLiteral("Command7")));
+}
+
+// Every command of the window that talks to the board, against a board
+// that does not answer (or answers the command, not its factory copy): one
+// box, the command's own, with the link's trouble in it.
+TEST_F(OknoAna, KazdePolecenieBezOdpowiedziJednoPudelko)
+{
+    const auto referencja = [this] { Wpisz(N("RefSig", 2), QStringLiteral("12")); };
+    const PolecenieZAwaria wiersze[] = {
+        {"calibration, silent board", N("cmdKal", 2), CalaCisza(), "frmSTmp_011", referencja},
+        {"calibration, its copy unanswered", N("cmdKal", 2), CiszaZapisow(), "TxtBrd_006", referencja},
+        {"zero, silent board", N("cmdZeruj", 3), CalaCisza(), "frmSTmp_011"},
+        {"zero, its copy unanswered", N("cmdZeruj", 3), CiszaZapisow(), "TxtBrd_006"},
+        {"zero removal, silent board", N("cmdUsun", 3), CalaCisza(), "frmSTmp_011"},
+        {"zero removal, its copy unanswered", N("cmdUsun", 3), CiszaZapisow(), "TxtBrd_006"},
+        {"manual calibration table, silent board", QStringLiteral("Command9"), CalaCisza(), "frmSAna_002"},
+    };
+    Otworz();
+    Zatrzymaj();
+    for (const PolecenieZAwaria& w : wiersze) {
+        SCOPED_TRACE(w.opis);
+        Plyta().usterki.clear();
+        link::stan.gOffLine = false;
+        if (w.przed)
+            w.przed();
+        Plyta().usterki = w.usterki;
+        komunikaty.komunikaty.clear();
+        komunikaty.odpowiedzi = {core::Odpowiedz::Tak};
+        Kliknij(w.przycisk);
+        const QList<core::Komunikat> pudelka = PudelkaBezPytan(komunikaty.komunikaty);
+        EXPECT_EQ(pudelka.size(), 1) << Teksty().join(QLatin1Char('|')).toStdString();
+        if (pudelka.size() != 1)
+            continue;
+        EXPECT_TRUE(pudelka[0].tekst.startsWith(core::Tekst(QString::fromLatin1(w.naglowek)))) << pudelka[0].tekst.toStdString();
+        EXPECT_TRUE(pudelka[0].tekst.contains(core::Tekst("TxtLink_002"))) << pudelka[0].tekst.toStdString();
+        EXPECT_FALSE(core::stan.gZajety);
+        EXPECT_TRUE(Wlaczona(w.przycisk));
+    }
 }
 
 TEST_F(OknoAna, DialogiZNazwaOknaIOdczytPotem)

@@ -437,6 +437,39 @@ TEST_F(OknoElch, FlagaPredkosciTylkoPlyty)
     EXPECT_EQ(komunikaty.komunikaty.first().tekst, core::Tekst("TxtBrd_005"));
 }
 
+// The baud flag on a board that does not hear its write (once: the
+// read-back then shows the old flag) or anything: one box, the flag not
+// changed, with the link's trouble in it.
+TEST_F(OknoElch, FlagaPredkosciBezOdpowiedziJednoPudelko)
+{
+    sim::Usterka zapis;
+    zapis.rodzaj = sim::RodzajUsterki::Cisza;
+    zapis.rozkaz = 16;
+    zapis.ileRozkazow = 2; // the frame and its resend
+    const std::pair<const char*, std::vector<sim::Usterka>> wiersze[] = {
+        {"write unheard", {zapis}},
+        {"silent board", {sim::Usterka{sim::RodzajUsterki::Cisza}}},
+    };
+    Plyta().ustawKomorke(0, sim::KomorkaEE{0, 0, 0, 0});
+    Otworz();
+    Zatrzymaj();
+    for (const auto& [opis, usterki] : wiersze) {
+        SCOPED_TRACE(opis);
+        Plyta().usterki = usterki;
+        link::stan.gOffLine = false;
+        komunikaty.komunikaty.clear();
+        forma->findChild<QRadioButton*>(QStringLiteral("Option1(1)"))->click();
+        forma->Command5_Click();
+        ASSERT_EQ(komunikaty.komunikaty.size(), 1) << Teksty().join(QLatin1Char('|')).toStdString();
+        const QString tekst = komunikaty.komunikaty.first().tekst;
+        EXPECT_TRUE(tekst.startsWith(core::Tekst("TxtBrd_005"))) << tekst.toStdString();
+        EXPECT_TRUE(tekst.contains(core::Tekst("TxtLink_002"))) << tekst.toStdString();
+        EXPECT_EQ(Plyta().komorka(0)[1], 0);
+        EXPECT_FALSE(core::stan.gZajety);
+    }
+    Plyta().usterki.clear();
+}
+
 TEST_F(OknoElch, PlytaMilkniePodczasZapisuFabrycznegoOknoUzywalne)
 {
     Otworz();

@@ -1,6 +1,7 @@
 // frmSensMulti and frmO2Correction against the simulated multi-sensor board.
 
 #include "multi_fixture.h"
+#include "jedno_pudelko.h"
 #include "../common/nieudany_zapis.h"
 
 #include "boards/state.h"
@@ -310,6 +311,44 @@ TEST_F(OknoMulti, CichaPlytaBezSukcesuOknoUzyteczne)
     ASSERT_FALSE(komunikaty.komunikaty.isEmpty());
     EXPECT_TRUE(komunikaty.komunikaty.last().tekst.startsWith(core::Tekst("frmSMul_019")));
     EXPECT_FALSE(core::stan.gZajety);
+}
+
+// Every command of the window that talks to the board, against a board
+// that does not answer (or answers the command, not its factory copy): one
+// box, the command's own, with the link's trouble in it.
+TEST_F(OknoMulti, KazdePolecenieBezOdpowiedziJednoPudelko)
+{
+    const auto referencja = [this] { Wpisz(QStringLiteral("RefSig(14)"), QStringLiteral("1028.2")); };
+    const PolecenieZAwaria wiersze[] = {
+        {"calibration of channel #4, silent board", QStringLiteral("cmdKal(14)"), CalaCisza(), "frmSMul_020", referencja},
+        {"calibration of channel #4, its copy unanswered", QStringLiteral("cmdKal(14)"), CiszaZapisow(), "TxtBrd_006",
+         referencja},
+        {"zero, silent board", QStringLiteral("cmdZeruj(6)"), CalaCisza(), "frmSMul_020"},
+        {"zero, its copy unanswered", QStringLiteral("cmdZeruj(6)"), CiszaZapisow(), "TxtBrd_006"},
+        {"zero removal, silent board", QStringLiteral("cmdUsun(4)"), CalaCisza(), "frmSMul_020"},
+        {"zero removal, its copy unanswered", QStringLiteral("cmdUsun(4)"), CiszaZapisow(), "TxtBrd_006"},
+        {"manual entry, silent board", QStringLiteral("Command9"), CalaCisza(), "frmSMul_019"},
+    };
+    OtworzZatrzymane();
+    for (const PolecenieZAwaria& w : wiersze) {
+        SCOPED_TRACE(w.opis);
+        Plyta().usterki.clear();
+        link::stan.gOffLine = false;
+        if (w.przed)
+            w.przed();
+        Plyta().usterki = w.usterki;
+        komunikaty.komunikaty.clear();
+        komunikaty.odpowiedzi = {core::Odpowiedz::Tak};
+        Kliknij(w.przycisk);
+        const QList<core::Komunikat> pudelka = PudelkaBezPytan(komunikaty.komunikaty);
+        EXPECT_EQ(pudelka.size(), 1) << Teksty().join(QLatin1Char('|')).toStdString();
+        if (pudelka.size() != 1)
+            continue;
+        EXPECT_TRUE(pudelka[0].tekst.startsWith(core::Tekst(QString::fromLatin1(w.naglowek)))) << pudelka[0].tekst.toStdString();
+        EXPECT_TRUE(pudelka[0].tekst.contains(core::Tekst("TxtLink_002"))) << pudelka[0].tekst.toStdString();
+        EXPECT_FALSE(core::stan.gZajety);
+        EXPECT_TRUE(Wlaczona(w.przycisk));
+    }
 }
 
 TEST_F(OknoMulti, WpisRecznyBladZakresuIZamkniecie)

@@ -3,6 +3,7 @@
 // guard and unload, and a silent board.
 
 #include "temp_fixture.h"
+#include "jedno_pudelko.h"
 
 #include "boards/tempboard.h"
 #include "boards/ui/avrtimedialog.h"
@@ -214,6 +215,39 @@ TEST_F(OknoTemp, CichaPlytaNieDajeSukcesuIOknoZostajeUzyteczne)
     EXPECT_FALSE(core::stan.gZajety);
     EXPECT_EQ(Pole(N("txtWynik", 0)), QStringLiteral("kept"));
     EXPECT_TRUE(Wlaczona(N("cmdKal", 0)));
+}
+
+// Every command of the window that talks to the board, against a board
+// that does not answer: one box, the command's own, with the link's
+// trouble in it.
+TEST_F(OknoTemp, KazdePolecenieBezOdpowiedziJednoPudelko)
+{
+    const PolecenieZAwaria wiersze[] = {
+        {"calibration", N("cmdKal", 8), CalaCisza(), "frmSTmp_011",
+         [this] { Wpisz(N("RefSig", 8), QStringLiteral("-100")); }},
+        {"zero", N("cmdZeruj", 3), CalaCisza(), "frmSTmp_011"},
+        {"zero removal", N("cmdUsun", 3), CalaCisza(), "frmSTmp_011"},
+    };
+    Otworz();
+    Zatrzymaj();
+    for (const PolecenieZAwaria& w : wiersze) {
+        SCOPED_TRACE(w.opis);
+        Plyta().usterki.clear();
+        link::stan.gOffLine = false;
+        if (w.przed)
+            w.przed();
+        Plyta().usterki = w.usterki;
+        komunikaty.komunikaty.clear();
+        Kliknij(w.przycisk);
+        const QList<core::Komunikat> pudelka = PudelkaBezPytan(komunikaty.komunikaty);
+        EXPECT_EQ(pudelka.size(), 1) << Teksty().join(QLatin1Char('|')).toStdString();
+        if (pudelka.size() != 1)
+            continue;
+        EXPECT_TRUE(pudelka[0].tekst.startsWith(core::Tekst(QString::fromLatin1(w.naglowek)))) << pudelka[0].tekst.toStdString();
+        EXPECT_TRUE(pudelka[0].tekst.contains(core::Tekst("TxtLink_002"))) << pudelka[0].tekst.toStdString();
+        EXPECT_FALSE(core::stan.gZajety);
+        EXPECT_TRUE(Wlaczona(w.przycisk));
+    }
 }
 
 TEST_F(OknoTemp, TikPodczasInnejWymianyNicNieZaczyna)

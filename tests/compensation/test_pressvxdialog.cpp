@@ -27,6 +27,9 @@
 #include <QRadioButton>
 #include <QTimer>
 
+#include <functional>
+#include <memory>
+
 using namespace vx;
 using namespace vx::compensation;
 using sim::RodzajUsterki;
@@ -229,6 +232,86 @@ TEST_F(CisnienieVx, TrybMyszaZapisIOdczytZwrotnyKlawiaturaNic)
     EXPECT_TRUE(komunikaty.komunikaty[1].tekst.startsWith(core::Tekst("txtFlashEE_008")));
     EXPECT_TRUE(komunikaty.komunikaty[1].tekst.contains(core::Tekst("frmPAvx2_001") + QStringLiteral(" 62")));
     plyta->usterki.clear();
+}
+
+// The mode cell's write lost (the frame and its resend unheard, the
+// read-back then showing the old mode): one box naming cell 62, with the
+// link's trouble in it, never the transport's time-out box besides.
+TEST_F(CisnienieVx, TrybBezOdpowiedziNaZapisJednoPudelko)
+{
+    Dialog();
+    komunikaty.komunikaty.clear();
+    Usterka zapis{RodzajUsterki::Cisza, 62};
+    zapis.rozkaz = 16;
+    zapis.ileRozkazow = 2;
+    plyta->usterki = {zapis};
+    KliknijMysza(plyta->komorka(62)[2] == 0x55 ? 3 : 2);
+    ASSERT_EQ(komunikaty.komunikaty.size(), 1) << Teksty().join(QLatin1Char('|')).toStdString();
+    const QString tekst = komunikaty.komunikaty[0].tekst;
+    EXPECT_TRUE(tekst.startsWith(core::Tekst("txtFlashEE_008"))) << tekst.toStdString();
+    EXPECT_TRUE(tekst.contains(core::Tekst("frmPAvx2_001") + QStringLiteral(" 62"))) << tekst.toStdString();
+    EXPECT_TRUE(tekst.contains(core::Tekst("TxtLink_002"))) << tekst.toStdString();
+    plyta->usterki.clear();
+}
+
+// The analyzer pulled right after a confirmed save (from its empty order
+// on), of one point and of the table: one box, the save's own "saved", with
+// the failed read of the table after it and the link's trouble in it.
+TEST_F(CisnienieVx, AnalizatorWyciagnietyPoZapisieJednoPudelko)
+{
+    struct Wiersz {
+        const char* opis;
+        int opcja; // the mode chosen first
+        std::function<void()> wpisz;
+    };
+    const Wiersz wiersze[] = {
+        {"one point", 0, [this] { D(QStringLiteral("Text2"))->setText(R(1013.25, 2)); }},
+        {"table", 2,
+         [this] {
+             const double cisnienia[5] = {900, 1000, 1100, 1200, 1300};
+             for (int i = 0; i < 5; ++i)
+                 Cisnienie(i)->setText(R(cisnienia[i], 1));
+         }},
+    };
+    for (const Wiersz& w : wiersze) {
+        SCOPED_TRACE(w.opis);
+        test::PodlaczSymulatorWCzasie(port, analizator, 1);
+        link::stan.gOffLine = false;
+        Dialog();
+        KliknijMysza(w.opcja);
+        w.wpisz();
+        komunikaty.komunikaty.clear();
+        // From the empty order that ends the save, nothing is heard.
+        auto wyciagniety = std::make_shared<bool>(false);
+        port.ustawResponderKawalkow([this, wyciagniety](const QByteArray& z, int predkosc) {
+            QList<link::PortTestowy::Kawalek> kawalki;
+            if (z.size() == 9 && quint8(z.at(0)) == 0x0A && quint8(z.at(2)) == 0)
+                *wyciagniety = true;
+            if (*wyciagniety)
+                return kawalki;
+            int czas = 1;
+            for (const sim::KawalekOdpowiedzi& k : analizator.odpowiedz(z, predkosc).kawalki) {
+                czas += k.opoznienieMs;
+                kawalki.append({czas, k.bajty});
+            }
+            return kawalki;
+        });
+        dlg->Command2_Click();
+        ASSERT_TRUE(test::Czekaj([&] { return !dlg->pracuje(); }));
+        EXPECT_TRUE(*wyciagniety);
+        // The reading's ticks after it have had their chance to speak.
+        dlg->Timer1()->setInterval(2);
+        test::DoczekajTikow();
+        EXPECT_EQ(komunikaty.komunikaty.size(), 1) << Teksty().join(QLatin1Char('|')).toStdString();
+        const QString tekst = komunikaty.komunikaty.isEmpty() ? QString() : komunikaty.komunikaty[0].tekst;
+        EXPECT_TRUE(tekst.startsWith(core::Tekst("frmSIR2_035"))) << tekst.toStdString();
+        EXPECT_TRUE(tekst.contains(core::Tekst("frmPAvx2_003"))) << tekst.toStdString();
+        EXPECT_TRUE(tekst.contains(core::Tekst("TxtLink_002"))) << tekst.toStdString();
+        dlg->Timer1()->stop();
+        dlg.reset();
+    }
+    test::PodlaczSymulatorWCzasie(port, analizator, 1);
+    link::stan.gOffLine = false;
 }
 
 TEST_F(CisnienieVx, JedenPunktZapisOdczytZwrotnyIZakres)

@@ -14,14 +14,19 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QTest>
 #include <QTimer>
 
 using namespace vx;
@@ -293,8 +298,8 @@ TEST_F(OknoAnaOut, TestIBlokada)
 {
     Otworz();
     analizator.wyczyscHistorie();
-    // A step of the up-down drives the output.
-    K<QSpinBox>("UpDown1", 9)->setValue(300);
+    // A step of the up-down (to 300) drives the output.
+    K<QSpinBox>("UpDown1", 9)->stepBy(300 - K<QSpinBox>("UpDown1", 9)->value());
     ASSERT_EQ(Testy().size(), 1);
     EXPECT_EQ(Testy()[0], QByteArray::fromHex("0A090A09012C810000"));
     EXPECT_TRUE(K<QCheckBox>("Check2")->isChecked());
@@ -335,6 +340,78 @@ TEST_F(OknoAnaOut, TestIBlokada)
     EXPECT_EQ(plyta().wartosciTestowe.size(), 16u);
     EXPECT_EQ(plyta().wartosciTestowe.at(1), 5000);
     EXPECT_EQ(plyta().wartosciTestowe.at(0), 4000);
+}
+
+// The up-down of every output only steps: an arrow key, Page Up or a step
+// of its buttons sends the output test with the value stepped to; typing
+// into it, Enter (both keys) with the value as it was or typed, and leaving
+// it after typing send nothing and leave "Outputs hold test values" as it was.
+TEST_F(OknoAnaOut, UpDownWysylaTylkoKrok)
+{
+    struct Dzialanie {
+        const char* opis;
+        std::function<void(QSpinBox*)> zrob;
+        int oIle; // the step's change of the value; 0: nothing may be sent
+    };
+    const auto wpisz = [](QSpinBox* s, const QString& tekst) {
+        s->setFocus();
+        s->selectAll();
+        QTest::keyClicks(s, tekst);
+    };
+    const Dzialanie dzialania[] = {
+        {"typing 4000", [&](QSpinBox* s) { wpisz(s, QStringLiteral("4000")); }, 0},
+        {"Return, value unchanged", [](QSpinBox* s) { QTest::keyClick(s, Qt::Key_Return); }, 0},
+        {"keypad Enter, value unchanged", [](QSpinBox* s) { QTest::keyClick(s, Qt::Key_Enter, Qt::KeypadModifier); }, 0},
+        {"typing 4000 and Return",
+         [&](QSpinBox* s) {
+             wpisz(s, QStringLiteral("4000"));
+             QTest::keyClick(s, Qt::Key_Return);
+         },
+         0},
+        {"typing 131 and leaving the box",
+         [&](QSpinBox* s) {
+             wpisz(s, QStringLiteral("131"));
+             QFocusEvent wyjscie(QEvent::FocusOut, Qt::TabFocusReason);
+             QApplication::sendEvent(s, &wyjscie);
+         },
+         0},
+        {"arrow up", [](QSpinBox* s) { QTest::keyClick(s, Qt::Key_Up); }, 1},
+        {"step of its buttons", [](QSpinBox* s) { s->stepUp(); }, 1},
+        {"Page Up", [](QSpinBox* s) { QTest::keyClick(s, Qt::Key_PageUp); }, 10},
+    };
+    Otworz();
+    forma->show();
+    for (int n = 0; n < 16; ++n)
+        for (const Dzialanie& d : dzialania) {
+            SCOPED_TRACE(QStringLiteral("output %1, %2").arg(n).arg(QLatin1String(d.opis)).toStdString());
+            auto* updown = K<QSpinBox>("UpDown1", n);
+            ASSERT_NE(updown, nullptr);
+            {
+                const QSignalBlocker cisza(K<QCheckBox>("Check2"));
+                K<QCheckBox>("Check2")->setChecked(false);
+            }
+            analizator.wyczyscHistorie();
+            const int przed = updown->value();
+            d.zrob(updown);
+            // A value typed and taken is no step: it shows in the test value's box.
+            if (d.oIle == 0) {
+                EXPECT_EQ(K<QLineEdit>("Text5", n)->text(), QString::number(updown->value()));
+            }
+            test::DoczekajSie([] { return !link::BiezaceLacze().czeka(); });
+            const QList<QByteArray> testy = Testy();
+            if (d.oIle == 0) {
+                EXPECT_TRUE(testy.isEmpty()) << testy.size() << " output test(s) sent";
+                EXPECT_FALSE(K<QCheckBox>("Check2")->isChecked());
+                continue;
+            }
+            const int wartosc = przed + d.oIle;
+            EXPECT_EQ(updown->value(), wartosc);
+            ASSERT_EQ(testy.size(), 1);
+            EXPECT_EQ(quint8(testy[0][3]), n);
+            EXPECT_EQ(plyta().wartosciTestowe.at(n), wartosc);
+            EXPECT_EQ(K<QLineEdit>("Text5", n)->text(), QString::number(wartosc));
+            EXPECT_TRUE(K<QCheckBox>("Check2")->isChecked());
+        }
 }
 
 TEST_F(OknoAnaOut, ZamkniecieOdmowioneGdyCzekaWymiana)

@@ -246,6 +246,26 @@ TEST_F(OknoVexlor, OczekiwanieNaAmplitudy)
     EXPECT_EQ(forma->LicznikOdczytuAmplitud, 0);
 }
 
+// The calibration gas chosen from the list on a board that does not answer:
+// after its question, one box, the write's own, with the link's trouble in it.
+TEST_F(OknoVexlor, GazKalibracyjnyBezOdpowiedziJednoPudelko)
+{
+    Otworz();
+    forma->Timer1()->stop();
+    ASSERT_TRUE(Czekaj([&] { return !forma->pracuje(); }));
+    auto* lista = static_cast<QComboBox*>(Kontrolka("cbCalibGasList"));
+    plyta->usterki = {Usterka{RodzajUsterki::Cisza}};
+    komunikaty.komunikaty.clear();
+    komunikaty.odpowiedzi = {core::Odpowiedz::Tak};
+    // Choosing from the list runs the write.
+    lista->setCurrentIndex(lista->currentIndex() == 3 ? 2 : 3);
+    ASSERT_EQ(komunikaty.komunikaty.size(), 2) << Teksty().join(QLatin1Char('|')).toStdString();
+    const QString tekst = komunikaty.komunikaty[1].tekst;
+    EXPECT_TRUE(tekst.startsWith(core::Tekst("TxtMsg_p_006"))) << tekst.toStdString();
+    EXPECT_TRUE(tekst.contains(core::Tekst("TxtLink_002"))) << tekst.toStdString();
+    plyta->usterki.clear();
+}
+
 TEST_F(OknoVexlor, CichaPlytaZatrzymujePomiarJednymKomunikatem)
 {
     Otworz(10);

@@ -33,10 +33,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QEvent>
 #include <QTimer>
 #include <QWidget>
 
 #include <functional>
+#include <map>
 #include <ostream>
 #include <tuple>
 #include <memory>
@@ -81,8 +83,12 @@ public:
     T* Dodaj(QWidget* okno)
     {
         okna.emplace_back(okno);
-        for (QTimer* t : Timery(okno))
+        auto tiki = std::make_shared<int>(0);
+        m_wolneTiki[okno] = tiki;
+        for (QTimer* t : Timery(okno)) {
             t->setInterval(kTikMs);
+            t->installEventFilter(new FiltrTikow(t, tiki));
+        }
         auto* wynik = qobject_cast<T*>(okno);
         EXPECT_NE(wynik, nullptr);
         return wynik;
@@ -120,6 +126,23 @@ public:
             if (t->isActive())
                 return true;
         return false;
+    }
+
+    // Waits until the window under test (the last one) has ticked while no
+    // exchange waited, so its reading ran whole since the call: the readings
+    // stand as they will go on, whatever the machine's speed (a busy flag
+    // that each reading sets in turn is then the last one's). True at once
+    // when it does not measure.
+    bool DoczekajPelnegoTiku()
+    {
+        if (okna.empty())
+            return true;
+        QWidget* okno = okna.back().get();
+        const auto tiki = m_wolneTiki.count(okno) ? m_wolneTiki.at(okno) : nullptr;
+        if (!tiki)
+            return true;
+        const int od = *tiki;
+        return test::DoczekajSie([&] { return !Mierzy(okno) || *tiki > od; });
     }
 
 protected:
@@ -182,7 +205,25 @@ protected:
     }
     qsizetype Ramki() const { return analizator.odebraneRamki().size(); }
 
+    // Counts the timer's ticks that found no exchange waiting (the window's
+    // reading can run then); the count goes up before the tick runs, and a
+    // wait looks at it only once the tick's event has been handled.
+    class FiltrTikow : public QObject {
+    public:
+        FiltrTikow(QObject* timer, std::shared_ptr<int> tiki) : QObject(timer), m_tiki(std::move(tiki)) {}
+        bool eventFilter(QObject*, QEvent* zdarzenie) override
+        {
+            if (zdarzenie->type() == QEvent::Timer && !link::BiezaceLacze().czeka())
+                ++*m_tiki;
+            return false;
+        }
+
+    private:
+        std::shared_ptr<int> m_tiki;
+    };
+
     PudelkaPrzyPomiarze pudelka;
+    std::map<const QWidget*, std::shared_ptr<int>> m_wolneTiki;
     std::vector<std::unique_ptr<QWidget>> okna;
     bool wylacz = false;
     bool wylaczony = false;

@@ -114,6 +114,10 @@ TEST_P(UstawieniaPrzyPomiarze, PoZamknieciuPomiarTrwaAlboJednoPudelko)
     ASSERT_TRUE(KtosMierzy());
     const qsizetype poOtwarciu = Ramki();
     ASSERT_TRUE(test::DoczekajSie([&] { return Ramki() >= poOtwarciu + 6; }));
+    // The busy flag is each reading's in turn: it is taken once the window
+    // under test has read whole (a window starved of ticks by a slow machine
+    // leaves it to the ones that read).
+    DoczekajPelnegoTiku();
     pudelka.komunikaty.clear();
     std::vector<bool> mierzylo;
     for (const auto& o : okna)
@@ -188,7 +192,8 @@ TEST_P(UstawieniaPrzyPomiarze, PoZamknieciuPomiarTrwaAlboJednoPudelko)
         << "frames since: " << Ramki() - poZamknieciu;
     for (std::size_t i = 0; i < okna.size(); ++i)
         EXPECT_EQ(Mierzy(okna[i].get()), mierzylo[i]) << okna[i]->objectName().toStdString();
-    EXPECT_EQ(core::stan.gZajety, zajety);
+    // The readings set the flag as they did before, however their ticks fall.
+    EXPECT_TRUE(test::DoczekajSie([&] { return core::stan.gZajety == zajety; })) << "busy flag " << zajety;
     EXPECT_FALSE(link::stan.gOffLine);
     EXPECT_EQ(port.nazwa, oczekiwanyPort);
     if (jak == Zamkniecie::OKBrakPortu) {

@@ -61,8 +61,14 @@ QByteArray Raport(int wersja, int n, quint32 ziarno)
             b.bajt(i, static_cast<quint8>(los()));
         b.bajt(pole::TypProtokolu, static_cast<quint8>(wersja << 4 | (los() & 0x8F)));
         const int dzien = 1 + r / 4 % 28;
-        b.czas(Bcd(static_cast<int>(los() % 60)), Bcd(static_cast<int>(los() % 60)), Bcd(static_cast<int>(los() % 24)),
-               r % 7 == 3 ? 0x3A : Bcd(dzien), r % 11 == 5 ? 0xB1 : Bcd(1 + r % 12), Bcd(r % 100));
+        // Drawn one by one: the order of a call's arguments is left open, and
+        // the stored copy holds the hour drawn first, then the minute, then
+        // the second.
+        const int godzina = static_cast<int>(los() % 24);
+        const int minuta = static_cast<int>(los() % 60);
+        const int sekunda = static_cast<int>(los() % 60);
+        b.czas(Bcd(sekunda), Bcd(minuta), Bcd(godzina), r % 7 == 3 ? 0x3A : Bcd(dzien),
+               r % 11 == 5 ? 0xB1 : Bcd(1 + r % 12), Bcd(r % 100));
         if (r == 1 || r == n / 3 || r == 2 * n / 3) {
             flaga = r == n / 3 ? 1 : 0;
             for (auto& m : miejsca)

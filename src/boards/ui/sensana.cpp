@@ -2,6 +2,7 @@
 
 #include "boards/anaboard.h"
 #include "boards/boardwindow.h"
+#include "boards/factorycopy.h"
 #include "boards/state.h"
 #include "core/bytes.h"
 #include "core/messages.h"
@@ -25,6 +26,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <optional>
 
 namespace vx::boards {
 
@@ -406,10 +408,19 @@ void frmSensAna::cmdKal_Click(int kanal)
     const Praca praca(this);
     const link::PrzypietyAdres przypiety;
     // The order itself goes with the flag down, as the board expects no resend.
-    if (!WyslijRamkeKanalu(RamkaKalibracji(quint8(kanal), *referencja))) {
+    // One box for a failure, with the link's trouble in it.
+    bool wyslany = false;
+    link::ZebraneBledy bledy;
+    {
+        const link::CichaPraca cicha;
+        wyslany = WyslijRamkeKanalu(RamkaKalibracji(quint8(kanal), *referencja));
+        bledy = cicha.bledy();
+    }
+    if (!wyslany) {
         if (!okno)
             return;
-        MsgBox(core::Tekst("frmSTmp_011") + QString::number(kanal), Przyciski::OK, Ikona::Krytyczna);
+        MsgBox(link::TekstZBledamiLacza(core::Tekst("frmSTmp_011") + QString::number(kanal), bledy), Przyciski::OK,
+               Ikona::Krytyczna);
         UstalAktywnoscWFormie();
         return;
     }
@@ -424,23 +435,30 @@ void frmSensAna::cmdKal_Click(int kanal)
 void frmSensAna::ZerujLubUsun(int kanal, bool zeruj)
 {
     const QPointer<frmSensAna> okno(this);
-    bool wszystkie = false;
+    bool odczytany = false;
+    std::optional<WynikKopii> kopia;
+    link::ZebraneBledy bledy;
     {
         const Praca praca(this);
         const link::PrzypietyAdres przypiety;
         // 1.
         Zajety(true);
-        // 2, 3.
+        // 2, 3. One box for a failure, with the link's trouble in it.
         const quint8 k = quint8(kanal);
-        if (WyslijRamkeKanalu(zeruj ? RamkaZerowania(k) : RamkaUsuniecia(k))) {
-            const auto wartosc = CzytajWartosc(kanal);
-            if (!okno)
-                return;
-            if (wartosc) {
-                Ustaw(core::NazwaElementu("Text3", kanal), *wartosc);
-                // 4.
-                wszystkie = Kopia().KopiujKanal(kanal).stan == WynikKopii::Stan::Wykonana;
-            }
+        std::optional<QString> wartosc;
+        {
+            const link::CichaPraca cicha;
+            if (WyslijRamkeKanalu(zeruj ? RamkaZerowania(k) : RamkaUsuniecia(k)))
+                wartosc = CzytajWartosc(kanal);
+            bledy = cicha.bledy();
+        }
+        if (!okno)
+            return;
+        if (wartosc) {
+            odczytany = true;
+            Ustaw(core::NazwaElementu("Text3", kanal), *wartosc);
+            // 4. Its failure is said below, in the one box.
+            kopia = Kopia().KopiujKanal(kanal, false);
         }
         if (!okno)
             return;
@@ -448,11 +466,14 @@ void frmSensAna::ZerujLubUsun(int kanal, bool zeruj)
     // 5.
     Zajety(false);
     // 6. Only what the board confirmed is reported as done.
-    if (wszystkie)
+    if (kopia && kopia->stan == WynikKopii::Stan::Wykonana)
         MsgBox(zeruj ? core::Tekst("TxtMsg_069") : core::Tekst("TxtMsg_071"), Przyciski::OK, Ikona::Informacja,
                core::Tekst("TxtMsg_070") + QString::number(kanal));
+    else if (odczytany)
+        MsgBox(TekstNieudanejKopii(*kopia), Przyciski::OK, Ikona::Krytyczna, core::Tekst("TxtMsg_143"));
     else
-        MsgBox(core::Tekst("frmSTmp_011") + QString::number(kanal), Przyciski::OK, Ikona::Krytyczna);
+        MsgBox(link::TekstZBledamiLacza(core::Tekst("frmSTmp_011") + QString::number(kanal), bledy), Przyciski::OK,
+               Ikona::Krytyczna);
 }
 
 void frmSensAna::cmdZeruj_Click(int kanal) { ZerujLubUsun(kanal, true); }
@@ -477,11 +498,17 @@ void frmSensAna::Command9_Click()
     }
     const QPointer<frmSensAna> okno(this);
     WynikTabeli wynik;
+    link::ZebraneBledy bledy;
     {
         const Praca praca(this);
         const link::PrzypietyAdres przypiety;
         Zajety(true);
-        wynik = ZapiszTabele(*tabela);
+        {
+            // One box for a failure, with the link's trouble in it.
+            const link::CichaPraca cicha;
+            wynik = ZapiszTabele(*tabela);
+            bledy = cicha.bledy();
+        }
         if (!okno)
             return;
         Zajety(false);
@@ -495,8 +522,9 @@ void frmSensAna::Command9_Click()
     QStringList kanaly;
     for (int ch : wynik.niepotwierdzone)
         kanaly << QString::number(ch);
-    MsgBox(core::Tekst("frmSAna_002") + QLatin1Char(' ') + kanaly.join(QStringLiteral(", ")), Przyciski::OK,
-           Ikona::Krytyczna, kTytulTabeli);
+    MsgBox(link::TekstZBledamiLacza(core::Tekst("frmSAna_002") + QLatin1Char(' ') + kanaly.join(QStringLiteral(", ")),
+                                    bledy),
+           Przyciski::OK, Ikona::Krytyczna, kTytulTabeli);
 }
 
 void frmSensAna::Command2_Click()

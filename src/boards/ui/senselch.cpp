@@ -10,6 +10,7 @@
 #include "core/utils.h"
 #include "link/orders.h"
 #include "link/state.h"
+#include "link/transport.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -26,6 +27,8 @@
 #include <QTime>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <optional>
 
 namespace vx::boards {
 
@@ -587,7 +590,14 @@ void frmSensElch::Command5_Click()
     const QPointer<frmSensElch> okno(this);
     Zajety(true);
     bool zgodna = false;
-    const auto odczytana = elch::ZmienFlagePredkosci(flaga, &zgodna);
+    std::optional<quint8> odczytana;
+    link::ZebraneBledy bledy;
+    {
+        // One box for a failure, with the link's trouble in it.
+        const link::CichaPraca cicha;
+        odczytana = elch::ZmienFlagePredkosci(flaga, &zgodna);
+        bledy = cicha.bledy();
+    }
     if (!okno)
         return;
     if (odczytana) {
@@ -595,10 +605,11 @@ void frmSensElch::Command5_Click()
         for (int i = 0; i < 2; ++i)
             if (auto* o = findChild<QRadioButton*>(core::NazwaElementu("Option1", i)))
                 o->setChecked(FlagaPredkosci == i);
-        if (!zgodna)
-            core::MsgBox(core::Tekst("TxtBrd_005"), core::Przyciski::OK, core::Ikona::Krytyczna);
     }
     Zajety(false);
+    if (!zgodna)
+        core::MsgBox(link::TekstZBledamiLacza(core::Tekst("TxtBrd_005"), bledy), core::Przyciski::OK,
+                     core::Ikona::Krytyczna);
 }
 
 void frmSensElch::CmdTypGazu_Click(int kanal)

@@ -1,5 +1,6 @@
 #include "boards/ui/sensmulti.h"
 
+#include "boards/factorycopy.h"
 #include "boards/multiboard.h"
 #include "boards/state.h"
 #include "core/bytes.h"
@@ -28,6 +29,8 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <optional>
 
 namespace vx::boards {
 
@@ -646,17 +649,25 @@ void frmSensMulti::cmdKal_Click(int indeks)
         return;
     const QPointer<frmSensMulti> okno(this);
     bool odpowiedz = false;
+    link::ZebraneBledy bledy;
     {
         const Praca praca(this);
         const link::PrzypietyAdres przypiety;
-        odpowiedz = WyslijRamkeKanalu(RamkaKalibracjiMulti(k, *referencja));
+        {
+            // One box for a failure, with the link's trouble in it.
+            const link::CichaPraca cicha;
+            odpowiedz = WyslijRamkeKanalu(RamkaKalibracjiMulti(k, *referencja));
+            bledy = cicha.bledy();
+        }
         if (odpowiedz && okno)
             Kopia().KopiujKanal(k.kanalKopii);
     }
     if (!okno)
         return;
     if (!odpowiedz) {
-        MsgBox(core::Tekst("frmSMul_020") + QLatin1Char(' ') + core::Tekst("TxtMsg_002") + QString::number(k.kanal),
+        MsgBox(link::TekstZBledamiLacza(core::Tekst("frmSMul_020") + QLatin1Char(' ') + core::Tekst("TxtMsg_002")
+                                            + QString::number(k.kanal),
+                                        bledy),
                Przyciski::OK, Ikona::Krytyczna);
         UstalAktywnoscWFormie();
         return;
@@ -667,7 +678,9 @@ void frmSensMulti::cmdKal_Click(int indeks)
 void frmSensMulti::ZerujLubUsun(int kanal, bool zeruj)
 {
     const QPointer<frmSensMulti> okno(this);
-    bool wszystko = false;
+    bool odczytane = false;
+    std::optional<WynikKopii> kopia;
+    link::ZebraneBledy bledy;
     {
         const Praca praca(this);
         const link::PrzypietyAdres przypiety;
@@ -680,20 +693,25 @@ void frmSensMulti::ZerujLubUsun(int kanal, bool zeruj)
                 Zajety(false);
             return;
         }
-        // 3, 4.
+        // 3, 4. One box for a failure, with the link's trouble in it.
         const quint8 k = quint8(kanal);
-        if (WyslijRamkeKanalu(zeruj ? RamkaZerowania(k) : RamkaUsuniecia(k))) {
-            const int a = AdresZera(kanal);
-            const quint8 adres = link::AdresModulu();
-            if (link::WymianaRozkazu(adres, link::kRozkazOdczytuEE, {a % 256, a / 256, link::kObszarRAM, 0, 0, 0},
-                                     link::DlugoscOdpowiedziModulu(adres))
-                && okno) {
-                const auto& o = link::stan.gOdp;
-                ZeroKanalu[std::size_t(kanal)] = core::ZOffset24(o[1], o[2], o[3]);
-                Ustaw(core::NazwaElementu("Text3", kanal), TekstZGrupami(ZeroKanalu[std::size_t(kanal)]));
-                // 5.
-                wszystko = Kopia().KopiujKanal(kanal).stan == WynikKopii::Stan::Wykonana;
+        {
+            const link::CichaPraca cicha;
+            if (WyslijRamkeKanalu(zeruj ? RamkaZerowania(k) : RamkaUsuniecia(k))) {
+                const int a = AdresZera(kanal);
+                const quint8 adres = link::AdresModulu();
+                odczytane = link::WymianaRozkazu(adres, link::kRozkazOdczytuEE,
+                                                 {a % 256, a / 256, link::kObszarRAM, 0, 0, 0},
+                                                 link::DlugoscOdpowiedziModulu(adres));
             }
+            bledy = cicha.bledy();
+        }
+        if (odczytane && okno) {
+            const auto& o = link::stan.gOdp;
+            ZeroKanalu[std::size_t(kanal)] = core::ZOffset24(o[1], o[2], o[3]);
+            Ustaw(core::NazwaElementu("Text3", kanal), TekstZGrupami(ZeroKanalu[std::size_t(kanal)]));
+            // 5. Its failure is said below, in the one box.
+            kopia = Kopia().KopiujKanal(kanal, false);
         }
     }
     if (!okno)
@@ -701,8 +719,13 @@ void frmSensMulti::ZerujLubUsun(int kanal, bool zeruj)
     // 6.
     Zajety(false);
     // 7. Only what the board confirmed is reported as done.
-    if (!wszystko)
-        MsgBox(core::Tekst("frmSMul_020") + QLatin1Char(' ') + core::Tekst("TxtMsg_002") + QString::number(kanal),
+    const bool wszystko = kopia && kopia->stan == WynikKopii::Stan::Wykonana;
+    if (!wszystko && odczytane)
+        MsgBox(TekstNieudanejKopii(*kopia), Przyciski::OK, Ikona::Krytyczna, core::Tekst("TxtMsg_143"));
+    else if (!wszystko)
+        MsgBox(link::TekstZBledamiLacza(core::Tekst("frmSMul_020") + QLatin1Char(' ') + core::Tekst("TxtMsg_002")
+                                            + QString::number(kanal),
+                                        bledy),
                Przyciski::OK, Ikona::Krytyczna);
     else if (zeruj)
         MsgBox(core::Tekst("TxtMsg_069"), Przyciski::OK, Ikona::Informacja,

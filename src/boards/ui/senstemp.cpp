@@ -302,15 +302,20 @@ void frmSensTemp::cmdKal_Click(int i)
     }
     const QPointer<frmSensTemp> okno(this);
     bool odpowiedz = false;
+    link::ZebraneBledy bledy;
     {
         const Praca praca(this);
         const link::PrzypietyAdres przypiety;
+        // One box for a failure, with the link's trouble in it.
+        const link::CichaPraca cicha;
         odpowiedz = WyslijRamkeKanalu(RamkaKalibracji(static_cast<quint8>(i), *referencja));
+        bledy = cicha.bledy();
     }
     if (!okno)
         return;
     if (!odpowiedz) {
-        MsgBox(core::Tekst("frmSTmp_011") + QString::number(i), Przyciski::OK, Ikona::Krytyczna);
+        MsgBox(link::TekstZBledamiLacza(core::Tekst("frmSTmp_011") + QString::number(i), bledy), Przyciski::OK,
+               Ikona::Krytyczna);
         UstalAktywnoscWFormie();
         return;
     }
@@ -321,6 +326,7 @@ void frmSensTemp::ZerujLubUsun(int i, bool zeruj)
 {
     const QPointer<frmSensTemp> okno(this);
     bool wszystkie = false;
+    link::ZebraneBledy bledy;
     {
         const Praca praca(this);
         const link::PrzypietyAdres przypiety;
@@ -328,9 +334,11 @@ void frmSensTemp::ZerujLubUsun(int i, bool zeruj)
         core::stan.gZajety = true;
         Odswiez();
         UstalAktywnoscWFormie();
-        // 2, 3.
+        // 2, 3. One box for a failure, with the link's trouble in it.
+        const link::CichaPraca cicha;
         const quint8 k = static_cast<quint8>(i);
         wszystkie = WyslijRamkeKanalu(zeruj ? RamkaZerowania(k) : RamkaUsuniecia(k)) && CzytajZera();
+        bledy = cicha.bledy();
     }
     if (!okno)
         return;
@@ -343,7 +351,8 @@ void frmSensTemp::ZerujLubUsun(int i, bool zeruj)
         MsgBox(zeruj ? core::Tekst("TxtMsg_069") : core::Tekst("TxtMsg_071"), Przyciski::OK, Ikona::Informacja,
                core::Tekst("TxtMsg_070") + QString::number(i));
     else
-        MsgBox(core::Tekst("frmSTmp_011") + QString::number(i), Przyciski::OK, Ikona::Krytyczna);
+        MsgBox(link::TekstZBledamiLacza(core::Tekst("frmSTmp_011") + QString::number(i), bledy), Przyciski::OK,
+               Ikona::Krytyczna);
 }
 
 void frmSensTemp::cmdZeruj_Click(int i) { ZerujLubUsun(i, true); }

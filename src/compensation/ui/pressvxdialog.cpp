@@ -383,7 +383,7 @@ void frmPressAtm_vx2::UruchomOdlozona()
     akcja();
 }
 
-void frmPressAtm_vx2::CzytajTabeleCisnienia()
+void frmPressAtm_vx2::CzytajTabeleCisnienia(bool* spadajace)
 {
     m_timer->stop();
     m_label5->setText(core::Tekst("frmSIR2_037"));
@@ -398,12 +398,19 @@ void frmPressAtm_vx2::CzytajTabeleCisnienia()
         m_w.TrybJednopunktowy = *tryb;
     PrzyjmijOdczytTabeli(m_w.tabela, m_w.nieznane, odczyt);
     Pobierz();
-    const std::vector<int> spadajace = m_w.SpadajaceZnane();
-    m_w.OznaczSpadajace(spadajace);
+    const std::vector<int> malejace = m_w.SpadajaceZnane();
+    m_w.OznaczSpadajace(malejace);
     Pokaz();
-    if (!spadajace.empty())
-        MsgBox(core::Tekst("frmSIR2_034"), Przyciski::OK, Ikona::Krytyczna, QStringLiteral("Error:"));
+    if (spadajace)
+        *spadajace = !malejace.empty();
+    else if (!malejace.empty())
+        PokazSpadek();
     m_timer->start();
+}
+
+void frmPressAtm_vx2::PokazSpadek()
+{
+    MsgBox(core::Tekst("frmSIR2_034"), Przyciski::OK, Ikona::Krytyczna, QStringLiteral("Error:"));
 }
 
 void frmPressAtm_vx2::PokazTabeleCisnienia()
@@ -434,15 +441,20 @@ void frmPressAtm_vx2::Option1_MouseUp(int indeks)
         m_timer->stop();
         const BajtyTrybu t = BajtyOpcjiCisnienia(indeks);
         bool zgodny = false;
+        link::ZebraneBledy bledy;
         {
             const Praca praca(this);
+            // One box for a failure, with the link's trouble in it.
+            const link::CichaPraca cicha;
             zgodny = ZapiszTrybCisnienia(indeks);
+            bledy = cicha.bledy();
         }
         ircal::stan.nastawy.gKorekcjaCisnieniaWl = t.b2;
         m_w.TrybJednopunktowy = t.jednopunktowy;
         if (!zgodny)
-            MsgBox(TekstBleduKomorkiCisnienia(kKomorkaTrybuCisnienia, Indeks("Option1", indeks)), Przyciski::OK,
-                   Ikona::Krytyczna);
+            MsgBox(link::TekstZBledamiLacza(
+                       TekstBleduKomorkiCisnienia(kKomorkaTrybuCisnienia, Indeks("Option1", indeks)), bledy),
+                   Przyciski::OK, Ikona::Krytyczna);
         UstalAktywnoscTrybu();
         m_timer->start();
     });
@@ -596,14 +608,31 @@ void frmPressAtm_vx2::ZapiszTabele()
 
 void frmPressAtm_vx2::Zakonczenie()
 {
+    // The save is confirmed. The empty order and the table read again after
+    // it belong to it: their trouble (the analyzer gone right after) goes
+    // into the save's one box, never a box per read.
+    bool spadajace = false;
+    link::ZebraneBledy bledy;
     {
-        const Praca praca(this);
-        const link::PrzypietyAdres przypiety;
-        link::Rozkaz0();
+        const link::CichaPraca cicha;
+        {
+            const Praca praca(this);
+            const link::PrzypietyAdres przypiety;
+            link::Rozkaz0();
+        }
+        CzytajTabeleCisnienia(&spadajace);
+        PokazTabeleCisnienia();
+        bledy = cicha.bledy();
     }
-    MsgBox(core::Tekst("frmSIR2_035"), Przyciski::OK, Ikona::Informacja, core::Tekst("frmSIR2_029"));
-    CzytajTabeleCisnienia();
-    PokazTabeleCisnienia();
+    QString tekst = core::Tekst("frmSIR2_035");
+    const bool odczytana = bledy.bezBledow();
+    if (!odczytana) {
+        tekst += QStringLiteral("\n\n") + core::Tekst("frmPAvx2_003");
+        link::DodajBledyLacza(tekst, bledy);
+    }
+    MsgBox(tekst, Przyciski::OK, odczytana ? Ikona::Informacja : Ikona::Wykrzyknik, core::Tekst("frmSIR2_029"));
+    if (odczytana && spadajace)
+        PokazSpadek();
 }
 
 void frmPressAtm_vx2::cmdClose_Click()

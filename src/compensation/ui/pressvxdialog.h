@@ -33,7 +33,9 @@ public:
 
     void Form_Load();
     void UstawTekstyJezyka();
-    void CzytajTabeleCisnienia();
+    // The table read into the boxes; falling readings among them are said in
+    // a box, or only told through `spadajace` when it is given.
+    void CzytajTabeleCisnienia(bool* spadajace = nullptr);
     void PokazTabeleCisnienia();
     void UstalAktywnoscTrybu();
     // The mode chosen with the mouse (the keyboard writes nothing).
@@ -69,6 +71,7 @@ private:
     void ZapiszJedenPunkt();
     void ZapiszTabele();
     void Zakonczenie();
+    void PokazSpadek();
     void Odswiez();
     void Krok();
     void BezZapisu();

@@ -29,6 +29,7 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <functional>
 
 namespace vx::config {
 
@@ -42,6 +43,21 @@ QString TekstZakresu(int n, bool waski)
         return waski ? QStringLiteral("4..20mA") : QStringLiteral("0..20mA");
     return waski ? QStringLiteral("0..5V") : QStringLiteral("0..10V");
 }
+
+// An up-down that tells its steps (arrow keys, Page Up/Down, the wheel, its
+// buttons) apart from a value typed into it: only a step drives the output.
+class UpDownKrokowy : public QSpinBox {
+public:
+    std::function<void()> poKroku;
+
+    void stepBy(int kroki) override
+    {
+        const int przed = value();
+        QSpinBox::stepBy(kroki);
+        if (value() != przed && poKroku)
+            poKroku();
+    }
+};
 
 
 } // namespace
@@ -182,9 +198,13 @@ QWidget* frmAnaOutUser::panelKanalu(int n)
     Label2[n] = core::Nazwany(new QLabel, core::NazwaElementu("Label2", n));
     Text2[n] = core::Nazwany(new QLineEdit, core::NazwaElementu("Text2", n));
     Text5[n] = core::Nazwany(new QLineEdit, core::NazwaElementu("Text5", n));
-    UpDown1[n] = core::Nazwany(new QSpinBox, core::NazwaElementu("UpDown1", n));
+    auto* updown = core::Nazwany(new UpDownKrokowy, core::NazwaElementu("UpDown1", n));
+    updown->poKroku = [this, n] { UpDown1_Change(n); };
+    UpDown1[n] = updown;
     UpDown1[n]->setRange(0, kMaksUpDown);
     UpDown1[n]->setSingleStep(1);
+    // A value typed in takes at Enter or when the box is left, as one change.
+    UpDown1[n]->setKeyboardTracking(false);
     Command6[n] = core::Nazwany(new QPushButton, core::NazwaElementu("Command6", n));
     Command7[n] = core::Nazwany(new QPushButton, core::NazwaElementu("Command7", n));
     Command8[n] = core::Nazwany(new QPushButton, core::NazwaElementu("Command8", n));
@@ -199,8 +219,10 @@ QWidget* frmAnaOutUser::panelKanalu(int n)
     sk->addWidget(Command6[n], 2, 2);
     sk->setRowStretch(3, 1);
     uklad->addWidget(frmUserAnaOut1[n]);
-    // The program sets the up-down quietly: only the user's step drives the output.
-    connect(UpDown1[n], &QSpinBox::valueChanged, this, [this, n] { UpDown1_Change(n); });
+    // Only the user's step drives the output (poKroku above); a value typed
+    // into the up-down goes to the test value's box and sends nothing, as a
+    // value typed there. The program sets the up-down quietly.
+    connect(UpDown1[n], &QSpinBox::valueChanged, this, [this, n] { UpDown1_Wpisany(n); });
     connect(Text5[n], &QLineEdit::textChanged, this, [this, n] { Text5_Change(n); });
     connect(Command6[n], &QPushButton::clicked, this, [this, n] { Command6_Click(n); });
     connect(Command7[n], &QPushButton::clicked, this, [this, n] { Command7_Click(n); });
@@ -331,9 +353,11 @@ void frmAnaOutUser::Command6_Click(int n)
 
 void frmAnaOutUser::UpDown1_Change(int n)
 {
-    Text5[n]->setText(QString::number(UpDown1[n]->value()));
+    UpDown1_Wpisany(n);
     Command6_Click(n);
 }
+
+void frmAnaOutUser::UpDown1_Wpisany(int n) { Text5[n]->setText(QString::number(UpDown1[n]->value())); }
 
 void frmAnaOutUser::Text5_Change(int n)
 {

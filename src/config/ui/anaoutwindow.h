@@ -37,7 +37,10 @@ public:
     void chkVent_MouseUp(int n, int wybor);
     void chkErr_MouseUp(int n, int wybor);
     void Command6_Click(int n);
+    // A step of the up-down: the value into the test value's box, and the test sent.
     void UpDown1_Change(int n);
+    // A value typed into the up-down: into the test value's box only.
+    void UpDown1_Wpisany(int n);
     void Text5_Change(int n);
     void Command7_Click(int n);
     void Command8_Click(int n);

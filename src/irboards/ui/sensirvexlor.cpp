@@ -1070,7 +1070,10 @@ void frmSensIR2ch_vexlor::cbCalibGasList_Click()
     WynikZapisuVexlor w;
     {
         const Praca praca(this);
+        // One box for a failure, with the link's trouble in it.
+        const link::CichaPraca cicha;
         w = ZapiszGazKalibracyjny(kod);
+        w.bledy = cicha.bledy();
     }
     IndeksGazuKalibracyjnego = indeks;
     if (w.zapisany)

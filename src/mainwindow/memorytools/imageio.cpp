@@ -138,7 +138,16 @@ WynikZapisuObrazu ZapiszObrazDoModulu(quint8 adres, const ObrazEE& obraz, const 
         }
         Krok(status, postep, EtapPracy::Zapis, komorka);
         const std::size_t p = 4 * std::size_t(komorka);
+        const link::ZebraneBledy przed = cicha.bledy();
         const bool potwierdzona = link::ZapiszSlowoEEZEchem(komorka, obraz[p], obraz[p + 1], obraz[p + 2], obraz[p + 3]);
+        // The write's own send found the port closed (one exchange, no
+        // read-back after it): its frame never went out, the cell holds what
+        // it held.
+        if (!potwierdzona && cicha.bledy().nieotwarty > przed.nieotwarty && cicha.bledy().wymiany - przed.wymiany <= 1) {
+            wynik.utraconoLacze = true;
+            wynik.przerwany = true;
+            break;
+        }
         wynik.wyslane = komorka + 1;
         if (potwierdzona)
             continue;
@@ -181,6 +190,15 @@ QList<int> WynikZapisuObrazu::watpliwe() const
 
 QString TekstNieudanegoZapisu(const WynikZapisuObrazu& w)
 {
+    if (w.nicNieWyslano()) {
+        QString tekst = core::Tekst("frmFla_039");
+        if (w.utraconoLacze)
+            tekst += QLatin1Char('\n') + core::Tekst("frmFla_040");
+        if (w.anulowany)
+            tekst += QLatin1Char('\n') + core::Tekst("frmFla_020");
+        link::DodajBledyLacza(tekst, w.bledy);
+        return tekst;
+    }
     QString tekst = core::Tekst("TxtMsg_019");
     tekst += QLatin1Char('\n') + core::Tekst("frmFla_015") + QLatin1Char(' ') + QString::number(w.potwierdzone())
              + QStringLiteral(" / ") + QString::number(kLiczbaKomorekEE);

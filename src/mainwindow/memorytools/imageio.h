@@ -96,6 +96,9 @@ struct WynikZapisuObrazu {
     link::ZebraneBledy bledy;
 
     bool wyslanyCaly() const { return wyslane == kLiczbaKomorekEE && !przerwany && !anulowany; }
+    // No frame went out (the port would not open, or Cancel before the
+    // first cell): the module holds what it held.
+    bool nicNieWyslano() const { return wyslane == 0; }
     // Every echo and the whole read-back agree with the image.
     bool zweryfikowany() const
     {

@@ -348,6 +348,36 @@ TEST_F(OknoFlashEE, ZapisStronyBezOdpowiedziNieJestZapisany)
     port.otwieralny = true;
 }
 
+// Save to module with a port that will not open: no frame goes out, so the
+// one box says nothing was written (the port would not open), with the
+// link's count, and offers no second write of a module left part old, part new.
+TEST_F(OknoFlashEE, ZapisDoModuluGdyPortSieNieOtwieraMowiZeNicNieZapisano)
+{
+    auto okno = Otworz();
+    const QByteArray przed = modul->obraz();
+    UstawKomorkeObrazu(stanPamieci.gObrazEE, 3, {0x10, 0x20, 0x30, 0x40});
+    vx::link::BiezaceLacze().ZamknijPort();
+    port.otwieralny = false;
+    const auto ramkiPrzed = port.zapisy.size();
+    komunikaty.komunikaty.clear();
+    komunikaty.odpowiedzi = {Odpowiedz::Tak, Odpowiedz::Nie};
+    okno->Command4_Click();
+    EXPECT_EQ(port.zapisy.size(), ramkiPrzed);
+    ASSERT_EQ(komunikaty.komunikaty.size(), 1) << Teksty().join(QLatin1Char('|')).toStdString();
+    const vx::core::Komunikat& k = komunikaty.komunikaty[0];
+    EXPECT_TRUE(k.tekst.startsWith(Tekst("frmFla_039"))) << k.tekst.toStdString();
+    EXPECT_TRUE(k.tekst.contains(Tekst("frmFla_040"))) << k.tekst.toStdString();
+    EXPECT_TRUE(k.tekst.contains(Tekst("TxtLink_005"))) << k.tekst.toStdString();
+    EXPECT_FALSE(k.tekst.contains(Tekst("frmFla_023"))) << k.tekst.toStdString();
+    EXPECT_FALSE(k.tekst.contains(Tekst("frmFla_009"))) << k.tekst.toStdString();
+    EXPECT_EQ(k.przyciski, vx::core::Przyciski::OK);
+    EXPECT_EQ(k.ikona, vx::core::Ikona::Krytyczna);
+    port.otwieralny = true;
+    EXPECT_EQ(modul->obraz(), przed);
+    EXPECT_FALSE(vx::core::stan.gZajety);
+    EXPECT_TRUE(okno->isEnabled());
+}
+
 // --- backup and restore --------------------------------------------------------
 
 namespace {
@@ -486,6 +516,38 @@ TEST_F(OknoKopii, PrzywracanieKrotkiegoPlikuOdrzuconeAPelnegoZweryfikowane)
     komunikaty.odpowiedzi = {Odpowiedz::Nie};
     w->Command4_Click(5);
     EXPECT_TRUE(analizator.odebraneRamki().empty());
+}
+
+// The restore of a backup with a port that will not open: its question,
+// then one box saying nothing was written, with the link's count.
+TEST_F(OknoKopii, PrzywracanieGdyPortSieNieOtwieraMowiZeNicNieZapisano)
+{
+    auto w = Otworz();
+    ObrazEE obraz{};
+    for (std::size_t i = 0; i < obraz.size(); ++i)
+        obraz[i] = quint8(i * 7);
+    const QString pelny = SciezkaDanych(QStringLiteral("pelny.bin"));
+    ASSERT_TRUE(ZapiszPlikObrazuEE(pelny, obraz));
+    vx::core::Dialogi().otworz = [&](QWidget*, const QString&, const QString&, const QString&) { return pelny; };
+    w->Command6_Click(5);
+    const QByteArray przed = modul->obraz();
+    vx::link::BiezaceLacze().ZamknijPort();
+    port.otwieralny = false;
+    const auto ramkiPrzed = port.zapisy.size();
+    komunikaty.komunikaty.clear();
+    komunikaty.odpowiedzi = {Odpowiedz::Tak, Odpowiedz::OK, Odpowiedz::Nie};
+    w->Command4_Click(5);
+    EXPECT_EQ(port.zapisy.size(), ramkiPrzed);
+    ASSERT_EQ(komunikaty.komunikaty.size(), 2) << komunikaty.tekstyKomunikatow().join(QLatin1Char('|')).toStdString();
+    const vx::core::Komunikat& k = komunikaty.komunikaty[1];
+    EXPECT_TRUE(k.tekst.startsWith(Tekst("frmFla_039"))) << k.tekst.toStdString();
+    EXPECT_TRUE(k.tekst.contains(Tekst("frmFla_040"))) << k.tekst.toStdString();
+    EXPECT_TRUE(k.tekst.contains(Tekst("TxtLink_005"))) << k.tekst.toStdString();
+    EXPECT_FALSE(k.tekst.contains(Tekst("frmFla_023"))) << k.tekst.toStdString();
+    EXPECT_EQ(k.przyciski, vx::core::Przyciski::OK);
+    port.otwieralny = true;
+    EXPECT_EQ(modul->obraz(), przed);
+    EXPECT_FALSE(vx::core::stan.gZajety);
 }
 
 TEST_F(OknoKopii, WyborFolderuPrzezOknoWyboru)

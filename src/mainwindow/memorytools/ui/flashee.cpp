@@ -413,6 +413,11 @@ void frmFlashEE::Command4_Click()
             MsgBox(core::Tekst("TxtMsg_020"), Przyciski::OK, Ikona::Informacja, core::Tekst("TxtMsg_021"));
             return;
         }
+        // Nothing went out: nothing to write again over.
+        if (wynik->nicNieWyslano()) {
+            MsgBox(TekstNieudanegoZapisu(*wynik), Przyciski::OK, Ikona::Krytyczna, link::kTytulProgramu);
+            return;
+        }
         // A module left with part of the old and part of the new image: say
         // so, and offer the whole write again.
         if (MsgBox(TekstNieudanegoZapisu(*wynik) + QStringLiteral("\n\n") + core::Tekst("frmFla_023"),

@@ -412,6 +412,11 @@ void frmRestoreFactory::Command4_Click(int slot)
             MsgBox(core::Tekst("TxtMsg_020"), Przyciski::OK, Ikona::Informacja, core::Tekst("TxtMsg_021"));
             break;
         }
+        // Nothing went out: nothing to write again over.
+        if (wynik.nicNieWyslano()) {
+            MsgBox(TekstNieudanegoZapisu(wynik), Przyciski::OK, Ikona::Krytyczna, link::kTytulProgramu);
+            break;
+        }
         if (MsgBox(TekstNieudanegoZapisu(wynik) + QStringLiteral("\n\n") + core::Tekst("frmFla_023"),
                    Przyciski::TakNie, Ikona::Krytyczna, link::kTytulProgramu)
             != Odpowiedz::Tak)
