@@ -104,6 +104,26 @@ QString TekstTypuModulu(int kodTypu, const QString& wersjaCPU)
 
 bool JestModulemIR(int kodTypu) { return kodTypu >= 16 && kodTypu <= 31; }
 
+bool TypDlaOkna(const QString& okno, int t)
+{
+    // Types 21 and 22 open no window; 23 and 24 the newer IR one.
+    if (okno == QLatin1String("frmSensIR2ch"))
+        return JestModulemIR(t) && (t < 21 || t > 24);
+    if (okno == QLatin1String("frmSensIR2ch_vexlor"))
+        return t == 23 || t == 24;
+    if (okno == QLatin1String("frmSensElch"))
+        return t >= 32 && t <= 47;
+    if (okno == QLatin1String("frmSensTemp"))
+        return t >= 48 && t <= 63;
+    if (okno == QLatin1String("frmAnaOutUser"))
+        return t >= 96 && t <= 111;
+    if (okno == QLatin1String("frmSensMulti") || okno == QLatin1String("frmO2Correction"))
+        return t >= 112 && t <= 127;
+    if (okno == QLatin1String("frmSensAna"))
+        return t >= 128 && t <= 143;
+    return false;
+}
+
 QString FormatujKodDP(int r, int kodDP, const QLocale& locale)
 {
     // The code is read as a signed byte: 255 is -1 (ten times the value).

@@ -32,6 +32,10 @@ QString TekstTypuModulu(int kodTypu, const QString& wersjaCPU);
 QString PrzyrostekGazu(int kodGazu);
 // IR board family (type codes 16 to 31).
 bool JestModulemIR(int kodTypu);
+// The module types a board window serves, by its window name (frmSensElch,
+// frmSensIR2ch_vexlor, ...): the same split as the calibration command's;
+// false for any other name.
+bool TypDlaOkna(const QString& okno, int kodTypu);
 
 // A result r (raw 16-bit value - 32768) shown by its decimal code. `locale`
 // gives the decimal separator.

@@ -1,9 +1,11 @@
 #include "link/cyclicreading.h"
 
 #include "core/state.h"
+#include "link/connect.h"
 #include "link/state.h"
 
 #include <QList>
+#include <QStringList>
 
 #include <utility>
 
@@ -24,7 +26,30 @@ quint64 gNastepnyNumer = 1;
 std::optional<int> gZatrzymanePoUtracie;
 
 void ZatrzymanePoUtracie() { gZatrzymanePoUtracie = core::LiczbaKomunikatow(); }
+
+// The windows tied to a slot, alive.
+QList<PlytaOkna*> gPlytyOkien;
+// Pauses begun so far: a tick that saw one begin is over.
+quint64 gPrzerwy = 0;
 } // namespace
+
+PlytaOkna::PlytaOkna(quint8 adres, std::function<bool(int)> rodzaj, std::function<void()> czytaj,
+                     std::function<void(bool)> obca, const PomiarCykliczny* pomiar)
+    : m_adres(adres), m_rodzaj(std::move(rodzaj)), m_czytaj(std::move(czytaj)), m_ustawObca(std::move(obca)),
+      m_pomiar(pomiar)
+{
+    gPlytyOkien.append(this);
+}
+
+PlytaOkna::~PlytaOkna() { gPlytyOkien.removeOne(this); }
+
+QString TekstObcejPlyty(quint8 adres)
+{
+    const int typ = adres < kLiczbaAdresow ? stan.gModuly[adres][0] : 255;
+    const QString co = typ == 255 ? core::Tekst("TxtLink_015")
+                                  : OpisModulu(typ, stan.gModuly[adres][1]) + WersjaModulu(adres);
+    return core::Tekst("TxtLink_014").arg(adres).arg(co);
+}
 
 PomiarCykliczny::PomiarCykliczny(std::function<void()> zatrzymaj, std::function<bool()> mierzy,
                                  std::function<void()> wznow)
@@ -52,6 +77,7 @@ void PomiarCykliczny::Wznow() const
 
 PrzerwaPomiarow::PrzerwaPomiarow()
 {
+    ++gPrzerwy;
     const QList<const PomiarCykliczny*> pomiary = gPomiaryCykliczne;
     for (const PomiarCykliczny* p : pomiary)
         if (gPomiaryCykliczne.contains(p) && p->Mierzy())
@@ -61,14 +87,46 @@ PrzerwaPomiarow::PrzerwaPomiarow()
             p->Zatrzymaj();
 }
 
+PrzerwaPomiarow::~PrzerwaPomiarow() = default;
+
 void PrzerwaPomiarow::Wznow()
 {
     // Numbers, not addresses: a reading closed meanwhile is not mistaken for
     // a new one at its place.
     const QList<quint64> przerwane = std::exchange(m_przerwane, {});
+    // Every window over its slot first, measuring or not: one that stood
+    // still would otherwise save what it read from the old board into the
+    // new one. A window may close during another's read, hence the copy.
+    QList<quint64> bezPlyty;
+    QStringList obce;
+    const QList<PlytaOkna*> plyty = gPlytyOkien;
+    for (PlytaOkna* p : plyty) {
+        if (!gPlytyOkien.contains(p))
+            continue;
+        const int typ = p->m_adres < kLiczbaAdresow ? stan.gModuly[p->m_adres][0] : 255;
+        if (p->m_adres == kBrakAdresu || (typ != 255 && p->m_rodzaj && p->m_rodzaj(typ))) {
+            const bool byla = std::exchange(p->m_obca, false);
+            if (byla && p->m_ustawObca)
+                p->m_ustawObca(false);
+            if (gPlytyOkien.contains(p) && p->m_czytaj)
+                p->m_czytaj();
+            continue;
+        }
+        if (p->m_pomiar)
+            bezPlyty.append(p->m_pomiar->numer());
+        const QString linia = TekstObcejPlyty(p->m_adres);
+        if (!obce.contains(linia))
+            obce.append(linia);
+        p->m_obca = true;
+        if (p->m_ustawObca)
+            p->m_ustawObca(true);
+    }
+    if (!obce.isEmpty())
+        core::MsgBox(obce.join(QLatin1Char('\n')) + QStringLiteral("\n\n") + core::Tekst("TxtLink_016"),
+                     core::Przyciski::OK, core::Ikona::Wykrzyknik, core::Tekst("TxtLink_013"));
     const QList<const PomiarCykliczny*> pomiary = gPomiaryCykliczne;
     for (const PomiarCykliczny* p : pomiary)
-        if (gPomiaryCykliczne.contains(p) && przerwane.contains(p->numer()))
+        if (gPomiaryCykliczne.contains(p) && przerwane.contains(p->numer()) && !bezPlyty.contains(p->numer()))
             p->Wznow();
 }
 
@@ -112,7 +170,7 @@ TikPomiaru::TikPomiaru(RegulaUtraty regula, bool otwarcie)
     : m_regula(regula),
       m_startBezLacza(stan.gOffLine
                       && (otwarcie || (gZatrzymanePoUtracie && *gZatrzymanePoUtracie == core::LiczbaKomunikatow()))),
-      m_poprzedni(gBiezacyTik), m_pokazanePrzedTikiem(gPokazaneUtraty)
+      m_poprzedni(gBiezacyTik), m_pokazanePrzedTikiem(gPokazaneUtraty), m_przerwyPrzedTikiem(gPrzerwy)
 {
     m_wczesniejOffLine = stan.gOffLine && !m_startBezLacza;
     m_cicha.emplace();
@@ -125,8 +183,12 @@ const ZebraneBledy& TikPomiaru::bledy() const { return m_cicha ? m_cicha->bledy(
 
 bool TikPomiaru::utracone() const { return m_zgloszona || LaczeUtracone(bledy(), m_regula); }
 
+bool TikPomiaru::przerwany() const { return gPrzerwy != m_przerwyPrzedTikiem; }
+
 bool TikPomiaru::przerwac() const
 {
+    if (przerwany())
+        return true;
     if (m_regula == RegulaUtraty::ZadnaOdpowiedz)
         return m_zgloszona || bledy().nieotwarty > 0;
     return utracone();
@@ -144,6 +206,12 @@ bool TikPomiaru::zamknij()
 
 bool TikPomiaru::Zakoncz()
 {
+    // The port was taken from the readings meanwhile: the pause stopped them
+    // and resumes them, and what was counted was not this reading's.
+    if (przerwany()) {
+        zamknij();
+        return false;
+    }
     if (!zamknij()) {
         gZatrzymanePoUtracie.reset();
         return false;
@@ -162,6 +230,10 @@ bool TikPomiaru::Zakoncz()
 
 bool TikPomiaru::Zakoncz(const QString& tekst, const QString& tytul, core::Ikona ikona)
 {
+    if (przerwany()) {
+        zamknij();
+        return false;
+    }
     if (!zamknij()) {
         gZatrzymanePoUtracie.reset();
         return false;

@@ -54,11 +54,20 @@ private:
 
 // Measuring paused while the port is taken from the readings (the settings
 // dialog closes it and may connect anew): every cyclic reading measuring now
-// stops as its Stop does; Wznow() starts again, as their Start does, those
-// that were measuring and still live. Left without Wznow(), they stay off.
+// stops as its Stop does; Wznow() first has every window tied to a slot
+// (PlytaOkna) check its board, then starts again, as their Start does, those
+// that were measuring, still live and still over their kind of board. Left
+// without Wznow(), they stay off.
+//
+// A tick running while the pause begins (the dialog was opened inside a
+// reading's delay between exchanges) is over: its reading stops at its next
+// question (PomiarUtracony) and its end says nothing and stops nothing, since
+// what its quiet scope counted meanwhile was the connect's, not its own. The
+// transport speaks while the pause lasts, as outside any tick.
 class PrzerwaPomiarow {
 public:
     PrzerwaPomiarow();
+    ~PrzerwaPomiarow();
     PrzerwaPomiarow(const PrzerwaPomiarow&) = delete;
     PrzerwaPomiarow& operator=(const PrzerwaPomiarow&) = delete;
 
@@ -68,7 +77,48 @@ public:
 
 private:
     QList<quint64> m_przerwane;
+    GlosnaPraca m_glosna;
 };
+
+// A window tied to the board of its slot (it holds TrzymanySlot): after the
+// port was taken from the readings and given back, the slot may hold another
+// board (another analyzer on another port). PrzerwaPomiarow::Wznow() asks
+// every one before any reading measures again: its kind of board there is
+// read again, so nothing read from one board is saved into another; another
+// kind, or none, turns the window's measuring and writing commands off (until
+// its kind is back after a later connect), its reading is not resumed, and
+// one box names the slot and what it holds now.
+class PlytaOkna {
+public:
+    // `rodzaj`: the window's kind, by the module table's type code (255:
+    // empty); `czytaj`: reads the board again; `obca`: true turns measuring
+    // and the writing commands off, false gives them back (the board is read
+    // after). `pomiar`: the window's reading, resumed only over its own kind.
+    // `adres` kBrakAdresu: the window reads the whole analyzer, which it
+    // always reads again.
+    PlytaOkna(quint8 adres, std::function<bool(int typ)> rodzaj, std::function<void()> czytaj,
+              std::function<void(bool)> obca, const PomiarCykliczny* pomiar = nullptr);
+    ~PlytaOkna();
+    PlytaOkna(const PlytaOkna&) = delete;
+    PlytaOkna& operator=(const PlytaOkna&) = delete;
+
+    quint8 adres() const { return m_adres; }
+    // The slot held another kind of board, or none, at the last check.
+    bool obca() const { return m_obca; }
+
+private:
+    friend class PrzerwaPomiarow;
+    quint8 m_adres;
+    std::function<bool(int)> m_rodzaj;
+    std::function<void()> m_czytaj;
+    std::function<void(bool)> m_ustawObca;
+    const PomiarCykliczny* m_pomiar;
+    bool m_obca = false;
+};
+
+// The box's line for a slot that no longer holds a window's board: the slot
+// and what is there now (an empty slot said as empty).
+QString TekstObcejPlyty(quint8 adres);
 
 // Every cyclic reading stops measuring.
 void ZatrzymajPomiaryCykliczne();
@@ -118,6 +168,8 @@ public:
     bool utracone() const;
     // The reading should stop now (see PomiarUtracony).
     bool przerwac() const;
+    // The port was taken from the readings during this tick (PrzerwaPomiarow).
+    bool przerwany() const;
     const ZebraneBledy& bledy() const;
 
     // Ends the quiet scope. When the link was lost: every cyclic reading
@@ -144,6 +196,7 @@ private:
     bool m_zgloszona = false;
     TikPomiaru* m_poprzedni;
     int m_pokazanePrzedTikiem;
+    quint64 m_przerwyPrzedTikiem;
 };
 
 // The reading of the tick running now should stop (false outside a tick):

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <utility>
 
 namespace vx::link {
 
@@ -221,6 +222,10 @@ CichaPraca::~CichaPraca()
     if (m_poprzednie)
         m_poprzednie->dodaj(m_bledy);
 }
+
+GlosnaPraca::GlosnaPraca() : m_poprzednie(std::exchange(gZbieracz, nullptr)) {}
+
+GlosnaPraca::~GlosnaPraca() { gZbieracz = m_poprzednie; }
 
 void ZglosBladLacza(const QString& tekst, bool cichy)
 {

@@ -159,6 +159,20 @@ private:
     ZebraneBledy* m_poprzednie;
 };
 
+// While it lives, the transport shows its messages again as outside any
+// quiet scope, and counts them into none (the settings dialog's connect,
+// opened inside a reading's tick, speaks for itself). Scopes nest.
+class GlosnaPraca {
+public:
+    GlosnaPraca();
+    ~GlosnaPraca();
+    GlosnaPraca(const GlosnaPraca&) = delete;
+    GlosnaPraca& operator=(const GlosnaPraca&) = delete;
+
+private:
+    ZebraneBledy* m_poprzednie;
+};
+
 // A failure of the link the transport's callers find (a read never proven):
 // counted in the quiet scope as the transport's own messages are, else shown
 // in a box unless `cichy`.

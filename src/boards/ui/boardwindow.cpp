@@ -125,7 +125,7 @@ void OknoPlyty::Form_Load()
 
 void OknoPlyty::Timer1_Timer()
 {
-    if (!OdczytDozwolony(pracuje(), link::BiezaceLacze().czeka()))
+    if (m_obcaPlyta || !OdczytDozwolony(pracuje(), link::BiezaceLacze().czeka()))
         return;
     m_odczyt = true;
     const QPointer<OknoPlyty> okno(this);
@@ -148,9 +148,22 @@ void OknoPlyty::ZatrzymajGdyMierzy()
         ZatrzymajPomiar();
 }
 
+void OknoPlyty::UstawObcaPlyte(bool obca)
+{
+    m_obcaPlyta = obca;
+    if (obca)
+        ZatrzymajGdyMierzy();
+    core::WylaczOproczZamkniecia(this, findChild<QWidget*>(QStringLiteral("Command1")), obca);
+    if (!obca)
+        UstalAktywnoscWFormie();
+}
+
 void OknoPlyty::Command4_Click()
 {
     const bool wlacz = !m_timer->isActive();
+    // Another board at the slot: nothing of this window's reading applies to it.
+    if (wlacz && m_obcaPlyta)
+        return;
     if (wlacz)
         m_timer->start();
     else
@@ -160,7 +173,11 @@ void OknoPlyty::Command4_Click()
     UstalAktywnoscWFormie();
 }
 
-void OknoPlyty::Command7_Click() { CzytajDaneModulu(); }
+void OknoPlyty::Command7_Click()
+{
+    if (!m_obcaPlyta)
+        CzytajDaneModulu();
+}
 
 void OknoPlyty::Command1_Click() { core::ZamknijOkno(this); }
 

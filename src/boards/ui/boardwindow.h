@@ -22,6 +22,7 @@
 // - its factory calls Form_Load() before the window is shown.
 
 #include "boards/factorycopy.h"
+#include "core/codes.h"
 #include "core/ui/widgetutils.h"
 #include "link/cyclicreading.h"
 #include "link/orders.h"
@@ -73,6 +74,8 @@ public:
     // A handler of this window runs exchanges, its reading runs or its dialog is open.
     bool pracuje() const { return m_praca > 0 || m_odczyt; }
     bool odczytTrwa() const { return m_odczyt; }
+    // The slot holds another kind of board than this window's, or none.
+    bool obcaPlyta() const { return m_obcaPlyta; }
 
     // A handler at work (see the header comment).
     class Praca;
@@ -136,6 +139,14 @@ private:
     link::PomiarCykliczny m_pomiar{[this] { ZatrzymajGdyMierzy(); }, [this] { return m_timer->isActive(); },
                                    [this] { Command4_Click(); }};
     void ZatrzymajGdyMierzy();
+    // After a connect anew: the board at the slot read again, or, when
+    // another kind or none is there, measuring and every command off but Close.
+    bool m_obcaPlyta = false;
+    link::PlytaOkna m_plyta{link::AdresModulu(),
+                            [this](int typ) { return core::TypDlaOkna(objectName(), typ); },
+                            [this] { CzytajDaneModulu(); }, [this](bool obca) { UstawObcaPlyte(obca); },
+                            &m_pomiar};
+    void UstawObcaPlyte(bool obca);
 
     friend class Praca;
 };

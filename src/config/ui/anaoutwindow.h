@@ -5,8 +5,12 @@
 // board's test order. The data and transfers are in config/anaout.h.
 
 #include "config/anaout.h"
+#include "core/codes.h"
+#include "core/ui/widgetutils.h"
+#include "link/cyclicreading.h"
 #include "link/orders.h"
 
+#include <QPushButton>
 #include <QWidget>
 
 #include <array>
@@ -16,7 +20,6 @@ class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
-class QPushButton;
 class QSpinBox;
 class QTabWidget;
 
@@ -82,6 +85,12 @@ private:
     bool m_budowanie = false;
     int m_praca = 0;              // own exchanges running (the close is refused)
     bool m_zajetyPodniesiony = false;
+    // After a connect anew: the board at the slot read again, or, when
+    // another kind or none is there, every command off but Close.
+    link::PlytaOkna m_plyta{link::AdresModulu(),
+                            [](int typ) { return core::TypDlaOkna(QStringLiteral("frmAnaOutUser"), typ); },
+                            [this] { odswiezZAnalizatora(); },
+                            [this](bool obca) { core::WylaczOproczZamkniecia(this, CancelButton, obca); }};
 
     QTabWidget *SSTab1 = nullptr, *SSTab2 = nullptr;
     QCheckBox* Check2 = nullptr;

@@ -74,6 +74,20 @@ LicznikPracy::~LicznikPracy()
         m_odswiez();
 }
 
+void WylaczOproczZamkniecia(QWidget* okno, QWidget* zostaw, bool wylacz)
+{
+    if (!okno)
+        return;
+    for (QWidget* w : okno->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (w == zostaw || w->isWindow())
+            continue;
+        if (zostaw && w->isAncestorOf(zostaw))
+            WylaczOproczZamkniecia(w, zostaw, wylacz);
+        else
+            w->setEnabled(!wylacz);
+    }
+}
+
 void ZamknijOkno(QWidget* okno)
 {
     if (!okno)

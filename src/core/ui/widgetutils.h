@@ -66,6 +66,12 @@ void ZaznaczNieliczbowe(std::initializer_list<QLineEdit*> pola);
 // frame closes the frame (closing the form alone would leave an empty frame).
 void ZamknijOkno(QWidget* okno);
 
+// A window whose board is gone from its slot: every control but `zostaw`
+// (its close button) off, or (`wylacz` false) back on; the window's enable
+// rule runs after that. A control the window turns on meanwhile stays off
+// while its parent is.
+void WylaczOproczZamkniecia(QWidget* okno, QWidget* zostaw, bool wylacz);
+
 // A dialog's close box: refused with a beep while one of its exchanges waits
 // (`pracuje`), else the dialog ends rejected through its own done().
 void ZamknijDialogGdyWolny(QDialog* dialog, QCloseEvent* zdarzenie, bool pracuje);

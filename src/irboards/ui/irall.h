@@ -94,6 +94,9 @@ private:
     // A link lost under any cyclic reading stops this one too.
     link::PomiarCykliczny m_pomiar{[this] { ZatrzymajPomiar(); }, [this] { return m_timer->isActive(); },
                                    [this] { Command2_Click(); }};
+    // After a connect anew the rows' boards are those of the analyzer found:
+    // their units are read again before measuring resumes.
+    link::PlytaOkna m_plyty{link::kBrakAdresu, {}, [this] { UstalTabUnitDP(); }, {}, &m_pomiar};
 };
 
 // A new window, loaded (object name "frmSensIRAll"); the caller shows it.

@@ -635,8 +635,31 @@ void frmSensIR2ch_vexlor::UstalAktywnoscWFormie()
 
 // --- start / stop -----------------------------------------------------------
 
+void frmSensIR2ch_vexlor::CzytajPonownie()
+{
+    const QPointer<frmSensIR2ch_vexlor> okno(this);
+    KasujTabliceKalibracyjne();
+    ircal::stan.gPunktyKalOdczytane = false;
+    WyswietlNastawyIR();
+    if (okno && m_timer->isActive())
+        core::stan.gZajety = true;
+}
+
+void frmSensIR2ch_vexlor::UstawObcaPlyte(bool obca)
+{
+    m_obcaPlyta = obca;
+    if (obca)
+        ZatrzymajPomiar();
+    core::WylaczOproczZamkniecia(this, findChild<QWidget*>(QStringLiteral("Command1")), obca);
+    if (!obca)
+        UstalAktywnoscWFormie();
+}
+
 void frmSensIR2ch_vexlor::Command7_Click()
 {
+    // Another board at the slot: nothing of this window's reading applies to it.
+    if (m_obcaPlyta && !m_timer->isActive())
+        return;
     // One reconnect attempt when the link is down, then the toggle.
     if (link::stan.gOffLine)
         link::Polacz();
@@ -664,7 +687,7 @@ void frmSensIR2ch_vexlor::Timer1_Timer()
 {
     // A reading slower than the tick is still running, or another exchange
     // waits: a reading now would nest inside it.
-    if (m_odczyt || link::BiezaceLacze().czeka())
+    if (m_odczyt || m_obcaPlyta || link::BiezaceLacze().czeka())
         return;
     const QPointer<frmSensIR2ch_vexlor> okno(this);
     // A reading that lost the link stops measuring and says so once.

@@ -6,6 +6,7 @@
 // irboards/sensirvexlor.h. Every control has the name the dialogs look it
 // up by ("Text6", "Text9(0)", "txtStezenie(1)", "lblJedn(1)", "Label6").
 
+#include "core/codes.h"
 #include "irboards/irwriters.h"
 #include "irboards/sensirvexlor.h"
 #include "ircal/moduleengine.h"
@@ -105,6 +106,8 @@ public:
     void ZatrzymajPomiar();
     // True while a handler of this window runs exchanges or its reading.
     bool pracuje() const { return m_praca > 0 || m_odczyt; }
+    // The slot holds another kind of board than this window's, or none.
+    bool obcaPlyta() const { return m_obcaPlyta; }
 
     // Ticks left before the amplifier cells are read again (the amplitude
     // writer starts it at ProgressBar1's maximum - 1).
@@ -169,6 +172,15 @@ private:
     // A link lost under any cyclic reading stops this one too.
     link::PomiarCykliczny m_pomiar{[this] { ZatrzymajPomiar(); }, [this] { return m_timer->isActive(); },
                                    [this] { Command7_Click(); }};
+    // After a connect anew: the board at the slot read again (the points
+    // captured from the board before are dropped), or, when another kind or
+    // none is there, measuring and every command off but Close.
+    bool m_obcaPlyta = false;
+    link::PlytaOkna m_plyta{link::AdresModulu(),
+                            [](int typ) { return core::TypDlaOkna(QStringLiteral("frmSensIR2ch_vexlor"), typ); },
+                            [this] { CzytajPonownie(); }, [this](bool obca) { UstawObcaPlyte(obca); }, &m_pomiar};
+    void CzytajPonownie();
+    void UstawObcaPlyte(bool obca);
 };
 
 // A new window, loaded (object name "frmSensIR2ch_vexlor"); the caller shows it.

@@ -498,7 +498,7 @@ void frmSensIR2ch::UstalAktywnoscWFormie()
 
 void frmSensIR2ch::Timer1_Timer()
 {
-    if (!core::stan.gZajety)
+    if (!core::stan.gZajety || m_obcaPlyta)
         return;
     // A reading slower than the tick (time-outs) is still running, or another
     // exchange waits: a reading now would nest inside it.
@@ -565,9 +565,38 @@ void frmSensIR2ch::ZapiszPomiarDoPliku(const QString& x1, const QString& x2, con
                Przyciski::OK, Ikona::Krytyczna);
 }
 
+void frmSensIR2ch::CzytajPonownie()
+{
+    const QPointer<frmSensIR2ch> okno(this);
+    {
+        const Praca praca(this);
+        KasujTabliceKalibracyjne();
+        stan.gPunktyKalOdczytane = false;
+        WyswietlNastawyIR();
+    }
+    if (okno) {
+        core::stan.gZajety = m_timer->isActive();
+        UstalAktywnoscWFormie();
+        Odswiez();
+    }
+}
+
+void frmSensIR2ch::UstawObcaPlyte(bool obca)
+{
+    m_obcaPlyta = obca;
+    if (obca)
+        ZatrzymajPomiar();
+    core::WylaczOproczZamkniecia(this, m_command[1], obca);
+    if (!obca)
+        UstalAktywnoscWFormie();
+}
+
 void frmSensIR2ch::Command7_Click()
 {
     const bool wlacz = !m_timer->isActive();
+    // Another board at the slot: nothing of this window's reading applies to it.
+    if (wlacz && m_obcaPlyta)
+        return;
     if (wlacz)
         m_timer->start();
     else

@@ -7,6 +7,7 @@
 // calls it and shows the results. Every control has the name the dialogs
 // look it up by ("Text4", "Text9(0)", "txtStezenie(1)", "Label16").
 
+#include "core/codes.h"
 #include "ircal/boardops.h"
 #include "ircal/calflow.h"
 #include "link/cyclicreading.h"
@@ -143,6 +144,15 @@ private:
     // A link lost under any cyclic reading stops this one too.
     link::PomiarCykliczny m_pomiar{[this] { ZatrzymajPomiar(); }, [this] { return m_timer->isActive(); },
                                    [this] { Command7_Click(); }};
+    // After a connect anew: the board at the slot read again (the points
+    // captured from the board before are dropped), or, when another kind or
+    // none is there, measuring and every command off but Close.
+    bool m_obcaPlyta = false;
+    link::PlytaOkna m_plyta{link::AdresModulu(),
+                            [](int typ) { return core::TypDlaOkna(QStringLiteral("frmSensIR2ch"), typ); },
+                            [this] { CzytajPonownie(); }, [this](bool obca) { UstawObcaPlyte(obca); }, &m_pomiar};
+    void CzytajPonownie();
+    void UstawObcaPlyte(bool obca);
 };
 
 // A new window, loaded (object name "frmSensIR2ch"); the caller shows it.
