@@ -78,9 +78,19 @@ const char* NazwaPlyty(RodzajPlyty p)
                                               : "analog-input";
 }
 
+sim::Modul PlytaIR(bool nowsza)
+{
+    sim::Modul m = nowsza ? sim::NowszyModulIR() : sim::StarszyModulIR();
+    for (int c = 160; c < 440; ++c)
+        m.ustawKomorke(c, sim::KomorkaEE{quint8(c), quint8(c >> 8), 0x5A, 0xA5});
+    return m;
+}
+
+} // namespace
+
 // Both drift tables with the signals of one table alike and the unused
 // points' temperatures of both tables alike.
-compensation::ObszarDryftu ObszarDryftu()
+compensation::ObszarDryftu ObszarDryftuZPowtorzeniami()
 {
     compensation::PolaDryftu pola = compensation::DomyslnePolaDryftu();
     pola[0].uzyj = {true, true, false, true, false};
@@ -89,7 +99,7 @@ compensation::ObszarDryftu ObszarDryftu()
 }
 
 // The pressure table with readings of two values only.
-std::vector<compensation::ZapisKomorkiCisnienia> PlanCisnienia()
+std::vector<compensation::ZapisKomorkiCisnienia> PlanCisnieniaZPowtorzeniami()
 {
     compensation::PolaTabeliCisnienia p;
     for (int i = 0; i < 5; ++i) {
@@ -102,16 +112,6 @@ std::vector<compensation::ZapisKomorkiCisnienia> PlanCisnienia()
     }
     return compensation::PlanZapisuTabeli(p, compensation::SortujTabeleCisnienia(p), 0);
 }
-
-sim::Modul PlytaIR(bool nowsza)
-{
-    sim::Modul m = nowsza ? sim::NowszyModulIR() : sim::StarszyModulIR();
-    for (int c = 160; c < 440; ++c)
-        m.ustawKomorke(c, sim::KomorkaEE{quint8(c), quint8(c >> 8), 0x5A, 0xA5});
-    return m;
-}
-
-} // namespace
 
 QByteArray StanPlyt(const sim::Analizator& a)
 {
@@ -214,12 +214,12 @@ std::vector<Operacja> WszystkieOperacje()
         ops.push_back({nowsza ? QStringLiteral("drift save, newer window") : QStringLiteral("drift save, older window"),
                        [nowsza](sim::Analizator& a) { Wstaw(a, PlytaIR(nowsza)); },
                        [nowsza](sim::Analizator&) {
-                           const compensation::WynikZapisuDryftu z = compensation::ZapiszDryft(ObszarDryftu(), nowsza, true);
+                           const compensation::WynikZapisuDryftu z = compensation::ZapiszDryft(ObszarDryftuZPowtorzeniami(), nowsza, true);
                            return WynikOperacji{z.zweryfikowany(), 0, compensation::TekstNieudanegoZapisuDryftu(z)};
                        }});
     ops.push_back({QStringLiteral("pressure table save"), [](sim::Analizator& a) { Wstaw(a, PlytaIR(true)); },
                    [](sim::Analizator&) {
-                       const std::vector<compensation::ZapisKomorkiCisnienia> plan = PlanCisnienia();
+                       const std::vector<compensation::ZapisKomorkiCisnienia> plan = PlanCisnieniaZPowtorzeniami();
                        const compensation::WynikZapisuTabeli z = compensation::ZapiszTabeleCisnienia(plan);
                        return WynikOperacji{z.zweryfikowany(), 0, compensation::TekstNieudanegoZapisuTabeli(z, plan)};
                    }});

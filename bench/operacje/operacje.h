@@ -5,6 +5,8 @@
 // A run says whether the operation reported success and counts the values it
 // took as read that the board did not hold.
 
+#include "compensation/drift.h"
+#include "compensation/pressurevx.h"
 #include "tools/analyzer.h"
 
 #include <QString>
@@ -30,6 +32,12 @@ struct Operacja {
     std::function<void(sim::Analizator&)> przygotuj;
     std::function<WynikOperacji(sim::Analizator&)> uruchom;
 };
+
+// The drift tables as the saves write them: the signals of one table alike
+// and the unused points' temperatures of both tables alike.
+compensation::ObszarDryftu ObszarDryftuZPowtorzeniami();
+// The newer IR board's pressure table with readings of two values only.
+std::vector<compensation::ZapisKomorkiCisnienia> PlanCisnieniaZPowtorzeniami();
 
 // Every operation of the sweep, in a fixed order.
 std::vector<Operacja> WszystkieOperacje();
