@@ -5,6 +5,7 @@
 #include "core/messages.h"
 
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 
 #include <functional>
@@ -16,6 +17,9 @@ namespace vx::bench {
 struct Sekcja {
     std::string nazwa;
     std::function<int()> uruchom; // returns 0 on success
+    // A section with options ("--name value" after its name on the command
+    // line) runs only when named.
+    std::function<int(const QStringList&)> zOpcjami;
 };
 
 std::vector<Sekcja>& Sekcje();
@@ -23,7 +27,11 @@ std::vector<Sekcja>& Sekcje();
 struct Rejestracja {
     Rejestracja(std::string nazwa, std::function<int()> uruchom)
     {
-        Sekcje().push_back({std::move(nazwa), std::move(uruchom)});
+        Sekcje().push_back({std::move(nazwa), std::move(uruchom), {}});
+    }
+    Rejestracja(std::string nazwa, std::function<int(const QStringList&)> zOpcjami, bool /*tylkoNazwana*/)
+    {
+        Sekcje().push_back({std::move(nazwa), {}, std::move(zOpcjami)});
     }
 };
 

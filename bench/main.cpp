@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <map>
 #include <set>
 
 namespace vx::bench {
@@ -77,7 +78,8 @@ void WypiszSekcje(std::FILE* dokad)
     for (const auto& s : vx::bench::Sekcje())
         nazwy.push_back(s.nazwa);
     std::sort(nazwy.begin(), nazwy.end());
-    std::fprintf(dokad, "usage: vexlor_bench [section...]   (every section when none is named)\nsections:\n");
+    std::fprintf(dokad, "usage: vexlor_bench [section [--option value]...]...   (every section without options when "
+                        "none is named)\nsections:\n");
     for (const auto& n : nazwy)
         std::fprintf(dokad, "  %s\n", n.c_str());
 }
@@ -92,16 +94,24 @@ int main(int argc, char* argv[])
         znane.insert(s.nazwa);
     std::set<std::string> wybrane;
     std::vector<std::string> nieznane;
+    std::map<std::string, QStringList> opcje;
+    std::string ostatnia;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--help" || arg == "-h") {
             WypiszSekcje(stdout);
             return 0;
         }
-        if (znane.count(arg))
+        if (znane.count(arg)) {
             wybrane.insert(arg);
-        else
+            ostatnia = arg;
+        } else if (arg.rfind("--", 0) == 0 && !ostatnia.empty() && i + 1 < argc) {
+            // An option and its value belong to the section named before them.
+            opcje[ostatnia] << QString::fromLocal8Bit(argv[i]) << QString::fromLocal8Bit(argv[i + 1]);
+            ++i;
+        } else {
             nieznane.push_back(arg);
+        }
     }
     // Checked before anything runs: a mistyped name must not start the long
     // sections around it.
@@ -113,11 +123,19 @@ int main(int argc, char* argv[])
     }
     int wynik = 0;
     for (const auto& s : vx::bench::Sekcje()) {
-        if (!wybrane.empty() && !wybrane.count(s.nazwa))
+        if (wybrane.empty() ? bool(s.zOpcjami) : !wybrane.count(s.nazwa))
+            continue;
+        if (!s.zOpcjami && opcje.count(s.nazwa)) {
+            std::fprintf(stderr, "vexlor_bench: section \"%s\" takes no options\n", s.nazwa.c_str());
+            return 2;
+        }
+    }
+    for (const auto& s : vx::bench::Sekcje()) {
+        if (wybrane.empty() ? bool(s.zOpcjami) : !wybrane.count(s.nazwa))
             continue;
         std::printf("== %s\n", s.nazwa.c_str());
         std::fflush(stdout);
-        wynik |= s.uruchom();
+        wynik |= s.zOpcjami ? s.zOpcjami(opcje[s.nazwa]) : s.uruchom();
     }
     if (vx::bench::Sekcje().empty())
         std::printf("no benchmark sections\n");

@@ -102,6 +102,14 @@ Odpowiedz Uksztaltuj(QByteArray odp, const std::optional<Usterka>& u)
         case RodzajUsterki::Opoznienie:
             o.kawalki.push_back({odp, std::max(u->ms, 0)});
             return o;
+        case RodzajUsterki::Rozcieta: {
+            if (odp.size() < 2)
+                break;
+            const qsizetype k = std::clamp<qsizetype>(u->bajty, 1, odp.size() - 1);
+            o.kawalki.push_back({odp.left(k), 0});
+            o.kawalki.push_back({odp.mid(k), std::max(u->ms, 0)});
+            return o;
+        }
         case RodzajUsterki::WKawalkach: {
             const int k = std::max(u->bajty, 1);
             for (qsizetype i = 0; i < odp.size(); i += k)
@@ -571,15 +579,68 @@ Odpowiedz Analizator::odpowiedz(const QByteArray& dane, int baud)
         const QByteArray ramka = m_bufor.left(n);
         m_bufor.remove(0, n);
         zapamietaj(ramka, baud);
+        m_biezacaRamka = m_liczbaRamek++;
         const int predkoscPrzed = m_samotny ? m_samotny->tylkoPredkosc : 0;
         Odpowiedz odp = m_samotny ? wykonajModul(*m_samotny, 16, ramka, {}) : wykonajCpu(ramka);
         // A module that has just switched its rate answers the restart at the
         // new one: a host at the old rate gets nothing it can read.
         if (m_samotny && m_samotny->tylkoPredkosc != predkoscPrzed && m_samotny->tylkoPredkosc != baud)
-            continue;
+            odp = {};
+        // Held replies due at this frame go out just before its own reply,
+        // in the same piece: the host reads both at once.
+        QByteArray uwolnione;
+        for (auto it = m_wstrzymane.begin(); it != m_wstrzymane.end();) {
+            if (it->ramkaUwolnienia <= m_biezacaRamka) {
+                uwolnione += it->bajty;
+                it = m_wstrzymane.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        if (!uwolnione.isEmpty()) {
+            if (odp.kawalki.empty())
+                odp.kawalki.push_back({uwolnione, 0});
+            else
+                odp.kawalki.front().bajty.prepend(uwolnione);
+        }
         Dolacz(wynik, std::move(odp));
     }
+    m_biezacaRamka = -1;
     return wynik;
+}
+
+void Analizator::ZacznijLiczenieRamek()
+{
+    m_liczbaRamek = 0;
+    m_wstrzymane.clear();
+}
+
+template <typename Pasuje>
+std::optional<Usterka> Analizator::wybierzUsterke(std::vector<Usterka>& urzadzenia, Pasuje pasuje)
+{
+    const int nr = m_biezacaRamka;
+    const auto pasujeRamka = [&](const Usterka& u) {
+        if (u.ramka < 0)
+            return pasuje(u);
+        const bool ta = u.rodzaj == RodzajUsterki::Odlaczony ? nr >= u.ramka : nr == u.ramka;
+        return ta && pasuje(u);
+    };
+    if (auto u = WybierzUsterke(usterkiLinii, pasujeRamka))
+        return u;
+    return WybierzUsterke(urzadzenia, pasujeRamka);
+}
+
+Odpowiedz Analizator::wyslij(QByteArray odp, const std::optional<Usterka>& u)
+{
+    if (u && u->rodzaj == RodzajUsterki::BezOdpowiedzi)
+        return {};
+    Odpowiedz o = Uksztaltuj(std::move(odp), u);
+    if (u && u->rodzaj == RodzajUsterki::Wstrzymana) {
+        if (!o.pusta())
+            m_wstrzymane.push_back({o.calosc(), m_biezacaRamka + std::max(u->poRamkach, 1)});
+        return {};
+    }
+    return o;
 }
 
 void Analizator::UstawTrybScisly(bool wlaczony, quint32 ziarno)
@@ -620,7 +681,7 @@ Odpowiedz Analizator::wykonajModul(Modul& m, int adres, const QByteArray& rozkaz
 {
     const quint8 kod = B(rozkaz, 0);
     const int komorka = KomorkaRozkazu(rozkaz);
-    const auto u = WybierzUsterke(m.usterki, [&](const Usterka& us) {
+    const auto u = wybierzUsterke(m.usterki, [&](const Usterka& us) {
         if (us.komorka >= 0 && us.komorka != komorka)
             return false;
         if (us.rozkaz >= 0 && us.rozkaz != kod)
@@ -628,7 +689,7 @@ Odpowiedz Analizator::wykonajModul(Modul& m, int adres, const QByteArray& rozkaz
         const bool zapis = us.rodzaj == RodzajUsterki::ZapisNieprzyjety || us.rodzaj == RodzajUsterki::ZapisZepsuty;
         return !zapis || ZapisModulu(kod);
     });
-    if (u && u->rodzaj == RodzajUsterki::Cisza)
+    if (u && (u->rodzaj == RodzajUsterki::Cisza || u->rodzaj == RodzajUsterki::Odlaczony))
         return {};
 
     QByteArray wykonany = rozkaz;
@@ -649,7 +710,7 @@ Odpowiedz Analizator::wykonajModul(Modul& m, int adres, const QByteArray& rozkaz
         else
             odp[0] = static_cast<char>(B(odp, 0) ^ 0xFF);
     }
-    return Uksztaltuj(naglowek + odp, u);
+    return wyslij(naglowek + odp, u);
 }
 
 Odpowiedz Analizator::wykonajCpu(const QByteArray& f)
@@ -666,7 +727,7 @@ Odpowiedz Analizator::wykonajCpu(const QByteArray& f)
         return wykonajModul(*m, adres, f.mid(2, 7), naglowek);
     }
 
-    const auto u = WybierzUsterke(cpu.usterki, [&](const Usterka& us) {
+    const auto u = wybierzUsterke(cpu.usterki, [&](const Usterka& us) {
         if (us.komorka >= 0)
             return false;
         if (us.rozkaz >= 0 && us.rozkaz != kod)
@@ -675,7 +736,7 @@ Odpowiedz Analizator::wykonajCpu(const QByteArray& f)
             return false;
         return us.rodzaj != RodzajUsterki::ZapisNieprzyjety || ZapisCpu(kod);
     });
-    if (u && u->rodzaj == RodzajUsterki::Cisza)
+    if (u && (u->rodzaj == RodzajUsterki::Cisza || u->rodzaj == RodzajUsterki::Odlaczony))
         return {};
     const bool zapisBlokowany = u && u->rodzaj == RodzajUsterki::ZapisNieprzyjety;
     const QByteArray potwierdzenie(1, static_cast<char>(kod));
@@ -768,7 +829,7 @@ Odpowiedz Analizator::wykonajCpu(const QByteArray& f)
         wypelnijOtwarte(odp, 0, {0, 4, 6});
     if (u && u->rodzaj == RodzajUsterki::ZleEcho)
         odp[0] = static_cast<char>(B(odp, 0) ^ 0xFF);
-    return Uksztaltuj(odp, u);
+    return wyslij(odp, u);
 }
 
 } // namespace vx::sim

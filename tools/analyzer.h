@@ -39,6 +39,14 @@ enum class RodzajUsterki {
     ZapisZepsuty,     // a module write (16/18/19) takes with bit 0 of its first byte flipped; the echo shows it
     Opoznienie,       // the whole reply only after `ms`
     WKawalkach,       // the reply in pieces of `bajty` bytes, `ms` apart
+    // The order is done and its reply held until `poRamkach` more frames
+    // have been taken; it then goes out in one piece with that frame's own
+    // reply right behind it (two answers in one read), or alone when that
+    // frame gets none.
+    Wstrzymana,
+    Rozcieta,         // the first `bajty` bytes at once (1..length-1), the rest `ms` later
+    BezOdpowiedzi,    // the order is done but nothing is sent back
+    Odlaczony,        // the analyzer pulled: no frame heard from `ramka` on (from the first it hits without it)
 };
 
 struct Usterka {
@@ -59,6 +67,11 @@ struct Usterka {
     // CPU area fail in the middle of a write or of its read-back.
     int bank = -1;
     int adres = -1;
+    // Only the frame with this number (frames the analyzer took, from 0 since
+    // it was made or since ZacznijLiczenieRamek); -1 = any frame. `Odlaczony`
+    // hits every frame from this one on.
+    int ramka = -1;
+    int poRamkach = 1; // Wstrzymana: the frame, counted from the held one, that takes the reply out
 };
 
 // One piece of a reply: its bytes, sent `opoznienieMs` after the previous
@@ -250,6 +263,16 @@ public:
     void usunSamotnyModul() { m_samotny.reset(); }
     bool maSamotnyModul() const { return m_samotny.has_value(); }
 
+    // Faults of the line: they hit a frame whatever answers it (the CPU, a
+    // module behind it or the module alone), before the device's own faults.
+    std::vector<Usterka> usterkiLinii;
+    // Frames taken since the analyzer was made or counting started again;
+    // the number the next frame gets.
+    int liczbaRamek() const { return m_liczbaRamek; }
+    // Counts frames from 0 again and drops the replies still held.
+    void ZacznijLiczenieRamek();
+    bool maWstrzymaneOdpowiedzi() const { return !m_wstrzymane.empty(); }
+
     // Frames taken (the latest few thousand), for tests that check what the host sent.
     const std::deque<OdebranaRamka>& odebraneRamki() const { return m_historia; }
     void wyczyscHistorie() { m_historia.clear(); }
@@ -259,6 +282,11 @@ private:
     void zapamietaj(const QByteArray& ramka, int baud);
     Odpowiedz wykonajCpu(const QByteArray& ramka);
     Odpowiedz wykonajModul(Modul& m, int adres, const QByteArray& rozkaz, QByteArray naglowek);
+    // The line's faults first, then the device's; the frame number is checked here.
+    template <typename Pasuje>
+    std::optional<Usterka> wybierzUsterke(std::vector<Usterka>& urzadzenia, Pasuje pasuje);
+    // A reply shaped by its fault; held, lost or sent.
+    Odpowiedz wyslij(QByteArray odp, const std::optional<Usterka>& u);
     // The open bytes of a reply of the module at `adres` (0: the CPU) at
     // these places, drawn from its own source in strict mode.
     void wypelnijOtwarte(QByteArray& odp, int adres, std::initializer_list<int> pozycje);
@@ -271,6 +299,14 @@ private:
     bool m_zera = false;
     quint32 m_ziarnoScisle = 1;
     std::map<int, std::mt19937> m_losowe; // by address, 0 = the CPU
+    // A reply held back and the number of the frame that takes it out.
+    struct WstrzymanaOdpowiedz {
+        QByteArray bajty;
+        int ramkaUwolnienia = 0;
+    };
+    std::vector<WstrzymanaOdpowiedz> m_wstrzymane;
+    int m_liczbaRamek = 0;
+    int m_biezacaRamka = -1; // the number of the frame being answered
 };
 
 } // namespace vx::sim

@@ -1,5 +1,7 @@
-// vexlor-sim [--strict] [config.json]: serves a simulated analyzer on a
-// pseudo-terminal; --strict draws every reply byte the protocol leaves open.
+// vexlor-sim [--strict] [--fault JSON]... [config.json]: serves a simulated
+// analyzer on a pseudo-terminal; --strict draws every reply byte the protocol
+// leaves open; each --fault adds a fault of the line, a JSON object as in the
+// configuration's "lineFaults" (e.g. {"kind":"held","frame":12}).
 // The first line of stdout is the slave path to open as the serial port; the
 // program serves until SIGTERM or SIGINT.
 
@@ -16,6 +18,8 @@
 #include <cstdio>
 #include <sys/socket.h>
 #include <unistd.h>
+
+#include <vector>
 
 namespace {
 
@@ -53,8 +57,23 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     QStringList argumenty = app.arguments();
     const bool scisly = argumenty.removeAll(QStringLiteral("--strict")) > 0;
+    std::vector<vx::sim::Usterka> usterki;
+    QString blad;
+    for (qsizetype i = 1; i < argumenty.size();) {
+        if (argumenty[i] != QStringLiteral("--fault")) {
+            ++i;
+            continue;
+        }
+        vx::sim::Usterka u;
+        if (i + 1 >= argumenty.size() || !vx::sim::UsterkaZJson(argumenty[i + 1].toUtf8(), u, &blad)) {
+            Wypisz(stderr, QStringLiteral("vexlor-sim: --fault: ") + (blad.isEmpty() ? QStringLiteral("no fault given") : blad));
+            return 2;
+        }
+        usterki.push_back(u);
+        argumenty.remove(i, 2);
+    }
     if (argumenty.size() > 2 || (argumenty.size() == 2 && argumenty[1].startsWith(QLatin1Char('-')))) {
-        Wypisz(stderr, QStringLiteral("usage: vexlor-sim [--strict] [config.json]"));
+        Wypisz(stderr, QStringLiteral("usage: vexlor-sim [--strict] [--fault JSON]... [config.json]"));
         return 2;
     }
     const QString plik = argumenty.size() == 2
@@ -62,11 +81,11 @@ int main(int argc, char** argv)
                              : QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("simulator.json"));
 
     vx::sim::Analizator analizator;
-    QString blad;
     if (!vx::sim::WczytajKonfiguracje(plik, analizator, &blad)) {
         Wypisz(stderr, QStringLiteral("vexlor-sim: ") + blad);
         return 1;
     }
+    analizator.usterkiLinii.insert(analizator.usterkiLinii.end(), usterki.begin(), usterki.end());
     if (scisly)
         analizator.UstawTrybScisly(true, analizator.ziarnoScisle());
     if (!ZainstalujSygnaly()) {

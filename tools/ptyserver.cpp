@@ -2,6 +2,8 @@
 
 #include <QSocketNotifier>
 
+#include <algorithm>
+
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -51,6 +53,7 @@ SerwerPty::SerwerPty(Analizator& analizator, QObject* rodzic)
     m_zegar.setSingleShot(true);
     m_zegar.setTimerType(Qt::PreciseTimer);
     connect(&m_zegar, &QTimer::timeout, this, &SerwerPty::wyslijNastepny);
+    m_czas.start();
 }
 
 SerwerPty::~SerwerPty() { zamknij(); }
@@ -169,31 +172,44 @@ void SerwerPty::dodajDoKolejki(Odpowiedz&& odp)
     if (odp.kawalki.empty())
         return;
     odp.kawalki.front().opoznienieMs += m_opoznienieMs;
-    const bool bezczynny = m_kolejka.empty();
-    for (auto& k : odp.kawalki)
-        m_kolejka.push_back(std::move(k));
-    if (bezczynny)
-        m_zegar.start(m_kolejka.front().opoznienieMs);
+    qint64 kiedy = m_czas.elapsed();
+    for (auto& k : odp.kawalki) {
+        kiedy += k.opoznienieMs;
+        const auto miejsce = std::upper_bound(m_kolejka.begin(), m_kolejka.end(), kiedy,
+                                              [](qint64 t, const Zaplanowany& z) { return t < z.kiedyMs; });
+        m_kolejka.insert(miejsce, {kiedy, std::move(k.bajty)});
+    }
+    nastawZegar();
+}
+
+void SerwerPty::nastawZegar()
+{
+    if (m_kolejka.empty()) {
+        m_zegar.stop();
+        return;
+    }
+    m_zegar.start(int(std::max<qint64>(0, m_kolejka.front().kiedyMs - m_czas.elapsed())));
 }
 
 void SerwerPty::wyslijNastepny()
 {
-    if (m_kolejka.empty() || m_master < 0)
+    if (m_master < 0)
         return;
-    const QByteArray bajty = m_kolejka.front().bajty;
-    m_kolejka.pop_front();
-    qsizetype wyslane = 0;
-    while (wyslane < bajty.size()) {
-        const ssize_t n = ::write(m_master, bajty.constData() + wyslane, size_t(bajty.size() - wyslane));
-        if (n > 0)
-            wyslane += n;
-        else if (n < 0 && errno == EINTR)
-            continue;
-        else
-            break; // nobody reads the slave and its queue is full: the rest is lost, as on a line
+    while (!m_kolejka.empty() && m_kolejka.front().kiedyMs <= m_czas.elapsed()) {
+        const QByteArray bajty = m_kolejka.front().bajty;
+        m_kolejka.pop_front();
+        qsizetype wyslane = 0;
+        while (wyslane < bajty.size()) {
+            const ssize_t n = ::write(m_master, bajty.constData() + wyslane, size_t(bajty.size() - wyslane));
+            if (n > 0)
+                wyslane += n;
+            else if (n < 0 && errno == EINTR)
+                continue;
+            else
+                break; // nobody reads the slave and its queue is full: the rest is lost, as on a line
+        }
     }
-    if (!m_kolejka.empty())
-        m_zegar.start(m_kolejka.front().opoznienieMs);
+    nastawZegar();
 }
 
 } // namespace vx::sim

@@ -46,7 +46,12 @@ public:
 private:
     void czytaj();
     void wyslijNastepny();
+    // Each piece goes out at its own time (a late reply does not hold back
+    // the replies after it), whether or not the host has the line open:
+    // what falls due after the host closed and opened it again arrives on
+    // the reopened line.
     void dodajDoKolejki(Odpowiedz&& odp);
+    void nastawZegar();
     int czasLiniiMs(qsizetype bajty, int baud);
 
     Analizator& m_analizator;
@@ -55,7 +60,12 @@ private:
     QString m_sciezka;
     QSocketNotifier* m_notyfikator = nullptr;
     QTimer m_zegar;
-    std::deque<KawalekOdpowiedzi> m_kolejka;
+    struct Zaplanowany {
+        qint64 kiedyMs = 0; // on m_czas
+        QByteArray bajty;
+    };
+    std::deque<Zaplanowany> m_kolejka; // by time; equal times in the order given
+    QElapsedTimer m_czas;
     QElapsedTimer m_odOstatnichDanych;
     int m_predkoscZastepcza = 38400;
     int m_opoznienieMs = 2;

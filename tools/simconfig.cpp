@@ -181,7 +181,7 @@ QByteArray Dane(const QJsonObject& o, const QString& gdzie, int maks)
     return wynik;
 }
 
-std::vector<Usterka> Usterki(const QJsonObject& o, const QString& gdzie)
+Usterka CzytajUsterke(const QJsonObject& f, const QString& el)
 {
     struct Nazwa {
         const char* tekst;
@@ -193,34 +193,44 @@ std::vector<Usterka> Usterki(const QJsonObject& o, const QString& gdzie)
         {"writeNotTaken", RodzajUsterki::ZapisNieprzyjety}, {"writeCorrupted", RodzajUsterki::ZapisZepsuty},
         {"late", RodzajUsterki::Opoznienie},
         {"pieces", RodzajUsterki::WKawalkach},
+        {"held", RodzajUsterki::Wstrzymana},
+        {"cut", RodzajUsterki::Rozcieta},
+        {"replyLost", RodzajUsterki::BezOdpowiedzi},
+        {"pulled", RodzajUsterki::Odlaczony},
     };
+    SprawdzKlucze(f, el, {"kind", "cell", "order", "count", "bytes", "ms", "bank", "address", "frame", "after"});
+    const QString rodzaj = f.value(QStringLiteral("kind")).toString();
+    Usterka u;
+    bool znany = false;
+    for (const Nazwa& n : kNazwy)
+        if (rodzaj == QLatin1String(n.tekst)) {
+            u.rodzaj = n.rodzaj;
+            znany = true;
+        }
+    if (!znany)
+        Blad(Pole(el, QStringLiteral("kind")),
+             QStringLiteral("expected one of silence, partial, extraByte, wrongEcho, writeNotTaken, "
+                            "writeCorrupted, late, pieces, held, cut, replyLost, pulled"));
+    u.komorka = LiczbaLub(f, "cell", el, -1, kLiczbaKomorekEE - 1, -1);
+    u.rozkaz = LiczbaLub(f, "order", el, -1, 255, -1);
+    u.ileRozkazow = LiczbaLub(f, "count", el, -1, 1000000, -1);
+    u.bajty = LiczbaLub(f, "bytes", el, 0, 128, 3);
+    u.ms = LiczbaLub(f, "ms", el, 0, 60000, 0);
+    u.bank = LiczbaLub(f, "bank", el, -1, 255, -1);
+    u.adres = LiczbaLub(f, "address", el, -1, kRozmiarBanku - 1, -1);
+    u.ramka = LiczbaLub(f, "frame", el, -1, 0x7FFFFFFF, -1);
+    u.poRamkach = LiczbaLub(f, "after", el, 1, 1000000, 1);
+    return u;
+}
+
+std::vector<Usterka> Usterki(const QJsonObject& o, const QString& gdzie, const char* klucz = "faults")
+{
     std::vector<Usterka> wynik;
-    const QString tu = Pole(gdzie, QStringLiteral("faults"));
-    const QJsonArray a = Tablica(o, "faults", gdzie);
+    const QString tu = Pole(gdzie, QLatin1String(klucz));
+    const QJsonArray a = Tablica(o, klucz, gdzie);
     for (int i = 0; i < a.size(); ++i) {
         const QString el = Element(tu, i);
-        const QJsonObject f = Obiekt(a[i], el);
-        SprawdzKlucze(f, el, {"kind", "cell", "order", "count", "bytes", "ms", "bank", "address"});
-        const QString rodzaj = f.value(QStringLiteral("kind")).toString();
-        Usterka u;
-        bool znany = false;
-        for (const Nazwa& n : kNazwy)
-            if (rodzaj == QLatin1String(n.tekst)) {
-                u.rodzaj = n.rodzaj;
-                znany = true;
-            }
-        if (!znany)
-            Blad(Pole(el, QStringLiteral("kind")),
-                 QStringLiteral("expected one of silence, partial, extraByte, wrongEcho, writeNotTaken, "
-                                "writeCorrupted, late, pieces"));
-        u.komorka = LiczbaLub(f, "cell", el, -1, kLiczbaKomorekEE - 1, -1);
-        u.rozkaz = LiczbaLub(f, "order", el, -1, 255, -1);
-        u.ileRozkazow = LiczbaLub(f, "count", el, -1, 1000000, -1);
-        u.bajty = LiczbaLub(f, "bytes", el, 0, 128, 3);
-        u.ms = LiczbaLub(f, "ms", el, 0, 60000, 0);
-        u.bank = LiczbaLub(f, "bank", el, -1, 255, -1);
-        u.adres = LiczbaLub(f, "address", el, -1, kRozmiarBanku - 1, -1);
-        wynik.push_back(u);
+        wynik.push_back(CzytajUsterke(Obiekt(a[i], el), el));
     }
     return wynik;
 }
@@ -434,8 +444,9 @@ void CzytajCpu(const QJsonObject& o, const QString& gdzie, Cpu& cpu)
 
 Analizator CzytajAnalizator(const QJsonObject& o, const QString& katalog)
 {
-    SprawdzKlucze(o, QString(), {"only19200", "strict", "seed", "cpu", "modules", "lone"});
+    SprawdzKlucze(o, QString(), {"only19200", "strict", "seed", "cpu", "modules", "lone", "lineFaults"});
     Analizator a;
+    a.usterkiLinii = Usterki(o, QString(), "lineFaults");
     a.tylko19200 = Logiczna(o, "only19200", QString(), false);
     if (o.contains(QStringLiteral("seed")) && !o.contains(QStringLiteral("strict")))
         Blad(QStringLiteral("seed"), QStringLiteral("a seed needs \"strict\""));
@@ -485,6 +496,25 @@ bool KonfiguracjaZJson(const QByteArray& json, const QString& katalog, Analizato
     try {
         Analizator nowy = CzytajAnalizator(dok.object(), katalog);
         cel = std::move(nowy);
+    } catch (const BladKonfiguracji& b) {
+        if (blad)
+            *blad = b.tekst;
+        return false;
+    }
+    return true;
+}
+
+bool UsterkaZJson(const QByteArray& json, Usterka& cel, QString* blad)
+{
+    QJsonParseError bladJson;
+    const QJsonDocument dok = QJsonDocument::fromJson(json, &bladJson);
+    if (bladJson.error != QJsonParseError::NoError || !dok.isObject()) {
+        if (blad)
+            *blad = QStringLiteral("a fault is a JSON object: ") + QString::fromUtf8(json);
+        return false;
+    }
+    try {
+        cel = CzytajUsterke(dok.object(), QStringLiteral("fault"));
     } catch (const BladKonfiguracji& b) {
         if (blad)
             *blad = b.tekst;

@@ -24,7 +24,8 @@
 //                  "results": [ { "channel": 0, "value": 2050, "extra": [0, 0, 0, 2] },
 //                               { "channel": 1, "value": 2050, "normalised": 250000 } ],   (bytes 3..5)
 //                  "faults": [ { "kind": "writeNotTaken", "cell": 5, "count": 1 } ] } ],
-//   "lone": { "type": 23, ... }                         (instead of "cpu" and "modules")
+//   "lone": { "type": 23, ... },                        (instead of "cpu" and "modules")
+//   "lineFaults": [ { "kind": "held", "frame": 12 } ]    (on a frame whatever answers it)
 // }
 //
 // A profile is "olderIR" (type 17, sim::StarszyModulIR) or "newerIR" (type
@@ -38,8 +39,11 @@
 // Memory bytes are given as exactly one of "hex" (pairs of hex digits, blanks
 // allowed), "text" (Latin-1 characters) or "bytes" (numbers 0..255).
 // Fault kinds: "silence", "partial", "extraByte", "wrongEcho", "writeNotTaken",
-// "writeCorrupted", "late", "pieces"; optional "cell", "order" (order code), "count", "bytes", "ms",
-// and for the CPU's memory orders "bank" and "address" (the address the order must take in).
+// "writeCorrupted", "late", "pieces", "held" (until "after" more frames, default 1, then sent with
+// that frame's reply), "cut" (the first "bytes" now, the rest "ms" later), "replyLost" (done, not
+// answered), "pulled" (silent from "frame" on); optional "cell", "order" (order code), "count",
+// "bytes", "ms", "frame" (only the frame of that number, counted from 0), "after", and for the
+// CPU's memory orders "bank" and "address" (the address the order must take in).
 
 #include "tools/analyzer.h"
 
@@ -51,6 +55,8 @@ namespace vx::sim {
 // On any fault: false, a message naming the file and the entry, and `cel`
 // left as it was.
 bool WczytajKonfiguracje(const QString& sciezka, Analizator& cel, QString* blad = nullptr);
+// One fault as a JSON object of the keys above (vexlor-sim --fault).
+bool UsterkaZJson(const QByteArray& json, Usterka& cel, QString* blad = nullptr);
 // `katalog` is where relative image paths are looked up.
 bool KonfiguracjaZJson(const QByteArray& json, const QString& katalog, Analizator& cel,
                        QString* blad = nullptr);

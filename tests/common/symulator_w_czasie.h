@@ -1,7 +1,10 @@
 #pragma once
 // The simulated analyzer behind the test port with its replies delivered at
 // their times: a late reply arrives late, a reply in pieces arrives piece by
-// piece, so the transport meets them as it would on the wire.
+// piece, so the transport meets them as it would on the wire. A held reply
+// released with a later frame comes in one delivery with that frame's own
+// reply. Every piece is scheduled by its time alone, from the write: what
+// falls due after the port was closed and opened again belongs to the port.
 //
 // Under VEXLOR_SIM_STRICT (the "strict/" runs of CTest) the analyzer answers
 // in its strict mode: every reply byte the protocol leaves open is random. A
@@ -15,24 +18,34 @@
 
 namespace vx::test {
 
-// Answers every write from `analizator`; the first piece comes `poMs` after
-// the write, each later one its own delay after the previous one.
 inline constexpr quint32 kZiarnoTestow = 7;
 
 // The strict run of a test program.
 inline bool PrzebiegScisly() { return qEnvironmentVariableIsSet("VEXLOR_SIM_STRICT"); }
 
-inline void PodlaczSymulatorWCzasie(link::PortTestowy& port, sim::Analizator& analizator, int poMs = 0)
+// The analyzer's answer to one write in pieces at their times: the first
+// `poMs` after the write, each later one its own delay after the previous
+// one, every delay the analyzer gives times `skala` (a line of short ticks
+// shrinks the real times of its faults with it).
+inline QList<link::PortTestowy::Kawalek> KawalkiWCzasie(sim::Analizator& analizator, const QByteArray& zapisane,
+                                                       int predkosc, int poMs, double skala = 1.0)
+{
+    QList<link::PortTestowy::Kawalek> kawalki;
+    double czas = 0;
+    for (const sim::KawalekOdpowiedzi& k : analizator.odpowiedz(zapisane, predkosc).kawalki) {
+        czas += k.opoznienieMs * skala;
+        kawalki.append({poMs + int(czas + 0.5), k.bajty});
+    }
+    return kawalki;
+}
+
+// Answers every write from `analizator` (see KawalkiWCzasie).
+inline void PodlaczSymulatorWCzasie(link::PortTestowy& port, sim::Analizator& analizator, int poMs = 0,
+                                    double skala = 1.0)
 {
     analizator.UstawTrybScisly(PrzebiegScisly(), kZiarnoTestow);
-    port.ustawResponderKawalkow([&analizator, poMs](const QByteArray& zapisane, int predkosc) {
-        QList<link::PortTestowy::Kawalek> kawalki;
-        int czas = poMs;
-        for (const sim::KawalekOdpowiedzi& k : analizator.odpowiedz(zapisane, predkosc).kawalki) {
-            czas += k.opoznienieMs;
-            kawalki.append({czas, k.bajty});
-        }
-        return kawalki;
+    port.ustawResponderKawalkow([&analizator, poMs, skala](const QByteArray& zapisane, int predkosc) {
+        return KawalkiWCzasie(analizator, zapisane, predkosc, poMs, skala);
     });
 }
 

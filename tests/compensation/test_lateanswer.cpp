@@ -11,6 +11,7 @@
 #include "../link/analizator_fixture.h"
 
 #include "compensation/drift.h"
+#include "operacje/operacje.h"
 #include "compensation/pressurevx.h"
 #include "core/state.h"
 #include "core/utils.h"
@@ -47,31 +48,6 @@ std::string Nazwa(const ::testing::TestParamInfo<Petla>& info)
         if (c == ' ' || c == ',')
             c = '_';
     return n;
-}
-
-// Both drift tables with the signals of one table alike and the unused
-// points' temperatures of both tables alike.
-ObszarDryftu ObszarDryftuTestowy()
-{
-    PolaDryftu pola = DomyslnePolaDryftu();
-    pola[0].uzyj = {true, true, false, true, false};
-    pola[1].uzyj = {true, false, true, false, false};
-    return SprawdzPolaDryftu(pola).obszar.value_or(ObszarDryftu{});
-}
-
-// The pressure table with readings of two values only.
-std::vector<ZapisKomorkiCisnienia> PlanCisnienia()
-{
-    PolaTabeliCisnienia p;
-    for (int i = 0; i < 5; ++i) {
-        p.txtPress[std::size_t(i)] = core::TekstLiczbyRegionalny(900 + 100 * i, 1);
-        p.txtRef[std::size_t(i)] = QString::number(10 * i);
-        p.Check2[std::size_t(i)] = true;
-        p.cbRefGasOnOff[std::size_t(i)] = i != 4;
-        for (int j = 0; j < 5; ++j)
-            p.txtSignal1[std::size_t(5 * i + j)] = (i + j) % 2 ? QStringLiteral("250") : QStringLiteral("400");
-    }
-    return PlanZapisuTabeli(p, SortujTabeleCisnienia(p), 0);
 }
 
 class SpoznionaOdpowiedzTabel : public test::TestAnalizatora, public ::testing::WithParamInterface<Petla> {
@@ -113,13 +89,13 @@ protected:
         core::stan.gZajety = p.zajety;
         test::WynikPetli w;
         if (p.tabela == Tabela::Cisnienie) {
-            const std::vector<ZapisKomorkiCisnienia> plan = PlanCisnienia();
+            const std::vector<ZapisKomorkiCisnienia> plan = operacje::PlanCisnieniaZPowtorzeniami();
             const WynikZapisuTabeli z = ZapiszTabeleCisnienia(plan);
             w = {z.zweryfikowany(), TekstNieudanegoZapisuTabeli(z, plan), z.odczyt.watpliwe()};
             if (z.blad)
                 w.nazwane.append(plan[std::size_t(*z.blad)].komorka);
         } else {
-            const WynikZapisuDryftu z = ZapiszDryft(ObszarDryftuTestowy(), p.tabela == Tabela::DryftNowszy, true);
+            const WynikZapisuDryftu z = ZapiszDryft(operacje::ObszarDryftuZPowtorzeniami(), p.tabela == Tabela::DryftNowszy, true);
             w = {z.zweryfikowany(), TekstNieudanegoZapisuDryftu(z), z.nieudane + z.niezapisane + z.rozne + z.bezOdczytu};
         }
         core::stan.gZajety = false;

@@ -238,3 +238,107 @@ TEST(SerwerPtySymulatora, TempoLiniiOpozniaOdpowiedzOCzasBajtowNaLinii)
     EXPECT_EQ(host.czytaj(9, 3000, true).size(), 9);
     EXPECT_LT(zegar.elapsed(), 100);
 }
+
+namespace {
+
+Usterka NaRamce(RodzajUsterki rodzaj, int ramka, int ms = 0)
+{
+    Usterka u;
+    u.rodzaj = rodzaj;
+    u.ramka = ramka;
+    u.ms = ms;
+    return u;
+}
+
+} // namespace
+
+// A held reply goes out with the next frame's own, in one write; a late one
+// does not hold back the replies after it.
+TEST(SerwerPtySymulatora, WstrzymanaZNastepnaIPoznaNieBlokujeKolejnych)
+{
+    Analizator a;
+    a.wstawModul(1, Modul{});
+    a.usterkiLinii = {NaRamce(RodzajUsterki::Wstrzymana, 0), NaRamce(RodzajUsterki::Opoznienie, 2, 600)};
+    SerwerPty serwer(a);
+    ASSERT_TRUE(serwer.otworz());
+    Host host(serwer.sciezka());
+    ASSERT_TRUE(host.ustawPredkosc(B38400));
+    const QByteArray identyfikacja = Bajty({10, 1, 9, 17, 1, 0, 0, 0, 0});
+
+    ASSERT_TRUE(host.pisz(PrzezCpu(1, 9)));
+    EXPECT_TRUE(host.czytaj(1, 150, true).isEmpty());
+    ASSERT_TRUE(host.pisz(PrzezCpu(1, 9)));
+    EXPECT_EQ(host.czytaj(18, 2000, true), identyfikacja + identyfikacja);
+
+    QElapsedTimer zegar;
+    zegar.start();
+    ASSERT_TRUE(host.pisz(PrzezCpu(1, 9))); // frame 2: 600 ms late
+    EXPECT_TRUE(host.czytaj(1, 50, true).isEmpty());
+    ASSERT_TRUE(host.pisz(PrzezCpu(1, 9))); // frame 3: at once
+    EXPECT_EQ(host.czytaj(9, 2000, true), identyfikacja);
+    EXPECT_LT(zegar.elapsed(), 400);
+    EXPECT_EQ(host.czytaj(9, 3000, true), identyfikacja);
+    EXPECT_GE(zegar.elapsed(), 600);
+}
+
+// A reply still owed when the host closes the line arrives when it is open
+// again, as a real analyzer goes on sending whatever the port does.
+TEST(SerwerPtySymulatora, OdpowiedzPoZamknieciuIOtwarciuDochodziNaNowaLinie)
+{
+    Analizator a;
+    a.usterkiLinii = {NaRamce(RodzajUsterki::Opoznienie, 0, 400)};
+    SerwerPty serwer(a);
+    ASSERT_TRUE(serwer.otworz());
+    {
+        Host host(serwer.sciezka());
+        ASSERT_TRUE(host.ustawPredkosc(B38400));
+        ASSERT_TRUE(host.pisz(IdentyfikacjaCpu()));
+        EXPECT_TRUE(host.czytaj(1, 100, true).isEmpty());
+    }
+    Host ponownie(serwer.sciezka());
+    ASSERT_TRUE(ponownie.otwarty());
+    ASSERT_TRUE(ponownie.ustawPredkosc(B38400));
+    EXPECT_EQ(ponownie.czytaj(7, 3000, true), Bajty({9, 0, 17, 0, 0, 0, 0}));
+    // And it answers the reopened line's own frames.
+    ASSERT_TRUE(ponownie.pisz(IdentyfikacjaCpu()));
+    EXPECT_EQ(ponownie.czytaj(7, 3000, true), Bajty({9, 0, 17, 0, 0, 0, 0}));
+}
+
+// The program takes faults of the line on its command line and refuses a
+// bad one before it serves.
+TEST(SerwerPtySymulatora, ProgramBierzeUsterkiLiniiZWierszaPolecen)
+{
+    {
+        QProcess zly;
+        zly.start(QStringLiteral(VEXLOR_PROGRAM_DIR "/vexlor-sim"), {QStringLiteral("--fault"), QStringLiteral("{\"kind\":\"nap\"}")});
+        ASSERT_TRUE(zly.waitForFinished(5000));
+        EXPECT_EQ(zly.exitCode(), 2);
+        EXPECT_TRUE(zly.readAllStandardError().contains("kind"));
+    }
+    QProcess program;
+    program.start(QStringLiteral(VEXLOR_PROGRAM_DIR "/vexlor-sim"),
+                  {QStringLiteral("--fault"), QStringLiteral("{\"kind\":\"replyLost\",\"frame\":0}"),
+                   QStringLiteral("--fault"), QStringLiteral("{\"kind\":\"cut\",\"frame\":1,\"bytes\":2,\"ms\":300}")});
+    ASSERT_TRUE(program.waitForStarted(5000));
+    QByteArray wiersz;
+    QElapsedTimer zegar;
+    zegar.start();
+    while (!wiersz.contains('\n') && zegar.elapsed() < 10000 && program.state() != QProcess::NotRunning) {
+        program.waitForReadyRead(100);
+        wiersz += program.readAllStandardOutput();
+    }
+    const QString sciezka = QString::fromLocal8Bit(wiersz).section(QLatin1Char('\n'), 0, 0);
+    ASSERT_TRUE(sciezka.startsWith(QLatin1String("/dev/"))) << wiersz.toStdString();
+    {
+        Host host(sciezka);
+        ASSERT_TRUE(host.ustawPredkosc(B38400));
+        ASSERT_TRUE(host.pisz(PrzezCpu(3, 9)));
+        EXPECT_TRUE(host.czytaj(1, 200, false).isEmpty());
+        ASSERT_TRUE(host.pisz(PrzezCpu(3, 9)));
+        EXPECT_EQ(host.czytaj(9, 150, false).size(), 2); // the tail is 300 ms behind
+        EXPECT_EQ(host.czytaj(7, 3000, false).size(), 7);
+    }
+    program.terminate();
+    ASSERT_TRUE(program.waitForFinished(5000));
+    EXPECT_EQ(program.exitCode(), 0);
+}

@@ -314,3 +314,33 @@ TEST(KonfiguracjaSymulatora, UsterkaCpuNaAdresieBanku)
                                    &blad));
     EXPECT_TRUE(blad.contains(QStringLiteral("faults[0].bank"))) << blad.toStdString();
 }
+
+TEST(KonfiguracjaSymulatora, UsterkiLiniiNaRamce)
+{
+    Analizator a;
+    QString blad;
+    ASSERT_TRUE(KonfiguracjaZJson(R"({ "lineFaults": [ { "kind": "held", "frame": 12, "after": 2 },
+                                                      { "kind": "cut", "frame": 3, "bytes": 4, "ms": 1500 },
+                                                      { "kind": "replyLost", "frame": 7 },
+                                                      { "kind": "pulled", "frame": 40 } ] })",
+                                  QString(), a, &blad))
+        << blad.toStdString();
+    ASSERT_EQ(a.usterkiLinii.size(), 4u);
+    EXPECT_EQ(a.usterkiLinii[0].rodzaj, RodzajUsterki::Wstrzymana);
+    EXPECT_EQ(a.usterkiLinii[0].ramka, 12);
+    EXPECT_EQ(a.usterkiLinii[0].poRamkach, 2);
+    EXPECT_EQ(a.usterkiLinii[1].rodzaj, RodzajUsterki::Rozcieta);
+    EXPECT_EQ(a.usterkiLinii[1].bajty, 4);
+    EXPECT_EQ(a.usterkiLinii[1].ms, 1500);
+    EXPECT_EQ(a.usterkiLinii[2].rodzaj, RodzajUsterki::BezOdpowiedzi);
+    EXPECT_EQ(a.usterkiLinii[3].rodzaj, RodzajUsterki::Odlaczony);
+    EXPECT_EQ(a.usterkiLinii[3].ramka, 40);
+
+    Usterka u;
+    EXPECT_TRUE(UsterkaZJson(R"({"kind":"late","frame":2,"ms":900})", u));
+    EXPECT_EQ(u.ramka, 2);
+    EXPECT_FALSE(UsterkaZJson(R"({"kind":"held","after":0})", u, &blad));
+    EXPECT_TRUE(blad.contains(QLatin1String("after"))) << blad.toStdString();
+    EXPECT_FALSE(KonfiguracjaZJson(R"({ "lineFaults": [ { "kind": "held", "frames": 2 } ] })", QString(), a, &blad));
+    EXPECT_TRUE(blad.contains(QLatin1String("lineFaults[0]"))) << blad.toStdString();
+}

@@ -1,0 +1,51 @@
+#pragma once
+// The operations that write into the analyzer or use what they read, each as
+// a board to put into the simulated analyzer and a run over the link now
+// installed: what the fault sweep runs and what a test table can run too.
+// A run says whether the operation reported success and counts the values it
+// took as read that the board did not hold.
+
+#include "compensation/drift.h"
+#include "compensation/pressurevx.h"
+#include "tools/analyzer.h"
+
+#include <QString>
+
+#include <functional>
+#include <vector>
+
+namespace vx::operacje {
+
+// Through the CPU the board sits at this address.
+inline constexpr int kAdres = 5;
+
+struct WynikOperacji {
+    bool sukces = false;
+    int zleWartosci = 0; // values taken as read that the board did not hold then
+    QString tekst;       // what it told, for a failure line
+};
+
+struct Operacja {
+    QString nazwa;
+    // Puts the board (and whatever else the operation needs) into a fresh
+    // analyzer and the state the operation starts from.
+    std::function<void(sim::Analizator&)> przygotuj;
+    std::function<WynikOperacji(sim::Analizator&)> uruchom;
+};
+
+// The drift tables as the saves write them: the signals of one table alike
+// and the unused points' temperatures of both tables alike.
+compensation::ObszarDryftu ObszarDryftuZPowtorzeniami();
+// The newer IR board's pressure table with readings of two values only.
+std::vector<compensation::ZapisKomorkiCisnienia> PlanCisnieniaZPowtorzeniami();
+
+// Every operation of the sweep, in a fixed order.
+std::vector<Operacja> WszystkieOperacje();
+
+// What the fault sweep compares: every module's cells and every CPU bank.
+QByteArray StanPlyt(const sim::Analizator& a);
+
+// Cells of `obraz` (cells 0..n-1) whose bytes the module does not hold.
+int ZleKomorki(const sim::Modul& m, const QByteArray& obraz, int n);
+
+} // namespace vx::operacje
