@@ -64,8 +64,9 @@ void PortTestowy::dostarcz(int poMs, const QByteArray& bajty)
     // by the discard that follows every send. Closing the port does not stop
     // the far end: what it sends while the port is closed is lost, what it
     // sends after the port was opened again arrives on the new line.
-    QTimer::singleShot(qMax(0, poMs), Qt::PreciseTimer, this, [this, bajty] {
-        if (!m_otwarty)
+    const int linia = m_linia;
+    QTimer::singleShot(qMax(0, poMs), Qt::PreciseTimer, this, [this, bajty, linia] {
+        if (!m_otwarty || linia != m_linia)
             return;
         m_wejscie.append(bajty);
         Q_EMIT daneDostepne();

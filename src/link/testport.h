@@ -80,6 +80,9 @@ public:
     }
     // Bytes that arrive by themselves (stale or late), not tied to a write.
     void wstrzyknij(const QByteArray& bajty, int poMs = 0);
+    // Another line and another far end from now on: nothing still on its
+    // way from the old one arrives.
+    void NowaLinia() { ++m_linia; m_wejscie.clear(); }
 
     bool otwieralny = true;       // false: every open fails
     QStringList nieotwieralne;    // device names whose open fails (ports not there)
@@ -92,6 +95,7 @@ private:
     void dostarcz(int poMs, const QByteArray& bajty);
 
     bool m_otwarty = false;
+    int m_linia = 0; // bumped by NowaLinia: bytes of an older line are dropped
     QByteArray m_wejscie;
     QList<Reakcja> m_skrypt;
     Responder m_responder;

@@ -408,7 +408,12 @@ void Lacze::usunPrzeterminowane()
     m_dluzne.removeIf([&](const OdpowiedzDluzna& d) { return teraz - d.odMs > zycie; });
 }
 
-void Lacze::ZapomnijDlugi() { m_dluzne.clear(); }
+void Lacze::ZapomnijDlugi()
+{
+    m_dluzne.clear();
+    m_ogon = 0;
+    m_smieci = false;
+}
 
 void Lacze::UzupelnijDlugi(quint64 od, quint64 do_, const QList<QPair<int, quint8>>& bajty)
 {

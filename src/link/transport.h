@@ -284,7 +284,8 @@ public:
     // A reply wait is running.
     bool czeka() const { return m_czeka; }
 
-    // Forgets every owed answer (tests that start a case on a line known quiet).
+    // Forgets every owed answer and every cut answer's tail still expected
+    // (tests that start a case on a line known quiet).
     void ZapomnijDlugi();
     // The number of the last answer that became owed (0: none yet).
     quint64 NumerDlugu() const { return m_numerDlugu; }

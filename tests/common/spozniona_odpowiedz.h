@@ -376,6 +376,9 @@ inline void NowaLinia(const UstawieniaTabeli& u, bool scisly, quint32 ziarno)
 {
     link::BiezaceLacze().ZamknijPort();
     link::ZapomnijEcho();
+    // A new line: nothing of the last run is still on its way.
+    u.port->NowaLinia();
+    link::BiezaceLacze().ZapomnijDlugi();
     link::stan.gOffLine = false;
     u.analizator->UstawTrybScisly(scisly, ziarno);
     u.analizator->wyczyscHistorie();

@@ -7,6 +7,7 @@
 #include "config/state.h"
 #include "konfiguracja_fixture.h"
 #include "link/state.h"
+#include "link/transport.h"
 
 #include <gtest/gtest.h>
 
@@ -110,6 +111,8 @@ TEST_F(TransferPaliw, NieudanyOdczytZostawiaGPaliwa)
     for (const Przypadek& p : przypadki) {
         analizator.cpu.usterki.clear();
         analizator.wyczyscHistorie();
+        // A case cut short leaves its tail expected; each case starts anew.
+        link::BiezaceLacze().ZapomnijDlugi();
         link::stan.gOffLine = false;
         Usterka(p.rodzaj, 3, kBankPaliw, p.adres, 1);
         if (p.rodzaj == RodzajUsterki::NiepelnaOdpowiedz)
