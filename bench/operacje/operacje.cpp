@@ -210,19 +210,30 @@ std::vector<Operacja> WszystkieOperacje()
                            }});
         }
 
-    for (const bool nowsza : {false, true})
-        ops.push_back({nowsza ? QStringLiteral("drift save, newer window") : QStringLiteral("drift save, older window"),
-                       [nowsza](sim::Analizator& a) { Wstaw(a, PlytaIR(nowsza)); },
-                       [nowsza](sim::Analizator&) {
-                           const compensation::WynikZapisuDryftu z = compensation::ZapiszDryft(ObszarDryftuZPowtorzeniami(), nowsza, true);
-                           return WynikOperacji{z.zweryfikowany(), 0, compensation::TekstNieudanegoZapisuDryftu(z)};
+    // The drift and pressure saves run busy while the IR window under them
+    // measures (a silent frame is resent) and not busy otherwise (it is not).
+    for (const bool zajety : {false, true}) {
+        const QString dopisek = zajety ? QStringLiteral(", busy") : QString();
+        for (const bool nowsza : {false, true})
+            ops.push_back({(nowsza ? QStringLiteral("drift save, newer window") : QStringLiteral("drift save, older window"))
+                               + dopisek,
+                           [nowsza](sim::Analizator& a) { Wstaw(a, PlytaIR(nowsza)); },
+                           [nowsza, zajety](sim::Analizator&) {
+                               core::stan.gZajety = zajety;
+                               const compensation::WynikZapisuDryftu z =
+                                   compensation::ZapiszDryft(ObszarDryftuZPowtorzeniami(), nowsza, true);
+                               core::stan.gZajety = false;
+                               return WynikOperacji{z.zweryfikowany(), 0, compensation::TekstNieudanegoZapisuDryftu(z)};
+                           }});
+        ops.push_back({QStringLiteral("pressure table save") + dopisek, [](sim::Analizator& a) { Wstaw(a, PlytaIR(true)); },
+                       [zajety](sim::Analizator&) {
+                           core::stan.gZajety = zajety;
+                           const std::vector<compensation::ZapisKomorkiCisnienia> plan = PlanCisnieniaZPowtorzeniami();
+                           const compensation::WynikZapisuTabeli z = compensation::ZapiszTabeleCisnienia(plan);
+                           core::stan.gZajety = false;
+                           return WynikOperacji{z.zweryfikowany(), 0, compensation::TekstNieudanegoZapisuTabeli(z, plan)};
                        }});
-    ops.push_back({QStringLiteral("pressure table save"), [](sim::Analizator& a) { Wstaw(a, PlytaIR(true)); },
-                   [](sim::Analizator&) {
-                       const std::vector<compensation::ZapisKomorkiCisnienia> plan = PlanCisnieniaZPowtorzeniami();
-                       const compensation::WynikZapisuTabeli z = compensation::ZapiszTabeleCisnienia(plan);
-                       return WynikOperacji{z.zweryfikowany(), 0, compensation::TekstNieudanegoZapisuTabeli(z, plan)};
-                   }});
+    }
 
     enum class Wzorzec { NTC, Gazowy, Macierz };
     for (const Wzorzec wz : {Wzorzec::NTC, Wzorzec::Gazowy, Wzorzec::Macierz})
