@@ -330,25 +330,9 @@ TEST_F(OknoMulti, KazdePolecenieBezOdpowiedziJednoPudelko)
         {"manual entry, silent board", QStringLiteral("Command9"), CalaCisza(), "frmSMul_019"},
     };
     OtworzZatrzymane();
-    for (const PolecenieZAwaria& w : wiersze) {
-        SCOPED_TRACE(w.opis);
-        Plyta().usterki.clear();
-        link::stan.gOffLine = false;
-        if (w.przed)
-            w.przed();
-        Plyta().usterki = w.usterki;
-        komunikaty.komunikaty.clear();
-        komunikaty.odpowiedzi = {core::Odpowiedz::Tak};
-        Kliknij(w.przycisk);
-        const QList<core::Komunikat> pudelka = PudelkaBezPytan(komunikaty.komunikaty);
-        EXPECT_EQ(pudelka.size(), 1) << Teksty().join(QLatin1Char('|')).toStdString();
-        if (pudelka.size() != 1)
-            continue;
-        EXPECT_TRUE(pudelka[0].tekst.startsWith(core::Tekst(QString::fromLatin1(w.naglowek)))) << pudelka[0].tekst.toStdString();
-        EXPECT_TRUE(pudelka[0].tekst.contains(core::Tekst("TxtLink_002"))) << pudelka[0].tekst.toStdString();
-        EXPECT_FALSE(core::stan.gZajety);
-        EXPECT_TRUE(Wlaczona(w.przycisk));
-    }
+    SprawdzJednoPudelko({[this]() -> sim::Modul& { return Plyta(); }, [this](const QString& n) { Kliknij(n); },
+                         [this](const QString& n) { return Wlaczona(n); }, &komunikaty, true},
+                        wiersze);
 }
 
 TEST_F(OknoMulti, WpisRecznyBladZakresuIZamkniecie)
