@@ -4,8 +4,10 @@
 #include "link/connect.h"
 #include "link/state.h"
 
+#include <QCoreApplication>
 #include <QList>
 #include <QStringList>
+#include <QTimerEvent>
 
 #include <utility>
 
@@ -31,6 +33,10 @@ void ZatrzymanePoUtracie() { gZatrzymanePoUtracie = core::LiczbaKomunikatow(); }
 QList<PlytaOkna*> gPlytyOkien;
 // Pauses begun so far: a tick that saw one begin is over.
 quint64 gPrzerwy = 0;
+
+// The readings that hold an owed-tick record, and whether their run is posted.
+QList<ZaleglyTik*> gZalegle;
+bool gZalegleZlecone = false;
 } // namespace
 
 PlytaOkna::PlytaOkna(quint8 adres, std::function<bool(int)> rodzaj, std::function<void()> czytaj,
@@ -253,6 +259,54 @@ bool TikPomiaru::pokaz(const QString& tekst, const QString& tytul, core::Ikona i
     }
     ZatrzymanePoUtracie();
     return true;
+}
+
+ZaleglyTik::ZaleglyTik(std::function<QTimer*()> timer) : m_timer(std::move(timer)) { gZalegle.append(this); }
+
+ZaleglyTik::~ZaleglyTik() { gZalegle.removeOne(this); }
+
+bool ZaleglyTik::LaczeZajete()
+{
+    m_zalegly = BiezaceLacze().czeka();
+    return m_zalegly;
+}
+
+void ZwolnionoLacze()
+{
+    if (gZalegleZlecone || !QCoreApplication::instance())
+        return;
+    bool ktos = false;
+    for (const ZaleglyTik* z : std::as_const(gZalegle))
+        ktos = ktos || z->m_zalegly;
+    if (!ktos)
+        return;
+    // Queued: the wait that just ended belongs to a reading that goes on with
+    // its next exchange; an event is handled before any timer, so the owed
+    // tick comes before that reading's next tick once it is over.
+    gZalegleZlecone = true;
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [] {
+            gZalegleZlecone = false;
+            // Still inside the reading (its next exchange waits): the end of
+            // that wait asks again.
+            if (BiezaceLacze().czeka())
+                return;
+            // A tick may close a window or start another wait; the list is copied.
+            const QList<ZaleglyTik*> zalegle = gZalegle;
+            for (ZaleglyTik* z : zalegle) {
+                if (!gZalegle.contains(z) || !z->m_zalegly || BiezaceLacze().czeka())
+                    continue;
+                z->m_zalegly = false;
+                // The timer's own tick, late: whatever watches its ticks sees it.
+                QTimer* timer = z->m_timer ? z->m_timer() : nullptr;
+                if (timer && timer->isActive()) {
+                    QTimerEvent tik(timer->timerId());
+                    QCoreApplication::sendEvent(timer, &tik);
+                }
+            }
+        },
+        Qt::QueuedConnection);
 }
 
 bool PomiarUtracony() { return gBiezacyTik && gBiezacyTik->przerwac(); }

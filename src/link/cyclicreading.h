@@ -21,6 +21,7 @@
 
 #include <QList>
 #include <QString>
+#include <QTimer>
 
 #include <functional>
 #include <optional>
@@ -198,6 +199,35 @@ private:
     int m_pokazanePrzedTikiem;
     quint64 m_przerwyPrzedTikiem;
 };
+
+// A reading tick that found another exchange waiting (another window's
+// reading under way) is owed, not lost: its timer ticks once more right after
+// that reading, before the other one's next tick, however many ticks it missed
+// meanwhile. Without it a reading that outlasts its tick would start again at
+// once each time and the reading under it would never get a turn.
+class ZaleglyTik {
+public:
+    // `timer`: the window's reading timer (asked when the tick is due, so it
+    // may be made after this); an owed tick comes only while it runs.
+    explicit ZaleglyTik(std::function<QTimer*()> timer);
+    ~ZaleglyTik();
+    ZaleglyTik(const ZaleglyTik&) = delete;
+    ZaleglyTik& operator=(const ZaleglyTik&) = delete;
+
+    // At the start of a tick: true when an exchange waits, and the tick is
+    // owed (once); false when the link is free, and nothing is owed.
+    bool LaczeZajete();
+    bool zalegly() const { return m_zalegly; }
+
+private:
+    friend void ZwolnionoLacze();
+    std::function<QTimer*()> m_timer;
+    bool m_zalegly = false;
+};
+
+// A reply wait ended (the transport calls it): the owed ticks run as soon as
+// the event loop is back with no exchange waiting.
+void ZwolnionoLacze();
 
 // The reading of the tick running now should stop (false outside a tick):
 // its link counts as lost already; for a reading of several addressees, the

@@ -2,6 +2,7 @@
 
 #include "core/messages.h"
 #include "core/state.h"
+#include "link/cyclicreading.h"
 #include "link/state.h"
 
 #include <QDebug>
@@ -595,7 +596,10 @@ void Lacze::dokonczNieczekana()
     if (!PortOtwarty() || stan.gOffLine)
         return;
     m_czeka = true;
-    const auto koniec = qScopeGuard([this] { m_czeka = false; });
+    const auto koniec = qScopeGuard([this] {
+        m_czeka = false;
+        ZwolnionoLacze();
+    });
     const int tiki = stan.gTikiOdpowiedzi;
     if (czekajNaBajty(n, LimitTikow(n == 9, core::stan.gPredkosc), {}) == Koniec::Odebrano) {
         m_ramkaBezOdpowiedzi = false;
@@ -618,7 +622,10 @@ QByteArray Lacze::OdbierzOdpowiedz(int n, const QString& opis, bool cichy, const
         return {};
     }
     m_czeka = true;
-    const auto koniec = qScopeGuard([this] { m_czeka = false; });
+    const auto koniec = qScopeGuard([this] {
+        m_czeka = false;
+        ZwolnionoLacze();
+    });
     m_bezCzekania = 0;
 
     // This wait's own copy: what the resend writes, whatever happens to the

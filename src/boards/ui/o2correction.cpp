@@ -132,8 +132,10 @@ void frmO2Correction::UstalAktywnoscWFormie()
 
 void frmO2Correction::Timer1_Timer()
 {
-    // A tick never nests a reading and is skipped while any exchange waits.
-    if (!OdczytDozwolony(pracuje(), link::BiezaceLacze().czeka()))
+    // A tick never nests a reading; one that meets another exchange (the
+    // board window's reading under this dialog) is owed and runs right after it.
+    const bool praca = pracuje();
+    if (!OdczytDozwolony(praca, !praca && m_zalegly.LaczeZajete()))
         return;
     const QPointer<frmO2Correction> okno(this);
     m_odczyt = true;

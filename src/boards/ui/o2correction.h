@@ -52,6 +52,8 @@ private:
     // A link lost under any cyclic reading stops this one too.
     link::PomiarCykliczny m_pomiar{[this] { ZatrzymajGdyMierzy(); }, [this] { return m_timer->isActive(); },
                                    [this] { Command4_Click(); }};
+    // The tick the board window's reading under this dialog took, run once after it.
+    link::ZaleglyTik m_zalegly{[this] { return m_timer; }};
     void ZatrzymajGdyMierzy();
 };
 

@@ -462,8 +462,9 @@ void frmPressAtm_vx2::Option1_MouseUp(int indeks)
 
 void frmPressAtm_vx2::Timer1_Timer()
 {
-    // A tick while the last reading (or any exchange) still waits starts none.
-    if (m_praca > 0 || link::BiezaceLacze().czeka())
+    // A tick while the last reading still waits starts none; one that meets
+    // another window's exchange is owed and runs right after that reading.
+    if (m_praca > 0 || m_zalegly.LaczeZajete())
         return;
     // A reading that lost the link stops measuring and says so once.
     link::TikPomiaru tik;

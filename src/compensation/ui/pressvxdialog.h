@@ -109,6 +109,8 @@ private:
     // Without a Start: measuring again is the timer its opening starts.
     link::PomiarCykliczny m_pomiar{[this] { ZatrzymajPomiar(); }, [this] { return m_timer->isActive(); },
                                    [this] { m_timer->start(); }};
+    // The tick a board window's reading under this dialog took, run once after it.
+    link::ZaleglyTik m_zalegly{[this] { return m_timer; }};
 };
 
 // A new dialog, loaded; the caller shows it.
