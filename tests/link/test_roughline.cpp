@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QMap>
+
 #include <functional>
 #include <string>
 
@@ -65,6 +67,23 @@ protected:
     {
         const int p = adres == 16 ? 0 : 2;
         return r.size() > p + 1 && quint8(r[p]) == 17 && quint8(r[p + 1]) == komorka;
+    }
+
+    // The read that met the fault is right when it succeeded; the cells
+    // read after it are right; then the line answers normally again.
+    void OczekujOdczytow(int pierwsza, const QList<int>& dalsze)
+    {
+        const QMap<int, KomorkaEE> komorki{
+            {40, {1, 2, 3, 4}}, {41, {0x51, 0x52, 0x53, 0x54}}, {42, {0x61, 0x62, 0x63, 0x64}}};
+        link::CzytajEE(pierwsza);
+        if (link::OstatniaWymianaUdana())
+            OczekujKomorki(komorki.value(pierwsza));
+        for (const int c : dalsze) {
+            link::CzytajEE(c);
+            OczekujKomorki(komorki.value(c));
+        }
+        test::PodlaczSymulatorWCzasie(port, analizator, 1);
+        komunikaty.komunikaty.clear();
     }
 
     void OczekujKomorki(const KomorkaEE& b)
@@ -142,15 +161,7 @@ TEST_F(TrudnaLinia, OdpowiedzPoOstatecznymCzasieNieJestWartosciaNastepnegoOdczyt
                     k.append({pozno == 1 ? pierwszy + drugi + 30 : pozno == 2 ? drugi + 12 : 1, odp});
                 return k;
             });
-            link::CzytajEE(40);
-            if (link::OstatniaWymianaUdana())
-                OczekujKomorki({1, 2, 3, 4});
-            link::CzytajEE(41);
-            OczekujKomorki({0x51, 0x52, 0x53, 0x54});
-            link::CzytajEE(42);
-            OczekujKomorki({0x61, 0x62, 0x63, 0x64});
-            test::PodlaczSymulatorWCzasie(port, analizator, 1);
-            komunikaty.komunikaty.clear();
+            OczekujOdczytow(40, {41, 42});
         }
 }
 
@@ -231,13 +242,7 @@ TEST_F(TrudnaLinia, UcietaPierwszaOdpowiedzNieLaczySieZeSwojaPowtorka)
                     k.append({1, odp});
                     return k;
                 });
-                link::CzytajEE(40);
-                if (link::OstatniaWymianaUdana())
-                    OczekujKomorki({1, 2, 3, 4});
-                link::CzytajEE(41);
-                OczekujKomorki({0x51, 0x52, 0x53, 0x54});
-                test::PodlaczSymulatorWCzasie(port, analizator, 1);
-                komunikaty.komunikaty.clear();
+                OczekujOdczytow(40, {41});
             }
 }
 
