@@ -847,10 +847,13 @@ bool Lacze::ObieTakieSame(int n, const WzorOdpowiedzi& wzor)
         m_zalegle += m_port->czytajWszystko();
     if (m_zalegle.size() != 2 * n)
         return false;
-    // Where every answer to the frame holds the same bytes, the two agree.
+    // Where every answer to the frame holds the same bytes, the two agree;
+    // where the frame names none of them (a CPU order), the two are alike whole.
     QList<int> pozycje = wzor.stale;
     for (const auto& p : wzor.potwierdzenie)
         pozycje.append(p.first);
+    if (pozycje.isEmpty())
+        return m_zalegle.left(n) == m_zalegle.mid(n);
     for (const int p : pozycje)
         if (p < n && m_zalegle.at(p) != m_zalegle.at(n + p))
             return false;

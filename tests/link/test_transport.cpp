@@ -471,22 +471,29 @@ TEST_F(Transport, OdpowiedzNaPonowienie)
         QList<Reakcja> skrypt;
         QByteArray wynik;
         bool komunikatLiczby;
+        bool metna; // nothing of it is taken: gOdp stays 255
     };
+    const QByteArray glowa = Kolejne(1, 4);
+    const QByteArray ogon = Kolejne(5, 5);
     const Przypadek przypadki[] = {
-        {"answer to the resend only", {Reakcja::Cisza(), Reakcja::Od(Kolejne(1, 9))}, Kolejne(1, 9), false},
+        {"answer to the resend only", {Reakcja::Cisza(), Reakcja::Od(Kolejne(1, 9))}, Kolejne(1, 9), false, false},
         {"late first answer taken in the second pass", {Reakcja::Po(90, Kolejne(1, 9)), Reakcja::Cisza()},
-         Kolejne(1, 9), false},
-    };
-    // A partial first answer stays for the second pass, as the pending input
-    // is not discarded at the resend; joined with the second answer it is
-    // no answer of this frame alone: nothing of it is taken (gOdp stays 255),
-    // the count message says more bytes came than awaited.
-    const Przypadek metne[] = {
-        {"partial first answer", {Reakcja::Od(Kolejne(1, 4)), Reakcja::Od(Kolejne(0x11, 9))},
-         Kolejne(1, 4) + Kolejne(0x11, 9), true},
+         Kolejne(1, 9), false, false},
+        // The pending input is not discarded at the resend: a first answer's
+        // head joined with anything but its own tail is no answer alone.
+        {"partial first answer", {Reakcja::Od(glowa), Reakcja::Od(Kolejne(0x11, 9))}, glowa + Kolejne(0x11, 9), true,
+         true},
         {"partial first answer, second answer in pieces",
-         {Reakcja::Od(Kolejne(1, 4)), Reakcja::WKawalkach({{0, Kolejne(0x21, 5)}, {5, Kolejne(0x26, 4)}})},
-         Kolejne(1, 4) + Kolejne(0x21, 9), true},
+         {Reakcja::Od(glowa), Reakcja::WKawalkach({{0, Kolejne(0x21, 5)}, {5, Kolejne(0x26, 4)}})},
+         glowa + Kolejne(0x21, 9), true, true},
+        {"first answer's tail after the resend's answer",
+         {Reakcja::WKawalkach({{0, glowa}, {75, ogon}}), Reakcja::Od(Kolejne(1, 9))}, glowa + Kolejne(1, 9) + ogon,
+         true, true},
+        // Completed by its tail and followed by the resend's own alike
+        // answer: two whole answers, the first taken, nothing owed.
+        {"first answer completed before the resend's",
+         {Reakcja::WKawalkach({{0, glowa}, {65, ogon}}), Reakcja::Po(20, Kolejne(1, 9))}, Kolejne(1, 9), false,
+         false},
     };
     core::stan.gZajety = true;
     for (const auto& p : przypadki) {
@@ -499,23 +506,14 @@ TEST_F(Transport, OdpowiedzNaPonowienie)
         EXPECT_FALSE(stan.gOffLine) << p.opis;
         ASSERT_EQ(port.zapisy.size(), 2) << p.opis;
         EXPECT_EQ(port.zapisy[1].dane, port.zapisy[0].dane) << p.opis;
-        EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(stan.gOdp.data()), 7), p.wynik.mid(2, 7)) << p.opis;
+        EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(stan.gOdp.data()), 7),
+                  p.metna ? QByteArray(7, char(0xFF)) : p.wynik.mid(2, 7))
+            << p.opis;
         EXPECT_EQ(komunikaty.komunikaty.size(), p.komunikatLiczby ? 1 : 0) << p.opis;
-        EXPECT_FALSE(stan.odpowiedzMetna) << p.opis;
-    }
-    for (const auto& p : metne) {
-        port.zapisy.clear();
-        komunikaty.komunikaty.clear();
-        for (const auto& r : p.skrypt)
-            port.dodaj(r);
-        ASSERT_TRUE(link::WyslijRozkaz(4, 17, 3, 0, 0, 0, 0, 0));
-        EXPECT_EQ(link::OdbierzOdpowiedz(9), p.wynik) << p.opis;
-        EXPECT_TRUE(stan.odpowiedzMetna) << p.opis;
-        EXPECT_FALSE(stan.odpowiedzPewna) << p.opis;
-        EXPECT_FALSE(stan.gOffLine) << p.opis;
-        ASSERT_EQ(port.zapisy.size(), 2) << p.opis;
-        EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(stan.gOdp.data()), 7), QByteArray(7, char(0xFF))) << p.opis;
-        EXPECT_EQ(komunikaty.komunikaty.size(), p.komunikatLiczby ? 1 : 0) << p.opis;
+        EXPECT_EQ(stan.odpowiedzMetna, p.metna) << p.opis;
+        // Each case on a line of its own: nothing of this one arrives in the next.
+        port.NowaLinia();
+        link::BiezaceLacze().ZapomnijDlugi();
     }
 }
 
