@@ -4,8 +4,21 @@
 #include "boards/factorycopy.h"
 #include "compensation/drift.h"
 #include "compensation/pressurevx.h"
+#include "config/anaout.h"
+#include "config/banks.h"
+#include "config/cpumemory.h"
+#include "config/cpusettings.h"
+#include "config/fuelrecord.h"
+#include "config/fuels.h"
+#include "config/printouts.h"
+#include "config/screens.h"
+#include "config/state.h"
 #include "core/state.h"
 #include "core/utils.h"
+#include "ircal/calflow.h"
+#include "ircal/moduleengine.h"
+#include "ircal/points.h"
+#include "ircal/state.h"
 #include "link/connect.h"
 #include "link/state.h"
 #include "mainwindow/memorytools/backupops.h"
@@ -16,7 +29,10 @@
 #include "tools/irprofile.h"
 #include "tools/multiprofile.h"
 
+#include <QTemporaryDir>
+
 #include <optional>
+#include <variant>
 
 namespace vx::operacje {
 
@@ -83,6 +99,104 @@ sim::Modul PlytaIR(bool nowsza)
     sim::Modul m = nowsza ? sim::NowszyModulIR() : sim::StarszyModulIR();
     for (int c = 160; c < 440; ++c)
         m.ustawKomorke(c, sim::KomorkaEE{quint8(c), quint8(c >> 8), 0x5A, 0xA5});
+    return m;
+}
+
+// The calibration's record file goes into the data folder: one scratch
+// folder for the whole sweep.
+const QString& KatalogDanych()
+{
+    static QTemporaryDir katalog;
+    static const QString sciezka = katalog.path();
+    return sciezka;
+}
+
+// The older window as its calibration flow sees it: the rows typed, the
+// rest left alone.
+class OknoKalibracjiBezEkranu : public ircal::OknoKalibracjiIR {
+public:
+    ircal::WierszePunktow Wiersze() const override { return wiersze; }
+    void UstawWiersze(const ircal::WierszePunktow& w) override { wiersze = w; }
+    void Zaznacz(const ircal::Fokus&) override {}
+    ircal::Metoda MetodaAproksymacji() const override { return ircal::Metoda::Krzywa; }
+    QString TekstZakresu() const override { return QStringLiteral("10000ppm"); }
+    QString NumerSeryjny() const override { return QStringLiteral("21030417"); }
+    QString NazwaGazu() const override { return QStringLiteral("CO"); }
+    void UstalAktywnoscWFormie() override {}
+    void OdswiezWykres(const QList<int>&) override {}
+    void PokazWykres(const QList<int>&) override {}
+
+    ircal::WierszePunktow wiersze;
+};
+
+// The newer board's window as its engine sees it; an error exit's box is
+// kept as the failure text.
+class OknoModuluBezEkranu : public ircal::OknoModuluIR {
+public:
+    QString NumerSeryjny() const override { return QStringLiteral("24110592"); }
+    QString NazwaGazu() const override { return QStringLiteral("CH4"); }
+    QString TekstZakresu() const override { return QStringLiteral("10%"); }
+    void UstawTekstCisnienia(const QString&) override {}
+    void UstawWiersze(const ircal::WierszePunktow&) override {}
+    void Zaznacz(const ircal::Fokus&) override {}
+    void PokazBlad(const QString& procedura, const core::Blad& blad) override { tekst = core::TekstBledu(procedura, blad); }
+    void OdswiezWykres(const QList<int>&) override {}
+    void PokazWykres(const QList<int>&) override {}
+
+    QString tekst;
+};
+
+// An IR board for a whole calibration: the points and both curves hold
+// their own numbers, so a cell the run leaves unwritten shows.
+sim::Modul PlytaKalibracji(bool nowsza)
+{
+    sim::Modul m = nowsza ? sim::NowszyModulIR() : sim::StarszyModulIR();
+    if (nowsza)
+        m.ustawCisnienieAtm(10014);
+    for (int c = 20; c < 100; ++c)
+        m.ustawKomorke(c, sim::KomorkaEE{quint8(c), quint8(c >> 8), 0x5A, 0xA5});
+    for (int c = 512; c < sim::kLiczbaKomorekEE; ++c)
+        m.ustawKomorke(c, sim::KomorkaEE{quint8(c), quint8(c >> 8), 0x5A, 0xA5});
+    return m;
+}
+
+// The settings the board's profile gives its window.
+void NastawyKalibracji(bool nowsza)
+{
+    auto& n = ircal::stan.nastawy;
+    if (nowsza) {
+        n.gDeltaPPM = 400; // CH4 in percent
+        n.gTypGazuIR = 6;
+        n.gJednostkaIR = 1;
+        n.gDP = 2;
+        n.gDzielnik = 100;
+        n.gRounder = 1;
+        n.gRounder1 = 5;
+        n.gKorekcjaCO2 = 8;
+        n.gZeroShift = 100;
+        n.gCisnienieZablokowane = false;
+        n.gX2Odniesienia = 127155;
+        ircal::stan.gPunktyWej = ircal::PodstawDigs(400, 1);
+    } else {
+        n.gDeltaPPM = 40; // CO in ppm
+        n.gTypGazuIR = 4;
+        n.gJednostkaIR = 0;
+        n.gDzielnik = 1;
+        n.gRounder = 1;
+        n.gRounder1 = 10;
+        n.gKorekcjaCO2 = 15;
+        n.gZeroShift = 20;
+    }
+}
+
+// The analog-output board: its calibration and range cells set apart from
+// what the save writes.
+sim::Modul PlytaWyjsc()
+{
+    sim::Modul m;
+    m.typ = 96;
+    for (int c = 6; c <= 25; ++c)
+        m.ustawKomorke(c, sim::KomorkaEE{1, 2, 3, 4});
     return m;
 }
 
@@ -267,6 +381,122 @@ std::vector<Operacja> WszystkieOperacje()
                            core::stan.gZajety = false;
                            return WynikOperacji{w.udany(), 0, {}};
                        }});
+
+    // Both calibration engines with the factory copy (every question
+    // answered Yes): the older window's CALIBRATE and the newer board's
+    // engine, which runs with the window holding the busy flag.
+    for (const bool nowsza : {false, true})
+        ops.push_back({nowsza ? QStringLiteral("IR calibration, newer board engine")
+                              : QStringLiteral("IR calibration, older window"),
+                       [nowsza](sim::Analizator& a) {
+                           ircal::Resetuj();
+                           core::stan.gKatalogDanych = KatalogDanych();
+                           Wstaw(a, PlytaKalibracji(nowsza));
+                           NastawyKalibracji(nowsza);
+                       },
+                       [nowsza](sim::Analizator&) {
+                           const ircal::OpcjeKalibracji opcje{QDate(2026, 12, 13)};
+                           ircal::KoniecKalibracji k;
+                           QString tekst;
+                           if (nowsza) {
+                               OknoModuluBezEkranu okno;
+                               core::stan.gZajety = true;
+                               k = ircal::modCalibrationIR::KalibrujSensorIR(okno, true, opcje);
+                               core::stan.gZajety = false;
+                               tekst = okno.tekst;
+                           } else {
+                               OknoKalibracjiBezEkranu okno;
+                               okno.wiersze = ircal::PodstawDigs(40, 0);
+                               k = ircal::KalibrujOknoIR(okno, opcje);
+                           }
+                           ircal::Resetuj();
+                           return WynikOperacji{k == ircal::KoniecKalibracji::Pelna, 0,
+                                                tekst.isEmpty() ? QStringLiteral("ended %1").arg(int(k)) : tekst};
+                       }});
+
+    // The configuration sends, each from its window's state as typed, into
+// CPU banks that start empty (read as zeros).
+    ops.push_back({QStringLiteral("analog-output save"), [](sim::Analizator& a) { Wstaw(a, PlytaWyjsc()); },
+                   [](sim::Analizator&) {
+                       std::array<config::WejscieKanalu, config::kLiczbaWyjsc> wejscie;
+                       for (int n = 0; n < config::kLiczbaWyjsc; ++n)
+                           wejscie[std::size_t(n)] = {QString::number(100 + n), QString::number(4000 - n),
+                                                      QStringLiteral("0"), QStringLiteral("100"), n % 2 == 0, n % 4,
+                                                      n % 2};
+                       const auto plan = config::PrzygotujZapisAnaOut(config::DaneAnaOut{}, wejscie);
+                       if (!std::holds_alternative<config::PlanZapisuAnaOut>(plan))
+                           return WynikOperacji{false, 0, QStringLiteral("plan refused")};
+                       core::stan.gZajety = true; // as the window runs it
+                       const config::WynikZapisuAnaOut w = config::WyslijAnaOut(std::get<config::PlanZapisuAnaOut>(plan));
+                       core::stan.gZajety = false;
+                       return WynikOperacji{w.zweryfikowany(), 0, config::TekstNieudanegoZapisuAnaOut(w)};
+                   }});
+
+    ops.push_back({QStringLiteral("CPU settings save"), [](sim::Analizator&) {},
+                   [](sim::Analizator&) {
+                       config::NastawyDoZapisu n;
+                       n.limitCO = 4000;
+                       n.parametrB0 = 120;
+                       n.temperaturaDocelowa = config::kOffsetTemperatury + 2500;
+                       n.czasGrzania = 30;
+                       n.reakcjaVOC = 200;
+                       n.czasGrzaniaMin = 10;
+                       n.czasGrzaniaMax = 90;
+                       n.poziomSamogrzania = 60;
+                       n.noWNOx = 950;
+                       n.numerSeryjny = QByteArrayLiteral("21030417");
+                       n.cyklPelny = 3;
+                       n.cyklPlukania = 2;
+                       n.cyklPomiaru = 4;
+                       n.tryb = config::TrybGrzania::StalaTemperatura; // every field goes
+                       const auto bajty = config::BajtyZapisuNastaw(n);
+                       if (!bajty)
+                           return WynikOperacji{false, 0, QStringLiteral("settings refused")};
+                       core::stan.gZajety = true;
+                       const config::WynikZapisuCPU w = config::ZapiszPamiecCPU(config::kBankZapisuNastaw, *bajty);
+                       core::stan.gZajety = false;
+                       return WynikOperacji{w.zweryfikowany(), 0, config::TekstNieudanegoZapisuCPU(w)};
+                   }});
+
+    ops.push_back({QStringLiteral("fuels save"), [](sim::Analizator&) {
+                       config::Resetuj();
+                       for (int s = 0; s < config::kLiczbaPaliw; ++s) {
+                           config::PaliwoUzytkownika& p = config::stan.gPaliwa[std::size_t(s)];
+                           p.Name = config::NazwaPaliwa20(QStringLiteral("Fuel %1").arg(s));
+                           p.CO2max = 18.5 + s;
+                           p.HV = 20 + s;
+                           p.A = 0.6;
+                           p.B = 0.9;
+                           p.O2ref = 3;
+                           p.Vss = 5;
+                           p.Vair = 5.5;
+                           p.FuelNo = quint8(20 + s);
+                       }
+                   },
+                   [](sim::Analizator&) { return WynikOperacji{config::ZapiszPaliwa(), 0, {}}; }});
+
+    ops.push_back({QStringLiteral("screens send"), [](sim::Analizator&) {
+                       config::ResetujEkrany();
+                       config::stanEkranow.Ekrany = config::DomyslneEkrany();
+                       config::UstawDomyslneWykresy(config::stanEkranow.WykresWlaczony);
+                   },
+                   [](sim::Analizator&) {
+                       const config::WynikWysylkiEkranow w = config::WyslijEkrany();
+                       return WynikOperacji{w.zweryfikowany(), 0, config::TekstNieudanejWysylki(w)};
+                   }});
+
+    ops.push_back({QStringLiteral("printouts send"), [](sim::Analizator&) {},
+                   [](sim::Analizator&) {
+                       config::ZestawWydrukow z;
+                       for (int n = 0; n < config::kBajtowWydrukow; ++n)
+                           z.Wydruki[std::size_t(n / config::kLiniiWydruku)][std::size_t(n % config::kLiniiWydruku)] =
+                               quint8(n % 5 == 0 ? config::kKodBezLinii : config::kKodPierwszegoWyniku + n % 40);
+                       for (int t = 0; t < config::kTekstowWAnalizatorze; ++t)
+                           z.TekstyUzytkownika[std::size_t(t)] = QStringLiteral("User text %1").arg(t + 1);
+                       z.NazwaOperatora = QStringLiteral("Orin Vaskel");
+                       const config::WynikWysylkiWydrukow w = config::WyslijWydrukiDoAnalizatora(z);
+                       return WynikOperacji{w.zweryfikowany(), 0, config::TekstNieudanejWysylkiWydrukow(w)};
+                   }});
     return ops;
 }
 
