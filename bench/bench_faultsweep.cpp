@@ -9,7 +9,8 @@
 // success, wrong value taken. One line per operation, fault and mode.
 //
 // vexlor_bench faultsweep [--seed S] [--runs N]; non-zero exit on any false
-// success or wrong value.
+// success or wrong value, and on a failure from one fault of the line (the
+// analyzer pulled aside) of an operation that runs busy and so resends.
 
 #include "bench.h"
 #include "operacje/operacje.h"
@@ -146,6 +147,7 @@ Przebieg Uruchom(const operacje::Operacja& op, Tryb tryb, quint32 ziarno, const 
 
 struct Wiersz {
     int przebiegi = 0, falszywe = 0, zleWartosci = 0, porazki = 0;
+    int zJednej = 0; // failures from one fault where the operation resends
     double ramki = 0, sekundy = 0;
 };
 
@@ -221,6 +223,8 @@ int UruchomPrzeglad(const QStringList& argumenty)
             ++w.zleWartosci;
         if (!p.wynik.sukces)
             ++w.porazki;
+        if (!p.wynik.sukces && ops[std::size_t(o)].ponawia && Rodzaj(r) != Rodzaj::Odlaczony && Rodzaj(r) != Rodzaj::Dwie)
+            ++w.zJednej;
         w.ramki += p.ramki - wzor.ramki;
         w.sekundy += (p.sekundy - wzor.sekundy) / kSkala;
     }
@@ -237,12 +241,15 @@ int UruchomPrzeglad(const QStringList& argumenty)
         suma.falszywe += w.falszywe;
         suma.zleWartosci += w.zleWartosci;
         suma.porazki += w.porazki;
+        suma.zJednej += w.zJednej;
     }
-    std::printf("total: %d runs, %d false successes, %d wrong values taken, %d failures (seed %u, %.1f s)\n",
-                suma.przebiegi, suma.falszywe, suma.zleWartosci, suma.porazki, ziarno, calosc.nsecsElapsed() / 1e9);
+    std::printf("total: %d runs, %d false successes, %d wrong values taken, %d failures, %d of them from one fault "
+                "where a frame is resent (seed %u, %.1f s)\n",
+                suma.przebiegi, suma.falszywe, suma.zleWartosci, suma.porazki, suma.zJednej, ziarno,
+                calosc.nsecsElapsed() / 1e9);
     core::UstawUslugeKomunikatow(poprzednia);
     qInstallMessageHandler(poprzedniDziennik);
-    return suma.falszywe == 0 && suma.zleWartosci == 0 && wzoryDobre ? 0 : 1;
+    return suma.falszywe == 0 && suma.zleWartosci == 0 && suma.zJednej == 0 && wzoryDobre ? 0 : 1;
 }
 
 const bench::Rejestracja rejestracja("faultsweep", UruchomPrzeglad, true);

@@ -295,6 +295,7 @@ std::vector<Operacja> WszystkieOperacje()
     const auto plytaObrazu = [](sim::Analizator& a) { Wstaw(a, ZPowtorzeniami(sim::Modul{})); };
     ops.push_back({QStringLiteral("image read"), plytaObrazu, odczyt(false)});
     ops.push_back({QStringLiteral("backup"), plytaObrazu, odczyt(true)});
+    ops.back().ponawia = false;
     ops.push_back({QStringLiteral("image write"), plytaObrazu, [](sim::Analizator&) {
                        mainwindow::FlagaZajety zajety;
                        const mainwindow::WynikZapisuObrazu w = mainwindow::ZapiszObrazDoModulu(kAdres, ObrazDoZapisu(), {});
@@ -339,6 +340,8 @@ std::vector<Operacja> WszystkieOperacje()
                                core::stan.gZajety = false;
                                return WynikOperacji{z.zweryfikowany(), 0, compensation::TekstNieudanegoZapisuDryftu(z)};
                            }});
+        for (const bool nowsza : {false, true})
+            ops[ops.size() - 1 - std::size_t(nowsza ? 0 : 1)].ponawia = zajety;
         ops.push_back({QStringLiteral("pressure table save") + dopisek, [](sim::Analizator& a) { Wstaw(a, PlytaIR(true)); },
                        [zajety](sim::Analizator&) {
                            core::stan.gZajety = zajety;
@@ -347,6 +350,7 @@ std::vector<Operacja> WszystkieOperacje()
                            core::stan.gZajety = false;
                            return WynikOperacji{z.zweryfikowany(), 0, compensation::TekstNieudanegoZapisuTabeli(z, plan)};
                        }});
+        ops.back().ponawia = zajety;
     }
 
     enum class Wzorzec { NTC, Gazowy, Macierz };
@@ -474,6 +478,8 @@ std::vector<Operacja> WszystkieOperacje()
                        }
                    },
                    [](sim::Analizator&) { return WynikOperacji{config::ZapiszPaliwa(), 0, {}}; }});
+    // The fuels, screens and printouts windows send without the busy flag.
+    ops.back().ponawia = false;
 
     ops.push_back({QStringLiteral("screens send"), [](sim::Analizator&) {
                        config::ResetujEkrany();
@@ -484,6 +490,7 @@ std::vector<Operacja> WszystkieOperacje()
                        const config::WynikWysylkiEkranow w = config::WyslijEkrany();
                        return WynikOperacji{w.zweryfikowany(), 0, config::TekstNieudanejWysylki(w)};
                    }});
+    ops.back().ponawia = false;
 
     ops.push_back({QStringLiteral("printouts send"), [](sim::Analizator&) {},
                    [](sim::Analizator&) {
@@ -497,6 +504,7 @@ std::vector<Operacja> WszystkieOperacje()
                        const config::WynikWysylkiWydrukow w = config::WyslijWydrukiDoAnalizatora(z);
                        return WynikOperacji{w.zweryfikowany(), 0, config::TekstNieudanejWysylkiWydrukow(w)};
                    }});
+    ops.back().ponawia = false;
     return ops;
 }
 

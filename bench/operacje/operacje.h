@@ -31,6 +31,10 @@ struct Operacja {
     // analyzer and the state the operation starts from.
     std::function<void(sim::Analizator&)> przygotuj;
     std::function<WynikOperacji(sim::Analizator&)> uruchom;
+    // It runs busy, so a silent frame is resent: one fault of the line short
+    // of the analyzer pulled must not fail it. Without the busy flag no frame
+    // is sent again, and such a fault may end it honestly.
+    bool ponawia = true;
 };
 
 // The drift tables as the saves write them: the signals of one table alike
