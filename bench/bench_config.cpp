@@ -4,6 +4,7 @@
 // bytes alone need on the line.
 
 #include "bench.h"
+#include "operacje/operacje.h"
 #include "ptylink.h"
 
 #include "config/banks.h"
@@ -46,18 +47,7 @@ int Uruchom()
     if (!lacze.podlacz())
         return 1;
 
-    for (int s = 0; s < kLiczbaPaliw; ++s) {
-        PaliwoUzytkownika& p = stan.gPaliwa[s];
-        p.Name = NazwaPaliwa20(QStringLiteral("Fuel %1").arg(s));
-        p.CO2max = 18.5 + s;
-        p.HV = 20 + s;
-        p.A = 0.6;
-        p.B = 0.9;
-        p.O2ref = 3;
-        p.Vss = 5;
-        p.Vair = 5.5;
-        p.FuelNo = quint8(20 + s);
-    }
+    vx::operacje::WypelnijPaliwa();
     QByteArray oczekiwany;
     for (const PaliwoUzytkownika& p : stan.gPaliwa)
         oczekiwany += KodujRekordPaliwa(p).bajty;

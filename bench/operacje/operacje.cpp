@@ -248,6 +248,38 @@ int ZleKomorki(const sim::Modul& m, const QByteArray& obraz, int n)
     return zle;
 }
 
+QList<boards::elch::ZapisKomorki> PlanWzorcaGazowegoSzesciuGazow()
+{
+    return boards::elch::PlanWzorcaGazowego({QStringLiteral("CO"), QStringLiteral("NO"), QStringLiteral("NO2"),
+                                             QStringLiteral("SO2"), QStringLiteral("H2S"), QStringLiteral("---")});
+}
+
+QList<boards::elch::ZapisKomorki> PlanMacierzyPrzykladowej()
+{
+    std::array<QString, boards::elch::kElementyMacierzy> teksty;
+    for (int k = 0; k < boards::elch::kElementyMacierzy; ++k)
+        teksty[std::size_t(k)] = k % 7 == 0   ? QString::number(k < 18 ? 30000 : 25000)
+                                 : k % 2 == 0 ? QStringLiteral("0")
+                                              : QStringLiteral("-5");
+    return boards::elch::PlanMacierzy(teksty).value_or(QList<boards::elch::ZapisKomorki>{});
+}
+
+void WypelnijPaliwa()
+{
+    for (int s = 0; s < config::kLiczbaPaliw; ++s) {
+        config::PaliwoUzytkownika& p = config::stan.gPaliwa[std::size_t(s)];
+        p.Name = config::NazwaPaliwa20(QStringLiteral("Fuel %1").arg(s));
+        p.CO2max = 18.5 + s;
+        p.HV = 20 + s;
+        p.A = 0.6;
+        p.B = 0.9;
+        p.O2ref = 3;
+        p.Vss = 5;
+        p.Vair = 5.5;
+        p.FuelNo = quint8(20 + s);
+    }
+}
+
 std::vector<Operacja> WszystkieOperacje()
 {
     std::vector<Operacja> ops;
@@ -369,16 +401,9 @@ std::vector<Operacja> WszystkieOperacje()
                            if (wz == Wzorzec::NTC) {
                                plan = boards::elch::PlanWzorcaNTC();
                            } else if (wz == Wzorzec::Gazowy) {
-                               plan = boards::elch::PlanWzorcaGazowego({QStringLiteral("CO"), QStringLiteral("NO"),
-                                                                        QStringLiteral("NO2"), QStringLiteral("SO2"),
-                                                                        QStringLiteral("H2S"), QStringLiteral("---")});
+                               plan = PlanWzorcaGazowegoSzesciuGazow();
                            } else {
-                               std::array<QString, boards::elch::kElementyMacierzy> teksty;
-                               for (int k = 0; k < boards::elch::kElementyMacierzy; ++k)
-                                   teksty[std::size_t(k)] = k % 7 == 0   ? QString::number(k < 18 ? 30000 : 25000)
-                                                            : k % 2 == 0 ? QStringLiteral("0")
-                                                                         : QStringLiteral("-5");
-                               plan = boards::elch::PlanMacierzy(teksty).value_or(QList<boards::elch::ZapisKomorki>{});
+                               plan = PlanMacierzyPrzykladowej();
                            }
                            core::stan.gZajety = true; // as the window runs it
                            const boards::elch::WynikPlanu w = boards::elch::ZapiszPlan(plan);
@@ -464,18 +489,7 @@ std::vector<Operacja> WszystkieOperacje()
 
     ops.push_back({QStringLiteral("fuels save"), [](sim::Analizator&) {
                        config::Resetuj();
-                       for (int s = 0; s < config::kLiczbaPaliw; ++s) {
-                           config::PaliwoUzytkownika& p = config::stan.gPaliwa[std::size_t(s)];
-                           p.Name = config::NazwaPaliwa20(QStringLiteral("Fuel %1").arg(s));
-                           p.CO2max = 18.5 + s;
-                           p.HV = 20 + s;
-                           p.A = 0.6;
-                           p.B = 0.9;
-                           p.O2ref = 3;
-                           p.Vss = 5;
-                           p.Vair = 5.5;
-                           p.FuelNo = quint8(20 + s);
-                       }
+                       WypelnijPaliwa();
                    },
                    [](sim::Analizator&) { return WynikOperacji{config::ZapiszPaliwa(), 0, {}}; }});
     // The fuels, screens and printouts windows send without the busy flag.

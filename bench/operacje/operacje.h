@@ -5,10 +5,12 @@
 // A run says whether the operation reported success and counts the values it
 // took as read that the board did not hold.
 
+#include "boards/elch.h"
 #include "compensation/drift.h"
 #include "compensation/pressurevx.h"
 #include "tools/analyzer.h"
 
+#include <QList>
 #include <QString>
 
 #include <functional>
@@ -42,6 +44,14 @@ struct Operacja {
 compensation::ObszarDryftu ObszarDryftuZPowtorzeniami();
 // The newer IR board's pressure table with readings of two values only.
 std::vector<compensation::ZapisKomorkiCisnienia> PlanCisnieniaZPowtorzeniami();
+
+// The electrochemical board's standard-gas preset for six gases, and a gas
+// matrix as typed (a diagonal of two values, the rest 0 and -5).
+QList<boards::elch::ZapisKomorki> PlanWzorcaGazowegoSzesciuGazow();
+QList<boards::elch::ZapisKomorki> PlanMacierzyPrzykladowej();
+
+// The user fuels filled with distinct values, each in every field.
+void WypelnijPaliwa();
 
 // Every operation of the sweep, in a fixed order.
 std::vector<Operacja> WszystkieOperacje();

@@ -11,6 +11,7 @@
 #include "plyta_fixture.h"
 
 #include "boards/elch.h"
+#include "operacje/operacje.h"
 #include "boards/factorycopy.h"
 #include "core/state.h"
 #include "tools/anaprofile.h"
@@ -135,20 +136,9 @@ protected:
     {
         const Petla p = GetParam();
         if (p.droga == Droga::WzorzecGazowy || p.droga == Droga::Macierz) {
-            QList<boards::elch::ZapisKomorki> plan;
-            if (p.droga == Droga::WzorzecGazowy) {
-                plan = boards::elch::PlanWzorcaGazowego({QStringLiteral("CO"), QStringLiteral("NO"), QStringLiteral("NO2"),
-                                                         QStringLiteral("SO2"), QStringLiteral("H2S"),
-                                                         QStringLiteral("---")});
-            } else {
-                // A matrix as typed: a diagonal of two values, the rest 0 and -5.
-                std::array<QString, boards::elch::kElementyMacierzy> teksty;
-                for (int k = 0; k < boards::elch::kElementyMacierzy; ++k)
-                    teksty[std::size_t(k)] = k % 7 == 0   ? QString::number(k < 18 ? 30000 : 25000)
-                                             : k % 2 == 0 ? QStringLiteral("0")
-                                                          : QStringLiteral("-5");
-                plan = boards::elch::PlanMacierzy(teksty).value_or(QList<boards::elch::ZapisKomorki>{});
-            }
+            const QList<boards::elch::ZapisKomorki> plan = p.droga == Droga::WzorzecGazowy
+                                                               ? operacje::PlanWzorcaGazowegoSzesciuGazow()
+                                                               : operacje::PlanMacierzyPrzykladowej();
             core::stan.gZajety = true; // as the window runs it
             const boards::elch::WynikPlanu w = boards::elch::ZapiszPlan(plan);
             boards::elch::PokazNieudane(w, QStringLiteral("t"));
