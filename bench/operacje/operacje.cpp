@@ -14,6 +14,8 @@
 #include "config/screens.h"
 #include "config/state.h"
 #include "core/state.h"
+#include "irboards/ntccalib.h"
+#include "link/orders.h"
 #include "core/utils.h"
 #include "ircal/calflow.h"
 #include "ircal/moduleengine.h"
@@ -486,6 +488,31 @@ std::vector<Operacja> WszystkieOperacje()
                        core::stan.gZajety = false;
                        return WynikOperacji{w.zweryfikowany(), 0, config::TekstNieudanegoZapisuCPU(w)};
                    }});
+
+    // The newer IR board's NTC dialog: its defaults and its type byte, each
+    // written, then the channel read back, as the dialog does (not busy).
+    for (const bool typ : {false, true}) {
+        ops.push_back({typ ? QStringLiteral("IR NTC type save") : QStringLiteral("IR NTC defaults save"),
+                       [](sim::Analizator& a) { Wstaw(a, PlytaIR(true)); },
+                       [typ](sim::Analizator&) {
+                           const link::PrzypietyAdres przypiety(kAdres);
+                           irboards::BrakiNTC braki;
+                           {
+                               const link::CichaPraca cicha;
+                               braki = typ ? irboards::ZapiszTypNTC(irboards::kNTC1, 1)
+                                           : irboards::ZapiszDomyslneNTC(irboards::kNTC1);
+                               if (!typ)
+                                   irboards::RozkazPustyNTC(braki);
+                               const irboards::NastawyNTC odczytane = irboards::CzytajNastawyNTC(irboards::kNTC1);
+                               if (typ)
+                                   irboards::SprawdzTypNTC(odczytane, 1, braki, irboards::kNTC1);
+                               else
+                                   irboards::SprawdzDomyslneNTC(odczytane, braki, irboards::kNTC1);
+                           }
+                           return WynikOperacji{braki.puste(), 0, irboards::TekstBrakowNTC(braki)};
+                       }});
+        ops.back().ponawia = false;
+    }
 
     ops.push_back({QStringLiteral("fuels save"), [](sim::Analizator&) {
                        config::Resetuj();
