@@ -405,9 +405,11 @@ bool Lacze::dluznaGdyPowtarza(const QByteArray& odpowiedz, BajtyOtwarte rodzaj, 
 void Lacze::usunPrzeterminowane()
 {
     const qint64 teraz = m_zegar.elapsed();
-    const qint64 zycie = qint64(kZycieDluguTikow) * qMax(1, m_tikOdpowiedziMs);
+    const qint64 zycie = zycieDluguMs();
     m_dluzne.removeIf([&](const OdpowiedzDluzna& d) { return teraz - d.odMs > zycie; });
 }
+
+qint64 Lacze::zycieDluguMs() const { return qint64(kZycieDluguTikow) * qMax(1, m_tikOdpowiedziMs); }
 
 void Lacze::ZapomnijDlugi()
 {
@@ -640,9 +642,7 @@ QByteArray Lacze::OdbierzOdpowiedz(int n, const QString& opis, bool cichy, const
     m_smieci = false;
     // The tail of an answer cut off by an earlier final time-out may come
     // first: the reply is awaited behind it, and without it it is no value.
-    const int ogon = m_ogon > 0 && m_zegar.elapsed() - m_ogonOdMs <= qint64(kZycieDluguTikow) * qMax(1, m_tikOdpowiedziMs)
-                         ? m_ogon
-                         : 0;
+    const int ogon = m_ogon > 0 && m_zegar.elapsed() - m_ogonOdMs <= zycieDluguMs() ? m_ogon : 0;
     m_ogon = 0;
     m_odrzucono = false;
     stan.odpowiedzPewna = false;
@@ -724,8 +724,8 @@ QByteArray Lacze::OdbierzOdpowiedz(int n, const QString& opis, bool cichy, const
             break;
         }
 
-        // The resend leaves a first answer's head where it is (the Part keeps
-        // pending input for the second pass): joined with its tail it is the
+        // The resend leaves a first answer's head where it is (pending input
+        // stays for the second pass): joined with its tail it is the
         // whole first answer, joined with anything else it is no value, and
         // the reply of the second pass is then taken for nothing. No frame,
         // or a closed line, means nothing to resend.

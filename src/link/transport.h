@@ -344,6 +344,8 @@ private:
     // kind of byte for the module at `adres`.
     bool dluznaGdyPowtarza(const QByteArray& odpowiedz, BajtyOtwarte rodzaj, quint8 adres) const;
     void usunPrzeterminowane();
+    // How long an owed answer (or a cut answer's tail) is still awaited.
+    qint64 zycieDluguMs() const;
     // The reply waiting first is an owed answer, not this frame's: settled
     // and dropped. See OdbierzOdpowiedz.
     bool zdejmijDluzna(int n, const WzorOdpowiedzi& wzor);
