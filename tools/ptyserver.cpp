@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <utility>
 #include <fcntl.h>
 #include <termios.h>
@@ -101,6 +102,9 @@ void SerwerPty::zamknij()
 {
     m_zegar.stop();
     m_kolejka.clear();
+    m_nadawane.clear();
+    m_wyslane = 0;
+    m_liniaWolnaNs = 0;
     delete m_notyfikator;
     m_notyfikator = nullptr;
     if (m_slave >= 0)
@@ -149,64 +153,88 @@ void SerwerPty::czytaj()
 
     const int baud = predkosc();
     Odpowiedz odp = m_analizator.odpowiedz(dane, baud);
-    if (m_tempoLinii && !odp.kawalki.empty()) {
-        odp.kawalki.front().opoznienieMs += czasLiniiMs(dane.size(), baud);
-        for (auto& k : odp.kawalki)
-            k.opoznienieMs += czasLiniiMs(k.bajty.size(), baud);
-    }
-    dodajDoKolejki(std::move(odp));
+    dodajDoKolejki(std::move(odp), m_tempoLinii ? qint64(dane.size()) * CzasBajtuNs(baud) : 0);
 }
 
-int SerwerPty::czasLiniiMs(qsizetype bajty, int baud)
+qint64 SerwerPty::CzasBajtuNs(int baud)
 {
-    if (baud <= 0)
-        return 0;
     // Start bit, eight data bits, stop bit.
-    const qint64 us = qint64(bajty) * 10 * 1000000 / baud + m_resztaLiniiUs;
-    m_resztaLiniiUs = us % 1000;
-    return static_cast<int>(us / 1000);
+    return baud > 0 ? qint64(10) * 1000000000 / baud : 0;
 }
 
-void SerwerPty::dodajDoKolejki(Odpowiedz&& odp)
+void SerwerPty::dodajDoKolejki(Odpowiedz&& odp, qint64 dodatkowoNs)
 {
     if (odp.kawalki.empty())
         return;
-    odp.kawalki.front().opoznienieMs += m_opoznienieMs;
-    qint64 kiedy = m_czas.elapsed();
+    const qint64 teraz = m_czas.nsecsElapsed();
+    qint64 kiedy = teraz + dodatkowoNs + qint64(m_opoznienieMs) * 1000000;
     for (auto& k : odp.kawalki) {
-        kiedy += k.opoznienieMs;
+        kiedy += qint64(k.opoznienieMs) * 1000000;
         const auto miejsce = std::upper_bound(m_kolejka.begin(), m_kolejka.end(), kiedy,
-                                              [](qint64 t, const Zaplanowany& z) { return t < z.kiedyMs; });
+                                              [](qint64 t, const Zaplanowany& z) { return t < z.kiedyNs; });
         m_kolejka.insert(miejsce, {kiedy, std::move(k.bajty)});
     }
     nastawZegar();
 }
 
+qint64 SerwerPty::nastepnyBajtNs() const
+{
+    if (m_wyslane < m_nadawane.size())
+        return m_poczatekNs + (m_wyslane + 1) * m_bajtNs;
+    if (m_kolejka.empty())
+        return -1;
+    return std::max(m_kolejka.front().kiedyNs, m_liniaWolnaNs) + CzasBajtuNs(predkosc());
+}
+
 void SerwerPty::nastawZegar()
 {
-    if (m_kolejka.empty()) {
+    const qint64 kiedy = nastepnyBajtNs();
+    if (kiedy < 0) {
         m_zegar.stop();
         return;
     }
-    m_zegar.start(int(std::max<qint64>(0, m_kolejka.front().kiedyMs - m_czas.elapsed())));
+    const qint64 za = std::max<qint64>(0, kiedy - m_czas.nsecsElapsed());
+    m_zegar.start(int((za + 999999) / 1000000));
 }
 
 void SerwerPty::wyslijNastepny()
 {
     if (m_master < 0)
         return;
-    while (!m_kolejka.empty() && m_kolejka.front().kiedyMs <= m_czas.elapsed()) {
-        const QByteArray bajty = m_kolejka.front().bajty;
-        m_kolejka.pop_front();
-        qsizetype wyslane = 0;
-        while (wyslane < bajty.size()) {
-            const ssize_t n = ::write(m_master, bajty.constData() + wyslane, size_t(bajty.size() - wyslane));
-            if (n > 0)
-                wyslane += n;
-            else if (n < 0 && errno == EINTR)
+    // Bytes due within the next millisecond are waited for here, each
+    // written at its time (a timer cannot wake that finely); no more than a
+    // millisecond or two goes on that before the event loop runs again.
+    const qint64 koniec = m_czas.nsecsElapsed() + 2000000;
+    for (;;) {
+        if (m_wyslane >= m_nadawane.size()) {
+            if (m_kolejka.empty())
+                break;
+            const qint64 poczatek = std::max(m_kolejka.front().kiedyNs, m_liniaWolnaNs);
+            if (poczatek > m_czas.nsecsElapsed())
+                break;
+            m_nadawane = std::move(m_kolejka.front().bajty);
+            m_kolejka.pop_front();
+            m_wyslane = 0;
+            m_poczatekNs = poczatek;
+            m_bajtNs = CzasBajtuNs(predkosc());
+            m_liniaWolnaNs = poczatek + m_nadawane.size() * m_bajtNs;
+            continue;
+        }
+        const qint64 kiedy = m_poczatekNs + (m_wyslane + 1) * m_bajtNs;
+        const qint64 teraz = m_czas.nsecsElapsed();
+        if (kiedy > teraz) {
+            if (kiedy - teraz >= 1000000 || kiedy > koniec)
+                break;
+            const timespec t{0, long(kiedy - teraz)};
+            nanosleep(&t, nullptr);
+            continue;
+        }
+        const char bajt = m_nadawane.at(m_wyslane++);
+        for (;;) {
+            const ssize_t n = ::write(m_master, &bajt, 1);
+            if (n < 0 && errno == EINTR)
                 continue;
-            else
-                break; // nobody reads the slave and its queue is full: the rest is lost, as on a line
+            break; // nobody reads the slave and its queue is full: the byte is lost, as on a line
         }
     }
     nastawZegar();

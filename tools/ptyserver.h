@@ -2,7 +2,9 @@
 // Serves a simulated analyzer on a pseudo-terminal: the host opens the slave
 // path as its serial port. The baud rate the host sets on the slave decides
 // what the analyzer hears (on Linux the master's termios calls reach the
-// slave's settings, so the rate is read through the master).
+// slave's settings, so the rate is read through the master). Replies go out
+// as a UART sends them: a byte at a time, each its own write, at the line
+// speed of that rate (10 bits a byte), one reply behind another.
 
 #include "tools/analyzer.h"
 
@@ -39,20 +41,24 @@ public:
     // A partial frame followed by this much silence is dropped, as a device
     // resynchronises on a pause.
     void ustawPrzerweRamki(int ms) { m_przerwaRamkiMs = ms; }
-    // Paces the line: each reply also waits for the wire time of the frame
-    // heard and of its own bytes at the line's baud rate (10 bits a byte).
+    // Paces the frames heard too: each reply also waits for the wire time of
+    // the frame it answers at the line's baud rate (its own bytes always
+    // take theirs).
     void ustawTempoLinii(bool wlaczone) { m_tempoLinii = wlaczone; }
 
 private:
     void czytaj();
     void wyslijNastepny();
-    // Each piece goes out at its own time (a late reply does not hold back
+    // Each piece falls due at its own time (a late reply does not hold back
     // the replies after it), whether or not the host has the line open:
     // what falls due after the host closed and opened it again arrives on
-    // the reopened line.
-    void dodajDoKolejki(Odpowiedz&& odp);
+    // the reopened line. A piece due while bytes are going out waits
+    // behind them. `dodatkowoNs`: the wire time of the frame heard.
+    void dodajDoKolejki(Odpowiedz&& odp, qint64 dodatkowoNs);
     void nastawZegar();
-    int czasLiniiMs(qsizetype bajty, int baud);
+    // When the next byte is through the line; negative when none is coming.
+    qint64 nastepnyBajtNs() const;
+    static qint64 CzasBajtuNs(int baud);
 
     Analizator& m_analizator;
     int m_master = -1;
@@ -61,17 +67,23 @@ private:
     QSocketNotifier* m_notyfikator = nullptr;
     QTimer m_zegar;
     struct Zaplanowany {
-        qint64 kiedyMs = 0; // on m_czas
+        qint64 kiedyNs = 0; // due on m_czas
         QByteArray bajty;
     };
     std::deque<Zaplanowany> m_kolejka; // by time; equal times in the order given
+    // The piece going out: its bytes, how many are through, when its first
+    // bit went out and its byte time; when the line is free again.
+    QByteArray m_nadawane;
+    qsizetype m_wyslane = 0;
+    qint64 m_poczatekNs = 0;
+    qint64 m_bajtNs = 0;
+    qint64 m_liniaWolnaNs = 0;
     QElapsedTimer m_czas;
     QElapsedTimer m_odOstatnichDanych;
     int m_predkoscZastepcza = 38400;
     int m_opoznienieMs = 2;
     int m_przerwaRamkiMs = 200;
     bool m_tempoLinii = false;
-    qint64 m_resztaLiniiUs = 0; // carried between replies so the times add up exactly
 };
 
 } // namespace vx::sim

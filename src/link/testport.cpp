@@ -2,7 +2,18 @@
 
 #include <QTimer>
 
+#include <algorithm>
+#include <cmath>
+
 namespace vx::link {
+
+PortTestowy::PortTestowy(QObject* rodzic) : Port(rodzic)
+{
+    m_czasLinii.start();
+    m_budzik.setSingleShot(true);
+    m_budzik.setTimerType(Qt::PreciseTimer);
+    connect(&m_budzik, &QTimer::timeout, this, &PortTestowy::zaplanujKrok);
+}
 
 bool PortTestowy::otworz(const QString& nazwaPortu, const UstawieniaPortu& u)
 {
@@ -58,8 +69,122 @@ void PortTestowy::wstrzyknij(const QByteArray& bajty, int poMs)
         dostarcz(poMs, bajty);
 }
 
+void PortTestowy::NowaLinia()
+{
+    ++m_linia;
+    m_wejscie.clear();
+    // The old far end's bytes do not hold up the new line either.
+    m_biegi.clear();
+    m_nadawane.clear();
+    m_wyslaneBajty = 0;
+    m_liniaWolnaMs = 0;
+    planujLinie();
+}
+
+void PortTestowy::ustawLinieBajtowa(double msNaBajt)
+{
+    m_msNaBajt = std::max(0.0, msNaBajt);
+    m_skalaPredkosci = 0;
+}
+
+void PortTestowy::ustawLinieBajtowaWgPredkosci(double skala)
+{
+    m_skalaPredkosci = std::max(0.0, skala);
+    m_msNaBajt = 0;
+}
+
+double PortTestowy::msNaBajt() const
+{
+    return m_msNaBajt > 0 ? m_msNaBajt : CzasBajtuMs(ustawienia.predkosc) * m_skalaPredkosci;
+}
+
+double PortTestowy::nastepnyBajtMs() const
+{
+    if (m_wyslaneBajty < m_nadawane.size())
+        return m_poczatekNadawanego + double(m_wyslaneBajty + 1) * m_bajtNadawanegoMs;
+    if (m_biegi.empty())
+        return -1;
+    return std::max(m_biegi.front().odMs, m_liniaWolnaMs) + msNaBajt();
+}
+
+void PortTestowy::krokLinii()
+{
+    m_krokCzeka = false;
+    const double teraz = terazMs();
+    for (;;) {
+        if (m_wyslaneBajty >= m_nadawane.size()) {
+            // The line is free once the last byte is through; the run first
+            // due goes out then, or at its own time when that is later.
+            if (m_biegi.empty())
+                break;
+            const double poczatek = std::max(m_biegi.front().odMs, m_liniaWolnaMs);
+            if (poczatek > teraz)
+                break;
+            Bieg bieg = std::move(m_biegi.front());
+            m_biegi.erase(m_biegi.begin());
+            m_nadawane = std::move(bieg.bajty);
+            m_wyslaneBajty = 0;
+            m_liniaNadawanego = bieg.linia;
+            m_poczatekNadawanego = poczatek;
+            m_bajtNadawanegoMs = msNaBajt();
+            m_liniaWolnaMs = poczatek + double(m_nadawane.size()) * m_bajtNadawanegoMs;
+            continue;
+        }
+        if (m_poczatekNadawanego + double(m_wyslaneBajty + 1) * m_bajtNadawanegoMs > teraz)
+            break;
+        const char bajt = m_nadawane.at(m_wyslaneBajty++);
+        ++bajtyNaLinii;
+        // Due while the port is closed, or from another line: lost.
+        if (!m_otwarty || m_liniaNadawanego != m_linia)
+            continue;
+        m_wejscie.append(bajt);
+        planujLinie();
+        Q_EMIT daneDostepne();
+        return;
+    }
+    planujLinie();
+}
+
+void PortTestowy::planujLinie()
+{
+    const double kiedy = nastepnyBajtMs();
+    if (kiedy < 0) {
+        m_budzik.stop();
+        return;
+    }
+    const double za = kiedy - terazMs();
+    if (za > 0) {
+        m_budzik.start(int(std::ceil(za)));
+        return;
+    }
+    m_budzik.stop();
+    zaplanujKrok();
+}
+
+void PortTestowy::zaplanujKrok()
+{
+    // Every byte is handed over from a posted event of its own, the timer
+    // only posts it: events posted while the posted ones are sent wait for
+    // the next pass, so a reader's loop gets one byte per pass, never two.
+    if (m_krokCzeka)
+        return;
+    m_krokCzeka = true;
+    QMetaObject::invokeMethod(this, &PortTestowy::krokLinii, Qt::QueuedConnection);
+}
+
 void PortTestowy::dostarcz(int poMs, const QByteArray& bajty)
 {
+    if (liniaBajtowa()) {
+        if (bajty.isEmpty())
+            return;
+        const Bieg bieg{terazMs() + std::max(0, poMs), m_linia, bajty};
+        const auto miejsce = std::upper_bound(m_biegi.begin(), m_biegi.end(), bieg.odMs,
+                                              [](double t, const Bieg& b) { return t < b.odMs; });
+        m_biegi.insert(miejsce, bieg);
+        planujLinie();
+        return;
+    }
+
     // Always through the event loop: a reply inside zapisz() would be eaten
     // by the discard that follows every send. Closing the port does not stop
     // the far end: what it sends while the port is closed is lost, what it

@@ -5,11 +5,22 @@
 // responder (if any) answers. Answers arrive through the event loop, never
 // inside zapisz(), at their own times: bytes due while the port is closed are
 // lost, bytes due after it was opened again arrive, as on a real line.
+//
+// By default each run of bytes arrives whole, in one delivery. The byte line
+// (ustawLinieBajtowa) sends them as a UART does: one byte at a time, each in
+// its own event with its own daneDostepne, a byte time apart, and a run due
+// while earlier bytes are still going out waits behind them. A reader then
+// meets what a real line shows it: exactly n bytes waiting when the n-th
+// arrives, whatever stands in front of them.
 
 #include "link/port.h"
 
+#include <QElapsedTimer>
 #include <QList>
 #include <QStringList>
+#include <QTimer>
+
+#include <vector>
 
 #include <functional>
 
@@ -49,7 +60,7 @@ public:
         UstawieniaPortu ustawienia;
     };
 
-    using Port::Port;
+    explicit PortTestowy(QObject* rodzic = nullptr);
 
     bool otworz(const QString& nazwa, const UstawieniaPortu& ustawienia) override;
     void zamknij() override;
@@ -82,7 +93,20 @@ public:
     void wstrzyknij(const QByteArray& bajty, int poMs = 0);
     // Another line and another far end from now on: nothing still on its
     // way from the old one arrives.
-    void NowaLinia() { ++m_linia; m_wejscie.clear(); }
+    void NowaLinia();
+
+    // The time of one byte on a UART at `predkosc` baud (start bit, eight
+    // data bits, stop bit), in ms: 10/38400 s at 38400.
+    static constexpr double CzasBajtuMs(int predkosc) { return predkosc > 0 ? 10000.0 / predkosc : 0.0; }
+    // The byte line with this time per byte (ms, fractions too: several bytes
+    // may fall due in one millisecond and still arrive one event each, in
+    // order); 0 goes back to whole runs.
+    void ustawLinieBajtowa(double msNaBajt);
+    // The byte line at the port's own baud rate, each byte's time taken
+    // when its run starts out and multiplied by `skala` (a line of short
+    // ticks shrinks it with its other times); 0 goes back to whole runs.
+    void ustawLinieBajtowaWgPredkosci(double skala);
+    bool liniaBajtowa() const { return m_msNaBajt > 0 || m_skalaPredkosci > 0; }
 
     bool otwieralny = true;       // false: every open fails
     QStringList nieotwieralne;    // device names whose open fails (ports not there)
@@ -90,9 +114,39 @@ public:
     int liczbaOtwarc = 0;         // successful opens
     QString nazwa;                // device name of the last open
     UstawieniaPortu ustawienia;   // settings of the last open
+    qint64 bajtyNaLinii = 0;      // bytes the byte line has let go so far, arrived or lost
 
 private:
     void dostarcz(int poMs, const QByteArray& bajty);
+    // The byte line: a run waiting for its time and the line.
+    struct Bieg {
+        double odMs = 0; // due on m_czasLinii
+        int linia = 0;
+        QByteArray bajty;
+    };
+    double terazMs() const { return m_czasLinii.nsecsElapsed() / 1e6; }
+    double msNaBajt() const;
+    // The time the next byte arrives (the run first in line started when it
+    // is due and the line is free), or a negative value when none is coming.
+    double nastepnyBajtMs() const;
+    // Hands over the next byte if it is due (one byte, one event) and sets
+    // the wake-up for the one after it.
+    void krokLinii();
+    void planujLinie();
+    void zaplanujKrok();
+
+    double m_msNaBajt = 0;
+    double m_skalaPredkosci = 0;
+    QElapsedTimer m_czasLinii;
+    QTimer m_budzik;
+    bool m_krokCzeka = false;          // a step is posted for a byte already due
+    std::vector<Bieg> m_biegi;         // by due time, equal times in the order given
+    QByteArray m_nadawane;             // the run going out
+    qsizetype m_wyslaneBajty = 0;      // of it
+    int m_liniaNadawanego = 0;
+    double m_poczatekNadawanego = 0;   // when its first bit went out
+    double m_bajtNadawanegoMs = 0;     // its byte time
+    double m_liniaWolnaMs = 0;         // when the last byte of the line is through
 
     bool m_otwarty = false;
     int m_linia = 0; // bumped by NowaLinia: bytes of an older line are dropped

@@ -39,11 +39,20 @@ inline QList<link::PortTestowy::Kawalek> KawalkiWCzasie(sim::Analizator& analiza
     return kawalki;
 }
 
+// How the line hands the replies over: each piece whole in one delivery, or
+// byte by byte as a UART does, at the port's baud rate with the byte time
+// scaled like every other time (10/38400 s at 38400 times `skala`).
+enum class Linia { Kawalkami, BajtPoBajcie };
+
 // Answers every write from `analizator` (see KawalkiWCzasie).
 inline void PodlaczSymulatorWCzasie(link::PortTestowy& port, sim::Analizator& analizator, int poMs = 0,
-                                    double skala = 1.0)
+                                    double skala = 1.0, Linia linia = Linia::Kawalkami)
 {
     analizator.UstawTrybScisly(PrzebiegScisly(), kZiarnoTestow);
+    if (linia == Linia::BajtPoBajcie)
+        port.ustawLinieBajtowaWgPredkosci(skala);
+    else
+        port.ustawLinieBajtowa(0);
     port.ustawResponderKawalkow([&analizator, poMs, skala](const QByteArray& zapisane, int predkosc) {
         return KawalkiWCzasie(analizator, zapisane, predkosc, poMs, skala);
     });

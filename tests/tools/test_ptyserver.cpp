@@ -239,6 +239,42 @@ TEST(SerwerPtySymulatora, TempoLiniiOpozniaOdpowiedzOCzasBajtowNaLinii)
     EXPECT_LT(zegar.elapsed(), 100);
 }
 
+// Every reply byte goes out by itself at the line speed of the rate the host
+// set: byte k not before k + 1 byte times after the frame, the last one a
+// whole reply's time after the first.
+TEST(SerwerPtySymulatora, OdpowiedzBajtPoBajcieWTempieLinii)
+{
+    Analizator a;
+    SerwerPty serwer(a);
+    serwer.ustawOpoznienieOdpowiedzi(0);
+    ASSERT_TRUE(serwer.otworz());
+    Host host(serwer.sciezka());
+    ASSERT_TRUE(host.otwarty());
+    struct Przypadek {
+        speed_t predkosc;
+        double msNaBajt;
+    };
+    for (const Przypadek& p : {Przypadek{B1200, 10000.0 / 1200}, Przypadek{B4800, 10000.0 / 4800}}) {
+        ASSERT_TRUE(host.ustawPredkosc(p.predkosc));
+        QElapsedTimer zegar;
+        zegar.start();
+        ASSERT_TRUE(host.pisz(IdentyfikacjaCpu()));
+        QByteArray odebrane;
+        QList<double> czasy;
+        while (odebrane.size() < 7 && zegar.elapsed() < 3000) {
+            const QByteArray kawalek = host.czytaj(1, 20, true);
+            for (const char b : kawalek) {
+                odebrane.append(b);
+                czasy.append(zegar.nsecsElapsed() / 1e6);
+            }
+        }
+        ASSERT_EQ(odebrane, Bajty({9, 0, 17, 0, 0, 0, 0})) << p.msNaBajt;
+        for (int k = 0; k < 7; ++k)
+            EXPECT_GE(czasy[k], (k + 1) * p.msNaBajt - 0.5) << p.msNaBajt << ", byte " << k;
+        EXPECT_GE(czasy[6] - czasy[0], 6 * p.msNaBajt - 1.5) << p.msNaBajt;
+    }
+}
+
 namespace {
 
 Usterka NaRamce(RodzajUsterki rodzaj, int ramka, int ms = 0)

@@ -1,0 +1,224 @@
+// The test port's byte line: every delivery a byte at a time, each in its own
+// event, a byte time apart, one run behind another as on a UART, and the
+// closed port losing what falls due meanwhile.
+
+#include "../common/symulator_w_czasie.h"
+#include "lacze_fixture.h"
+#include "link/testport.h"
+
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
+
+using namespace vx::link;
+using vx::test::Bajty;
+using vx::test::DoczekajSie;
+
+namespace {
+
+const QByteArray kOdpowiedz = Bajty({0x0A, 5, 17, 1, 2, 3, 4, 5, 6});
+
+// A reader as the transport waits: a loop of its own that any byte or a tick
+// ends, and a look at what is waiting after each end. Notes the count each
+// time it changed, until `n` are waiting (or 5 s passed).
+QList<qint64> CzekajJakLacze(PortTestowy& port, qint64 n)
+{
+    QList<qint64> widziane;
+    QElapsedTimer zegar;
+    zegar.start();
+    while (port.oczekujace() < n && zegar.elapsed() < 5000) {
+        QEventLoop petla;
+        QTimer tik;
+        QObject::connect(&tik, &QTimer::timeout, &petla, &QEventLoop::quit);
+        QObject::connect(&port, &Port::daneDostepne, &petla, &QEventLoop::quit);
+        tik.start(2);
+        petla.exec();
+        if (widziane.isEmpty() || widziane.back() != port.oczekujace())
+            widziane.append(port.oczekujace());
+    }
+    return widziane;
+}
+
+} // namespace
+
+// Whatever the byte time, far below a millisecond or above it, the reader
+// meets every count from 1 to n, each byte arriving by itself and in order.
+TEST(LiniaBajtowa, KazdyBajtWeWlasnymZdarzeniuIWKolejnosci)
+{
+    for (const double ms : {0.0005, 0.26, 3.0}) {
+        PortTestowy port;
+        port.ustawLinieBajtowa(ms);
+        ASSERT_TRUE(port.liniaBajtowa());
+        ASSERT_TRUE(port.otworz(QStringLiteral("x"), UstawieniaPortu{}));
+        port.ustawResponder([](const QByteArray&, int) { return kOdpowiedz; });
+        QList<QByteArray> dostawy;
+        QObject::connect(&port, &Port::daneDostepne, [&] { dostawy.append(port.czytajWszystko()); });
+        ASSERT_TRUE(port.zapisz(Bajty({1})));
+        EXPECT_EQ(port.oczekujace(), 0) << ms; // nothing inside the write
+        ASSERT_TRUE(DoczekajSie([&] { return dostawy.size() >= kOdpowiedz.size(); })) << ms;
+        QList<QByteArray> poJednym;
+        for (const char b : kOdpowiedz)
+            poJednym.append(QByteArray(1, b));
+        EXPECT_EQ(dostawy, poJednym) << ms;
+    }
+
+    // A reader that leaves the bytes waiting sees them pile up one at a time:
+    // exactly n waiting when the n-th arrives, a stray byte in front or not.
+    for (const int przed : {0, 1}) {
+        PortTestowy port;
+        port.ustawLinieBajtowa(0.0005);
+        ASSERT_TRUE(port.otworz(QStringLiteral("x"), UstawieniaPortu{}));
+        const QByteArray calosc = QByteArray(przed, char(0x55)) + kOdpowiedz;
+        port.dodaj(PortTestowy::Reakcja::Od(calosc));
+        ASSERT_TRUE(port.zapisz(Bajty({1})));
+        QList<qint64> oczekiwane;
+        for (qint64 i = 1; i <= calosc.size(); ++i)
+            oczekiwane.append(i);
+        EXPECT_EQ(CzekajJakLacze(port, calosc.size()), oczekiwane) << przed;
+        EXPECT_EQ(port.czytajWszystko(), calosc);
+    }
+}
+
+// Each byte arrives a byte time after the one before it (the first a byte
+// time after its run went out); at the port's baud rate that time is 10 bits.
+TEST(LiniaBajtowa, BajtyOdstepemCzasuBajtu)
+{
+    struct Przypadek {
+        double msNaBajt;     // fixed, or 0: the port's rate times `skala`
+        double skala;
+        int predkosc;
+        double oczekiwanyMs; // per byte
+    };
+    EXPECT_NEAR(PortTestowy::CzasBajtuMs(38400), 0.2604, 0.0001);
+    const Przypadek przypadki[] = {
+        {8.0, 0, 38400, 8.0},
+        {0, 1.0, 1200, 10000.0 / 1200},
+        {0, 25.0, 38400, 25 * 10000.0 / 38400},
+    };
+    for (const Przypadek& p : przypadki) {
+        PortTestowy port;
+        if (p.msNaBajt > 0)
+            port.ustawLinieBajtowa(p.msNaBajt);
+        else
+            port.ustawLinieBajtowaWgPredkosci(p.skala);
+        ASSERT_TRUE(port.otworz(QStringLiteral("x"), UstawieniaPortu{p.predkosc, Parzystosc::Brak, 8, BityStopu::Jeden}));
+        QList<double> czasy;
+        QElapsedTimer zegar;
+        QObject::connect(&port, &Port::daneDostepne, [&] {
+            port.czytajWszystko();
+            czasy.append(zegar.nsecsElapsed() / 1e6);
+        });
+        port.dodaj(PortTestowy::Reakcja::Od(Bajty({1, 2, 3, 4, 5, 6})));
+        zegar.start();
+        ASSERT_TRUE(port.zapisz(Bajty({1})));
+        ASSERT_TRUE(DoczekajSie([&] { return czasy.size() >= 6; })) << p.oczekiwanyMs;
+        for (int i = 0; i < 6; ++i)
+            EXPECT_GE(czasy[i], (i + 1) * p.oczekiwanyMs - 0.01) << p.oczekiwanyMs << ", byte " << i;
+    }
+}
+
+// A run due while another is going out waits behind it, whatever order the
+// writes scheduled them in; a run due on a free line goes at its own time.
+TEST(LiniaBajtowa, BiegiJedenZaDrugim)
+{
+    PortTestowy port;
+    port.ustawLinieBajtowa(3.0);
+    ASSERT_TRUE(port.otworz(QStringLiteral("x"), UstawieniaPortu{}));
+    struct Dostawa {
+        char bajt;
+        double ms;
+    };
+    QList<Dostawa> dostawy;
+    QElapsedTimer zegar;
+    QObject::connect(&port, &Port::daneDostepne, [&] {
+        for (const char b : port.czytajWszystko())
+            dostawy.append({b, zegar.nsecsElapsed() / 1e6});
+    });
+    // The first write: ten bytes at once and one late byte 150 ms on; the
+    // second: one byte due 5 ms on, while the ten are still on the line.
+    port.dodaj(PortTestowy::Reakcja::WKawalkach({{0, QByteArray(10, 'a')}, {150, QByteArrayLiteral("z")}}));
+    port.dodaj(PortTestowy::Reakcja::Po(5, QByteArrayLiteral("b")));
+    zegar.start();
+    ASSERT_TRUE(port.zapisz(Bajty({1})));
+    ASSERT_TRUE(port.zapisz(Bajty({2})));
+    ASSERT_TRUE(DoczekajSie([&] { return dostawy.size() >= 12; }));
+    QByteArray kolejnosc;
+    for (const Dostawa& d : dostawy)
+        kolejnosc.append(d.bajt);
+    EXPECT_EQ(kolejnosc, QByteArrayLiteral("aaaaaaaaaabz"));
+    EXPECT_GE(dostawy[10].ms, 33.0 - 0.01); // behind the ten: 30 ms, then its own byte time
+    EXPECT_GE(dostawy[11].ms, 153.0 - 0.01); // on a free line: at its time
+}
+
+// Bytes due while the port is closed are lost, those due after it was opened
+// again arrive; another line drops everything still on its way at once.
+TEST(LiniaBajtowa, ZamknieciePonowneOtwarcieINowaLinia)
+{
+    PortTestowy port;
+    port.ustawLinieBajtowa(50.0);
+    ASSERT_TRUE(port.otworz(QStringLiteral("x"), UstawieniaPortu{}));
+    QByteArray odebrane;
+    bool zamkniety = false;
+    QObject::connect(&port, &Port::daneDostepne, [&] {
+        odebrane += port.czytajWszystko();
+        if (odebrane.size() == 2 && !zamkniety) {
+            zamkniety = true;
+            port.zamknij();
+        }
+    });
+    port.dodaj(PortTestowy::Reakcja::Od(Bajty({1, 2, 3, 4, 5, 6})));
+    ASSERT_TRUE(port.zapisz(Bajty({1})));
+    ASSERT_TRUE(DoczekajSie([&] { return port.bajtyNaLinii >= 4; }));
+    EXPECT_FALSE(port.jestOtwarty());
+    ASSERT_TRUE(port.otworz(QStringLiteral("x"), UstawieniaPortu{}));
+    ASSERT_TRUE(DoczekajSie([&] { return port.bajtyNaLinii >= 6 && odebrane.size() >= 4; }));
+    EXPECT_EQ(odebrane, Bajty({1, 2, 5, 6}));
+
+    // A new far end: the old one's bytes neither arrive nor hold up its own.
+    odebrane.clear();
+    port.dodaj(PortTestowy::Reakcja::Od(QByteArray(40, 'x')));
+    ASSERT_TRUE(port.zapisz(Bajty({2})));
+    ASSERT_TRUE(DoczekajSie([&] { return !odebrane.isEmpty(); }));
+    port.NowaLinia();
+    const qint64 przed = port.bajtyNaLinii;
+    port.ustawLinieBajtowa(1.0);
+    QElapsedTimer zegar;
+    zegar.start();
+    port.wstrzyknij(QByteArrayLiteral("new"));
+    ASSERT_TRUE(DoczekajSie([&] { return odebrane.endsWith("new"); }));
+    EXPECT_EQ(odebrane, QByteArrayLiteral("xnew"));
+    EXPECT_EQ(port.bajtyNaLinii, przed + 3);
+}
+
+// The simulator on the byte line: a held answer and the next frame's own come
+// as one run, still a byte per event; without the choice, whole as before.
+TEST(LiniaBajtowa, SymulatorWCzasieNaLiniiBajtowej)
+{
+    using vx::test::Linia;
+    for (const Linia linia : {Linia::Kawalkami, Linia::BajtPoBajcie}) {
+        vx::sim::Analizator a;
+        vx::sim::Modul m;
+        m.typ = 23;
+        a.wstawModul(1, m);
+        vx::sim::Usterka u;
+        u.rodzaj = vx::sim::RodzajUsterki::Wstrzymana;
+        u.ramka = 0;
+        a.usterkiLinii = {u};
+        PortTestowy port;
+        vx::test::PodlaczSymulatorWCzasie(port, a, 0, 0.02, linia);
+        a.UstawTrybScisly(false);
+        EXPECT_EQ(port.liniaBajtowa(), linia == Linia::BajtPoBajcie);
+        ASSERT_TRUE(port.otworz(QStringLiteral("x"), UstawieniaPortu{}));
+        QList<QByteArray> dostawy;
+        QObject::connect(&port, &Port::daneDostepne, [&] { dostawy.append(port.czytajWszystko()); });
+        const QByteArray ramka = Bajty({0x0A, 1, 9, 0, 0, 0, 0, 0, 0});
+        const QByteArray odpowiedz = Bajty({0x0A, 1, 9, 23, 1, 0, 0, 0, 0});
+        ASSERT_TRUE(port.zapisz(ramka));
+        ASSERT_TRUE(port.zapisz(ramka));
+        ASSERT_TRUE(DoczekajSie([&] { return dostawy.join().size() >= 18; }));
+        EXPECT_EQ(dostawy.join(), odpowiedz + odpowiedz);
+        EXPECT_EQ(dostawy.size(), linia == Linia::BajtPoBajcie ? 18 : 1);
+    }
+}
