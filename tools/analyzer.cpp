@@ -603,10 +603,44 @@ Odpowiedz Analizator::odpowiedz(const QByteArray& dane, int baud)
             else
                 odp.kawalki.front().bajty.prepend(uwolnione);
         }
+        dodajUsterkiObok(odp);
         Dolacz(wynik, std::move(odp));
     }
     m_biezacaRamka = -1;
     return wynik;
+}
+
+void Analizator::UstawZiarnoLinii(quint32 ziarno) { m_losLinii.seed(ziarno); }
+
+void Analizator::dodajUsterkiObok(Odpowiedz& odp)
+{
+    const int nr = m_biezacaRamka;
+    for (Usterka& u : usterkiLinii) {
+        if (!UsterkaObokOdpowiedzi(u.rodzaj) || u.ileRozkazow == 0 || (u.ramka >= 0 && u.ramka != nr))
+            continue;
+        if (u.ileRozkazow > 0)
+            --u.ileRozkazow;
+        const int ms = std::max(u.ms, 0);
+        QByteArray bajty;
+        const int ile = u.rodzaj == RodzajUsterki::Szum ? std::clamp(u.bajty, 1, 3) : 1;
+        for (int i = 0; i < ile; ++i)
+            bajty.append(static_cast<char>(m_losLinii() & 0xFF));
+        if (u.rodzaj == RodzajUsterki::BajtMiedzyOdpowiedziami) {
+            // Behind the reply's last piece.
+            odp.kawalki.push_back({bajty, ms});
+            continue;
+        }
+        // Noise keeps its own time from the frame: it goes in among the
+        // reply's pieces where that time falls (behind a piece due at the
+        // same moment), and the piece after it keeps its time.
+        int czas = 0;
+        auto it = odp.kawalki.begin();
+        for (; it != odp.kawalki.end() && czas + it->opoznienieMs <= ms; ++it)
+            czas += it->opoznienieMs;
+        if (it != odp.kawalki.end())
+            it->opoznienieMs -= ms - czas;
+        odp.kawalki.insert(it, {bajty, ms - czas});
+    }
 }
 
 void Analizator::ZacznijLiczenieRamek()
@@ -620,6 +654,8 @@ std::optional<Usterka> Analizator::wybierzUsterke(std::vector<Usterka>& urzadzen
 {
     const int nr = m_biezacaRamka;
     const auto pasujeRamka = [&](const Usterka& u) {
+        if (UsterkaObokOdpowiedzi(u.rodzaj))
+            return false;
         if (u.ramka < 0)
             return pasuje(u);
         const bool ta = u.rodzaj == RodzajUsterki::Odlaczony ? nr >= u.ramka : nr == u.ramka;

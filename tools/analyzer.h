@@ -47,7 +47,18 @@ enum class RodzajUsterki {
     Rozcieta,         // the first `bajty` bytes at once (1..length-1), the rest `ms` later
     BezOdpowiedzi,    // the order is done but nothing is sent back
     Odlaczony,        // the analyzer pulled: no frame heard from `ramka` on (from the first it hits without it)
+    // Faults of the line itself, beside whatever answers the frame (which
+    // they leave as it is); taken from Analizator::usterkiLinii only, and a
+    // frame may have one of them besides a fault of its reply.
+    BajtMiedzyOdpowiedziami, // one stray byte `ms` after the frame's reply (after the frame when none goes)
+    Szum,             // `bajty` (1..3) random bytes `ms` after the frame, whenever its reply goes
 };
+
+// A fault of the line beside the reply rather than one of the reply itself.
+constexpr bool UsterkaObokOdpowiedzi(RodzajUsterki r)
+{
+    return r == RodzajUsterki::BajtMiedzyOdpowiedziami || r == RodzajUsterki::Szum;
+}
 
 struct Usterka {
     RodzajUsterki rodzaj = RodzajUsterki::Cisza;
@@ -57,8 +68,8 @@ struct Usterka {
     // How many more matching orders it hits; -1 = no limit. Counted down as
     // it hits; at 0 it no longer applies.
     int ileRozkazow = -1;
-    int bajty = 3; // partial reply length, or size of each piece
-    int ms = 0;    // delay of a late reply, or the gap between pieces
+    int bajty = 3; // partial reply length, size of each piece, or the bytes of noise
+    int ms = 0;    // delay of a late reply, the gap between pieces, or when a stray byte or noise comes
     // Only orders with this code (a module's own order code, not the CPU's
     // carrier 10); -1 = every order. Lets a read-back fail after its write.
     int rozkaz = -1;
@@ -272,6 +283,9 @@ public:
     // Counts frames from 0 again and drops the replies still held.
     void ZacznijLiczenieRamek();
     bool maWstrzymaneOdpowiedzi() const { return !m_wstrzymane.empty(); }
+    // The source of the line's own random bytes (stray bytes, noise),
+    // started again from this seed (1 unless set).
+    void UstawZiarnoLinii(quint32 ziarno);
 
     // Frames taken (the latest few thousand), for tests that check what the host sent.
     const std::deque<OdebranaRamka>& odebraneRamki() const { return m_historia; }
@@ -305,6 +319,10 @@ private:
         int ramkaUwolnienia = 0;
     };
     std::vector<WstrzymanaOdpowiedz> m_wstrzymane;
+    // The line's faults beside the reply of the frame being answered, added
+    // to `odp` at their times.
+    void dodajUsterkiObok(Odpowiedz& odp);
+    std::mt19937 m_losLinii{1};
     int m_liczbaRamek = 0;
     int m_biezacaRamka = -1; // the number of the frame being answered
 };

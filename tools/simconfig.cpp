@@ -197,6 +197,8 @@ Usterka CzytajUsterke(const QJsonObject& f, const QString& el)
         {"cut", RodzajUsterki::Rozcieta},
         {"replyLost", RodzajUsterki::BezOdpowiedzi},
         {"pulled", RodzajUsterki::Odlaczony},
+        {"strayByte", RodzajUsterki::BajtMiedzyOdpowiedziami},
+        {"noise", RodzajUsterki::Szum},
     };
     SprawdzKlucze(f, el, {"kind", "cell", "order", "count", "bytes", "ms", "bank", "address", "frame", "after"});
     const QString rodzaj = f.value(QStringLiteral("kind")).toString();
@@ -210,7 +212,7 @@ Usterka CzytajUsterke(const QJsonObject& f, const QString& el)
     if (!znany)
         Blad(Pole(el, QStringLiteral("kind")),
              QStringLiteral("expected one of silence, partial, extraByte, wrongEcho, writeNotTaken, "
-                            "writeCorrupted, late, pieces, held, cut, replyLost, pulled"));
+                            "writeCorrupted, late, pieces, held, cut, replyLost, pulled, strayByte, noise"));
     u.komorka = LiczbaLub(f, "cell", el, -1, kLiczbaKomorekEE - 1, -1);
     u.rozkaz = LiczbaLub(f, "order", el, -1, 255, -1);
     u.ileRozkazow = LiczbaLub(f, "count", el, -1, 1000000, -1);
@@ -231,6 +233,9 @@ std::vector<Usterka> Usterki(const QJsonObject& o, const QString& gdzie, const c
     for (int i = 0; i < a.size(); ++i) {
         const QString el = Element(tu, i);
         wynik.push_back(CzytajUsterke(Obiekt(a[i], el), el));
+        // A device's list would never send them: the line does.
+        if (UsterkaObokOdpowiedzi(wynik.back().rodzaj) && QLatin1String(klucz) != QLatin1String("lineFaults"))
+            Blad(Pole(el, QStringLiteral("kind")), QStringLiteral("a fault of the line itself: give it in \"lineFaults\""));
     }
     return wynik;
 }

@@ -44,6 +44,9 @@
 // answered), "pulled" (silent from "frame" on); optional "cell", "order" (order code), "count",
 // "bytes", "ms", "frame" (only the frame of that number, counted from 0), "after", and for the
 // CPU's memory orders "bank" and "address" (the address the order must take in).
+// Two kinds are faults of the line beside the reply, in "lineFaults" only: "strayByte" (one
+// random byte "ms" after the frame's reply) and "noise" ("bytes", 1 to 3, random bytes "ms" after
+// the frame, whenever its reply goes).
 
 #include "tools/analyzer.h"
 

@@ -271,7 +271,8 @@ TEST(SerwerPtySymulatora, OdpowiedzBajtPoBajcieWTempieLinii)
         ASSERT_EQ(odebrane, Bajty({9, 0, 17, 0, 0, 0, 0})) << p.msNaBajt;
         for (int k = 0; k < 7; ++k)
             EXPECT_GE(czasy[k], (k + 1) * p.msNaBajt - 0.5) << p.msNaBajt << ", byte " << k;
-        EXPECT_GE(czasy[6] - czasy[0], 6 * p.msNaBajt - 1.5) << p.msNaBajt;
+        // Spread over the reply's time (the first byte may be read late).
+        EXPECT_GE(czasy[6] - czasy[0], 5 * p.msNaBajt - 1.0) << p.msNaBajt;
     }
 }
 
