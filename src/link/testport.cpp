@@ -3,7 +3,6 @@
 #include <QTimer>
 
 #include <algorithm>
-#include <cmath>
 
 namespace vx::link {
 
@@ -152,9 +151,11 @@ void PortTestowy::planujLinie()
         m_budzik.stop();
         return;
     }
+    // The timer wakes no finer than a millisecond and not before its time:
+    // it takes the whole milliseconds, posted steps the rest.
     const double za = kiedy - terazMs();
-    if (za > 0) {
-        m_budzik.start(int(std::ceil(za)));
+    if (za >= 1.0) {
+        m_budzik.start(int(za));
         return;
     }
     m_budzik.stop();
