@@ -2,6 +2,7 @@
 // Frame building for the simulator tests.
 
 #include "fixtures.h"
+#include "tools/analyzer.h"
 
 #include <QByteArray>
 
@@ -23,5 +24,29 @@ inline QByteArray Bezposrednio(int kod, int p1 = 0, int p2 = 0, int p3 = 0, int 
 }
 
 inline QByteArray IdentyfikacjaCpu() { return Bajty({9, 0, 0, 0, 0, 0, 0}); }
+
+// Boards of types 21, 22, ... at addresses 1..n behind the CPU.
+inline sim::Analizator PlytyZaCpu(int n)
+{
+    sim::Analizator a;
+    for (int adres = 1; adres <= n; ++adres) {
+        sim::Modul m;
+        m.typ = quint8(20 + adres);
+        a.wstawModul(adres, m);
+    }
+    return a;
+}
+
+// A fault of the line at one frame.
+inline sim::Usterka UsterkaNaRamce(sim::RodzajUsterki rodzaj, int ramka, int bajty = 3, int ms = 0, int poRamkach = 1)
+{
+    sim::Usterka u;
+    u.rodzaj = rodzaj;
+    u.ramka = ramka;
+    u.bajty = bajty;
+    u.ms = ms;
+    u.poRamkach = poRamkach;
+    return u;
+}
 
 } // namespace vx::test

@@ -17,21 +17,13 @@
 using namespace vx::sim;
 using vx::test::Bajty;
 using vx::test::PrzezCpu;
+using vx::test::UsterkaNaRamce;
 
 namespace {
 
 // Three boards behind the CPU (types 21, 22, 23) and a write to cell 5 of the
 // first: frames 0..3 are the identifications of 1, 2, 3 and the write.
-Analizator TrzyPlyty()
-{
-    Analizator a;
-    for (int adres = 1; adres <= 3; ++adres) {
-        Modul m;
-        m.typ = quint8(20 + adres);
-        a.wstawModul(adres, m);
-    }
-    return a;
-}
+Analizator TrzyPlyty() { return vx::test::PlytyZaCpu(3); }
 
 QByteArray Identyfikacja(int adres) { return Bajty({10, adres, 9, 20 + adres, 1, 0, 0, 0, 0}); }
 
@@ -58,17 +50,6 @@ struct Przypadek {
     bool zapisany;                   // cell 5 holds the write afterwards
 };
 
-Usterka NaRamce(RodzajUsterki rodzaj, int ramka, int bajty = 3, int ms = 0, int poRamkach = 1)
-{
-    Usterka u;
-    u.rodzaj = rodzaj;
-    u.ramka = ramka;
-    u.bajty = bajty;
-    u.ms = ms;
-    u.poRamkach = poRamkach;
-    return u;
-}
-
 } // namespace
 
 TEST(UsterkiLinii, KazdyRodzajNaWybranejRamce)
@@ -78,28 +59,28 @@ TEST(UsterkiLinii, KazdyRodzajNaWybranejRamce)
     const Przypadek przypadki[] = {
         {"none", {}, {{{i1, 0}}, {{i2, 0}}, {{i3, 0}}, {{kEchoZapisu, 0}}}, true},
         // Held at frame 1: frame 2's read holds both answers, back to back.
-        {"held", {NaRamce(R::Wstrzymana, 1)}, {{{i1, 0}}, {}, {{i2 + i3, 0}}, {{kEchoZapisu, 0}}}, true},
+        {"held", {UsterkaNaRamce(R::Wstrzymana, 1)}, {{{i1, 0}}, {}, {{i2 + i3, 0}}, {{kEchoZapisu, 0}}}, true},
         // Held at frame 1 until two frames on, frame 2 lost: out with frame 3.
         {"held past a lost frame",
-         {NaRamce(R::Wstrzymana, 1, 3, 0, 2), NaRamce(R::Cisza, 2)},
+         {UsterkaNaRamce(R::Wstrzymana, 1, 3, 0, 2), UsterkaNaRamce(R::Cisza, 2)},
          {{{i1, 0}}, {}, {}, {{i2 + kEchoZapisu, 0}}},
          true},
         // Held at the last frame: nothing takes it out.
-        {"held at the write", {NaRamce(R::Wstrzymana, 3)}, {{{i1, 0}}, {{i2, 0}}, {{i3, 0}}, {}}, true},
+        {"held at the write", {UsterkaNaRamce(R::Wstrzymana, 3)}, {{{i1, 0}}, {{i2, 0}}, {{i3, 0}}, {}}, true},
         // Held, and the next frame answers late: both late, in one piece.
         {"held, next late",
-         {NaRamce(R::Wstrzymana, 0), NaRamce(R::Opoznienie, 1, 3, 900)},
+         {UsterkaNaRamce(R::Wstrzymana, 0), UsterkaNaRamce(R::Opoznienie, 1, 3, 900)},
          {{}, {{i1 + i2, 900}}, {{i3, 0}}, {{kEchoZapisu, 0}}},
          true},
-        {"cut", {NaRamce(R::Rozcieta, 2, 4, 1500)}, {{{i1, 0}}, {{i2, 0}}, {{i3.left(4), 0}, {i3.mid(4), 1500}}, {{kEchoZapisu, 0}}}, true},
+        {"cut", {UsterkaNaRamce(R::Rozcieta, 2, 4, 1500)}, {{{i1, 0}}, {{i2, 0}}, {{i3.left(4), 0}, {i3.mid(4), 1500}}, {{kEchoZapisu, 0}}}, true},
         {"cut after its last byte but one",
-         {NaRamce(R::Rozcieta, 3, 50, 200)},
+         {UsterkaNaRamce(R::Rozcieta, 3, 50, 200)},
          {{{i1, 0}}, {{i2, 0}}, {{i3, 0}}, {{kEchoZapisu.left(8), 0}, {kEchoZapisu.mid(8), 200}}},
          true},
-        {"late", {NaRamce(R::Opoznienie, 0, 3, 12000)}, {{{i1, 12000}}, {{i2, 0}}, {{i3, 0}}, {{kEchoZapisu, 0}}}, true},
-        {"reply lost", {NaRamce(R::BezOdpowiedzi, 3)}, {{{i1, 0}}, {{i2, 0}}, {{i3, 0}}, {}}, true},
-        {"frame lost", {NaRamce(R::Cisza, 3)}, {{{i1, 0}}, {{i2, 0}}, {{i3, 0}}, {}}, false},
-        {"pulled", {NaRamce(R::Odlaczony, 1)}, {{{i1, 0}}, {}, {}, {}}, false},
+        {"late", {UsterkaNaRamce(R::Opoznienie, 0, 3, 12000)}, {{{i1, 12000}}, {{i2, 0}}, {{i3, 0}}, {{kEchoZapisu, 0}}}, true},
+        {"reply lost", {UsterkaNaRamce(R::BezOdpowiedzi, 3)}, {{{i1, 0}}, {{i2, 0}}, {{i3, 0}}, {}}, true},
+        {"frame lost", {UsterkaNaRamce(R::Cisza, 3)}, {{{i1, 0}}, {{i2, 0}}, {{i3, 0}}, {}}, false},
+        {"pulled", {UsterkaNaRamce(R::Odlaczony, 1)}, {{{i1, 0}}, {}, {}, {}}, false},
     };
     for (const Przypadek& p : przypadki) {
         Analizator a = TrzyPlyty();
@@ -118,8 +99,8 @@ TEST(UsterkiLinii, KazdyRodzajNaWybranejRamce)
 TEST(UsterkiLinii, NumerRamkiNaLiscieUrzadzeniaIOdNowa)
 {
     Analizator a = TrzyPlyty();
-    a.modul(2)->usterki.push_back(NaRamce(RodzajUsterki::Cisza, 4));
-    a.cpu.usterki.push_back(NaRamce(RodzajUsterki::BezOdpowiedzi, 0));
+    a.modul(2)->usterki.push_back(UsterkaNaRamce(RodzajUsterki::Cisza, 4));
+    a.cpu.usterki.push_back(UsterkaNaRamce(RodzajUsterki::BezOdpowiedzi, 0));
     EXPECT_TRUE(a.odbierz(vx::test::IdentyfikacjaCpu(), 38400).isEmpty()); // frame 0
     EXPECT_EQ(a.odbierz(PrzezCpu(2, 9), 38400), Identyfikacja(2));        // frame 1
     a.ZacznijLiczenieRamek();
@@ -133,13 +114,13 @@ TEST(UsterkiLinii, NumerRamkiNaLiscieUrzadzeniaIOdNowa)
     Modul m;
     m.typ = 112;
     sam.ustawSamotnyModul(m);
-    sam.usterkiLinii.push_back(NaRamce(RodzajUsterki::Wstrzymana, 0));
+    sam.usterkiLinii.push_back(UsterkaNaRamce(RodzajUsterki::Wstrzymana, 0));
     EXPECT_TRUE(sam.odbierz(vx::test::Bezposrednio(9), 19200).isEmpty());
     EXPECT_TRUE(sam.maWstrzymaneOdpowiedzi());
     EXPECT_EQ(sam.odbierz(vx::test::Bezposrednio(9), 19200).size(), 14);
     EXPECT_FALSE(sam.maWstrzymaneOdpowiedzi());
     // Starting again drops what is held.
-    sam.usterkiLinii.push_back(NaRamce(RodzajUsterki::Wstrzymana, 0));
+    sam.usterkiLinii.push_back(UsterkaNaRamce(RodzajUsterki::Wstrzymana, 0));
     sam.ZacznijLiczenieRamek();
     EXPECT_TRUE(sam.odbierz(vx::test::Bezposrednio(9), 19200).isEmpty());
     sam.usterkiLinii.clear();
@@ -152,7 +133,7 @@ TEST(UsterkiLinii, NumerRamkiNaLiscieUrzadzeniaIOdNowa)
 TEST(UsterkiLinii, LiniaWProcesieDostarczaDwieOdpowiedziNaRaz)
 {
     Analizator a = TrzyPlyty();
-    a.usterkiLinii = {NaRamce(RodzajUsterki::Wstrzymana, 0), NaRamce(RodzajUsterki::Rozcieta, 2, 3, 1000)};
+    a.usterkiLinii = {UsterkaNaRamce(RodzajUsterki::Wstrzymana, 0), UsterkaNaRamce(RodzajUsterki::Rozcieta, 2, 3, 1000)};
     vx::link::PortTestowy port;
     vx::test::PodlaczSymulatorWCzasie(port, a, 1, 0.01);
     a.UstawTrybScisly(false);
@@ -174,7 +155,7 @@ TEST(UsterkiLinii, LiniaWProcesieDostarczaDwieOdpowiedziNaRaz)
     // 12 s on a line scaled by 1/50: 240 ms after the write, whole.
     Analizator b = TrzyPlyty();
     b.UstawTrybScisly(false);
-    b.usterkiLinii = {NaRamce(RodzajUsterki::Opoznienie, 0, 3, 12000)};
+    b.usterkiLinii = {UsterkaNaRamce(RodzajUsterki::Opoznienie, 0, 3, 12000)};
     const QList<vx::link::PortTestowy::Kawalek> k = vx::test::KawalkiWCzasie(b, PrzezCpu(3, 9), 38400, 1, 0.02);
     ASSERT_EQ(k.size(), 1);
     EXPECT_EQ(k[0].poMs, 241);

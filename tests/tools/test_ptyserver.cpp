@@ -22,6 +22,7 @@ using namespace vx::sim;
 using vx::test::Bajty;
 using vx::test::IdentyfikacjaCpu;
 using vx::test::PrzezCpu;
+using vx::test::UsterkaNaRamce;
 
 namespace {
 
@@ -276,18 +277,6 @@ TEST(SerwerPtySymulatora, OdpowiedzBajtPoBajcieWTempieLinii)
     }
 }
 
-namespace {
-
-Usterka NaRamce(RodzajUsterki rodzaj, int ramka, int ms = 0)
-{
-    Usterka u;
-    u.rodzaj = rodzaj;
-    u.ramka = ramka;
-    u.ms = ms;
-    return u;
-}
-
-} // namespace
 
 // A held reply goes out with the next frame's own, in one write; a late one
 // does not hold back the replies after it.
@@ -295,7 +284,7 @@ TEST(SerwerPtySymulatora, WstrzymanaZNastepnaIPoznaNieBlokujeKolejnych)
 {
     Analizator a;
     a.wstawModul(1, Modul{});
-    a.usterkiLinii = {NaRamce(RodzajUsterki::Wstrzymana, 0), NaRamce(RodzajUsterki::Opoznienie, 2, 600)};
+    a.usterkiLinii = {UsterkaNaRamce(RodzajUsterki::Wstrzymana, 0), UsterkaNaRamce(RodzajUsterki::Opoznienie, 2, 3, 600)};
     SerwerPty serwer(a);
     ASSERT_TRUE(serwer.otworz());
     Host host(serwer.sciezka());
@@ -323,7 +312,7 @@ TEST(SerwerPtySymulatora, WstrzymanaZNastepnaIPoznaNieBlokujeKolejnych)
 TEST(SerwerPtySymulatora, OdpowiedzPoZamknieciuIOtwarciuDochodziNaNowaLinie)
 {
     Analizator a;
-    a.usterkiLinii = {NaRamce(RodzajUsterki::Opoznienie, 0, 400)};
+    a.usterkiLinii = {UsterkaNaRamce(RodzajUsterki::Opoznienie, 0, 3, 400)};
     SerwerPty serwer(a);
     ASSERT_TRUE(serwer.otworz());
     {

@@ -20,25 +20,12 @@ namespace {
 
 QByteArray Identyfikacja(int adres) { return Bajty({10, adres, 9, 20 + adres, 1, 0, 0, 0, 0}); }
 
-Analizator DwiePlyty()
-{
-    Analizator a;
-    for (int adres = 1; adres <= 2; ++adres) {
-        Modul m;
-        m.typ = quint8(20 + adres);
-        a.wstawModul(adres, m);
-    }
-    return a;
-}
+Analizator DwiePlyty() { return vx::test::PlytyZaCpu(2); }
 
+// The stray byte's or the noise's time and bytes in their places.
 Usterka NaRamce(RodzajUsterki rodzaj, int ramka, int ms, int bajty = 3)
 {
-    Usterka u;
-    u.rodzaj = rodzaj;
-    u.ramka = ramka;
-    u.ms = ms;
-    u.bajty = bajty;
-    return u;
+    return vx::test::UsterkaNaRamce(rodzaj, ramka, bajty, ms);
 }
 
 // A piece as expected: its bytes, or (empty) that many random bytes of the line.
