@@ -17,8 +17,8 @@ namespace vx::bench {
 struct Sekcja {
     std::string nazwa;
     std::function<int()> uruchom; // returns 0 on success
-    // A section with options ("--name value" after its name on the command
-    // line) runs only when named.
+    // A section with options ("--name value", or a flag "--name" alone,
+    // after its name on the command line) runs only when named.
     std::function<int(const QStringList&)> zOpcjami;
 };
 

@@ -90,8 +90,12 @@ int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
     std::set<std::string> znane;
-    for (const auto& s : vx::bench::Sekcje())
+    std::set<std::string> zOpcjami;
+    for (const auto& s : vx::bench::Sekcje()) {
         znane.insert(s.nazwa);
+        if (s.zOpcjami)
+            zOpcjami.insert(s.nazwa);
+    }
     std::set<std::string> wybrane;
     std::vector<std::string> nieznane;
     std::map<std::string, QStringList> opcje;
@@ -105,6 +109,10 @@ int main(int argc, char* argv[])
         if (znane.count(arg)) {
             wybrane.insert(arg);
             ostatnia = arg;
+        } else if (arg.rfind("--", 0) == 0 && !ostatnia.empty() && zOpcjami.count(ostatnia)
+                   && (i + 1 >= argc || std::string(argv[i + 1]).rfind("--", 0) == 0 || znane.count(argv[i + 1]))) {
+            // A flag of a section with options: no value follows it.
+            opcje[ostatnia] << QString::fromLocal8Bit(argv[i]);
         } else if (arg.rfind("--", 0) == 0 && !ostatnia.empty() && i + 1 < argc) {
             // An option and its value belong to the section named before them.
             opcje[ostatnia] << QString::fromLocal8Bit(argv[i]) << QString::fromLocal8Bit(argv[i + 1]);

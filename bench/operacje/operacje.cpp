@@ -13,6 +13,7 @@
 #include "config/printouts.h"
 #include "config/screens.h"
 #include "config/state.h"
+#include "core/messages.h"
 #include "core/state.h"
 #include "irboards/ntccalib.h"
 #include "link/orders.h"
@@ -242,6 +243,30 @@ QByteArray StanPlyt(const sim::Analizator& a)
     return s;
 }
 
+WynikOperacji ZPudelkiemOkna(WynikOperacji w)
+{
+    if (!w.sukces && !w.tekst.isEmpty())
+        core::MsgBox(w.tekst, core::Przyciski::OK, core::Ikona::Krytyczna, link::kTytulProgramu);
+    return w;
+}
+
+int RozneBajty(const QByteArray& wziete, const QByteArray& prawda)
+{
+    int rozne = 0;
+    for (qsizetype i = 0; i < wziete.size(); ++i)
+        rozne += i >= prawda.size() || wziete.at(i) != prawda.at(i) ? 1 : 0;
+    return rozne;
+}
+
+int ZleOdczytyZwrotne(const sim::Analizator& a, const config::WynikZapisuCPU& w)
+{
+    const int bank = config::BankOdczytuZwrotnego(w.bank);
+    int zle = 0;
+    for (const config::BajtCPU& b : w.rozne)
+        zle += (a.cpu.bajt(bank, b.adres) & b.maska) == (b.wartosc & b.maska) ? 1 : 0;
+    return zle;
+}
+
 int ZleKomorki(const sim::Modul& m, const QByteArray& obraz, int n)
 {
     int zle = 0;
@@ -303,9 +328,10 @@ std::vector<Operacja> WszystkieOperacje()
                        for (int adres = 1; adres <= 15; ++adres) {
                            const sim::Modul* m = a.modul(adres);
                            const quint8 pokazany = link::stan.gModuly[std::size_t(adres)][0];
+                           const quint8 gaz = link::stan.gModuly[std::size_t(adres)][1];
                            if (m && pokazany == 255)
                                w.sukces = false;
-                           else if (m ? pokazany != m->typ : pokazany != 255)
+                           else if (m ? pokazany != m->typ || gaz != m->gaz : pokazany != 255)
                                ++w.zleWartosci;
                        }
                        return w;
@@ -322,8 +348,8 @@ std::vector<Operacja> WszystkieOperacje()
             const mainwindow::WynikOdczytuObrazu r =
                 kopia ? mainwindow::CzytajKopieModulu(kAdres, QStringLiteral("t"), obraz)
                       : mainwindow::CzytajObrazModulu(kAdres, obraz, {});
-            return WynikOperacji{r.kompletny, ZleKomorki(*a.modul(kAdres), JakoBajty(obraz), r.odczytane),
-                                 mainwindow::TekstNieudanegoOdczytu(r)};
+            return ZPudelkiemOkna({r.kompletny, ZleKomorki(*a.modul(kAdres), JakoBajty(obraz), r.odczytane),
+                                   mainwindow::TekstNieudanegoOdczytu(r)});
         };
     };
     const auto plytaObrazu = [](sim::Analizator& a) { Wstaw(a, ZPowtorzeniami(sim::Modul{})); };
@@ -333,12 +359,12 @@ std::vector<Operacja> WszystkieOperacje()
     ops.push_back({QStringLiteral("image write"), plytaObrazu, [](sim::Analizator&) {
                        mainwindow::FlagaZajety zajety;
                        const mainwindow::WynikZapisuObrazu w = mainwindow::ZapiszObrazDoModulu(kAdres, ObrazDoZapisu(), {});
-                       return WynikOperacji{w.zweryfikowany(), 0, mainwindow::TekstNieudanegoZapisu(w)};
+                       return ZPudelkiemOkna({w.zweryfikowany(), 0, mainwindow::TekstNieudanegoZapisu(w)});
                    }});
     ops.push_back({QStringLiteral("restore"), plytaObrazu, [](sim::Analizator&) {
                        const mainwindow::WynikZapisuObrazu w =
                            mainwindow::PrzywrocObrazModulu(kAdres, QStringLiteral("t"), ObrazDoZapisu());
-                       return WynikOperacji{w.zweryfikowany(), 0, mainwindow::TekstNieudanegoZapisu(w)};
+                       return ZPudelkiemOkna({w.zweryfikowany(), 0, mainwindow::TekstNieudanegoZapisu(w)});
                    }});
 
     enum class Kopia { Kanal, Zapis, Przywrocenie };
@@ -372,7 +398,7 @@ std::vector<Operacja> WszystkieOperacje()
                                const compensation::WynikZapisuDryftu z =
                                    compensation::ZapiszDryft(ObszarDryftuZPowtorzeniami(), nowsza, true);
                                core::stan.gZajety = false;
-                               return WynikOperacji{z.zweryfikowany(), 0, compensation::TekstNieudanegoZapisuDryftu(z)};
+                               return ZPudelkiemOkna({z.zweryfikowany(), 0, compensation::TekstNieudanegoZapisuDryftu(z)});
                            }});
         for (const bool nowsza : {false, true})
             ops[ops.size() - 1 - std::size_t(nowsza ? 0 : 1)].ponawia = zajety;
@@ -382,7 +408,7 @@ std::vector<Operacja> WszystkieOperacje()
                            const std::vector<compensation::ZapisKomorkiCisnienia> plan = PlanCisnieniaZPowtorzeniami();
                            const compensation::WynikZapisuTabeli z = compensation::ZapiszTabeleCisnienia(plan);
                            core::stan.gZajety = false;
-                           return WynikOperacji{z.zweryfikowany(), 0, compensation::TekstNieudanegoZapisuTabeli(z, plan)};
+                           return ZPudelkiemOkna({z.zweryfikowany(), 0, compensation::TekstNieudanegoZapisuTabeli(z, plan)});
                        }});
         ops.back().ponawia = zajety;
     }
@@ -410,6 +436,8 @@ std::vector<Operacja> WszystkieOperacje()
                            core::stan.gZajety = true; // as the window runs it
                            const boards::elch::WynikPlanu w = boards::elch::ZapiszPlan(plan);
                            core::stan.gZajety = false;
+                           if (!w.udany())
+                               boards::elch::PokazNieudane(w, link::kTytulProgramu);
                            return WynikOperacji{w.udany(), 0, {}};
                        }});
 
@@ -441,14 +469,17 @@ std::vector<Operacja> WszystkieOperacje()
                                k = ircal::KalibrujOknoIR(okno, opcje);
                            }
                            ircal::Resetuj();
-                           return WynikOperacji{k == ircal::KoniecKalibracji::Pelna, 0,
-                                                tekst.isEmpty() ? QStringLiteral("ended %1").arg(int(k)) : tekst};
+                           // The newer window shows its engine's error exit in a box; the
+                           // older flow has shown its own.
+                           if (!tekst.isEmpty())
+                               return ZPudelkiemOkna({k == ircal::KoniecKalibracji::Pelna, 0, tekst});
+                           return WynikOperacji{k == ircal::KoniecKalibracji::Pelna, 0, QStringLiteral("ended %1").arg(int(k))};
                        }});
 
     // The configuration sends, each from its window's state as typed, into
 // CPU banks that start empty (read as zeros).
     ops.push_back({QStringLiteral("analog-output save"), [](sim::Analizator& a) { Wstaw(a, PlytaWyjsc()); },
-                   [](sim::Analizator&) {
+                   [](sim::Analizator& a) {
                        std::array<config::WejscieKanalu, config::kLiczbaWyjsc> wejscie;
                        for (int n = 0; n < config::kLiczbaWyjsc; ++n)
                            wejscie[std::size_t(n)] = {QString::number(100 + n), QString::number(4000 - n),
@@ -460,11 +491,12 @@ std::vector<Operacja> WszystkieOperacje()
                        core::stan.gZajety = true; // as the window runs it
                        const config::WynikZapisuAnaOut w = config::WyslijAnaOut(std::get<config::PlanZapisuAnaOut>(plan));
                        core::stan.gZajety = false;
-                       return WynikOperacji{w.zweryfikowany(), 0, config::TekstNieudanegoZapisuAnaOut(w)};
+                       return ZPudelkiemOkna({w.zweryfikowany(), w.rekordy ? ZleOdczytyZwrotne(a, *w.rekordy) : 0,
+                                              config::TekstNieudanegoZapisuAnaOut(w)});
                    }});
 
     ops.push_back({QStringLiteral("CPU settings save"), [](sim::Analizator&) {},
-                   [](sim::Analizator&) {
+                   [](sim::Analizator& a) {
                        config::NastawyDoZapisu n;
                        n.limitCO = 4000;
                        n.parametrB0 = 120;
@@ -486,7 +518,7 @@ std::vector<Operacja> WszystkieOperacje()
                        core::stan.gZajety = true;
                        const config::WynikZapisuCPU w = config::ZapiszPamiecCPU(config::kBankZapisuNastaw, *bajty);
                        core::stan.gZajety = false;
-                       return WynikOperacji{w.zweryfikowany(), 0, config::TekstNieudanegoZapisuCPU(w)};
+                       return ZPudelkiemOkna({w.zweryfikowany(), ZleOdczytyZwrotne(a, w), config::TekstNieudanegoZapisuCPU(w)});
                    }});
 
     // The newer IR board's NTC dialog: its defaults and its type byte, each
@@ -509,7 +541,7 @@ std::vector<Operacja> WszystkieOperacje()
                                else
                                    irboards::SprawdzDomyslneNTC(odczytane, braki, irboards::kNTC1);
                            }
-                           return WynikOperacji{braki.puste(), 0, irboards::TekstBrakowNTC(braki)};
+                           return ZPudelkiemOkna({braki.puste(), 0, irboards::TekstBrakowNTC(braki)});
                        }});
         ops.back().ponawia = false;
     }
@@ -527,14 +559,15 @@ std::vector<Operacja> WszystkieOperacje()
                        config::stanEkranow.Ekrany = config::DomyslneEkrany();
                        config::UstawDomyslneWykresy(config::stanEkranow.WykresWlaczony);
                    },
-                   [](sim::Analizator&) {
+                   [](sim::Analizator& a) {
                        const config::WynikWysylkiEkranow w = config::WyslijEkrany();
-                       return WynikOperacji{w.zweryfikowany(), 0, config::TekstNieudanejWysylki(w)};
+                       const int zle = ZleOdczytyZwrotne(a, w.ekrany) + (w.wykresy ? ZleOdczytyZwrotne(a, *w.wykresy) : 0);
+                       return ZPudelkiemOkna({w.zweryfikowany(), zle, config::TekstNieudanejWysylki(w)});
                    }});
     ops.back().ponawia = false;
 
     ops.push_back({QStringLiteral("printouts send"), [](sim::Analizator&) {},
-                   [](sim::Analizator&) {
+                   [](sim::Analizator& a) {
                        config::ZestawWydrukow z;
                        for (int n = 0; n < config::kBajtowWydrukow; ++n)
                            z.Wydruki[std::size_t(n / config::kLiniiWydruku)][std::size_t(n % config::kLiniiWydruku)] =
@@ -543,9 +576,13 @@ std::vector<Operacja> WszystkieOperacje()
                            z.TekstyUzytkownika[std::size_t(t)] = QStringLiteral("User text %1").arg(t + 1);
                        z.NazwaOperatora = QStringLiteral("Orin Vaskel");
                        const config::WynikWysylkiWydrukow w = config::WyslijWydrukiDoAnalizatora(z);
-                       return WynikOperacji{w.zweryfikowany(), 0, config::TekstNieudanejWysylkiWydrukow(w)};
+                       const int zle = (w.uklady ? ZleOdczytyZwrotne(a, *w.uklady) : 0) + (w.teksty ? ZleOdczytyZwrotne(a, *w.teksty) : 0);
+                       return ZPudelkiemOkna({w.zweryfikowany(), zle, config::TekstNieudanejWysylkiWydrukow(w)});
                    }});
     ops.back().ponawia = false;
+
+    for (Operacja& o : OperacjeOdczytu())
+        ops.push_back(std::move(o));
     return ops;
 }
 

@@ -8,6 +8,7 @@
 #include "boards/elch.h"
 #include "compensation/drift.h"
 #include "compensation/pressurevx.h"
+#include "config/cpumemory.h"
 #include "tools/analyzer.h"
 
 #include <QList>
@@ -23,9 +24,13 @@ inline constexpr int kAdres = 5;
 
 struct WynikOperacji {
     bool sukces = false;
-    int zleWartosci = 0; // values taken as read that the board did not hold then
+    int zleWartosci = 0; // values taken as read (or shown) that the analyzer did not hold then
     QString tekst;       // what it told, for a failure line
 };
+
+// The window's own box for a failure it reports with `w.tekst` (where the
+// logic said nothing itself), so the boxes of a run are what a user sees.
+WynikOperacji ZPudelkiemOkna(WynikOperacji w);
 
 struct Operacja {
     QString nazwa;
@@ -53,13 +58,24 @@ QList<boards::elch::ZapisKomorki> PlanMacierzyPrzykladowej();
 // The user fuels filled with distinct values, each in every field.
 void WypelnijPaliwa();
 
-// Every operation of the sweep, in a fixed order.
+// Every operation of the sweep, in a fixed order: the writes, then the reads.
 std::vector<Operacja> WszystkieOperacje();
+// The reads alone: the CPU's memory (its dump, the configuration windows'
+// loads), a module's RAM and live readings, each judged against what the
+// analyzer held.
+std::vector<Operacja> OperacjeOdczytu();
+
+// Bytes of `wziete` that differ from `prawda` (a byte past its end differs).
+int RozneBajty(const QByteArray& wziete, const QByteArray& prawda);
 
 // What the fault sweep compares: every module's cells and every CPU bank.
 QByteArray StanPlyt(const sim::Analizator& a);
 
 // Cells of `obraz` (cells 0..n-1) whose bytes the module does not hold.
 int ZleKomorki(const sim::Modul& m, const QByteArray& obraz, int n);
+
+// Bytes a CPU write's read-back took as differing from what was written
+// while the CPU holds exactly that (a value read back that it did not hold).
+int ZleOdczytyZwrotne(const sim::Analizator& a, const config::WynikZapisuCPU& w);
 
 } // namespace vx::operacje
