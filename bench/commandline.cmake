@@ -26,3 +26,18 @@ foreach(args "--nope" "link;--nope" "nosuchsection")
     message(FATAL_ERROR "'${args}' ran a section:\n${out}")
   endif()
 endforeach()
+
+# The fault sweep's flags: a flag alone (--report-only) before another option
+# or at the end, a bad value refused with the usage before anything runs.
+execute_process(COMMAND ${BENCH} faultsweep --report-only --runs 0 --only scan RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT rc EQUAL 0 OR NOT out MATCHES "report only" OR NOT out MATCHES "1 operations")
+  message(FATAL_ERROR "faultsweep --report-only --runs 0 --only scan exited with ${rc}:\n${out}${err}")
+endif()
+execute_process(COMMAND ${BENCH} faultsweep --runs 0 --only scan --line pieces --report-only RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT rc EQUAL 0 OR NOT out MATCHES "whole pieces" OR NOT out MATCHES "report only")
+  message(FATAL_ERROR "faultsweep ... --line pieces --report-only exited with ${rc}:\n${out}${err}")
+endif()
+execute_process(COMMAND ${BENCH} faultsweep --line nope RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT rc EQUAL 2 OR NOT err MATCHES "usage: vexlor_bench faultsweep" OR out MATCHES "line:")
+  message(FATAL_ERROR "faultsweep --line nope exited with ${rc}:\n${out}${err}")
+endif()

@@ -86,13 +86,18 @@ void WstawNaAdres(sim::Analizator& a, const sim::Modul& m)
 }
 
 // The reading of a board window's tick (busy, as the window runs it); the
-// tick's one box when it lost the link.
-ircal::OdczytSygnalowIR OdczytOknaIR()
+// tick's one box when it lost the link, and the window measures no more.
+struct OdczytTiku {
+    ircal::OdczytSygnalowIR odczyt;
+    bool utracone = false;
+};
+OdczytTiku OdczytOknaIR()
 {
     core::stan.gZajety = true;
     link::TikPomiaru tik;
-    const ircal::OdczytSygnalowIR o = ircal::CzytajSygnalyIR([&tik] { return tik.przerwac(); });
-    tik.Zakoncz();
+    OdczytTiku o;
+    o.odczyt = ircal::CzytajSygnalyIR([&tik] { return tik.przerwac(); });
+    o.utracone = tik.Zakoncz();
     core::stan.gZajety = false;
     return o;
 }
@@ -128,12 +133,18 @@ std::vector<Operacja> OperacjeOdczytu()
                        const mainwindow::ParametryZrzutu p{0x40, config::kBankZrzutu, 8};
                        return Zrzut(kAdres, p, a.modul(kAdres)->czytajRam(link::kObszarRAM, p.adres, mainwindow::kBajtowZrzutu));
                    }});
+    // The dump window reads without the busy flag: nothing is sent again.
+    ops[0].ponawia = false;
+    ops[1].ponawia = false;
 
     // The configuration windows' loads, as plain calls: the transport speaks
     // for itself, a read that failed leaves what it did not reach.
     ops.push_back({QStringLiteral("CPU settings read"), WypelnijCpu, [](sim::Analizator& a) {
-                       const config::OdczytNastawCPU o = config::CzytajObszarNastawCPU();
+                       // As the settings window opens: one box when the link is gone.
+                       link::TikPomiaru otwarcie(link::RegulaUtraty::KazdaWymiana, true);
                        const std::optional<config::JednostkaLimituCO> j = config::CzytajJednostkeLimituCO();
+                       const config::OdczytNastawCPU o = config::CzytajObszarNastawCPU();
+                       otwarcie.Zakoncz();
                        WynikOperacji w{o.kompletny && j.has_value(), 0, {}};
                        const auto blok = [&](const std::optional<QByteArray>& b, int bank, int adres) {
                            if (b)
@@ -259,7 +270,7 @@ std::vector<Operacja> OperacjeOdczytu()
     // The IR board window's reading: signals and results, orders 1 and 2.
     ops.push_back({QStringLiteral("IR window reading"), [](sim::Analizator& a) { WstawNaAdres(a, PlytaOdczytow()); },
                    [](sim::Analizator& a) {
-                       const ircal::OdczytSygnalowIR o = OdczytOknaIR();
+                       const ircal::OdczytSygnalowIR o = OdczytOknaIR().odczyt;
                        const sim::Modul& m = *a.modul(kAdres);
                        WynikOperacji w{o.sygnal0 && o.wynik0 && o.sygnal1 && o.sygnal9 && o.wynik9, 0, {}};
                        const auto kanal = [&](const std::optional<ircal::BajtyOdpowiedzi>& b,
@@ -288,13 +299,15 @@ std::vector<Operacja> OperacjeOdczytu()
                            const int x2 = 90000 * (punkt + 1) + 765;
                            a.modul(kAdres)->ustawSygnal(0, x1, 1000 + punkt);
                            a.modul(kAdres)->ustawSygnal(1, x2, 2000 + punkt);
-                           const ircal::WidokOdczytu widok =
-                               ircal::PokazOdczyt(OdczytOknaIR(), poprzednie, ircal::stan.nastawy.gDP, ircal::stan.nastawy.gJednostkaIR);
+                           const OdczytTiku tik = OdczytOknaIR();
+                           const ircal::WidokOdczytu widok = ircal::PokazOdczyt(
+                               tik.odczyt, poprzednie, ircal::stan.nastawy.gDP, ircal::stan.nastawy.gJednostkaIR);
                            if (!widok.x1 || !widok.x2) {
                                w.sukces = false;
                                break;
                            }
                            w.zleWartosci += (*widok.x1 != x1 ? 1 : 0) + (*widok.x2 != x2 ? 1 : 0);
+                           w.sukces = !tik.utracone;
                        }
                        ircal::Resetuj();
                        return w;
