@@ -198,6 +198,7 @@ Przebieg Uruchom(const operacje::Operacja& op, Tryb tryb, const Ustawienia& u, q
 
 struct Wiersz {
     int przebiegi = 0, falszywe = 0, zleWartosci = 0, porazki = 0, wielePudelek = 0;
+    int wartosci = 0;         // wrong values in all (a run may take several)
     int zJednej = 0;          // failures from one fault where the operation resends
     int pudelkaPorazek = 0;   // boxes of the failed runs
     std::array<int, 4> porazkiWgPudelek{}; // failed runs with 0, 1, 2, 3+ boxes
@@ -209,6 +210,7 @@ struct Wiersz {
         przebiegi += w.przebiegi;
         falszywe += w.falszywe;
         zleWartosci += w.zleWartosci;
+        wartosci += w.wartosci;
         porazki += w.porazki;
         wielePudelek += w.wielePudelek;
         zJednej += w.zJednej;
@@ -223,9 +225,9 @@ struct Wiersz {
 
 void WypiszWiersz(const char* nazwa, const char* rodzaj, const char* tryb, const Wiersz& w)
 {
-    std::printf("%-42s %-20s %-6s %5d %6d %6d %6d %6d %6.2f %8.1f %8.2f\n", nazwa, rodzaj, tryb, w.przebiegi, w.falszywe,
-                w.zleWartosci, w.porazki, w.wielePudelek, w.porazki ? double(w.pudelkaPorazek) / w.porazki : 0.0,
-                w.przebiegi ? w.ramki / w.przebiegi : 0.0, w.przebiegi ? w.sekundy / w.przebiegi : 0.0);
+    std::printf("%-42s %-20s %-6s %5d %6d %6d %6d %6d %6.2f %6d %8.1f %8.2f\n", nazwa, rodzaj, tryb, w.przebiegi,
+                w.falszywe, w.zleWartosci, w.porazki, w.wielePudelek, w.porazki ? double(w.pudelkaPorazek) / w.porazki : 0.0,
+                w.pudelkaSukcesow, w.przebiegi ? w.ramki / w.przebiegi : 0.0, w.przebiegi ? w.sekundy / w.przebiegi : 0.0);
 }
 
 bool CzytajUstawienia(const QStringList& argumenty, Ustawienia& u)
@@ -326,6 +328,7 @@ int UruchomPrzeglad(const QStringList& argumenty)
             ++w.falszywe;
         if (p.wynik.zleWartosci > 0)
             ++w.zleWartosci;
+        w.wartosci += p.wynik.zleWartosci;
         if (p.wynik.sukces) {
             w.pudelkaSukcesow += std::max(0, p.pudelka - wzor.pudelka);
         } else {
@@ -341,27 +344,36 @@ int UruchomPrzeglad(const QStringList& argumenty)
         w.sekundy += (p.sekundy - wzor.sekundy) / kSkala;
     }
 
-    std::printf("%-42s %-20s %-6s %5s %6s %6s %6s %6s %6s %8s %8s\n", "operation", "fault", "mode", "runs", "false",
-                "wrong", "failed", "box>1", "box/f", "+frames", "+s");
+    // false: false successes; wrong: runs that took or showed a wrong value;
+    // box>1: failures shown in more than one box; box/f: boxes per failure;
+    // box+s: boxes of successful runs beyond their fault-free run's.
+    std::printf("%-42s %-20s %-6s %5s %6s %6s %6s %6s %6s %6s %8s %8s\n", "operation", "fault", "mode", "runs", "false",
+                "wrong", "failed", "box>1", "box/f", "box+s", "+frames", "+s");
     Wiersz suma;
     std::map<int, Wiersz> wgRodzaju;
     std::map<int, Wiersz> wgOperacji;
+    std::map<int, Wiersz> wgTrybu;
     for (const auto& [klucz, w] : tabela) {
         const auto [o, r, t] = klucz;
         WypiszWiersz(qPrintable(ops[std::size_t(o)].nazwa), NazwaRodzaju(Rodzaj(r)), NazwaTrybu(tryby[t]), w);
         suma.dodaj(w);
         wgRodzaju[r].dodaj(w);
         wgOperacji[o].dodaj(w);
+        wgTrybu[t].dodaj(w);
     }
     std::printf("\nby fault:\n");
     for (const auto& [r, w] : wgRodzaju)
         WypiszWiersz("", NazwaRodzaju(Rodzaj(r)), "", w);
+    std::printf("\nby mode:\n");
+    for (const auto& [t, w] : wgTrybu)
+        WypiszWiersz("", "", NazwaTrybu(tryby[t]), w);
     std::printf("\nby operation:\n");
     for (const auto& [o, w] : wgOperacji)
         WypiszWiersz(qPrintable(ops[std::size_t(o)].nazwa), "", "", w);
-    std::printf("\ntotal: %d runs, %d false successes, %d wrong values taken or shown, %d failures, %d of them from "
-                "one fault where a frame is resent, %d runs with more than one box\n",
-                suma.przebiegi, suma.falszywe, suma.zleWartosci, suma.porazki, suma.zJednej, suma.wielePudelek);
+    std::printf("\ntotal: %d runs, %d false successes, %d runs with wrong values taken or shown (%d values), %d "
+                "failures, %d of them from one fault where a frame is resent, %d failures shown in more than one box\n",
+                suma.przebiegi, suma.falszywe, suma.zleWartosci, suma.wartosci, suma.porazki, suma.zJednej,
+                suma.wielePudelek);
     std::printf("boxes per failure: %.2f (failures with 0 boxes: %d, 1: %d, 2: %d, 3 or more: %d); boxes in runs that "
                 "succeeded beyond their fault-free run's: %d\n",
                 suma.porazki ? double(suma.pudelkaPorazek) / suma.porazki : 0.0, suma.porazkiWgPudelek[0],
