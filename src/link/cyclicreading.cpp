@@ -6,8 +6,12 @@
 
 #include <QCoreApplication>
 #include <QList>
+#include <QPointer>
+#include <QScopeGuard>
+#include <QScopedValueRollback>
 #include <QStringList>
 #include <QTimerEvent>
+#include <QVariant>
 
 #include <utility>
 
@@ -37,6 +41,128 @@ quint64 gPrzerwy = 0;
 // The readings that hold an owed-tick record, and whether their run is posted.
 QList<ZaleglyTik*> gZalegle;
 bool gZalegleZlecone = false;
+
+// Commands waiting for their turn, oldest first (see UruchomPolecenie).
+struct ZleconePolecenie {
+    QPointer<const QObject> zrodlo;
+    std::function<void()> polecenie;
+    // The link was down already at the click: the command tries it as it
+    // would have at once.
+    bool offLine = false;
+};
+QList<ZleconePolecenie> gZlecone;
+// The controls of the commands running now, the innermost last.
+QList<QPointer<const QObject>> gTrwajace;
+bool gPoleceniaZlecone = false;
+// A lost link's box is open: its loop runs nothing that waited for the tick.
+bool gPudelkoUtraty = false;
+// What the last tick that lost the link counted (why a command waiting then
+// was not carried out).
+std::optional<ZebraneBledy> gOstatniaUtrata;
+
+// The modal window `o` belongs to (the nearest ancestor shown modally), or none.
+const QObject* OknoModalne(const QObject* o)
+{
+    for (; o; o = o->parent())
+        if (o->isWidgetType() && o->property("modal").toBool())
+            return o;
+    return nullptr;
+}
+
+bool Zawiera(const QObject* okno, const QObject* o)
+{
+    for (; o; o = o->parent())
+        if (o == okno)
+            return true;
+    return false;
+}
+
+// The command of `zrodlo` may run inside the commands running now: none
+// runs, or it belongs to a modal dialog the innermost one opened (that
+// command's own work, which must go on while it waits for the dialog).
+bool WolnoWTrwajacych(const QObject* zrodlo)
+{
+    if (gTrwajace.isEmpty())
+        return true;
+    const QObject* modalne = OknoModalne(zrodlo);
+    if (!modalne)
+        return false;
+    const QObject* trwa = gTrwajace.constLast().data();
+    return !trwa || !Zawiera(modalne, trwa);
+}
+
+// No exchange waits and no reading's tick runs.
+bool LaczeWolne() { return !BiezaceLacze().czeka() && !gBiezacyTik && !gPudelkoUtraty; }
+
+// The first command waiting that may run inside the ones running now (-1:
+// none); commands whose control went away are dropped.
+qsizetype PierwszeZlecone()
+{
+    gZlecone.removeIf([](const ZleconePolecenie& z) { return z.zrodlo.isNull(); });
+    for (qsizetype i = 0; i < gZlecone.size(); ++i)
+        if (WolnoWTrwajacych(gZlecone[i].zrodlo.data()))
+            return i;
+    return -1;
+}
+
+void Wykonaj(const QObject* zrodlo, const std::function<void()>& polecenie)
+{
+    gTrwajace.append(QPointer<const QObject>(zrodlo));
+    const auto koniec = qScopeGuard([] {
+        gTrwajace.removeLast();
+        // What waited behind it: the next command, the owed ticks.
+        ZwolnionoLacze();
+    });
+    polecenie();
+}
+
+QString TekstNiewyslanegoPolecenia()
+{
+    QString tekst = core::Tekst("TxtLink_019");
+    const ZebraneBledy bledy = gOstatniaUtrata.value_or(ZebraneBledy{});
+    tekst += QLatin1Char('\n') + (bledy.nieotwarty > 0 ? core::Tekst("TxtMsg_128") : core::Tekst("TxtMsg_130"));
+    return tekst;
+}
+
+void UruchomZlecone()
+{
+    while (LaczeWolne()) {
+        const qsizetype i = PierwszeZlecone();
+        if (i < 0)
+            break;
+        const ZleconePolecenie z = gZlecone.takeAt(i);
+        const QObject* zrodlo = z.zrodlo.data();
+        // Its control was turned off meanwhile (the window's board went away,
+        // the window began other work): the command no longer applies.
+        if (const QVariant wlaczone = zrodlo->property("enabled"); wlaczone.isValid() && !wlaczone.toBool()) {
+            Brzeczyk();
+            continue;
+        }
+        // The link was lost while it waited: nothing goes out, and its one
+        // box says so, not what a failed exchange would have.
+        if (stan.gOffLine && !z.offLine) {
+            core::MsgBox(TekstNiewyslanegoPolecenia(), core::Przyciski::OK, core::Ikona::Wykrzyknik,
+                         core::Tekst("TxtLink_020"));
+            continue;
+        }
+        Wykonaj(zrodlo, z.polecenie);
+    }
+}
+
+// The commands waiting run from the event loop, once nothing is in their way.
+void ZlecPolecenia()
+{
+    if (gPoleceniaZlecone || gZlecone.isEmpty() || !QCoreApplication::instance())
+        return;
+    gPoleceniaZlecone = true;
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [] {
+            gPoleceniaZlecone = false;
+            UruchomZlecone();
+        },
+        Qt::QueuedConnection);
+}
 } // namespace
 
 PlytaOkna::PlytaOkna(quint8 adres, std::function<bool(int)> rodzaj, std::function<void()> czytaj,
@@ -105,6 +231,9 @@ void PrzerwaPomiarow::Wznow()
     // new one. A window may close during another's read, hence the copy.
     QList<quint64> bezPlyty;
     QStringList obce;
+    // The box's title fits its lines: slots left empty, other boards, or both.
+    bool pusty = false;
+    bool innaPlyta = false;
     const QList<PlytaOkna*> plyty = gPlytyOkien;
     for (PlytaOkna* p : plyty) {
         if (!gPlytyOkien.contains(p))
@@ -123,13 +252,16 @@ void PrzerwaPomiarow::Wznow()
         const QString linia = TekstObcejPlyty(p->m_adres);
         if (!obce.contains(linia))
             obce.append(linia);
+        (typ == 255 ? pusty : innaPlyta) = true;
         p->m_obca = true;
         if (p->m_ustawObca)
             p->m_ustawObca(true);
     }
     if (!obce.isEmpty())
         core::MsgBox(obce.join(QLatin1Char('\n')) + QStringLiteral("\n\n") + core::Tekst("TxtLink_016"),
-                     core::Przyciski::OK, core::Ikona::Wykrzyknik, core::Tekst("TxtLink_013"));
+                     core::Przyciski::OK, core::Ikona::Wykrzyknik,
+                     !innaPlyta ? core::Tekst("TxtLink_017") : pusty ? core::Tekst("TxtLink_018")
+                                                                    : core::Tekst("TxtLink_013"));
     const QList<const PomiarCykliczny*> pomiary = gPomiaryCykliczne;
     for (const PomiarCykliczny* p : pomiary)
         if (gPomiaryCykliczne.contains(p) && przerwane.contains(p->numer()) && !bezPlyty.contains(p->numer()))
@@ -176,14 +308,19 @@ TikPomiaru::TikPomiaru(RegulaUtraty regula, bool otwarcie)
     : m_regula(regula),
       m_startBezLacza(stan.gOffLine
                       && (otwarcie || (gZatrzymanePoUtracie && *gZatrzymanePoUtracie == core::LiczbaKomunikatow()))),
-      m_poprzedni(gBiezacyTik), m_pokazanePrzedTikiem(gPokazaneUtraty), m_przerwyPrzedTikiem(gPrzerwy)
+      m_otwarcie(otwarcie), m_poprzedni(gBiezacyTik), m_pokazanePrzedTikiem(gPokazaneUtraty),
+      m_przerwyPrzedTikiem(gPrzerwy)
 {
     m_wczesniejOffLine = stan.gOffLine && !m_startBezLacza;
     m_cicha.emplace();
     gBiezacyTik = this;
 }
 
-TikPomiaru::~TikPomiaru() { zamknij(); }
+TikPomiaru::~TikPomiaru()
+{
+    zamknij();
+    ZlecPolecenia();
+}
 
 const ZebraneBledy& TikPomiaru::bledy() const { return m_cicha ? m_cicha->bledy() : m_bledy; }
 
@@ -194,6 +331,10 @@ bool TikPomiaru::przerwany() const { return gPrzerwy != m_przerwyPrzedTikiem; }
 bool TikPomiaru::przerwac() const
 {
     if (przerwany())
+        return true;
+    // A command waits for its turn: the reading yields (an opening's reads
+    // finish, the window needs them whole).
+    if (!m_otwarcie && PolecenieCzeka())
         return true;
     if (m_regula == RegulaUtraty::ZadnaOdpowiedz)
         return m_zgloszona || bledy().nieotwarty > 0;
@@ -222,6 +363,7 @@ bool TikPomiaru::Zakoncz()
         gZatrzymanePoUtracie.reset();
         return false;
     }
+    gOstatniaUtrata = m_bledy;
     // The link was down before this tick began: whatever took it down (a
     // save, the window's first reading, a connect) has said so in its own
     // box. Measuring stops without a second one.
@@ -244,6 +386,7 @@ bool TikPomiaru::Zakoncz(const QString& tekst, const QString& tytul, core::Ikona
         gZatrzymanePoUtracie.reset();
         return false;
     }
+    gOstatniaUtrata = m_bledy;
     return pokaz(tekst, tytul, ikona);
 }
 
@@ -255,6 +398,8 @@ bool TikPomiaru::pokaz(const QString& tekst, const QString& tytul, core::Ikona i
     OdswiezGlowne();
     if (gPokazaneUtraty == m_pokazanePrzedTikiem) {
         ++gPokazaneUtraty;
+        // A command that waited for this tick runs after the box, not in its loop.
+        const QScopedValueRollback<bool> pudelko(gPudelkoUtraty, true);
         core::MsgBox(tekst, core::Przyciski::OK, ikona, tytul);
     }
     ZatrzymanePoUtracie();
@@ -267,12 +412,14 @@ ZaleglyTik::~ZaleglyTik() { gZalegle.removeOne(this); }
 
 bool ZaleglyTik::LaczeZajete()
 {
-    m_zalegly = BiezaceLacze().czeka();
+    m_zalegly = OdczytMusiCzekac();
     return m_zalegly;
 }
 
 void ZwolnionoLacze()
 {
+    // A command waiting for its turn goes before any owed tick.
+    ZlecPolecenia();
     if (gZalegleZlecone || !QCoreApplication::instance())
         return;
     bool ktos = false;
@@ -288,14 +435,14 @@ void ZwolnionoLacze()
         QCoreApplication::instance(),
         [] {
             gZalegleZlecone = false;
-            // Still inside the reading (its next exchange waits): the end of
-            // that wait asks again.
-            if (BiezaceLacze().czeka())
+            // Still inside the reading (its next exchange waits), or a command
+            // goes first: the end of that wait or command asks again.
+            if (OdczytMusiCzekac())
                 return;
             // A tick may close a window or start another wait; the list is copied.
             const QList<ZaleglyTik*> zalegle = gZalegle;
             for (ZaleglyTik* z : zalegle) {
-                if (!gZalegle.contains(z) || !z->m_zalegly || BiezaceLacze().czeka())
+                if (!gZalegle.contains(z) || !z->m_zalegly || OdczytMusiCzekac())
                     continue;
                 z->m_zalegly = false;
                 // The timer's own tick, late: whatever watches its ticks sees it.
@@ -310,5 +457,50 @@ void ZwolnionoLacze()
 }
 
 bool PomiarUtracony() { return gBiezacyTik && gBiezacyTik->przerwac(); }
+
+bool UruchomPolecenie(const QObject* zrodlo, std::function<void()> polecenie)
+{
+    if (!zrodlo || !polecenie)
+        return false;
+    // Once: a second click of a command waiting or under way adds nothing
+    // (nor does the signal a command gives its own control meanwhile).
+    for (const ZleconePolecenie& z : std::as_const(gZlecone))
+        if (z.zrodlo == zrodlo)
+            return false;
+    for (const QPointer<const QObject>& t : std::as_const(gTrwajace))
+        if (t == zrodlo)
+            return false;
+    if (LaczeWolne() && WolnoWTrwajacych(zrodlo) && PierwszeZlecone() < 0) {
+        Wykonaj(zrodlo, polecenie);
+        return true;
+    }
+    gZlecone.append({QPointer<const QObject>(zrodlo), std::move(polecenie), stan.gOffLine});
+    ZlecPolecenia();
+    return false;
+}
+
+std::function<void()> Polecenie(const QObject* zrodlo, std::function<void()> polecenie)
+{
+    return [zrodlo = QPointer<const QObject>(zrodlo), polecenie = std::move(polecenie)] {
+        if (zrodlo)
+            UruchomPolecenie(zrodlo.data(), polecenie);
+    };
+}
+
+bool PolecenieCzeka() { return PierwszeZlecone() >= 0; }
+
+bool PolecenieTrwa() { return !gTrwajace.isEmpty(); }
+
+bool OdczytMusiCzekac()
+{
+    if (BiezaceLacze().czeka())
+        return true;
+    if (!PolecenieCzeka())
+        return false;
+    ZlecPolecenia();
+    return true;
+}
+
+void ZapomnijPolecenia() { gZlecone.clear(); }
 
 } // namespace vx::link

@@ -195,6 +195,9 @@ private:
     // after every reading had been stopped by a loss.
     bool m_startBezLacza;
     bool m_zgloszona = false;
+    // The reads of an opening: they finish whatever waits (a command clicked
+    // meanwhile runs after them).
+    bool m_otwarcie;
     TikPomiaru* m_poprzedni;
     int m_pokazanePrzedTikiem;
     quint64 m_przerwyPrzedTikiem;
@@ -214,8 +217,9 @@ public:
     ZaleglyTik(const ZaleglyTik&) = delete;
     ZaleglyTik& operator=(const ZaleglyTik&) = delete;
 
-    // At the start of a tick: true when an exchange waits, and the tick is
-    // owed (once); false when the link is free, and nothing is owed.
+    // At the start of a tick: true when an exchange waits (or a command waits
+    // for its turn), and the tick is owed (once); false when the link is
+    // free, and nothing is owed.
     bool LaczeZajete();
     bool zalegly() const { return m_zalegly; }
 
@@ -225,14 +229,63 @@ private:
     bool m_zalegly = false;
 };
 
-// A reply wait ended (the transport calls it): the owed ticks run as soon as
-// the event loop is back with no exchange waiting.
+// A reply wait ended (the transport calls it): the commands waiting for
+// their turn, then the owed ticks, run as soon as the event loop is back with
+// no exchange waiting.
 void ZwolnionoLacze();
 
 // The reading of the tick running now should stop (false outside a tick):
 // its link counts as lost already; for a reading of several addressees, the
-// port could not be opened (a silent board so far is no lost link yet). A
-// reading loop asks it between its exchanges.
+// port could not be opened (a silent board so far is no lost link yet); or a
+// command waits for its turn (UruchomPolecenie), and the reading yields to
+// it. A reading loop asks it between its exchanges.
 bool PomiarUtracony();
+
+// --- commands that talk to the analyzer ------------------------------------------
+//
+// Every wait for a reply and every delay runs the event loop, so a click can
+// land inside another exchange's wait: a reading's, or another command's. A
+// command run there would have its orders refused by the link (one exchange
+// at a time) and say what exchanges that never happened would have said. So
+// a window's command that sends orders (a save, a read, a calibration, a
+// switch, a dialog that reads the board as it opens) is started through
+// UruchomPolecenie, never called straight from its control's signal:
+// - when no exchange waits, no reading's tick runs and no other command runs,
+//   it runs at once;
+// - otherwise it waits for its turn: the reading ticking now yields at its
+//   next exchange boundary (PomiarUtracony), no reading's tick starts while it
+//   waits, and it runs from the event loop right after the tick or command
+//   in its way has ended (never nested inside it), once: a second click of a
+//   command already waiting or under way adds nothing;
+// - a command of a modal dialog opened by the command running now (its
+//   dialog's Save) runs inside it, as the dialog is that command's own work;
+// - when its turn comes its control is gone or off: nothing runs (a beep);
+//   the link was lost meanwhile: nothing is sent, and one box says so and why.
+// Commands that send nothing (Stop, Close, Cancel, a Start that only starts
+// a timer) are connected as they are, so they work during long work.
+
+// Starts the command of `zrodlo` (the control that gives it: its "enabled"
+// property is asked again when the command's turn comes) as described above.
+// True when it ran at once; false when it waits for its turn (or was given
+// already).
+bool UruchomPolecenie(const QObject* zrodlo, std::function<void()> polecenie);
+
+// The same as a slot for the control's signal:
+// connect(b, &QPushButton::clicked, this, link::Polecenie(b, [this] { Command2_Click(); })).
+std::function<void()> Polecenie(const QObject* zrodlo, std::function<void()> polecenie);
+
+// A command waits for its turn and may run as soon as the link is free: a
+// reading's tick starting now does nothing (it would only have to yield).
+bool PolecenieCzeka();
+
+// A command started through UruchomPolecenie is running.
+bool PolecenieTrwa();
+
+// A reading's tick starting now does nothing: an exchange waits for its
+// reply, or a command waits for its turn (the guard of every reading timer).
+bool OdczytMusiCzekac();
+
+// Forgets the commands waiting for their turn (tests, between cases).
+void ZapomnijPolecenia();
 
 } // namespace vx::link

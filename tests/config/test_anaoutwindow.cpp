@@ -426,14 +426,16 @@ TEST_F(OknoAnaOut, ZamkniecieOdmowioneGdyCzekaWymiana)
     int testyWCzasie = -1;
     QTimer::singleShot(0, [&] {
         zamkniete = forma->close();
-        // Another test while this one waits sends nothing.
+        // Another test while this one waits goes out after it, not inside its wait.
         K<QPushButton>("Command6", 2)->click();
         testyWCzasie = static_cast<int>(Testy().size());
     });
     K<QPushButton>("Command6", 1)->click();
     EXPECT_FALSE(zamkniete);
     EXPECT_EQ(testyWCzasie, 1);
-    EXPECT_GE(okno.beepy, 2);
+    EXPECT_GE(okno.beepy, 1);
+    ASSERT_TRUE(test::DoczekajSie([&] { return Testy().size() == 2 && !link::BiezaceLacze().czeka(); }));
+    EXPECT_EQ(quint8(Testy()[1][3]), 2);
     EXPECT_TRUE(forma->close());
     EXPECT_FALSE(core::stan.gZajety);
 }

@@ -391,37 +391,44 @@ TEST_F(OknoVexlorZOknaGlownego, KalibracjaNaSlocie3OtwieraOknoNowszejPlyty)
     EXPECT_TRUE(Czekaj([forma] { return !forma->pracuje(); }));
 }
 
-// The drift command pressed while the window's reading waits for a reply: the
-// dialog's own reads would be refused and it would show empty cells as
-// values, so it does not open; the window beeps. Once the reading is done it
-// opens.
-TEST_F(OknoVexlor, DialogNieOtwieraSieGdyOdczytCzeka)
+// The drift command pressed (twice) while the window's reading waits for a
+// reply: the dialog's own reads would be refused inside that wait, so it
+// opens once the reading's exchange has ended, not inside it, and once.
+TEST_F(OknoVexlor, DialogOtwieraSiePoWymianieOdczytu)
 {
     UzyjTikow(20, 1);
     test::PodlaczSymulatorWCzasie(port, analizator, 1);
     int otwarte = 0;
-    core::RejestrujOkno(QStringLiteral("frmDryftTermiczny"), [&](const core::KontekstOtwarcia&) { ++otwarte; });
+    bool otwartyWCzekaniu = false;
+    core::RejestrujOkno(QStringLiteral("frmDryftTermiczny"), [&](const core::KontekstOtwarcia&) {
+        ++otwarte;
+        otwartyWCzekaniu = otwartyWCzekaniu || link::BiezaceLacze().czeka();
+    });
     Otworz(5);
     plyta->usterki = {Usterka{RodzajUsterki::Opoznienie, -1, 1, 3, 25, -1}};
     const int przed = LiczbaRozkazow(1, 0);
     bool klikniety = false;
-    int beepyPrzed = 0;
+    bool wCzekaniu = false;
+    int otwartePoKliknieciu = -1;
     QTimer straz;
     straz.setInterval(1);
     QObject::connect(&straz, &QTimer::timeout, [&] {
-        if (klikniety || !forma->pracuje() || LiczbaRozkazow(1, 0) == przed)
+        if (klikniety || !link::BiezaceLacze().czeka() || LiczbaRozkazow(1, 0) == przed)
             return;
         klikniety = true;
-        beepyPrzed = okno.beepy;
+        wCzekaniu = link::BiezaceLacze().czeka();
         Kliknij("Command20");
+        Kliknij("Command20");
+        otwartePoKliknieciu = otwarte;
     });
     straz.start();
     ASSERT_TRUE(Czekaj([&] { return klikniety; }));
     straz.stop();
-    EXPECT_EQ(otwarte, 0);
-    EXPECT_GT(okno.beepy, beepyPrzed);
-    ASSERT_TRUE(Czekaj([&] { return !forma->pracuje(); }));
-    Kliknij("Command20");
+    ASSERT_TRUE(wCzekaniu);
+    EXPECT_EQ(otwartePoKliknieciu, 0);
+    ASSERT_TRUE(Czekaj([&] { return otwarte > 0; }));
+    EXPECT_FALSE(otwartyWCzekaniu);
+    ASSERT_TRUE(Czekaj([&] { return !forma->pracuje() && !link::PolecenieCzeka(); }));
     EXPECT_EQ(otwarte, 1);
     core::WyrejestrujOkno(QStringLiteral("frmDryftTermiczny"));
 }

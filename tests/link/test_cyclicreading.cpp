@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <QTimer>
+#include <QWidget>
 
 #include <memory>
 #include <optional>
@@ -394,3 +395,127 @@ TEST(PrzerwaPomiarow, ZatrzymujeMierzaceIWznawiaJeTylko)
     przerwa.reset();
     EXPECT_FALSE(a.mierzy);
 }
+
+namespace {
+
+// --- commands that talk to the analyzer -------------------------------------------
+
+// A command given while a reading's exchange waits for its reply: it does not
+// run inside that wait; the reading yields at its next exchange boundary,
+// no reading's tick starts meanwhile, and the command runs from the event
+// loop right after the tick, once (a second click adds nothing), its
+// exchange answered.
+TEST_F(OdczytCykliczny, PolecenieWCzekaniuBiegniePoTikuRaz)
+{
+    QObject zrodlo;
+    int wykonane = 0;
+    bool wolne = false;
+    bool udane = false;
+    bool odRazu = true;
+    bool drugieOdRazu = true;
+    const auto polecenie = [&] {
+        ++wykonane;
+        wolne = !link::BiezaceLacze().czeka() && link::PolecenieTrwa();
+        udane = Odczyt(kModul);
+    };
+    QTimer::singleShot(0, [&] {
+        odRazu = link::UruchomPolecenie(&zrodlo, polecenie);
+        drugieOdRazu = link::UruchomPolecenie(&zrodlo, polecenie);
+    });
+    int wymianyTiku = 0;
+    {
+        link::TikPomiaru tik;
+        for (int i = 0; i < 3 && !link::PomiarUtracony(); ++i) {
+            Odczyt(kModul);
+            ++wymianyTiku;
+        }
+        EXPECT_EQ(wykonane, 0);
+        EXPECT_FALSE(tik.Zakoncz());
+    }
+    EXPECT_FALSE(odRazu);
+    EXPECT_FALSE(drugieOdRazu);
+    // The reading yielded after the exchange the click met.
+    EXPECT_EQ(wymianyTiku, 1);
+    // Its turn is next: a reading's tick due now starts nothing.
+    EXPECT_TRUE(link::PolecenieCzeka());
+    EXPECT_TRUE(link::OdczytMusiCzekac());
+    ASSERT_TRUE(test::DoczekajSie([&] { return wykonane > 0; }));
+    EXPECT_EQ(wykonane, 1);
+    EXPECT_TRUE(wolne);
+    EXPECT_TRUE(udane);
+    EXPECT_FALSE(link::PolecenieCzeka());
+    EXPECT_FALSE(link::PolecenieTrwa());
+    EXPECT_TRUE(komunikaty.komunikaty.isEmpty()) << komunikaty.tekstyKomunikatow().join(QLatin1Char('|')).toStdString();
+
+    // Between exchanges, with nothing under way, a command runs at once.
+    EXPECT_TRUE(link::UruchomPolecenie(&zrodlo, polecenie));
+    EXPECT_EQ(wykonane, 2);
+}
+
+// Inside a running command, the command of a modal dialog it opened (its
+// dialog's Save) runs at once, as that command's own work; another window's
+// command waits until the running one has ended.
+TEST_F(OdczytCykliczny, PolecenieDialoguModalnegoBiegnieWPoleceniuKtoreGoOtworzylo)
+{
+    QWidget okno;
+    auto* otworz = new QWidget(&okno);
+    QWidget dialog;
+    dialog.setWindowModality(Qt::ApplicationModal);
+    auto* zapisz = new QWidget(&dialog);
+    QWidget inneOkno;
+    auto* inne = new QWidget(&inneOkno);
+    bool zapisOdRazu = false;
+    bool inneOdRazu = true;
+    int zapisy = 0;
+    int inneWykonane = 0;
+    int inneWTrakcie = -1;
+    EXPECT_TRUE(link::UruchomPolecenie(otworz, [&] {
+        zapisOdRazu = link::UruchomPolecenie(zapisz, [&] { zapisy += Odczyt(kModul) ? 1 : 0; });
+        inneOdRazu = link::UruchomPolecenie(inne, [&] { ++inneWykonane; });
+        test::Pompuj(5);
+        inneWTrakcie = inneWykonane;
+    }));
+    EXPECT_TRUE(zapisOdRazu);
+    EXPECT_EQ(zapisy, 1);
+    EXPECT_FALSE(inneOdRazu);
+    EXPECT_EQ(inneWTrakcie, 0);
+    ASSERT_TRUE(test::DoczekajSie([&] { return inneWykonane > 0; }));
+    EXPECT_EQ(inneWykonane, 1);
+}
+
+// A command whose control was turned off (or went away) while it waited for
+// its turn does not run; one whose turn finds the link lost sends nothing and
+// says so once, with the reading's reason.
+TEST_F(OdczytCykliczny, PolecenieBezSwojejKolejkiNicNieWysyla)
+{
+    QWidget przycisk;
+    int wykonane = 0;
+    QTimer::singleShot(0, [&] { link::UruchomPolecenie(&przycisk, [&] { ++wykonane; }); });
+    {
+        link::TikPomiaru tik;
+        Odczyt(kModul);
+        przycisk.setEnabled(false);
+        tik.Zakoncz();
+    }
+    ASSERT_TRUE(test::DoczekajSie([&] { return !link::PolecenieCzeka(); }));
+    test::Pompuj(5);
+    EXPECT_EQ(wykonane, 0);
+
+    przycisk.setEnabled(true);
+    const link::PomiarCykliczny pomiar([] {});
+    Wylacz();
+    QTimer::singleShot(0, [&] { link::UruchomPolecenie(&przycisk, [&] { ++wykonane; }); });
+    {
+        link::TikPomiaru tik;
+        Odczyt(kModul);
+        EXPECT_TRUE(tik.Zakoncz());
+    }
+    ASSERT_TRUE(test::DoczekajSie([&] { return komunikaty.komunikaty.size() >= 2; }));
+    EXPECT_EQ(wykonane, 0);
+    ASSERT_EQ(komunikaty.komunikaty.size(), 2) << komunikaty.tekstyKomunikatow().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(komunikaty.komunikaty[0].tytul, core::Tekst("TxtLink_011"));
+    EXPECT_EQ(komunikaty.komunikaty[1].tytul, core::Tekst("TxtLink_020"));
+    EXPECT_TRUE(komunikaty.komunikaty[1].tekst.startsWith(core::Tekst("TxtLink_019")));
+}
+
+} // namespace

@@ -360,6 +360,8 @@ TEST_P(PlytaPoUstawieniach, OknoIdzieZaSwojaPlyta)
         EXPECT_TRUE(tekst.contains(core::Tekst("TxtLink_015"))) << tekst.toStdString();
     else
         EXPECT_TRUE(tekst.contains(QLatin1String(p.opisInnej))) << tekst.toStdString();
+    // The title says what the text says: an empty slot, or another board.
+    EXPECT_EQ(pudelka.komunikaty[0].tytul, co == NaSlocie::Pusty ? core::Tekst("TxtLink_017") : core::Tekst("TxtLink_013"));
     EXPECT_FALSE(tekst.contains(core::Tekst("TxtLink_010"))) << tekst.toStdString();
     // Measuring off, also after Start; the commands that write are off.
     EXPECT_FALSE(Mierzy(okno));

@@ -5,6 +5,7 @@
 #include "core/messages.h"
 #include "core/state.h"
 #include "core/ui/namedcontrols.h"
+#include "link/cyclicreading.h"
 #include "link/orders.h"
 
 #include <QComboBox>
@@ -42,7 +43,7 @@ FrmAVRTimeIR::FrmAVRTimeIR(QWidget* rodzic) : QDialog(rodzic)
     m_anuluj = core::NazwanyPrzycisk(QStringLiteral("CancelButton"), this);
     m_ok->setAutoDefault(false);
     m_anuluj->setAutoDefault(false);
-    connect(m_ok, &QPushButton::clicked, this, &FrmAVRTimeIR::OKButton_Click);
+    connect(m_ok, &QPushButton::clicked, this, link::Polecenie(m_ok, [this] { OKButton_Click(); }));
     connect(m_anuluj, &QPushButton::clicked, this, &FrmAVRTimeIR::CancelButton_Click);
     auto* przyciski = new QHBoxLayout;
     przyciski->addStretch();

@@ -125,7 +125,7 @@ void OknoPlyty::Form_Load()
 
 void OknoPlyty::Timer1_Timer()
 {
-    if (m_obcaPlyta || !OdczytDozwolony(pracuje(), link::BiezaceLacze().czeka()))
+    if (m_obcaPlyta || !OdczytDozwolony(pracuje(), link::OdczytMusiCzekac()))
         return;
     m_odczyt = true;
     const QPointer<OknoPlyty> okno(this);
@@ -221,12 +221,18 @@ void OknoPlyty::UstawKontrolkiReguly(const QStringList& odczyty, const QStringLi
 
 void OknoPlyty::PodlaczPolecenia()
 {
-    PodlaczPrzycisk(QStringLiteral("Command4"), [this] { Command4_Click(); });
+    PodlaczPrzyciskBezLacza(QStringLiteral("Command4"), [this] { Command4_Click(); });
     PodlaczPrzycisk(QStringLiteral("Command7"), [this] { Command7_Click(); });
-    PodlaczPrzycisk(QStringLiteral("Command1"), [this] { Command1_Click(); });
+    PodlaczPrzyciskBezLacza(QStringLiteral("Command1"), [this] { Command1_Click(); });
 }
 
 void OknoPlyty::PodlaczPrzycisk(const QString& przycisk, std::function<void()> akcja)
+{
+    if (auto* b = findChild<QAbstractButton*>(przycisk))
+        connect(b, &QAbstractButton::clicked, this, link::Polecenie(b, std::move(akcja)));
+}
+
+void OknoPlyty::PodlaczPrzyciskBezLacza(const QString& przycisk, std::function<void()> akcja)
 {
     if (auto* b = findChild<QAbstractButton*>(przycisk))
         connect(b, &QAbstractButton::clicked, this, [akcja = std::move(akcja)] { akcja(); });

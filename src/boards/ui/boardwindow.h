@@ -6,7 +6,8 @@
 // - construct the base with the window name; build the controls with
 //   core::NazwanePole & co. (object names as the dialogs look them up), then
 //   name its reading boxes and order commands with UstawKontrolkiReguly, and
-//   connect its buttons with PodlaczPrzycisk / PodlaczDialog ("Command4",
+//   connect its buttons with PodlaczPrzycisk / PodlaczDialog (the commands
+//   that talk to the board) or PodlaczPrzyciskBezLacza (Stop, Close; "Command4",
 //   "Command7" and "Command1" are connected by PodlaczPolecenia);
 // - implement UstawTekstyJezyka, CzytajDaneModulu (read everything shown)
 //   and OdczytCykliczny (one tick); a per-window Command4 caption through
@@ -95,8 +96,12 @@ protected:
     void UstawKontrolkiReguly(const QStringList& odczyty, const QStringList& polecenia);
     // Connects Command4, Command7 and Command1 to their handlers.
     void PodlaczPolecenia();
-    // Connects a button (by object name) to a handler.
+    // Connects a button (by object name) to a handler that talks to the
+    // board: it is started through link::UruchomPolecenie, so a click that
+    // lands inside another exchange's wait runs once that exchange has ended.
     void PodlaczPrzycisk(const QString& przycisk, std::function<void()> akcja);
+    // The same for a handler that sends nothing (Stop, Close): at once.
+    void PodlaczPrzyciskBezLacza(const QString& przycisk, std::function<void()> akcja);
     // A button that opens a dialog by name; `potem` runs after it closed.
     void PodlaczDialog(const QString& przycisk, const QString& dialog, std::function<void()> potem = {});
 

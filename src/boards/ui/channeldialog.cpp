@@ -8,6 +8,7 @@
 #include "core/state.h"
 #include "core/ui/namedcontrols.h"
 #include "core/utils.h"
+#include "link/cyclicreading.h"
 #include "link/orders.h"
 #include "link/state.h"
 
@@ -101,7 +102,7 @@ frmTypElch::frmTypElch(QWidget* rodzic) : QDialog(rodzic)
     auto* anuluj = core::NazwanyPrzycisk(QStringLiteral("CancelButton"), this);
     ok->setAutoDefault(false);
     anuluj->setAutoDefault(false);
-    connect(ok, &QPushButton::clicked, this, &frmTypElch::OKButton_Click);
+    connect(ok, &QPushButton::clicked, this, link::Polecenie(ok, [this] { OKButton_Click(); }));
     connect(anuluj, &QPushButton::clicked, this, &frmTypElch::CancelButton_Click);
 
     auto* lewa = new QVBoxLayout;

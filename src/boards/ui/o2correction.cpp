@@ -8,6 +8,7 @@
 #include "core/ui/namedcontrols.h"
 #include "core/ui/widgetutils.h"
 #include "core/utils.h"
+#include "link/cyclicreading.h"
 #include "link/orders.h"
 #include "link/state.h"
 #include "link/transport.h"
@@ -104,7 +105,7 @@ void frmO2Correction::Zbuduj()
         przyciski->addWidget(b);
     }
     connect(c4, &QPushButton::clicked, this, [this] { Command4_Click(); });
-    connect(ok, &QPushButton::clicked, this, [this] { OKButton_Click(); });
+    connect(ok, &QPushButton::clicked, this, link::Polecenie(ok, [this] { OKButton_Click(); }));
     connect(anuluj, &QPushButton::clicked, this, [this] { CancelButton_Click(); });
     auto* calosc = new QVBoxLayout(this);
     calosc->addLayout(g);
@@ -143,9 +144,11 @@ void frmO2Correction::Timer1_Timer()
     // A reading that lost the link stops measuring and says so once.
     link::TikPomiaru tik;
     OdczytCykliczny();
-    const bool utracone = tik.Zakoncz();
-    if (okno && !utracone)
+    // The pause after the reading belongs to its tick: a command waiting for
+    // its turn runs after it, not inside it (and is not kept waiting by it).
+    if (okno && !link::PomiarUtracony())
         link::Czekaj(2);
+    tik.Zakoncz();
     if (okno)
         m_odczyt = false;
 }

@@ -305,6 +305,8 @@ void frmSensAna::OdczytCykliczny()
     const QPointer<frmSensAna> okno(this);
     bool zerwane = false;
     bool calosc = false;
+    // The reading yielded to a command waiting for its turn: it ends as a whole one.
+    bool ustapil = false;
     QString t0;
     {
         const link::PrzypietyAdres przypiety;
@@ -321,6 +323,10 @@ void frmSensAna::OdczytCykliczny()
         for (int ch = 0; ch < kKanaly; ++ch) {
             if (!core::stan.gZajety)
                 break;
+            if (link::PomiarUtracony()) {
+                ustapil = true;
+                break;
+            }
             m_pasek->setValue(ch);
             link::Rozkaz1(quint8(ch));
             if (!okno)
@@ -354,7 +360,7 @@ void frmSensAna::OdczytCykliczny()
         core::stan.gZajety = false;
         Odswiez();
     }
-    if (zerwane || !calosc) {
+    if (zerwane || (!calosc && !ustapil)) {
         // Stopped or failed: the commands come on once the reading has returned.
         QTimer::singleShot(0, this, [this] { UstalAktywnoscWFormie(); });
         return;

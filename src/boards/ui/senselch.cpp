@@ -196,9 +196,9 @@ void frmSensElch::Zbuduj()
     glowny->addLayout(stopka);
 
     // Handlers.
-    PodlaczPrzycisk(QStringLiteral("Command4"), [this] { Command4_Click(); });
+    PodlaczPrzyciskBezLacza(QStringLiteral("Command4"), [this] { Command4_Click(); });
     PodlaczPrzycisk(QStringLiteral("Command7"), [this] { Reload(false); });
-    PodlaczPrzycisk(QStringLiteral("Command1"), [this] { Command1_Click(); });
+    PodlaczPrzyciskBezLacza(QStringLiteral("Command1"), [this] { Command1_Click(); });
     for (int ch = 0; ch < kKanaly; ++ch) {
         PodlaczPrzycisk(core::NazwaElementu("cmdKal", ch), [this, ch] { cmdKal_Click(ch); });
         PodlaczPrzycisk(core::NazwaElementu("cmdZeruj", ch), [this, ch] { cmdZeruj_Click(ch); });
@@ -405,6 +405,12 @@ void frmSensElch::OdczytCykliczny()
     for (int ch = 0; ch < kKanaly; ++ch) {
         if (!core::stan.gZajety)
             return;
+        // A command waits for its turn: the reading yields to it.
+        if (link::PomiarUtracony()) {
+            Status(t0);
+            UstawPostep(0);
+            return;
+        }
         UstawPostep(ch);
         link::Rozkaz1(quint8(ch));
         if (przerwany())

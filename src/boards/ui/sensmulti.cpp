@@ -112,7 +112,7 @@ frmSensMulti::frmSensMulti(QWidget* rodzic) : OknoPlyty(kNazwaOknaMulti, rodzic)
         PodlaczPrzycisk(core::NazwaElementu("cmdUsun", ch), [this, ch] { cmdUsun_Click(ch); });
         auto* k = findChild<KratkaKanalu*>(core::NazwaElementu("Check1", ch));
         connect(k, &QCheckBox::toggled, this, [this, ch] { Check1_Click(ch); });
-        k->poZwolnieniuMyszy = [this, ch] { Check1_MouseUp(ch); };
+        k->poZwolnieniuMyszy = link::Polecenie(k, [this, ch] { Check1_MouseUp(ch); });
     }
     PodlaczPrzycisk(core::NazwaElementu("cmdKal", kDrugiPunktAPress), [this] { cmdKal_Click(kDrugiPunktAPress); });
     for (const int ch : {kTox0, kTox1})
@@ -545,6 +545,11 @@ void frmSensMulti::OdczytCykliczny()
         for (int ch = 0; ch < kKanaly; ++ch) {
             if (!core::stan.gZajety)
                 return koniec();
+            // A command waits for its turn: the reading yields to it.
+            if (link::PomiarUtracony()) {
+                Status(t0);
+                return koniec();
+            }
             m_pasek->setValue(ch);
             link::Rozkaz1(quint8(ch));
             if (przerwany())

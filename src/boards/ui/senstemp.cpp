@@ -258,6 +258,9 @@ void frmSensTemp::OdczytCykliczny()
         Status(link::TekstPortu(core::stan.gPortCOM));
         // 2.
         for (int i = 0; i < 10 && !utracone; ++i) {
+            // A command waits for its turn: the reading yields to it.
+            if (link::PomiarUtracony())
+                break;
             link::Rozkaz1(static_cast<quint8>(i));
             if (!link::OstatniaWymianaUdana()) {
                 utracone = true;

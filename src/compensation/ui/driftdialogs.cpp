@@ -236,7 +236,7 @@ diaDryftTermiczny::diaDryftTermiczny(QWidget* rodzic)
     m_label3->setFont(f);
     m_label3->setAlignment(Qt::AlignCenter);
     static_cast<QVBoxLayout*>(layout())->insertWidget(1, m_label3);
-    connect(m_zapisz, &QPushButton::clicked, this, &diaDryftTermiczny::Command13_Click);
+    connect(m_zapisz, &QPushButton::clicked, this, link::Polecenie(m_zapisz, [this] { Command13_Click(); }));
 }
 
 void diaDryftTermiczny::Form_Load()
@@ -294,8 +294,8 @@ frmDryftTermiczny::frmDryftTermiczny(QWidget* rodzic)
     m_flaga->setObjectName(QStringLiteral("cbOnOffTempCorr"));
     static_cast<QVBoxLayout*>(layout())->insertWidget(0, m_flaga);
     // Only a change the user makes writes the flag.
-    connect(m_flaga, &QCheckBox::clicked, this, &frmDryftTermiczny::cbOnOffTempCorr_Click);
-    connect(m_zapisz, &QPushButton::clicked, this, &frmDryftTermiczny::btnSave_Click);
+    connect(m_flaga, &QCheckBox::clicked, this, link::Polecenie(m_flaga, [this] { cbOnOffTempCorr_Click(); }));
+    connect(m_zapisz, &QPushButton::clicked, this, link::Polecenie(m_zapisz, [this] { btnSave_Click(); }));
 }
 
 void frmDryftTermiczny::Form_Load()

@@ -7,6 +7,7 @@
 #include "core/ui/namedcontrols.h"
 #include "core/ui/widgetutils.h"
 #include "ircal/state.h"
+#include "link/cyclicreading.h"
 #include "link/orders.h"
 #include "link/transport.h"
 
@@ -84,7 +85,7 @@ frmPressAtm::frmPressAtm(QWidget* rodzic) : QDialog(rodzic)
     siatka->addWidget(core::NazwanaEtykieta(QStringLiteral("Label2"), ramka, QStringLiteral("Set")), 1, 0);
     siatka->addWidget(m_text2, 1, 1);
     connect(m_command1, &QPushButton::clicked, this, &frmPressAtm::Command1_Click);
-    connect(m_command2, &QPushButton::clicked, this, &frmPressAtm::Command2_Click);
+    connect(m_command2, &QPushButton::clicked, this, link::Polecenie(m_command2, [this] { Command2_Click(); }));
     connect(m_zamknij, &QPushButton::clicked, this, &frmPressAtm::cmdClose_Click);
     for (QPushButton* b : {m_command1, m_command2, m_zamknij})
         b->setAutoDefault(false);

@@ -358,29 +358,10 @@ void frmPressAtm_vx2::BezZapisu()
 
 void frmPressAtm_vx2::Krok() { m_postep->setValue(std::min(m_postep->value() + 1, m_postep->maximum())); }
 
-void frmPressAtm_vx2::Uruchom(std::function<void()> akcja)
+void frmPressAtm_vx2::Uruchom(const QObject* zrodlo, std::function<void()> akcja)
 {
-    if (m_praca > 0 || link::BiezaceLacze().czeka()) {
+    if (!link::UruchomPolecenie(zrodlo, std::move(akcja)))
         m_timer->stop();
-        m_odlozona = std::move(akcja);
-        QTimer::singleShot(1, this, &frmPressAtm_vx2::UruchomOdlozona);
-        return;
-    }
-    akcja();
-}
-
-void frmPressAtm_vx2::UruchomOdlozona()
-{
-    if (!m_odlozona)
-        return;
-    // Still waiting: this dialog's reading or another window's exchange.
-    if (m_praca > 0 || link::BiezaceLacze().czeka()) {
-        QTimer::singleShot(1, this, &frmPressAtm_vx2::UruchomOdlozona);
-        return;
-    }
-    const std::function<void()> akcja = std::move(m_odlozona);
-    m_odlozona = {};
-    akcja();
 }
 
 void frmPressAtm_vx2::CzytajTabeleCisnienia(bool* spadajace)
@@ -437,7 +418,7 @@ void frmPressAtm_vx2::PokazTabeleCisnienia()
 
 void frmPressAtm_vx2::Option1_MouseUp(int indeks)
 {
-    Uruchom([this, indeks] {
+    Uruchom(m_opcje[std::size_t(indeks)], [this, indeks] {
         m_timer->stop();
         const BajtyTrybu t = BajtyOpcjiCisnienia(indeks);
         bool zgodny = false;
@@ -504,7 +485,7 @@ void frmPressAtm_vx2::OdczytCykliczny()
 
 void frmPressAtm_vx2::Command2_Click()
 {
-    Uruchom([this] { Zapisz(); });
+    Uruchom(m_command2, [this] { Zapisz(); });
 }
 
 void frmPressAtm_vx2::Zapisz()
@@ -638,7 +619,7 @@ void frmPressAtm_vx2::Zakonczenie()
 
 void frmPressAtm_vx2::cmdClose_Click()
 {
-    Uruchom([this] { done(QDialog::Rejected); });
+    Uruchom(m_zamknij, [this] { done(QDialog::Rejected); });
 }
 
 void frmPressAtm_vx2::done(int wynik)
@@ -650,7 +631,6 @@ void frmPressAtm_vx2::done(int wynik)
     }
     // Whichever way the dialog closes, the caller learns the mode left.
     ircal::stan.nastawy.gCisnienieZablokowane = !m_w.TrybJednopunktowy;
-    m_odlozona = {};
     m_timer->stop();
     core::stan.gZajety = false;
     Odswiez();

@@ -63,10 +63,10 @@ protected:
 
 private:
     class Praca;
-    // Runs `akcja` now, or, while an exchange waits for its reply (the live
-    // reading), stops the timer and runs it as soon as nothing waits.
-    void Uruchom(std::function<void()> akcja);
-    void UruchomOdlozona();
+    // Runs the command of `zrodlo` through link::UruchomPolecenie; when it must
+    // wait for its turn (the live reading under way), the timer stops, so the
+    // reading's display is dropped.
+    void Uruchom(const QObject* zrodlo, std::function<void()> akcja);
     void Zapisz();
     void ZapiszJedenPunkt();
     void ZapiszTabele();
@@ -80,7 +80,6 @@ private:
 
     WidokCisnienia m_w;
     int m_praca = 0;
-    std::function<void()> m_odlozona;
 
     QTimer* m_timer = nullptr;
     std::array<QRadioButton*, 4> m_opcje{};

@@ -115,13 +115,17 @@ void frmAnaOutUser::zbuduj()
     glowny->addLayout(dol);
     Check2 = core::Nazwany(new QCheckBox(QStringLiteral("Locked for 1min")), QStringLiteral("Check2"));
     // The release of the mouse button or the space bar, after the toggle.
-    connect(Check2, &QCheckBox::clicked, this, &frmAnaOutUser::Check2_MouseUp);
+    connect(Check2, &QCheckBox::clicked, this, link::Polecenie(Check2, [this] { Check2_MouseUp(); }));
     dol->addWidget(Check2);
     dol->addStretch(1);
     auto przycisk = [&](const char* nazwa, void (frmAnaOutUser::*obsluga)()) {
         auto* p = core::Nazwany(new QPushButton, QString::fromLatin1(nazwa));
-        connect(p, &QPushButton::clicked, this, obsluga);
         dol->addWidget(p);
+        // Cancel sends nothing; the others wait for any exchange under way.
+        if (obsluga == &frmAnaOutUser::CancelButton_Click)
+            connect(p, &QPushButton::clicked, this, obsluga);
+        else
+            connect(p, &QPushButton::clicked, this, link::Polecenie(p, [this, obsluga] { (this->*obsluga)(); }));
         return p;
     };
     Command1 = przycisk("Command1", &frmAnaOutUser::Command1_Click);
@@ -199,7 +203,7 @@ QWidget* frmAnaOutUser::panelKanalu(int n)
     Text2[n] = core::Nazwany(new QLineEdit, core::NazwaElementu("Text2", n));
     Text5[n] = core::Nazwany(new QLineEdit, core::NazwaElementu("Text5", n));
     auto* updown = core::Nazwany(new UpDownKrokowy, core::NazwaElementu("UpDown1", n));
-    updown->poKroku = [this, n] { UpDown1_Change(n); };
+    updown->poKroku = link::Polecenie(updown, [this, n] { UpDown1_Change(n); });
     UpDown1[n] = updown;
     UpDown1[n]->setRange(0, kMaksUpDown);
     UpDown1[n]->setSingleStep(1);
@@ -224,7 +228,7 @@ QWidget* frmAnaOutUser::panelKanalu(int n)
     // value typed there. The program sets the up-down quietly.
     connect(UpDown1[n], &QSpinBox::valueChanged, this, [this, n] { UpDown1_Wpisany(n); });
     connect(Text5[n], &QLineEdit::textChanged, this, [this, n] { Text5_Change(n); });
-    connect(Command6[n], &QPushButton::clicked, this, [this, n] { Command6_Click(n); });
+    connect(Command6[n], &QPushButton::clicked, this, link::Polecenie(Command6[n], [this, n] { Command6_Click(n); }));
     connect(Command7[n], &QPushButton::clicked, this, [this, n] { Command7_Click(n); });
     connect(Command8[n], &QPushButton::clicked, this, [this, n] { Command8_Click(n); });
     return panel;
@@ -332,11 +336,6 @@ void frmAnaOutUser::chkErr_MouseUp(int n, int wybor)
 
 void frmAnaOutUser::Command6_Click(int n)
 {
-    // Another exchange waits: a test order now would cut into it.
-    if (link::BiezaceLacze().czeka()) {
-        beep();
-        return;
-    }
     const std::optional<double> liczba = core::LiczbaZTekstu(Text5[n]->text());
     const double v = liczba ? core::ZaokraglijDoParzystej(*liczba) : -1;
     const auto parametry = ParametryTestu(n, (v >= 0 && v <= kMaksWartoscTestowa) ? static_cast<int>(v) : -1);
@@ -379,13 +378,6 @@ void frmAnaOutUser::Command8_Click(int n) { Text2[n]->setText(Text5[n]->text());
 
 void frmAnaOutUser::Check2_MouseUp()
 {
-    if (link::BiezaceLacze().czeka()) {
-        // Nothing sent: the box keeps showing what the board holds.
-        const QSignalBlocker cisza(Check2);
-        Check2->setChecked(!Check2->isChecked());
-        beep();
-        return;
-    }
     const link::PrzypietyAdres przypiety;
     if (Check2->isChecked()) {
         for (int n = 0; n < kLiczbaWyjsc; ++n)

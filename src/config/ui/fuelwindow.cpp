@@ -9,6 +9,7 @@
 #include "core/state.h"
 #include "core/ui/filedialogs.h"
 #include "core/utils.h"
+#include "link/cyclicreading.h"
 #include "link/transport.h"
 
 #include <QApplication>
@@ -213,8 +214,9 @@ void frmFuel::Zbuduj()
 
     connect(m_command9, &QPushButton::clicked, this, &frmFuel::Command9_Click);
     connect(m_command8, &QPushButton::clicked, this, &frmFuel::Command8_Click);
-    connect(m_command2, &QPushButton::clicked, this, &frmFuel::Command2_Click);
-    connect(m_command1, &QPushButton::clicked, this, &frmFuel::Command1_Click);
+    // The analyzer's fuels read and sent: each waits for any exchange under way.
+    connect(m_command2, &QPushButton::clicked, this, link::Polecenie(m_command2, [this] { Command2_Click(); }));
+    connect(m_command1, &QPushButton::clicked, this, link::Polecenie(m_command1, [this] { Command1_Click(); }));
     connect(m_command6, &QPushButton::clicked, this, &frmFuel::Command6_Click);
     connect(m_command5, &QPushButton::clicked, this, &frmFuel::Command5_Click);
     connect(m_chkFUEL_BITS, &QCheckBox::toggled, this, &frmFuel::chkFUEL_BITS_Click);

@@ -235,14 +235,15 @@ void frmNastawyCPU::zbuduj()
     connect(UpDwFull, &QSpinBox::valueChanged, this, [this] { UpDwFull_Change(); });
     connect(cboPurg, &QComboBox::currentIndexChanged, this, [this] { cboPurg_Click(); });
     connect(cboMeas, &QComboBox::currentIndexChanged, this, [this] { cboMeas_Click(); });
-    connect(Command1, &QPushButton::clicked, this, &frmNastawyCPU::Command1_Click);
-    connect(Command2, &QPushButton::clicked, this, &frmNastawyCPU::Command2_Click);
+    // Start/Stop and Cancel send nothing; the others wait for any exchange under way.
+    const std::pair<QPushButton*, void (frmNastawyCPU::*)()> polecenia[] = {
+        {Command1, &frmNastawyCPU::Command1_Click},     {Command2, &frmNastawyCPU::Command2_Click},
+        {Command4, &frmNastawyCPU::Command4_Click},     {Command10, &frmNastawyCPU::Command10_Click},
+        {cmdRestart, &frmNastawyCPU::cmdRestart_Click}, {cmdFasReset, &frmNastawyCPU::cmdFasReset_Click},
+        {OKButton, &frmNastawyCPU::OKButton_Click}};
+    for (const auto& [b, obsluga] : polecenia)
+        connect(b, &QPushButton::clicked, this, link::Polecenie(b, [this, o = obsluga] { (this->*o)(); }));
     connect(Command3, &QPushButton::clicked, this, &frmNastawyCPU::Command3_Click);
-    connect(Command4, &QPushButton::clicked, this, &frmNastawyCPU::Command4_Click);
-    connect(Command10, &QPushButton::clicked, this, &frmNastawyCPU::Command10_Click);
-    connect(cmdRestart, &QPushButton::clicked, this, &frmNastawyCPU::cmdRestart_Click);
-    connect(cmdFasReset, &QPushButton::clicked, this, &frmNastawyCPU::cmdFasReset_Click);
-    connect(OKButton, &QPushButton::clicked, this, &frmNastawyCPU::OKButton_Click);
     connect(CancelButton, &QPushButton::clicked, this, &frmNastawyCPU::CancelButton_Click);
 }
 
@@ -720,9 +721,9 @@ void frmNastawyCPU::WznowPomiar()
 void frmNastawyCPU::Timer1_Timer()
 {
     if (!Zatrzymaj) {
-        // The previous tick still reads, or another exchange waits: this tick
-        // starts nothing and leaves the busy state to them.
-        if (m_odczyt || link::BiezaceLacze().czeka())
+        // The previous tick still reads, or another exchange (or a command)
+        // waits: this tick starts nothing and leaves the busy state to them.
+        if (m_odczyt || link::OdczytMusiCzekac())
             return;
         m_odczyt = true;
         // A poll that lost the link stops polling and says so once.

@@ -6,6 +6,7 @@
 #include "core/state.h"
 #include "core/ui/filedialogs.h"
 #include "core/ui/widgetutils.h"
+#include "link/cyclicreading.h"
 #include "link/state.h"
 #include "link/transport.h"
 
@@ -254,7 +255,11 @@ void frmPrintOuts::zbuduj()
     glowny->addLayout(polecenia);
     auto przycisk = [&](const char* nazwa, void (frmPrintOuts::*obsluga)()) {
         auto* p = core::Nazwany(new QPushButton, QString::fromLatin1(nazwa));
-        connect(p, &QPushButton::clicked, this, obsluga);
+        // The send waits for any exchange under way; the others send nothing.
+        if (obsluga == &frmPrintOuts::OKButton_Click)
+            connect(p, &QPushButton::clicked, this, link::Polecenie(p, [this] { OKButton_Click(); }));
+        else
+            connect(p, &QPushButton::clicked, this, obsluga);
         p->installEventFilter(this);
         polecenia->addWidget(p);
         return p;

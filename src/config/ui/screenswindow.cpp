@@ -8,6 +8,7 @@
 #include "core/messages.h"
 #include "core/state.h"
 #include "core/ui/filedialogs.h"
+#include "link/cyclicreading.h"
 #include "link/state.h"
 #include "link/transport.h"
 
@@ -105,7 +106,11 @@ void frmScreens::zbuduj()
     glowny->addLayout(polecenia);
     auto przycisk = [&](const char* nazwa, void (frmScreens::*obsluga)()) {
         auto* p = core::Nazwany(new QPushButton, QString::fromLatin1(nazwa));
-        connect(p, &QPushButton::clicked, this, obsluga);
+        // The read and the send wait for any exchange under way; the others send nothing.
+        if (obsluga == &frmScreens::Command2_Click || obsluga == &frmScreens::Command3_Click)
+            connect(p, &QPushButton::clicked, this, link::Polecenie(p, [this, obsluga] { (this->*obsluga)(); }));
+        else
+            connect(p, &QPushButton::clicked, this, obsluga);
         polecenia->addWidget(p);
         return p;
     };

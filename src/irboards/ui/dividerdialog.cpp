@@ -5,6 +5,7 @@
 #include "core/ui/namedcontrols.h"
 #include "ircal/boardops.h"
 #include "ircal/state.h"
+#include "link/cyclicreading.h"
 #include "link/transport.h"
 
 #include <QButtonGroup>
@@ -75,7 +76,7 @@ FrmDividerIR::FrmDividerIR(QWidget* rodzic) : DialogZapisu(rodzic), m_grupy(6, n
     }
     auto* ok = core::NazwanyPrzycisk(QStringLiteral("OKButton"), this, QStringLiteral("Save"));
     auto* anuluj = core::NazwanyPrzycisk(QStringLiteral("CancelButton"), this, QStringLiteral("Close"));
-    connect(ok, &QPushButton::clicked, this, &FrmDividerIR::OKButton_Click);
+    connect(ok, &QPushButton::clicked, this, link::Polecenie(ok, [this] { OKButton_Click(); }));
     connect(anuluj, &QPushButton::clicked, this, &FrmDividerIR::CancelButton_Click);
     auto* przyciski = new QHBoxLayout;
     przyciski->addStretch();

@@ -245,9 +245,9 @@ void frmSensIRAll::UstalPozycjeTabUnitDP(quint8 adres, int wiersz)
 
 void frmSensIRAll::Timer1_Timer()
 {
-    // A pass still waiting for a board, or any other exchange waiting: this
-    // tick is dropped.
-    if (m_praca || link::BiezaceLacze().czeka())
+    // A pass still waiting for a board, or any other exchange (or a command)
+    // waiting: this tick is dropped.
+    if (m_praca || link::OdczytMusiCzekac())
         return;
     // One silent board leaves its row empty while the others answer; a pass
     // in which nothing answered, or the port would not open, lost the link:

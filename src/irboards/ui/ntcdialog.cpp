@@ -84,7 +84,8 @@ void OknoKalibracjiNTC::Zbuduj()
         for (std::size_t k = 0; k < m_kanaly.size(); ++k) {
             Kanal& kanal = m_kanaly[k];
             kanal.typ = core::NazwanyPrzycisk(QStringLiteral("Command3(%1)").arg(k), this, QStringLiteral("NTC640"));
-            connect(kanal.typ, &QPushButton::clicked, this, [this, k] { Command3_Click(int(k)); });
+            connect(kanal.typ, &QPushButton::clicked, this,
+                    link::Polecenie(kanal.typ, [this, k] { Command3_Click(int(k)); }));
             siatka->addWidget(kanal.typ, r, 1 + 2 * int(k), 1, 2);
         }
         ++r;
@@ -111,11 +112,12 @@ void OknoKalibracjiNTC::Zbuduj()
         Kanal& kanal = m_kanaly[k];
         const int i = kanal.indeks;
         kanal.ok = core::NazwanyPrzycisk(Nazwa(QStringLiteral("OKButton"), i), this, QStringLiteral("Calibrate"));
-        connect(kanal.ok, &QPushButton::clicked, this, [this, i] { OKButton_Click(i); });
+        connect(kanal.ok, &QPushButton::clicked, this, link::Polecenie(kanal.ok, [this, i] { OKButton_Click(i); }));
         siatka->addWidget(kanal.ok, r, 1 + 2 * int(k), 1, 2);
         if (m_nowsza) {
             kanal.domyslne = core::NazwanyPrzycisk(Nazwa(QStringLiteral("Command1"), i), this);
-            connect(kanal.domyslne, &QPushButton::clicked, this, [this, i] { Command1_Click(i); });
+            connect(kanal.domyslne, &QPushButton::clicked, this,
+                    link::Polecenie(kanal.domyslne, [this, i] { Command1_Click(i); }));
             siatka->addWidget(kanal.domyslne, r + 1, 1 + 2 * int(k), 1, 2);
         }
     }
@@ -213,8 +215,9 @@ void OknoKalibracjiNTC::UstalAktywnoscWFormie()
 
 void OknoKalibracjiNTC::Timer1_Timer()
 {
-    // A tick that finds a reading running (or any exchange waiting) is dropped.
-    if (m_odczyt || link::BiezaceLacze().czeka())
+    // A tick that finds a reading running (or any exchange waiting, or a
+    // command waiting for its turn) is dropped.
+    if (m_odczyt || link::OdczytMusiCzekac())
         return;
     // A reading that lost the link stops measuring and says so once.
     link::TikPomiaru tik;

@@ -366,7 +366,8 @@ void frmSensIR2ch_vexlor::Zbuduj()
         const QString dialog = QLatin1String(d.dialog);
         const Opener opener = d.opener;
         const Potem potem = d.potem;
-        connect(findChild<QPushButton*>(przycisk), &QPushButton::clicked, this, [this, przycisk, dialog, opener, potem] {
+        auto* b = findChild<QPushButton*>(przycisk);
+        connect(b, &QPushButton::clicked, this, link::Polecenie(b, [this, przycisk, dialog, opener, potem] {
             if (opener == Opener::Forma)
                 core::stan.gFormaWywolujaca = this;
             else if (opener == Opener::Nazwa)
@@ -383,7 +384,7 @@ void frmSensIR2ch_vexlor::Zbuduj()
                 WyswietlNastawyIR();
             else if (potem == Potem::Cisnienie)
                 PokazCisnienie();
-        });
+        }));
     }
 
     // Writers, the point screen and the calibration gas.
@@ -397,12 +398,21 @@ void frmSensIR2ch_vexlor::Zbuduj()
         {"Command14", &frmSensIR2ch_vexlor::Command14_Click}, {"Command4", &frmSensIR2ch_vexlor::Command4_Click},
         {"Command2", &frmSensIR2ch_vexlor::Command2_Click},   {"Command18", &frmSensIR2ch_vexlor::Command18_Click},
     };
-    for (const auto& [nazwa, obsluga] : obslugi)
-        connect(findChild<QPushButton*>(QLatin1String(nazwa)), &QPushButton::clicked, this, obsluga);
-    for (int k = 0; k < 2; ++k)
-        connect(findChild<QPushButton*>(QStringLiteral("Command22(%1)").arg(k)), &QPushButton::clicked, this,
-                [this, k] { Command22_Click(k); });
-    connect(m_gazy, &QComboBox::currentIndexChanged, this, &frmSensIR2ch_vexlor::cbCalibGasList_Click);
+    // Each waits for any exchange under way (the digits table too: its pause
+    // with the table cleared would otherwise run inside a reading's wait).
+    for (const auto& [nazwa, obsluga] : obslugi) {
+        auto* b = findChild<QPushButton*>(QLatin1String(nazwa));
+        connect(b, &QPushButton::clicked, this, link::Polecenie(b, [this, o = obsluga] { (this->*o)(); }));
+    }
+    for (int k = 0; k < 2; ++k) {
+        auto* b = findChild<QPushButton*>(QStringLiteral("Command22(%1)").arg(k));
+        connect(b, &QPushButton::clicked, this, link::Polecenie(b, [this, k] { Command22_Click(k); }));
+    }
+    // A choice writes the gas; the list filled by the window is no choice.
+    connect(m_gazy, &QComboBox::currentIndexChanged, this, [this] {
+        if (!WypelnianieListyGazow)
+            link::UruchomPolecenie(m_gazy, [this] { cbCalibGasList_Click(); });
+    });
 }
 
 // --- main-window services ---------------------------------------------------
@@ -436,13 +446,8 @@ QString frmSensIR2ch_vexlor::TekstPola(const char* nazwa) const
 
 bool frmSensIR2ch_vexlor::OtworzDialog(const QString& nazwa, const QString& polecenie)
 {
-    // A dialog reads the board as it opens: while this window's reading
-    // waits for its reply those reads would be refused and the dialog would
-    // show empty cells as values. Refused with a beep, as a close is.
-    if (m_odczyt || link::BiezaceLacze().czeka()) {
-        link::Brzeczyk();
-        return false;
-    }
+    // A dialog reads the board as it opens: its commands are started through
+    // link::UruchomPolecenie, so they run once this window's reading is over.
     return core::OtworzDialogPrzyPracy<Praca>(this, nazwa, polecenie);
 }
 
@@ -686,8 +691,8 @@ void frmSensIR2ch_vexlor::chkZapis_Click()
 void frmSensIR2ch_vexlor::Timer1_Timer()
 {
     // A reading slower than the tick is still running, or another exchange
-    // waits: a reading now would nest inside it.
-    if (m_odczyt || m_obcaPlyta || link::BiezaceLacze().czeka())
+    // waits: a reading now would nest inside it (or a command waits for its turn).
+    if (m_odczyt || m_obcaPlyta || link::OdczytMusiCzekac())
         return;
     const QPointer<frmSensIR2ch_vexlor> okno(this);
     // A reading that lost the link stops measuring and says so once.
@@ -703,7 +708,8 @@ bool frmSensIR2ch_vexlor::Postep()
     // The sixteenth advance would pass the bar's maximum; it is dropped.
     if (m_barOnLine->value() < m_barOnLine->maximum())
         m_barOnLine->setValue(m_barOnLine->value() + 1);
-    return core::stan.gZajety;
+    // Measuring stopped, or the reading yields to a command waiting for its turn.
+    return core::stan.gZajety && !link::PomiarUtracony();
 }
 
 bool frmSensIR2ch_vexlor::LaczeUtracone()
@@ -883,7 +889,7 @@ void frmSensIR2ch_vexlor::OdczytCykliczny()
             // 19.
             Postep();
             for (int adres : kAdresyTermostatu) {
-                if (!core::stan.gZajety)
+                if (!core::stan.gZajety || link::PomiarUtracony())
                     return true;
                 const auto t = CzytajTermostat(adres);
                 if (!t && LaczeUtracone())
@@ -892,8 +898,8 @@ void frmSensIR2ch_vexlor::OdczytCykliczny()
                     DekodujTermostat(adres, *t, m_termostat);
                 Postep();
             }
-            // 20.
-            if (!core::stan.gZajety)
+            // 20. A reading cut short records no line.
+            if (!core::stan.gZajety || link::PomiarUtracony())
                 return true;
             if (m_chkZapis->isChecked()) {
                 const auto liczba = core::LiczbaZTekstu(TekstPola("Text10"));

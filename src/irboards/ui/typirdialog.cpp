@@ -6,6 +6,7 @@
 #include "core/ui/namedcontrols.h"
 #include "irboards/irparams.h"
 #include "ircal/state.h"
+#include "link/cyclicreading.h"
 #include "link/transport.h"
 
 #include <QButtonGroup>
@@ -37,8 +38,8 @@ frmTypIR::frmTypIR(QWidget* rodzic) : DialogZapisu(rodzic)
     m_command1 = core::NazwanyPrzycisk(QStringLiteral("Command1"), this);
     m_ok = core::NazwanyPrzycisk(QStringLiteral("OKButton"), this, QStringLiteral("OK"));
     m_anuluj = core::NazwanyPrzycisk(QStringLiteral("CancelButton"), this, QStringLiteral("Cancel"));
-    connect(m_command1, &QPushButton::clicked, this, &frmTypIR::Command1_Click);
-    connect(m_ok, &QPushButton::clicked, this, &frmTypIR::OKButton_Click);
+    connect(m_command1, &QPushButton::clicked, this, link::Polecenie(m_command1, [this] { Command1_Click(); }));
+    connect(m_ok, &QPushButton::clicked, this, link::Polecenie(m_ok, [this] { OKButton_Click(); }));
     connect(m_anuluj, &QPushButton::clicked, this, &frmTypIR::CancelButton_Click);
     siatka->addWidget(m_command1, 3, 1);
     auto* przyciski = new QHBoxLayout;

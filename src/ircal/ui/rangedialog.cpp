@@ -6,6 +6,7 @@
 #include "core/ui/namedcontrols.h"
 #include "ircal/dialogops.h"
 #include "ircal/state.h"
+#include "link/cyclicreading.h"
 #include "link/transport.h"
 
 #include <QButtonGroup>
@@ -37,7 +38,7 @@ frmZakresIR::frmZakresIR(QWidget* rodzic) : DialogZapisu(rodzic)
     m_command1->setObjectName(QStringLiteral("Command1"));
     m_command2 = new QPushButton(QStringLiteral("Cancel"), this);
     m_command2->setObjectName(QStringLiteral("Command2"));
-    connect(m_command1, &QPushButton::clicked, this, &frmZakresIR::Command1_Click);
+    connect(m_command1, &QPushButton::clicked, this, link::Polecenie(m_command1, [this] { Command1_Click(); }));
     connect(m_command2, &QPushButton::clicked, this, &frmZakresIR::Command2_Click);
     auto* przyciski = new QHBoxLayout;
     przyciski->addStretch();

@@ -329,8 +329,15 @@ void frmSensIR2ch::Zbuduj()
         {18, &frmSensIR2ch::Command18_Click}, {19, &frmSensIR2ch::Command19_Click}, {20, &frmSensIR2ch::Command20_Click},
         {21, &frmSensIR2ch::Command21_Click},
     };
-    for (const auto& [n, obsluga] : obslugi)
-        connect(m_command[static_cast<std::size_t>(n)], &QPushButton::clicked, this, obsluga);
+    // Close, Start/Stop and the digits table send nothing and work at once;
+    // the others talk to the board and wait for any exchange under way.
+    for (const auto& [n, obsluga] : obslugi) {
+        QPushButton* b = m_command[static_cast<std::size_t>(n)];
+        if (n == 1 || n == 2 || n == 7)
+            connect(b, &QPushButton::clicked, this, obsluga);
+        else
+            connect(b, &QPushButton::clicked, this, link::Polecenie(b, [this, o = obsluga] { (this->*o)(); }));
+    }
 }
 
 // --- main-window services ---------------------------------------------------
@@ -501,8 +508,9 @@ void frmSensIR2ch::Timer1_Timer()
     if (!core::stan.gZajety || m_obcaPlyta)
         return;
     // A reading slower than the tick (time-outs) is still running, or another
-    // exchange waits: a reading now would nest inside it.
-    if (m_odczyt || link::BiezaceLacze().czeka())
+    // exchange waits: a reading now would nest inside it (or a command waits
+    // for its turn).
+    if (m_odczyt || link::OdczytMusiCzekac())
         return;
     // A reading that lost the link stops measuring and says so once.
     link::TikPomiaru tik;
@@ -528,7 +536,8 @@ void frmSensIR2ch::OdczytCykliczny()
         UstalAktywnoscWFormie();
         Odswiez();
         Status(QString());
-        const OdczytSygnalowIR odczyt = CzytajSygnalyIR([this] { return m_przerwij; });
+        // Stopped, or yielding to a command that waits for its turn.
+        const OdczytSygnalowIR odczyt = CzytajSygnalyIR([this] { return m_przerwij || link::PomiarUtracony(); });
         const WidokOdczytu widok =
             PokazOdczyt(odczyt, m_poprzednie, stan.nastawy.gDP, stan.nastawy.gJednostkaIR);
         UstawTeksty(widok.teksty);
@@ -833,13 +842,8 @@ void frmSensIR2ch::Command15_Click() { ZmienKorekcje(Korekcja::O2); }
 
 bool frmSensIR2ch::OtworzDialog(const QString& nazwa, const QString& polecenie)
 {
-    // A dialog reads the board as it opens: while this window's reading
-    // waits for its reply those reads would be refused and the dialog would
-    // show empty cells as values. Refused with a beep, as a close is.
-    if (m_odczyt || link::BiezaceLacze().czeka()) {
-        link::Brzeczyk();
-        return false;
-    }
+    // A dialog reads the board as it opens: its commands are started through
+    // link::UruchomPolecenie, so they run once this window's reading is over.
     return core::OtworzDialogPrzyPracy<Praca>(this, nazwa, polecenie);
 }
 

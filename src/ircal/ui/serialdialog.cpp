@@ -5,6 +5,7 @@
 #include "core/ui/enterkey.h"
 #include "core/ui/namedcontrols.h"
 #include "ircal/dialogops.h"
+#include "link/cyclicreading.h"
 #include "link/orders.h"
 #include "link/state.h"
 #include "link/transport.h"
@@ -57,7 +58,7 @@ frmSerialIR::frmSerialIR(QWidget* rodzic) : DialogZapisu(rodzic)
     m_command1->setObjectName(QStringLiteral("Command1"));
     // Enter in the serial box writes it: the dialog's one command.
     core::EnterJestPoleceniem(this, m_command2);
-    connect(m_command2, &QPushButton::clicked, this, &frmSerialIR::Command2_Click);
+    connect(m_command2, &QPushButton::clicked, this, link::Polecenie(m_command2, [this] { Command2_Click(); }));
     connect(m_command1, &QPushButton::clicked, this, &frmSerialIR::Command1_Click);
 
     auto* siatka = new QGridLayout;

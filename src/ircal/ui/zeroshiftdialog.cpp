@@ -7,6 +7,7 @@
 #include "ircal/boardops.h"
 #include "ircal/dialogops.h"
 #include "ircal/state.h"
+#include "link/cyclicreading.h"
 #include "link/state.h"
 #include "link/transport.h"
 
@@ -59,7 +60,7 @@ frmZeroShift::frmZeroShift(QWidget* rodzic) : DialogZapisu(rodzic)
     m_anuluj->setObjectName(QStringLiteral("CancelButton"));
     // Enter in a box saves: the dialog's one command.
     core::EnterJestPoleceniem(this, m_ok);
-    connect(m_ok, &QPushButton::clicked, this, &frmZeroShift::OKButton_Click);
+    connect(m_ok, &QPushButton::clicked, this, link::Polecenie(m_ok, [this] { OKButton_Click(); }));
     connect(m_anuluj, &QPushButton::clicked, this, &frmZeroShift::CancelButton_Click);
 
     auto* siatka = new QGridLayout;

@@ -243,8 +243,9 @@ bool frmResults::ZapisyAktywne() const { return stan.ZapisujWszystko; }
 void frmResults::Timer1_Timer()
 {
     // A tick that comes while an exchange waits would start orders the
-    // transport refuses: the next tick refreshes.
-    if (m_wOdczycie || link::BiezaceLacze().czeka())
+    // transport refuses (and one that meets a command waiting for its turn
+    // would only yield to it): the next tick refreshes.
+    if (m_wOdczycie || link::OdczytMusiCzekac())
         return;
     // A silent refresh only marks the link broken and the next tick
     // reconnects; the two attempts failed, the window says so in one box (the

@@ -8,6 +8,7 @@
 #include "core/utils.h"
 #include "link/cellcheck.h"
 #include "link/connect.h"
+#include "link/cyclicreading.h"
 #include "link/state.h"
 #include "link/transport.h"
 #include "mainwindow/memorytools/cellnames.h"
@@ -76,10 +77,12 @@ frmFlashEE::frmFlashEE(QWidget* rodzic) : QWidget(rodzic)
         m_command[i]->setObjectName(QString::fromLatin1(nazwyPolecen[i - 1]));
         polecenia->addWidget(m_command[i]);
     }
-    connect(m_command[1], &QPushButton::clicked, this, &frmFlashEE::Command1_Click);
-    connect(m_command[2], &QPushButton::clicked, this, &frmFlashEE::Command2_Click);
+    // The read, the file save (it asks the module's number) and the write wait
+    // for any exchange under way; the file read and Close send nothing.
+    connect(m_command[1], &QPushButton::clicked, this, link::Polecenie(m_command[1], [this] { Command1_Click(); }));
+    connect(m_command[2], &QPushButton::clicked, this, link::Polecenie(m_command[2], [this] { Command2_Click(); }));
     connect(m_command[3], &QPushButton::clicked, this, &frmFlashEE::Command3_Click);
-    connect(m_command[4], &QPushButton::clicked, this, &frmFlashEE::Command4_Click);
+    connect(m_command[4], &QPushButton::clicked, this, link::Polecenie(m_command[4], [this] { Command4_Click(); }));
     connect(m_command[5], &QPushButton::clicked, this, &frmFlashEE::Command5_Click);
 
     // Single-cell write.
@@ -108,7 +111,7 @@ frmFlashEE::frmFlashEE(QWidget* rodzic) : QWidget(rodzic)
     m_btnSaveEE->setObjectName(QStringLiteral("btnSaveEE"));
     zapis->addWidget(m_cbHexFormat, 3, 0, 1, 4);
     zapis->addWidget(m_btnSaveEE, 4, 0, 1, 4);
-    connect(m_btnSaveEE, &QPushButton::clicked, this, &frmFlashEE::btnSaveEE_Click);
+    connect(m_btnSaveEE, &QPushButton::clicked, this, link::Polecenie(m_btnSaveEE, [this] { btnSaveEE_Click(); }));
 
     // Selected cell.
     auto* bajty = new QVBoxLayout;
@@ -446,6 +449,9 @@ void frmFlashEE::btnSaveEE_Click()
         PracaOkna praca(this, m_trwa);
         wynik = ZapiszKomorkeEE(link::AdresModulu(), *wpis, &bledy);
     }
+    // The status bar shows the link as this write left it (an earlier
+    // failure's "Off Line" no longer stands after an exchange that answered).
+    OdswiezOknoLacza();
     if (!wynik) {
         MsgBox(core::Tekst("txtFlashEE_008"), Przyciski::OK, Ikona::Krytyczna, Podpis());
         return;

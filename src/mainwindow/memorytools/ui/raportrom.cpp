@@ -2,6 +2,7 @@
 
 #include "core/messages.h"
 #include "core/state.h"
+#include "link/cyclicreading.h"
 #include "link/state.h"
 #include "link/transport.h"
 #include "mainwindow/memorytools/dump.h"
@@ -79,7 +80,7 @@ frmRaportROM::frmRaportROM(QWidget* rodzic) : QDialog(rodzic)
     uklad->addWidget(m_siatka, 1);
     uklad->addLayout(polecenia);
 
-    connect(m_cmdRead, &QPushButton::clicked, this, &frmRaportROM::cmdRead_Click);
+    connect(m_cmdRead, &QPushButton::clicked, this, link::Polecenie(m_cmdRead, [this] { cmdRead_Click(); }));
     connect(m_command4, &QPushButton::clicked, this, &frmRaportROM::Command4_Click);
     connect(m_command3, &QPushButton::clicked, this, &frmRaportROM::Command3_Click);
     connect(m_siatka, &QTableWidget::currentCellChanged, this, [this] { MSFlexGrid1_SelChange(); });

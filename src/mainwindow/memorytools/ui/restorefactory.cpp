@@ -9,6 +9,7 @@
 #include "core/ui/folderchooser.h"
 #include "core/utils.h"
 #include "link/connect.h"
+#include "link/cyclicreading.h"
 #include "link/state.h"
 #include "link/transport.h"
 #include "mainwindow/memorytools/backupops.h"
@@ -95,9 +96,11 @@ frmRestoreFactory::frmRestoreFactory(QWidget* rodzic) : QWidget(rodzic)
         k.label3->setText(QStringLiteral("---"));
         for (QPushButton* b : {k.command2, k.command6, k.command4})
             b->hide();
-        connect(k.command2, &QPushButton::clicked, this, [this, slot] { Command2_Click(slot); });
+        // The backup and the restore wait for any exchange under way; the file
+        // choice sends nothing.
+        connect(k.command2, &QPushButton::clicked, this, link::Polecenie(k.command2, [this, slot] { Command2_Click(slot); }));
         connect(k.command6, &QPushButton::clicked, this, [this, slot] { Command6_Click(slot); });
-        connect(k.command4, &QPushButton::clicked, this, [this, slot] { Command4_Click(slot); });
+        connect(k.command4, &QPushButton::clicked, this, link::Polecenie(k.command4, [this, slot] { Command4_Click(slot); }));
     }
     siatka->setColumnStretch(5, 1);
 
@@ -122,9 +125,9 @@ frmRestoreFactory::frmRestoreFactory(QWidget* rodzic) : QWidget(rodzic)
     uklad->addWidget(m_frame4);
     uklad->addLayout(polecenia);
 
-    connect(m_command1, &QPushButton::clicked, this, &frmRestoreFactory::Command1_Click);
+    connect(m_command1, &QPushButton::clicked, this, link::Polecenie(m_command1, [this] { Command1_Click(); }));
     connect(m_command3, &QPushButton::clicked, this, &frmRestoreFactory::Command3_Click);
-    connect(m_command5, &QPushButton::clicked, this, &frmRestoreFactory::Command5_Click);
+    connect(m_command5, &QPushButton::clicked, this, link::Polecenie(m_command5, [this] { Command5_Click(); }));
     connect(m_cmdCancel, &QPushButton::clicked, this, &frmRestoreFactory::cmdCancel_Click);
 }
 
