@@ -11,6 +11,8 @@ PACKAGES=(
   # Qt's own texts (standard buttons, file dialogs) in the chosen language
   qt6-translations-l10n
   xvfb xauth
+  # The link fuzzer (scripts/fuzz.sh): clang and its libFuzzer runtime
+  clang libclang-rt-14-dev
 )
 
 missing=()

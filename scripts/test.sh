@@ -10,3 +10,7 @@ export XDG_RUNTIME_DIR="$runtime"
 export QT_QPA_PLATFORM=offscreen
 cd build
 ctest --output-on-failure -j"$(nproc)" --timeout 300
+cd ..
+# A minute of the link fuzzer: a schedule of line events that makes the link
+# take a value or a confirmation the analyzer did not give fails the run.
+bash scripts/fuzz.sh 60

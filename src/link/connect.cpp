@@ -89,6 +89,11 @@ bool SkanujModuly(Lacze& lacze)
         stan.gModuly[a] = {o[1], o[4]};
         stan.gWersjeModulow[a] = QStringLiteral("%1.%2").arg(o[2]).arg(o[3]);
     }
+    // The silent slots' answers stay owed for a while, and no reply is
+    // proven while they do: they are awaited here, once, rather than in the
+    // first work after the connect.
+    lacze.CzekajNaCzystaLinie();
+    stan.gOffLine = false;
     return true;
 }
 
@@ -127,8 +132,6 @@ void Polacz()
     UslugiOknaGlownego* uslugi = lacze.uslugi();
     if (uslugi)
         uslugi->KursorOczekiwania(true);
-    // Another analyzer may answer now: what it echoes is learnt again.
-    ZapomnijEcho();
 
     // The first opening only tests the port.
     lacze.OtworzPort();

@@ -7,7 +7,6 @@
 #include "link/state.h"
 #include "link/transport.h"
 
-#include <algorithm>
 #include <cmath>
 
 namespace vx::link {
@@ -15,21 +14,17 @@ namespace vx::link {
 namespace {
 
 constexpr int kKomorkaNumeruSeryjnego = 3;
-// Tries of a read whose replies may be late answers to other frames: at
-// least this many, and enough for k + 1 alike replies where k owed answers
-// could stand for them, up to the second bound.
-constexpr int kMaksOdczytowDowodu = 6;
-constexpr int kMaksOdczytowWszystkich = 24;
-
-// Orders whose answer is a value (module: signal, result, EEPROM and RAM
-// reads, identification; CPU: results page, memory read, identification).
+// Orders whose answer is a value (module: signal, result, status, EEPROM and
+// RAM reads, identification; CPU: results page, memory read, identification).
 // A reply of theirs that did not come alone is asked again; asking again
 // changes nothing in the analyzer.
 bool JestOdczytem(quint8 adres, quint8 kod)
 {
     if (adres == 0)
         return kod == kRozkazOdczytuWynikow || kod == kRozkazOdczytuPamieci || kod == kRozkazIdentyfikacji;
-    return kod == kRozkazSygnalu || kod == kRozkazWyniku || kod == kRozkazOdczytuEE || kod == kRozkazIdentyfikacji;
+    // Order 4 answers the board's status, or the output value it set.
+    return kod == kRozkazSygnalu || kod == kRozkazWyniku || kod == kRozkazStanu || kod == kRozkazOdczytuEE
+           || kod == kRozkazIdentyfikacji;
 }
 constexpr double kMaksNumerSeryjny = 99999999;
 
@@ -102,15 +97,14 @@ bool Zweryfikuj(int komorka, bool rozkazPusty, Porownanie zgodne)
 
 } // namespace
 
-bool WymianaRozkazu(quint8 adres, quint8 kod, std::initializer_list<int> parametry, int dlugosc, bool cichy,
-                    const QString& opis)
+namespace {
+// Tries of a read until a reply is proven its own, each on a line that owes
+// nothing any more.
+constexpr int kProbyDowodu = 4;
+
+// The exchanges of one order with the proof of a read (see WymianaRozkazu).
+bool WymianaZDowodem(quint8 adres, quint8 kod, const int (&p)[6], int dlugosc, bool cichy, const QString& opis)
 {
-    int p[6] = {0, 0, 0, kBrakParametru, kBrakParametru, kBrakParametru};
-    int i = 0;
-    for (const int wartosc : parametry) {
-        if (i < 6)
-            p[i++] = wartosc;
-    }
     QByteArray dane; // what a whole-cell write's reply echoes
     for (int k = 2; k < 6; ++k)
         if (p[k] >= 0)
@@ -127,49 +121,19 @@ bool WymianaRozkazu(quint8 adres, quint8 kod, std::initializer_list<int> paramet
         stan.wymianaUdana = wyslano && !odpowiedz.isEmpty();
         return stan.wymianaUdana;
     };
-    const quint64 dlugPrzed = BiezaceLacze().NumerDlugu();
     if (!wymiana() || !JestOdczytem(adres, kod) || stan.odpowiedzPewna)
         return stan.wymianaUdana;
-    // Live values differ from answer to answer: one that came alone is
-    // taken as it is, whoever else could have sent one like it.
-    if (!stan.odpowiedzMetna && wzor.stale.isEmpty())
-        return true;
 
-    // A read whose reply is not its own for sure: asked again. Nothing of a
-    // reply that did not come alone counts. Where k other answers could stand
-    // for a reply, k + 1 replies showing the same bytes cannot all be theirs,
-    // so one of them answers a read of this very thing.
-    const auto tresc = [&wzor] {
-        QByteArray t;
-        for (const int pozycja : wzor.stale)
-            t.append(pozycja < stan.gWejscie.size() ? stan.gWejscie.at(pozycja) : '\0');
-        return t;
-    };
-    QList<QByteArray> odczyty;
-    int obce = 0;
-    int proby = kMaksOdczytowDowodu;
-    const auto probka = [&] {
-        if (stan.odpowiedzMetna)
-            return;
-        odczyty.append(tresc());
-        obce = std::max(obce, stan.obceOdpowiedzi);
-        proby = std::clamp(obce + 3, proby, kMaksOdczytowWszystkich);
-    };
-    probka();
-    for (int proba = 1; proba < proby; ++proba) {
+    // A read whose reply is not proven its own: every answer still owed
+    // comes in or its life ends, and the read is asked again on a line that
+    // owes nothing else. Asking again changes nothing in the analyzer.
+    for (int proba = 1; proba < kProbyDowodu; ++proba) {
+        if (!BiezaceLacze().CzekajNaCzystaLinie())
+            break;
         if (!wymiana())
             return false;
-        if (stan.odpowiedzPewna || (!stan.odpowiedzMetna && wzor.stale.isEmpty()))
+        if (stan.odpowiedzPewna)
             return true;
-        probka();
-        if (!odczyty.isEmpty() && !stan.odpowiedzMetna && odczyty.count(odczyty.last()) > obce) {
-            // The answers owed by this read's own frames hold these bytes too.
-            QList<QPair<int, quint8>> bajty;
-            for (const int pozycja : wzor.stale)
-                bajty.append({pozycja, static_cast<quint8>(odczyty.last().at(bajty.size()))});
-            BiezaceLacze().UzupelnijDlugi(dlugPrzed, BiezaceLacze().NumerDlugu(), bajty);
-            return true;
-        }
     }
     // No reply proven: nothing read, whatever came.
     stan.gOdp.fill(255);
@@ -184,6 +148,29 @@ bool WymianaRozkazu(quint8 adres, quint8 kod, std::initializer_list<int> paramet
         tekst = core::Tekst("TxtLink_008").arg(kod);
     ZglosBladLacza(tekst, cichy);
     return false;
+}
+} // namespace
+
+bool WymianaRozkazu(quint8 adres, quint8 kod, std::initializer_list<int> parametry, int dlugosc, bool cichy,
+                    const QString& opis)
+{
+    int p[6] = {0, 0, 0, kBrakParametru, kBrakParametru, kBrakParametru};
+    int i = 0;
+    for (const int wartosc : parametry) {
+        if (i < 6)
+            p[i++] = wartosc;
+    }
+    // One failure, one box: the tries of a read speak only when they all failed.
+    ZebraneBledy bledy;
+    bool udana = false;
+    {
+        const CichaPraca cicha;
+        udana = WymianaZDowodem(adres, kod, p, dlugosc, cichy, opis);
+        bledy = cicha.bledy();
+    }
+    if (!udana)
+        PokazPudelko(bledy);
+    return udana;
 }
 
 bool OstatniaWymianaUdana() { return stan.wymianaUdana; }
@@ -265,31 +252,21 @@ bool ZapiszIZweryfikujSlowoEE(int komorka, quint8 b0, quint8 b1, quint8 b2, quin
 bool ZapiszSlowoEEZEchem(int komorka, quint8 b0, quint8 b1, quint8 b2, quint8 b3)
 {
     const PrzypietyAdres przypiety;
-    const quint64 dlugPrzed = BiezaceLacze().NumerDlugu();
     ZapiszSlowoEE(komorka, b0, b1, b2, b3);
-    const quint64 dlugZapisu = BiezaceLacze().NumerDlugu();
-    const auto& o = stan.gOdp;
-    if (!stan.wymianaUdana || (!stan.odpowiedzMetna && (o[3] != b0 || o[4] != b1 || o[5] != b2 || o[6] != b3)))
+    if (!stan.wymianaUdana)
         return false;
-    // An echo that may be a late answer to an earlier write of the same
-    // bytes (nothing this analyzer echoes tells them apart) proves nothing.
-    if (b1 != kZnacznikNieprzyjetegoZapisu && stan.odpowiedzPewna)
+    const auto& o = stan.gOdp;
+    const bool echo = o[3] == b0 && o[4] == b1 && o[5] == b2 && o[6] == b3;
+    // The module's own echo of other bytes: the cell did not take these.
+    if (stan.odpowiedzPewna && !echo)
+        return false;
+    // The echo cannot tell a refused write where b1 is 0xA2; an echo that may
+    // be another frame's answer proves nothing either way.
+    if (stan.odpowiedzPewna && b1 != kZnacznikNieprzyjetegoZapisu)
         return true;
     CzytajEE(komorka);
     const auto& s = stan.gSlowoEE;
-    const bool zgodna = stan.wymianaUdana && s[1] == b0 && s[2] == b1 && s[3] == b2 && s[4] == b3;
-    if (zgodna) {
-        // The module took the write: its owed answers echo these bytes.
-        const quint8 adres = AdresModulu();
-        const auto k = Komorka(komorka);
-        QByteArray dane;
-        for (const quint8 b : {b0, b1, b2, b3})
-            dane.append(static_cast<char>(b));
-        const WzorOdpowiedzi wzor =
-            WzorOdpowiedziModulu(adres, kRozkazZapisuKomorkiEE, k.lo, k.hi, DlugoscOdpowiedziModulu(adres), dane);
-        BiezaceLacze().UzupelnijDlugi(dlugPrzed, dlugZapisu, wzor.potwierdzenie);
-    }
-    return zgodna;
+    return stan.wymianaUdana && s[1] == b0 && s[2] == b1 && s[3] == b2 && s[4] == b3;
 }
 
 WynikZapisuKomorki ZapiszKomorkeZOdczytem(int komorka, const std::array<quint8, 4>& b, bool rozkazPusty)

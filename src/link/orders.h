@@ -55,10 +55,11 @@ int DlugoscOdpowiedziModulu(quint8 adres);
 bool WymianaRozkazu(quint8 adres, quint8 kod, std::initializer_list<int> parametry, int dlugosc,
                     bool cichy = false, const QString& opis = QString());
 
-// Module orders (address 1..16 with the module reply length) drop a reply
-// that the bytes this analyzer echoes show to answer another order: the
-// order code, the module's address through the CPU and, for a whole-cell
-// write, the cell number (see WzorOdpowiedziModulu and NauczEcha).
+// A read (module: signal, result, EEPROM and RAM reads, identification; CPU:
+// results page, memory read, identification) is proven before its value is
+// used: a reply another frame's answer could be is asked again (see
+// link/judge.h); none proven, the read fails and says so. The tries of one
+// order show at most one box, and only when they all failed.
 
 // Outcome of the last wrapper below (or WymianaRozkazu): its frame was
 // written and, when it waited, its reply came. gOdp holds 255 where it did not.

@@ -10,6 +10,4 @@ void Resetuj()
     ZapomnijUtrate();
 }
 
-void ZapomnijEcho() { stan.echo = EchoAnalizatora{}; }
-
 } // namespace vx::link

@@ -24,29 +24,6 @@ constexpr std::array<quint8, N> Wypelniona(quint8 wartosc)
 constexpr int kLiczbaAdresow = 17;    // addresses 0 (CPU) to 16 (module alone on the line)
 constexpr quint8 kBrakAdresu = 255;   // no module selected / no forced address / empty slot
 
-// What this analyzer has been seen to do with a kind of reply byte that the
-// protocol leaves open: unknown yet, echoes the request, or anything.
-enum class Echo : quint8 { Nieznane, Powtarza, Dowolne };
-
-// Kinds of open reply bytes a module order's answer may echo: the two bytes
-// before the module's data through the CPU (0x0A and the address), the
-// module's byte 0 (the order code) and bytes 1..2 of order 19 (the cell).
-enum class BajtyOtwarte : quint8 { Naglowek, Kod, Komorka };
-
-struct WiedzaOEchu {
-    Echo echo = Echo::Nieznane;
-    int zgodne = 0;      // clean replies seen that echoed, while unknown
-    int ostatnia = -1;   // the value the last of them echoed
-};
-
-// Learnt from the replies of this connection; only what is known to echo is
-// used to tell a late answer to an earlier frame from the awaited one.
-struct EchoAnalizatora {
-    WiedzaOEchu naglowek; // the CPU's, for every module behind it
-    std::array<WiedzaOEchu, kLiczbaAdresow> kod{};     // by module address
-    std::array<WiedzaOEchu, kLiczbaAdresow> komorka{}; // by module address
-};
-
 struct StanLacza {
     // Reply bytes: the data bytes of the last reply (255 where none came), the
     // whole reply byte by byte (elements 0..255 used), and the last block read.
@@ -86,29 +63,21 @@ struct StanLacza {
     // waited, its reply taken. A refused exchange (another one was waiting)
     // leaves gOffLine down, so this is the only place its failure shows.
     bool wymianaUdana = false;
-    // The reply of the last exchange is known to answer its own frame: no
-    // earlier frame could still be answered, or the bytes this analyzer
-    // echoes told it apart. False after a failed exchange.
+    // The reply of the last exchange is proven to answer its own frame: no
+    // other frame owed an answer that could be in it (link/judge.h). False
+    // after a failed exchange.
     bool odpowiedzPewna = false;
-    // The input held more or less than one answer of the frame alone (two
-    // answers in one read, the head of a cut answer before it): nothing in it
-    // is a value or a confirmation, whatever its bytes.
+    // The input was not one answer (a byte too many, two answers where one
+    // was owed, a line that did not go quiet): nothing in it is a value or a
+    // confirmation, whatever its bytes.
     bool odpowiedzMetna = false;
-    // How many answers other frames owe that the last reply could equally be
-    // (0 also when more bytes came than awaited and no frame owed any): a
-    // read of a cell repeated that many times and more, always alike, shows
-    // the cell's bytes.
+    // How many answers other frames still owed when the last reply was judged.
     int obceOdpowiedzi = 0;
-
-    EchoAnalizatora echo;
 };
 
 inline StanLacza stan;
 
 // Back to the start values (tests call this between cases).
 void Resetuj();
-// Forgets what was learnt of the analyzer's echo (a new connection may be
-// another analyzer).
-void ZapomnijEcho();
 
 } // namespace vx::link

@@ -6,6 +6,7 @@
 #include "link/state.h"
 
 #include <QDebug>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QScopeGuard>
 #include <QTimer>
@@ -29,18 +30,25 @@ QByteArray Bajty(std::initializer_list<quint8> bajty)
     return a;
 }
 
+// Boxes a quiet scope keeps; a long operation's summary counts the rest.
+constexpr qsizetype kMaksPudelek = 8;
+
 // The scope that collects the transport's messages now, if any.
 ZebraneBledy* gZbieracz = nullptr;
 
 enum class RodzajBledu { Inny, BrakOdpowiedzi, NadmiarBajtow, Nieotwarty };
 
-// Every message of the transport: a box, or a count while a quiet scope runs.
-void Komunikat(RodzajBledu rodzaj, const QString& tekst, Ikona ikona, const QString& tytul)
+// Every message of the transport: a box, or a count while a quiet scope
+// runs (with the box it would have been, unless `pudelko` is false).
+void Komunikat(RodzajBledu rodzaj, const QString& tekst, Ikona ikona, const QString& tytul, bool pudelko = true)
 {
     if (!gZbieracz) {
-        MsgBox(tekst, Przyciski::OK, ikona, tytul);
+        if (pudelko)
+            MsgBox(tekst, Przyciski::OK, ikona, tytul);
         return;
     }
+    if (pudelko && gZbieracz->pudelka.size() < kMaksPudelek)
+        gZbieracz->pudelka.append({tekst, ikona, tytul});
     switch (rodzaj) {
     case RodzajBledu::BrakOdpowiedzi:
         ++gZbieracz->brakOdpowiedzi;
@@ -59,148 +67,24 @@ void Komunikat(RodzajBledu rodzaj, const QString& tekst, Ikona ikona, const QStr
 }
 } // namespace
 
-bool WzorOdpowiedzi::zgodnyPoczatek(const QByteArray& odpowiedz) const
-{
-    for (const Bajt& b : bajty)
-        if (b.pozycja < odpowiedz.size() && static_cast<quint8>(odpowiedz.at(b.pozycja)) != b.wartosc)
-            return false;
-    return true;
-}
-
-namespace {
-// What is known of one kind of open byte: const or not as `echo` is.
-template <typename E>
-auto Wiedza(E& echo, BajtyOtwarte rodzaj, quint8 adres) -> decltype(&echo.naglowek)
-{
-    if (rodzaj == BajtyOtwarte::Naglowek)
-        return &echo.naglowek;
-    if (adres >= kLiczbaAdresow)
-        return nullptr;
-    return rodzaj == BajtyOtwarte::Kod ? &echo.kod[adres] : &echo.komorka[adres];
-}
-
-bool Powtarza(const EchoAnalizatora& echo, BajtyOtwarte rodzaj, quint8 adres)
-{
-    const WiedzaOEchu* w = Wiedza(echo, rodzaj, adres);
-    return w && w->echo == Echo::Powtarza;
-}
-} // namespace
-
-WzorOdpowiedzi WzorOdpowiedzi::znane(const EchoAnalizatora& echo) const
-{
-    WzorOdpowiedzi wynik;
-    wynik.adres = adres;
-    for (const Bajt& b : bajty)
-        if (Powtarza(echo, b.rodzaj, adres))
-            wynik.bajty.append(b);
-    return wynik;
-}
-
-bool WzorOdpowiedzi::wszystkoZnane(const EchoAnalizatora& echo) const
-{
-    if (bajty.isEmpty())
-        return false;
-    for (const Bajt& b : bajty)
-        if (!Powtarza(echo, b.rodzaj, adres))
-            return false;
-    return true;
-}
-
-WzorOdpowiedzi WzorOdpowiedziModulu(quint8 adres, quint8 kod, quint8 p1, quint8 p2, int dlugosc,
+WzorOdpowiedzi WzorOdpowiedziModulu(quint8 adres, quint8 kod, quint8 /*p1*/, quint8 /*p2*/, int dlugosc,
                                     const QByteArray& dane, quint8 obszar)
 {
     WzorOdpowiedzi wzor;
     int poczatek = 0; // where the module's own reply starts
-    if (adres >= 1 && adres <= 15 && dlugosc == 9) {
-        wzor.bajty = {{0, kRozkazPrzekazania, BajtyOtwarte::Naglowek}, {1, adres, BajtyOtwarte::Naglowek}};
+    if (adres >= 1 && adres <= 15 && dlugosc == 9)
         poczatek = 2;
-    } else if (adres != 16 || dlugosc != 7) {
+    else if (adres != 16 || dlugosc != 7)
         return {};
-    }
     wzor.adres = adres;
-    wzor.bajty.append({poczatek, kod, BajtyOtwarte::Kod});
-    if (kod == kRozkazZapisuKomorkiEE) {
-        wzor.bajty += {{poczatek + 1, p1, BajtyOtwarte::Komorka}, {poczatek + 2, p2, BajtyOtwarte::Komorka}};
+    if (kod == kRozkazZapisuKomorkiEE)
         for (int i = 0; i < 4 && i < dane.size(); ++i)
             wzor.potwierdzenie.append({poczatek + 3 + i, static_cast<quint8>(dane.at(i))});
-    }
     // A cell's four bytes; the type code, the version and the gas code.
     if ((kod == kRozkazOdczytuEE && obszar == kObszarEE) || kod == kRozkazIdentyfikacji)
         for (int i = 1; i <= 4; ++i)
             wzor.stale.append(poczatek + i);
     return wzor;
-}
-
-bool OdpowiedzDluzna::mozeBycTa(const QByteArray& odpowiedz, const EchoAnalizatora& echo) const
-{
-    if (odpowiedz.size() != dlugosc)
-        return false;
-    const auto rowny = [&odpowiedz](int pozycja, quint8 bajt) {
-        return pozycja < odpowiedz.size() && static_cast<quint8>(odpowiedz.at(pozycja)) == bajt;
-    };
-    for (const WzorOdpowiedzi::Bajt& b : wzor.bajty)
-        if (Powtarza(echo, b.rodzaj, wzor.adres) && !rowny(b.pozycja, b.wartosc))
-            return false;
-    for (const auto& [pozycja, bajt] : okreslone)
-        if (!rowny(pozycja, bajt))
-            return false;
-    return true;
-}
-
-OdpowiedzDluzna DlugPoOdpowiedzi(const WzorOdpowiedzi& wzor, const QByteArray& odpowiedz)
-{
-    OdpowiedzDluzna d;
-    d.dlugosc = static_cast<int>(odpowiedz.size());
-    d.wzor = wzor;
-    QList<int> pozycje = wzor.stale;
-    for (const auto& p : wzor.potwierdzenie)
-        pozycje.append(p.first);
-    for (const int p : pozycje)
-        if (p < odpowiedz.size())
-            d.okreslone.append({p, static_cast<quint8>(odpowiedz.at(p))});
-    return d;
-}
-
-void NauczEcha(const WzorOdpowiedzi& wzor, const QByteArray& odpowiedz, EchoAnalizatora& echo,
-               const std::function<bool(BajtyOtwarte)>& wolno)
-{
-    for (const BajtyOtwarte rodzaj : {BajtyOtwarte::Naglowek, BajtyOtwarte::Kod, BajtyOtwarte::Komorka}) {
-        WiedzaOEchu* w = Wiedza(echo, rodzaj, wzor.adres);
-        if (!w || w->echo != Echo::Nieznane || (wolno && !wolno(rodzaj)))
-            continue;
-        bool jest = false;
-        bool zgodny = true;
-        int wartosc = 0;
-        for (const WzorOdpowiedzi::Bajt& b : wzor.bajty) {
-            if (b.rodzaj != rodzaj)
-                continue;
-            jest = true;
-            wartosc = (wartosc << 8) | b.wartosc;
-            zgodny = zgodny && b.pozycja < odpowiedz.size() && static_cast<quint8>(odpowiedz.at(b.pozycja)) == b.wartosc;
-        }
-        if (!jest)
-            continue;
-        if (rodzaj == BajtyOtwarte::Komorka) {
-            // Only a write the module took tells what it does with the cell number.
-            bool przyjety = !wzor.potwierdzenie.isEmpty();
-            for (const auto& [pozycja, bajt] : wzor.potwierdzenie)
-                przyjety = przyjety && pozycja < odpowiedz.size() && static_cast<quint8>(odpowiedz.at(pozycja)) == bajt;
-            if (!przyjety)
-                continue;
-        }
-        if (!zgodny) {
-            w->echo = Echo::Dowolne;
-            continue;
-        }
-        if (rodzaj == BajtyOtwarte::Naglowek) {
-            w->echo = Echo::Powtarza;
-        } else if (w->zgodne > 0 && w->ostatnia != wartosc) {
-            w->echo = Echo::Powtarza;
-        } else {
-            w->zgodne = 1;
-            w->ostatnia = wartosc;
-        }
-    }
 }
 
 void ZebraneBledy::dodaj(const ZebraneBledy& z)
@@ -213,9 +97,14 @@ void ZebraneBledy::dodaj(const ZebraneBledy& z)
     for (const QString& t : z.inne)
         if (!inne.contains(t))
             inne.append(t);
+    for (const Pudelko& p : z.pudelka)
+        if (pudelka.size() < 8)
+            pudelka.append(p);
 }
 
 CichaPraca::CichaPraca() : m_poprzednie(gZbieracz) { gZbieracz = &m_bledy; }
+
+bool CichaPraca::Trwa() { return gZbieracz != nullptr; }
 
 CichaPraca::~CichaPraca()
 {
@@ -231,7 +120,15 @@ GlosnaPraca::~GlosnaPraca() { gZbieracz = m_poprzednie; }
 void ZglosBladLacza(const QString& tekst, bool cichy)
 {
     if (gZbieracz || !cichy)
-        Komunikat(RodzajBledu::Inny, tekst, Ikona::Wykrzyknik, kTytulProgramu);
+        Komunikat(RodzajBledu::Inny, tekst, Ikona::Wykrzyknik, kTytulProgramu, !cichy);
+}
+
+void PokazPudelko(const ZebraneBledy& bledy)
+{
+    if (gZbieracz || bledy.pudelka.isEmpty())
+        return;
+    const ZebraneBledy::Pudelko& p = bledy.pudelka.last();
+    MsgBox(p.tekst, Przyciski::OK, p.ikona, p.tytul);
 }
 
 QString TekstBledowLacza(const ZebraneBledy& b)
@@ -271,11 +168,82 @@ int LimitTikow(bool przezCPU, double predkosc)
     return wolno ? 10 : 5;
 }
 
-Lacze::Lacze(Port* port, UslugiOknaGlownego* uslugi, int tikOdpowiedziMs, int tikCzekaniaMs)
+namespace {
+// The event loop's clock: waits run the user interface, bytes arriving on
+// the port and obudz() end them early.
+class ZegarPetli : public ZegarLacza {
+public:
+    explicit ZegarPetli(Port* port) : m_port(port) { m_czas.start(); }
+    qint64 teraz() override { return m_czas.nsecsElapsed() / 1000; }
+    bool czekaj(qint64 doUs) override
+    {
+        QEventLoop petla;
+        QTimer budzik;
+        budzik.setSingleShot(true);
+        budzik.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&budzik, &QTimer::timeout, &petla, &QEventLoop::quit);
+        if (m_port)
+            QObject::connect(m_port, &Port::daneDostepne, &petla, &QEventLoop::quit);
+        // Below a millisecond the loop turns over at once and the caller
+        // asks the time again.
+        const qint64 zostalo = doUs - teraz();
+        budzik.start(int(std::clamp<qint64>(zostalo / 1000, 0, 1000000)));
+        QEventLoop* poprzednia = std::exchange(m_petla, &petla);
+        const int wynik = petla.exec();
+        m_petla = poprzednia;
+        return wynik >= 0;
+    }
+    void obudz() override
+    {
+        if (m_petla)
+            m_petla->quit();
+    }
+
+private:
+    Port* m_port;
+    QElapsedTimer m_czas;
+    QEventLoop* m_petla = nullptr;
+};
+
+// Bytes a drain takes in before it gives up on a line that does not go quiet.
+constexpr int kMaksLimitowOsuszania = 3;
+// Byte times of quiet that end a reply, and the least guard at all.
+constexpr int kBajtyStrazy = 4;
+constexpr qint64 kMinStrazUs = 1000;
+// Guards granted once a reply's second limit is over, before bytes that keep
+// coming count as a line that does not go quiet.
+constexpr int kMaksStrazyPoLimicie = 3;
+// The reply tick of the real line, against which a test's shorter one is scaled.
+constexpr int kTikOdpowiedziMs = 100;
+} // namespace
+
+
+Lacze::Lacze(Port* port, UslugiOknaGlownego* uslugi, int tikOdpowiedziMs, int tikCzekaniaMs, ZegarLacza* zegar)
     : m_port(port), m_uslugi(uslugi), m_tikOdpowiedziMs(qMax(0, tikOdpowiedziMs)),
-      m_tikCzekaniaMs(qMax(0, tikCzekaniaMs))
+      m_tikCzekaniaMs(qMax(0, tikCzekaniaMs)), m_zegar(zegar),
+      m_sedzia(qint64(kZycieDluguTikow) * qMax(1, tikOdpowiedziMs) * 1000)
 {
-    m_zegar.start();
+    if (!m_zegar) {
+        m_wlasnyZegar = std::make_unique<ZegarPetli>(port);
+        m_zegar = m_wlasnyZegar.get();
+    }
+}
+
+Lacze::~Lacze() = default;
+
+qint64 Lacze::teraz() const { return m_zegar->teraz(); }
+
+bool Lacze::czekajDo(qint64 doUs) { return m_zegar->czekaj(doUs); }
+
+qint64 Lacze::strazUs() const
+{
+    if (m_strazUs > 0)
+        return m_strazUs;
+    // Ten bits a byte on the line; a link of shorter ticks (a test's line,
+    // all its times scaled alike) keeps the same proportion.
+    const double predkosc = core::stan.gPredkosc > 0 ? core::stan.gPredkosc : 38400;
+    const double straz = std::max(double(kMinStrazUs), kBajtyStrazy * 10 * 1e6 / predkosc);
+    return std::max<qint64>(1, qint64(straz * qMax(1, m_tikOdpowiedziMs) / kTikOdpowiedziMs + 0.5));
 }
 
 quint8 Lacze::AdresModulu() const
@@ -303,10 +271,10 @@ void Lacze::OtworzPort(const QString& ustawienia)
 {
     if (!ustawienia.isEmpty())
         core::stan.gUstawieniaPortu = ustawienia;
-    m_zalegle.clear();
     // Bytes waiting go with the closed line; answers still owed do not: the
     // analyzer goes on answering, and the line opened again hears it.
-    m_ramkaBezOdpowiedzi = false;
+    m_zalegle.clear();
+    m_bezCzekania = 0;
     if (m_port) {
         if (m_port->jestOtwarty())
             m_port->zamknij();
@@ -322,7 +290,7 @@ void Lacze::OtworzPort(const QString& ustawienia)
 void Lacze::ZamknijPort()
 {
     m_zalegle.clear();
-    m_ramkaBezOdpowiedzi = false;
+    m_bezCzekania = 0;
     if (m_port && m_port->jestOtwarty())
         m_port->zamknij();
 }
@@ -331,158 +299,67 @@ bool Lacze::PortOtwarty() const { return m_port && m_port->jestOtwarty(); }
 
 qint64 Lacze::oczekujace() const { return PortOtwarty() ? m_zalegle.size() + m_port->oczekujace() : 0; }
 
-void Lacze::odrzucWszystko(bool rozliczac)
-{
-    QByteArray odrzucone = m_zalegle;
-    m_zalegle.clear();
-    if (!PortOtwarty())
-        return;
-    if (m_port->oczekujace() > 0)
-        odrzucone += m_port->czytajWszystko();
-    m_port->odrzucWejscie();
-    // Bytes that are no owed answer whole may be the head of an answer whose
-    // tail is still on its way: the next reply is then no value.
-    if (rozliczac && rozliczNadmiar(odrzucone) > 0)
-        m_smieci = true;
-}
-
-qsizetype Lacze::rozliczNadmiar(const QByteArray& bajty)
-{
-    usunPrzeterminowane();
-    qsizetype p = 0;
-    qsizetype obce = 0;
-    while (p < bajty.size()) {
-        qsizetype zaplacona = -1;
-        for (qsizetype i = 0; i < m_dluzne.size() && zaplacona < 0; ++i) {
-            const OdpowiedzDluzna& d = m_dluzne.at(i);
-            if (p + d.dlugosc <= bajty.size() && d.mozeBycTa(bajty.mid(p, d.dlugosc), stan.echo))
-                zaplacona = i;
-        }
-        if (zaplacona < 0) {
-            ++p;
-            ++obce;
-            continue;
-        }
-        p += m_dluzne.at(zaplacona).dlugosc;
-        m_dluzne.removeAt(zaplacona);
-    }
-    return obce;
-}
-
-qsizetype Lacze::dluznaDlaOdpowiedzi(const QByteArray& odpowiedz)
-{
-    usunPrzeterminowane();
-    for (qsizetype i = 0; i < m_dluzne.size(); ++i)
-        if (m_dluzne.at(i).mozeBycTa(odpowiedz, stan.echo))
-            return i;
-    return -1;
-}
-
-int Lacze::ileDluznychMozeBycTa(const QByteArray& odpowiedz)
-{
-    usunPrzeterminowane();
-    int znane = 0;
-    int nieznane = 0;
-    for (const OdpowiedzDluzna& d : m_dluzne)
-        if (d.mozeBycTa(odpowiedz, stan.echo))
-            ++(d.okreslone.isEmpty() ? nieznane : znane);
-    // Answers nothing was seen of (frames that got none, a silent slot of the
-    // scan among them) count twice at most: two of them alike standing for
-    // replies of one read takes two frames answered late and the loss or
-    // delay of that read's own answers besides.
-    return znane + std::min(nieznane, kMaksNieznanychDlugow);
-}
-
-bool Lacze::dluznaGdyPowtarza(const QByteArray& odpowiedz, BajtyOtwarte rodzaj, quint8 adres) const
-{
-    EchoAnalizatora gdyby = stan.echo;
-    if (WiedzaOEchu* w = Wiedza(gdyby, rodzaj, adres))
-        w->echo = Echo::Powtarza;
-    return std::any_of(m_dluzne.begin(), m_dluzne.end(),
-                       [&](const OdpowiedzDluzna& d) { return d.mozeBycTa(odpowiedz, gdyby); });
-}
-
-void Lacze::usunPrzeterminowane()
-{
-    const qint64 teraz = m_zegar.elapsed();
-    const qint64 zycie = zycieDluguMs();
-    m_dluzne.removeIf([&](const OdpowiedzDluzna& d) { return teraz - d.odMs > zycie; });
-}
-
-qint64 Lacze::zycieDluguMs() const { return qint64(kZycieDluguTikow) * qMax(1, m_tikOdpowiedziMs); }
-
 void Lacze::ZapomnijDlugi()
 {
-    m_dluzne.clear();
-    m_ogon = 0;
-    m_smieci = false;
+    m_sedzia.Zapomnij();
+    m_metnaLinia = false;
 }
 
-void Lacze::UzupelnijDlugi(quint64 od, quint64 do_, const QList<QPair<int, quint8>>& bajty)
+bool Lacze::osusz(QByteArray& bajty)
 {
-    for (OdpowiedzDluzna& d : m_dluzne)
-        if (d.numer > od && d.numer <= do_ && d.okreslone.isEmpty())
-            d.okreslone = bajty;
+    // Bytes nobody waited for (or more than one answer) may be pieces of an
+    // answer whose rest is still on its way, with pauses far longer than
+    // the guard between them: the line must stay quiet for a whole reply
+    // limit before anything more is judged or a frame goes out; a few limits
+    // of bytes at most.
+    const qint64 cisza = LimitTikow(true, core::stan.gPredkosc) * tikUs();
+    const qint64 koniec = teraz() + kMaksLimitowOsuszania * LimitTikow(false, core::stan.gPredkosc) * tikUs();
+    qint64 ostatni = teraz();
+    int poKoncu = 0;
+    for (;;) {
+        if (!PortOtwarty())
+            return true;
+        if (m_port->oczekujace() > 0) {
+            m_zalegle += m_port->czytajWszystko();
+            ostatni = teraz();
+        }
+        const qint64 t = teraz();
+        if (t - ostatni >= cisza)
+            break;
+        if ((t >= koniec && ++poKoncu > kMaksStrazyPoLimicie) || stan.gOffLine)
+            break;
+        if (!czekajDo(t >= koniec ? ostatni + strazUs() : std::min(koniec, ostatni + cisza)))
+            break;
+    }
+    bajty += m_zalegle;
+    m_zalegle.clear();
+    return teraz() - ostatni >= std::min(cisza, strazUs());
 }
 
-bool Lacze::zdejmijDluzna(int n, const WzorOdpowiedzi& wzor)
+void Lacze::WyczyscBuforWej()
 {
-    if (wzor.pusty() || m_dluzne.isEmpty() || !PortOtwarty())
-        return false;
-    if (m_port->oczekujace() > 0)
-        m_zalegle += m_port->czytajWszystko();
-    if (m_zalegle.size() < n)
-        return false;
-    // More than one answer waiting is no answer of this frame's alone (see
-    // OdbierzOdpowiedz): nothing is picked out of it.
-    if (m_zalegle.size() != n)
-        return false;
-    const QByteArray pierwsza = m_zalegle.left(n);
-    const qsizetype dlug = dluznaDlaOdpowiedzi(pierwsza);
-    // An answer nothing was seen of (its frame got none) says nothing of
-    // what it holds: a refused write's own reply is more likely than it.
-    if (dlug < 0 || m_dluzne.at(dlug).okreslone.isEmpty())
-        return false;
-    // A reply that does not confirm the write waited for, where an owed
-    // answer can be it, is that answer; the frame's own may still come, and
-    // writing again before it came would read every later echo one behind.
-    bool obcyZapis = false; // a write's reply that does not echo its bytes
-    for (const auto& [pozycja, bajt] : wzor.potwierdzenie)
-        obcyZapis = obcyZapis || static_cast<quint8>(pierwsza.at(pozycja)) != bajt;
-    if (!obcyZapis)
-        return false;
-    m_zalegle.remove(0, n);
-    m_dluzne.removeAt(dlug);
-    m_odrzucono = true;
-    if (gZbieracz)
-        ++gZbieracz->nieaktualne;
-    if (stan.gSledzenie && m_sledzenie)
-        m_sledzenie->odrzucono(pierwsza);
-    return true;
-}
-
-void Lacze::przesiej(const WzorOdpowiedzi& wzor)
-{
-    if (!PortOtwarty())
-        return;
-    if (m_port->oczekujace() > 0)
-        m_zalegle += m_port->czytajWszystko();
-    // Byte by byte up to the first place where the awaited reply can begin:
-    // a late answer, whole or cut, never joins the real one.
-    qsizetype poczatek = 0;
-    while (poczatek < m_zalegle.size() && !wzor.zgodnyPoczatek(m_zalegle.mid(poczatek)))
-        ++poczatek;
-    if (poczatek == 0)
-        return;
-    const QByteArray odrzucone = m_zalegle.left(poczatek);
-    m_zalegle.remove(0, poczatek);
-    rozliczNadmiar(odrzucone);
-    qWarning("link: %d stale byte(s) dropped", int(odrzucone.size()));
-    m_odrzucono = true;
-    if (gZbieracz)
-        ++gZbieracz->nieaktualne;
-    if (stan.gSledzenie && m_sledzenie)
-        m_sledzenie->odrzucono(odrzucone);
+    if (PortOtwarty() && oczekujace() > 0) {
+        // No exchange starts from an event while the drain waits.
+        const bool czekal = std::exchange(m_czeka, true);
+        const auto koniec = qScopeGuard([this, czekal] {
+            m_czeka = czekal;
+            if (!czekal)
+                ZwolnionoLacze();
+        });
+        QByteArray bajty;
+        const bool cicho = osusz(bajty);
+        m_sedzia.Rozlicz(bajty, teraz());
+        if (!cicho)
+            m_metnaLinia = true;
+        if (stan.gSledzenie && m_sledzenie)
+            m_sledzenie->odrzucono(bajty);
+        if (gZbieracz)
+            ++gZbieracz->nieaktualne;
+    }
+    m_zalegle.clear();
+    if (PortOtwarty())
+        m_port->odrzucWejscie();
+    stan.gWejscie.clear();
 }
 
 bool Lacze::WyslijRozkaz(quint8 adres, quint8 kod, quint8 p1, quint8 p2, quint8 p3, int p4, int p5, int p6)
@@ -513,6 +390,27 @@ void Lacze::odmowa(const QString& tekst, const QString& tytul)
     stan.gRamkaTX.clear();
     WyczyscBuforWej();
 }
+
+namespace {
+// The reply length a frame owes: a module's by its address, the CPU's by its order.
+int DlugoscOdpowiedziRamki(quint8 adres, quint8 kod, quint8 p2)
+{
+    if (adres >= 1 && adres <= 15)
+        return 9;
+    if (adres == 16)
+        return 7;
+    switch (kod) {
+    case kRozkazOdczytuWynikow:
+        return kMaksDlugoscOdpowiedzi;
+    case kRozkazOdczytuPamieci:
+        return std::clamp(16 * int(p2), 1, kMaksDlugoscOdpowiedzi);
+    case kRozkazIdentyfikacji:
+        return 7;
+    default:
+        return 1;
+    }
+}
+} // namespace
 
 bool Lacze::wyslij(quint8 adres, quint8 kod, quint8 p1, quint8 p2, quint8 p3, const QByteArray& opcjonalne,
                    const QString* tekst)
@@ -565,56 +463,40 @@ bool Lacze::wyslij(quint8 adres, quint8 kod, quint8 p1, quint8 p2, quint8 p3, co
         return false;
     }
 
-    if (m_bezCzekania > 0)
-        dokonczNieczekana();
+    // The answer of a frame nobody waited for comes in before this one goes
+    // out and is judged as that frame's own (a limit at most), so on a quiet
+    // line it settles what it owed instead of leaving it owed.
+    if (m_bezCzekania > 0 && PortOtwarty() && !stan.gOffLine) {
+        m_czeka = true;
+        bool cicho = false;
+        const Koniec k = czekajNaBajty(m_bezCzekania, LimitTikow(m_bezCzekania == 9, core::stan.gPredkosc), &cicho, false);
+        m_czeka = false;
+        ZwolnionoLacze();
+        if (k == Koniec::Odebrano && cicho && !m_metnaLinia) {
+            const QByteArray bajty = m_zalegle + (PortOtwarty() ? m_port->czytajWszystko() : QByteArray());
+            m_zalegle.clear();
+            m_sedzia.Osadz(bajty, m_bezCzekania, m_wymiana, teraz(), true);
+        }
+    }
+    m_bezCzekania = 0;
     // Stale input goes before the write, not after it: a peer that answers at
     // once (a pseudo-terminal) would otherwise have its reply thrown away.
+    m_metnaLinia = false;
     WyczyscBuforWej();
     stan.gRamkaTX = ramka;
     m_portNieOtwarty = false;
-    const bool zapisano = m_port->zapisz(ramka);
-    m_wczesniejszaBezOdpowiedzi = m_ramkaBezOdpowiedzi;
-    m_bezCzekania = 0;
+    const bool zapisano = PortOtwarty() && m_port->zapisz(ramka);
+    ++m_wymiana;
+    m_dlugoscWymiany = DlugoscOdpowiedziRamki(adres, kod, p2);
     if (zapisano) {
-        m_ramkaBezOdpowiedzi = true;
-        // Known until a wait takes it over: a module's reply length.
-        if (adres >= 1 && adres <= 16)
-            m_bezCzekania = adres == 16 ? 7 : 9;
-    }
-    else
+        m_sedzia.Wyslano(m_dlugoscWymiany, m_wymiana, teraz());
+        m_bezCzekania = m_dlugoscWymiany;
+    } else {
         qWarning("link: the port did not take the frame of order %d", kod);
+    }
     if (stan.gSledzenie && m_sledzenie)
         m_sledzenie->nadano(ramka);
     return zapisano;
-}
-
-void Lacze::dokonczNieczekana()
-{
-    // Nothing marks a module's reply as its own where the analyzer fills the
-    // open bytes with anything: the answer to a frame nobody waited for must
-    // be in (or overdue) before the next frame goes out, and is then dropped.
-    const int n = m_bezCzekania;
-    m_bezCzekania = 0;
-    if (!PortOtwarty() || stan.gOffLine)
-        return;
-    m_czeka = true;
-    const auto koniec = qScopeGuard([this] {
-        m_czeka = false;
-        ZwolnionoLacze();
-    });
-    const int tiki = stan.gTikiOdpowiedzi;
-    if (czekajNaBajty(n, LimitTikow(n == 9, core::stan.gPredkosc), {}) == Koniec::Odebrano) {
-        m_ramkaBezOdpowiedzi = false;
-        // The answer of a frame nobody waited for settles no owed answer.
-        odrzucWszystko(false);
-    }
-    stan.gTikiOdpowiedzi = tiki;
-}
-
-void Lacze::WyczyscBuforWej()
-{
-    odrzucWszystko();
-    stan.gWejscie.clear();
 }
 
 QByteArray Lacze::OdbierzOdpowiedz(int n, const QString& opis, bool cichy, const WzorOdpowiedzi& wzor)
@@ -628,28 +510,26 @@ QByteArray Lacze::OdbierzOdpowiedz(int n, const QString& opis, bool cichy, const
         m_czeka = false;
         ZwolnionoLacze();
     });
+    // This wait takes the frame's answer: nobody has to wait for it at the next send.
     m_bezCzekania = 0;
+    // A frame owes the length the caller waits for (a reply stated otherwise
+    // than the order's own length is this caller's).
+    if (n != m_dlugoscWymiany && n >= 1 && n <= kMaksDlugoscOdpowiedzi) {
+        m_sedzia.ZmienDlugosc(m_wymiana, n);
+        m_dlugoscWymiany = n;
+    }
 
     // This wait's own copy: what the resend writes, whatever happens to the
     // kept frame meanwhile.
     const QByteArray ramka = stan.gRamkaTX;
     bool ponowiono = false;
-    int glowa = 0; // bytes of a first answer waiting at the resend
-    // The input holds something besides one answer of this frame alone:
-    // stray bytes dropped as the frame went out, the head of a first answer
-    // cut off at the resend. Nothing in such a reply is a value.
-    bool metna = m_smieci;
-    m_smieci = false;
-    // The tail of an answer cut off by an earlier final time-out may come
-    // first: the reply is awaited behind it, and without it it is no value.
-    const int ogon = m_ogon > 0 && m_zegar.elapsed() - m_ogonOdMs <= zycieDluguMs() ? m_ogon : 0;
-    m_ogon = 0;
-    m_odrzucono = false;
+    // Bytes of a first answer waiting at the resend: its tail and the
+    // resend's answer may come in any order, so nothing of the input is one
+    // answer alone.
+    bool glowa = false;
     stan.odpowiedzPewna = false;
     stan.odpowiedzMetna = false;
     stan.obceOdpowiedzi = 0;
-    // Only the bytes this analyzer is known to echo tell an answer apart.
-    const WzorOdpowiedzi sito = wzor.znane(stan.echo);
     if (gZbieracz)
         ++gZbieracz->wymiany;
     for (;;) {
@@ -668,97 +548,42 @@ QByteArray Lacze::OdbierzOdpowiedz(int n, const QString& opis, bool cichy, const
         const int limit = LimitTikow(stan.gRozkazDoModulu, core::stan.gPredkosc);
         stan.gRozkazDoModulu = false;
 
-        // After a resend with a first answer's head waiting, both answers
-        // whole are awaited: the first one completed by its tail, then the
-        // resend's. Anything short of that at the end of the pass is no value.
-        Koniec koniec = czekajNaBajty(glowa > 0 ? 2 * n : ogon + n, limit, ogon > 0 ? WzorOdpowiedzi{} : sito);
-        if (koniec == Koniec::CzasMinal && (glowa > 0 || ogon > 0) && oczekujace() >= n)
-            koniec = Koniec::Odebrano;
-        // Each owed answer settled here gives the frame's own reply a whole
-        // limit more; there are only so many debts.
-        while (koniec == Koniec::Odebrano && glowa == 0 && ogon == 0 && zdejmijDluzna(n, wzor))
-            koniec = czekajNaBajty(n, limit, sito);
-        switch (koniec) {
-        case Koniec::Odebrano: {
-            bool obie = false; // the first answer and the resend's, both whole
-            if (glowa > 0) {
-                obie = oczekujace() == 2 * n && ObieTakieSame(n, wzor);
-                metna = metna || !obie;
-            } else if (ogon > 0) {
-                // The tail and the reply come in any order: nothing of them
-                // is a value, but the line is quiet after them.
-                metna = true;
-            } else {
-                metna = metna || oczekujace() != n;
-            }
-            const QByteArray odpowiedz = odbierz(n, metna ? limit : 0, obie);
-            const QByteArray wlasna = odpowiedz.left(n);
-            // Answers still owed by earlier frames that may be what came.
-            const int dluzne = ileDluznychMozeBycTa(wlasna);
-            // Nothing but an owed answer can be on its way: the reply teaches
-            // each kind of byte that, were it echoed, no owed answer could show.
-            const bool jedyna = !m_wczesniejszaBezOdpowiedzi && !ponowiono && !m_odrzucono && !metna;
-            if (jedyna && !wzor.pusty())
-                NauczEcha(wzor, odpowiedz, stan.echo, [&](BajtyOtwarte rodzaj) {
-                    return dluzne == 0 || !dluznaGdyPowtarza(wlasna, rodzaj, wzor.adres);
-                });
-            const bool poprzednia = m_wczesniejszaBezOdpowiedzi && !wzor.wszystkoZnane(stan.echo);
-            stan.obceOdpowiedzi = dluzne + (poprzednia ? 1 : 0);
-            stan.odpowiedzMetna = metna;
-            stan.odpowiedzPewna = stan.obceOdpowiedzi == 0 && !metna;
-            if (ponowiono && !wzor.pusty() && !obie) {
-                // The other answer of the two is owed until it comes, with the
-                // bytes this one showed; no wait for it here, so a lost frame
-                // costs no more than its first pass. What came may itself be an
-                // older owed answer, or no whole answer of this frame: then
-                // nothing tells what this frame's answers will hold.
-                Zadluz(wzor, n, metna || dluzne > 0 ? QByteArray() : wlasna);
-                m_ramkaBezOdpowiedzi = false;
-            } else
-                m_ramkaBezOdpowiedzi = ponowiono;
-            return odpowiedz;
-        }
+        // After a head, both answers whole are awaited (so the line is quiet
+        // after them); whatever came, it is muddled.
+        bool cicho = false;
+        switch (czekajNaBajty(glowa ? 2 * n : n, limit, &cicho)) {
+        case Koniec::Odebrano:
+            return odbierz(n, cicho && !glowa, wzor);
         case Koniec::OffLine:
             return {};
         case Koniec::CzasMinal:
+            if (glowa && oczekujace() >= n)
+                return odbierz(n, false, wzor);
             break;
         }
 
-        // The resend leaves a first answer's head where it is (pending input
-        // stays for the second pass): joined with its tail it is the
-        // whole first answer, joined with anything else it is no value, and
-        // the reply of the second pass is then taken for nothing. No frame,
-        // or a closed line, means nothing to resend.
+        // The resend leaves what came of a first answer where it is (pending
+        // input stays for the second pass): the judge counts both answers.
+        // No frame, or a closed line, means nothing to resend.
         if (!ponowiono && core::stan.gZajety && !ramka.isEmpty() && PortOtwarty()) {
             ponowiono = true;
-            glowa = int(oczekujace());
-            m_port->zapisz(ramka);
+            glowa = oczekujace() > 0;
+            if (m_port->zapisz(ramka))
+                m_sedzia.Wyslano(n, m_wymiana, teraz());
             continue;
         }
 
         // The frame never went out because the port would not open: the send
         // has said so, and a time-out after it is the same failure again.
         if (!(m_portNieOtwarty && !PortOtwarty())) {
-            // Bytes came, but none of them answered this frame: the line works.
-            if (!cichy && m_odrzucono)
-                Komunikat(RodzajBledu::Inny, core::Tekst("TxtMsg_130a") + QLatin1Char('\n') + opis,
-                          Ikona::Wykrzyknik, core::Tekst("TxtMsg_131"));
-            else if (!cichy)
+            if (!cichy)
                 Komunikat(RodzajBledu::BrakOdpowiedzi, core::Tekst("TxtMsg_130") + QLatin1Char('\n') + opis,
                           Ikona::Wykrzyknik, core::Tekst("TxtMsg_131"));
             else if (gZbieracz)
-                ++gZbieracz->brakOdpowiedzi;
-            // The analyzer may still answer the frame (and its resend) after
-            // the port is closed and opened again: those answers stay owed.
-            if (!wzor.pusty() && !ramka.isEmpty())
-                for (int i = ponowiono ? 2 : 1; i > 0; --i)
-                    Zadluz(wzor, n, {});
+                Komunikat(RodzajBledu::BrakOdpowiedzi, {}, Ikona::Wykrzyknik, {}, false);
         }
-        // An answer cut off here may have its tail still on its way.
-        if (const qint64 czesc = oczekujace(); czesc > 0 && czesc < n) {
-            m_ogon = int(n - czesc);
-            m_ogonOdMs = m_zegar.elapsed();
-        }
+        // The answers of the frame and its resend stay owed across the close:
+        // the analyzer may still send them, and the line opened again hears them.
         stan.gTikiOdpowiedzi = 0;
         ZamknijPort();
         stan.gOffLine = true;
@@ -768,129 +593,92 @@ QByteArray Lacze::OdbierzOdpowiedz(int n, const QString& opis, bool cichy, const
     }
 }
 
-void Lacze::Zadluz(const WzorOdpowiedzi& wzor, int n, const QByteArray& odpowiedz)
+Lacze::Koniec Lacze::czekajNaBajty(int n, int limit, bool* cicho, bool brzeczyk)
 {
-    OdpowiedzDluzna dlug = DlugPoOdpowiedzi(wzor, odpowiedz);
-    dlug.dlugosc = n;
-    dlug.odMs = m_zegar.elapsed();
-    dlug.numer = ++m_numerDlugu;
-    m_dluzne.append(dlug);
-    if (m_dluzne.size() > kMaksDluznych)
-        m_dluzne.removeFirst();
-}
-
-QByteArray Lacze::uspokoj(int limit)
-{
-    // Bytes keep coming while the line is not quiet for a whole limit; no
-    // more than a few limits are spent on them.
-    QByteArray bajty;
-    const int tiki = stan.gTikiOdpowiedzi;
-    for (int i = 0; i < kMaksUspokojenia && PortOtwarty(); ++i) {
-        const qint64 przed = oczekujace();
-        if (czekajNaBajty(int(przed) + 1, limit, {}) != Koniec::Odebrano)
-            break;
-    }
-    if (PortOtwarty())
-        bajty = m_zalegle + m_port->czytajWszystko();
-    m_zalegle.clear();
-    stan.gTikiOdpowiedzi = tiki;
-    return bajty;
-}
-
-Lacze::Koniec Lacze::czekajNaBajty(int n, int limit, const WzorOdpowiedzi& wzor)
-{
-    // Woken by arriving bytes, by each tick and by PodniesOffLine(); the
-    // ticks are this wait's own, so nothing else can stop or reset them.
-    QEventLoop petla;
-    QTimer tik;
-    tik.setTimerType(Qt::PreciseTimer);
-    tik.setInterval(m_tikOdpowiedziMs);
-    int tiki = 0;
-    QObject::connect(&tik, &QTimer::timeout, &petla, [&] {
-        if (tiki < kMaksTikow)
-            ++tiki;
-        stan.gTikiOdpowiedzi = tiki;
-        petla.quit();
-    });
-    if (m_port)
-        QObject::connect(m_port, &Port::daneDostepne, &petla, &QEventLoop::quit);
-    m_petla = &petla;
-    const auto koniec = qScopeGuard([this] { m_petla = nullptr; });
-    tik.start();
-
-    qint64 poprzednio = -1;
+    const qint64 start = teraz();
+    const qint64 termin = start + qint64(limit) * tikUs();
+    qint64 liczba = -1;
+    qint64 ostatni = start;
+    bool zabrzeczal = false;
+    int poDogrywce = 0;
     for (;;) {
-        if (!wzor.pusty())
-            przesiej(wzor);
+        if (PortOtwarty() && m_port->oczekujace() > 0)
+            m_zalegle += m_port->czytajWszystko();
         const qint64 czeka = oczekujace();
+        const qint64 t = teraz();
+        if (czeka != liczba) {
+            if (liczba >= 0)
+                ostatni = t;
+            liczba = czeka;
+        }
         // One beep when a lone byte is seen, not one per pass.
-        if (czeka == 1 && poprzednio != 1 && m_uslugi)
+        if (czeka == 1 && !zabrzeczal && brzeczyk && m_uslugi) {
+            zabrzeczal = true;
             m_uslugi->Beep();
-        poprzednio = czeka;
+        }
+        stan.gTikiOdpowiedzi = int(std::min<qint64>((t - start) / tikUs(), kMaksTikow));
         if (stan.gOffLine)
             return Koniec::OffLine;
-        if (czeka >= n)
+        const bool spokoj = t - ostatni >= strazUs();
+        if (czeka >= n && spokoj) {
+            if (cicho)
+                *cicho = true;
             return Koniec::Odebrano;
-        if (tiki >= limit)
+        }
+        // The limit is for the reply to come; once it is here the line gets
+        // its guard of quiet (a busy event loop may have kept us from seeing
+        // it sooner), but bytes that keep coming for another limit are no
+        // answer alone.
+        const qint64 dogrywka = termin + qint64(limit) * tikUs();
+        if (czeka >= n && t >= dogrywka && ++poDogrywce > kMaksStrazyPoLimicie) {
+            if (cicho)
+                *cicho = false;
+            return Koniec::Odebrano;
+        }
+        if (czeka < n && t >= termin) {
+            stan.gTikiOdpowiedzi = std::min(stan.gTikiOdpowiedzi, limit);
             return Koniec::CzasMinal;
+        }
+        const qint64 budzik = czeka >= n ? std::max(t, ostatni + strazUs()) : termin;
         // The application is quitting: no tick or byte will wake us again.
-        if (petla.exec() < 0) {
+        if (!czekajDo(budzik)) {
             stan.gOffLine = true;
             return Koniec::OffLine;
         }
     }
 }
 
-bool Lacze::ObieTakieSame(int n, const WzorOdpowiedzi& wzor)
+QByteArray Lacze::odbierz(int n, bool cicho, const WzorOdpowiedzi& wzor)
 {
-    if (m_port->oczekujace() > 0)
-        m_zalegle += m_port->czytajWszystko();
-    if (m_zalegle.size() != 2 * n)
-        return false;
-    // Where every answer to the frame holds the same bytes, the two agree;
-    // where the frame names none of them (a CPU order), the two are alike whole.
-    QList<int> pozycje = wzor.stale;
-    for (const auto& p : wzor.potwierdzenie)
-        pozycje.append(p.first);
-    if (pozycje.isEmpty())
-        return m_zalegle.left(n) == m_zalegle.mid(n);
-    for (const int p : pozycje)
-        if (p < n && m_zalegle.at(p) != m_zalegle.at(n + p))
-            return false;
-    return true;
-}
-
-QByteArray Lacze::odbierz(int n, int uspokojenie, bool para)
-{
-    const qint64 c = para ? n : oczekujace();
-    stan.gWejscie = m_zalegle + m_port->czytajWszystko();
+    stan.gWejscie = m_zalegle + (PortOtwarty() ? m_port->czytajWszystko() : QByteArray());
     m_zalegle.clear();
-    if (para) {
-        // The resend's own answer, whole behind the first: it goes with it.
-        if (stan.gSledzenie && m_sledzenie)
-            m_sledzenie->odrzucono(stan.gWejscie.mid(n));
-        stan.gWejscie.truncate(n);
+    const int c = int(stan.gWejscie.size());
+    Osad osad;
+    if (cicho && !m_metnaLinia) {
+        osad = m_sedzia.Osadz(stan.gWejscie, n, m_wymiana, teraz(), true, wzor.stale);
+    } else {
+        // The line never went quiet (before the frame or after its reply):
+        // nothing of it is a value; what is still on its way comes in first.
+        QByteArray reszta;
+        osusz(reszta);
+        stan.gWejscie += reszta;
+        m_sedzia.Osadz(stan.gWejscie, n, m_wymiana, teraz(), false);
+        osad.werdykt = Werdykt::Metna;
     }
+    m_metnaLinia = false;
     if (c != n)
         Komunikat(RodzajBledu::NadmiarBajtow, QStringLiteral("COM Error - InBufferCount"), Ikona::Krytyczna,
                   QStringLiteral("Transmission failed"));
-    if (uspokojenie > 0) {
-        // A reply not alone: what is still on its way comes in and goes with
-        // it, and the answers it holds settle what was owed, so the next
-        // exchange starts on a quiet line.
-        const QByteArray reszta = uspokoj(uspokojenie);
-        rozliczNadmiar(stan.gWejscie + reszta);
-        if (gZbieracz)
-            ++gZbieracz->nieaktualne;
-        if (stan.gSledzenie && m_sledzenie && !reszta.isEmpty())
-            m_sledzenie->odrzucono(reszta);
-    }
+    stan.odpowiedzMetna = osad.werdykt == Werdykt::Metna;
+    stan.odpowiedzPewna = osad.werdykt == Werdykt::Wlasna;
+    stan.obceOdpowiedzi = osad.obce;
+    if (stan.odpowiedzMetna && gZbieracz)
+        ++gZbieracz->nieaktualne;
 
-    const QByteArray& w = stan.gWejscie;
-    // Nothing of a reply that did not come alone goes into the reply bytes.
-    const auto bajt = [&w, uspokojenie](int i) {
-        return i < w.size() && uspokojenie == 0 ? static_cast<quint8>(w[i]) : quint8(255);
-    };
+    // The answer is the last one of the input (a frame and its resend may
+    // both have answered); nothing of a muddled input goes into the reply bytes.
+    const QByteArray odpowiedz = stan.odpowiedzMetna ? QByteArray() : stan.gWejscie.right(n);
+    const auto bajt = [&odpowiedz](int i) { return i < odpowiedz.size() ? static_cast<quint8>(odpowiedz[i]) : quint8(255); };
     if (n == 9) {
         // A module's reply through the CPU: its data start at byte 2.
         for (int k = 0; k < 7; ++k)
@@ -901,40 +689,71 @@ QByteArray Lacze::odbierz(int n, int uspokojenie, bool para)
     }
     for (int i = 0; i < n; ++i)
         stan.gBuforRX[i] = bajt(i);
-
-    if (stan.gSledzenie && m_sledzenie)
-        m_sledzenie->odebrano(static_cast<int>(c), w.left(n));
+    if (stan.gSledzenie && m_sledzenie) {
+        // What came besides the answer taken, where one was.
+        if (!stan.odpowiedzMetna && c > n)
+            m_sledzenie->odrzucono(stan.gWejscie.left(c - n));
+        m_sledzenie->odebrano(c, stan.odpowiedzMetna ? stan.gWejscie.left(n) : odpowiedz);
+    }
+    // Two answers of the frame and its resend: the one taken.
+    if (!stan.odpowiedzMetna && c > n)
+        stan.gWejscie = odpowiedz;
     return stan.gWejscie;
+}
+
+bool Lacze::CzekajNaCzystaLinie()
+{
+    if (m_czeka)
+        return false;
+    m_czeka = true;
+    const auto koniec = qScopeGuard([this] {
+        m_czeka = false;
+        ZwolnionoLacze();
+    });
+    // A closed port hears nothing meanwhile: what comes then is lost with it.
+    for (;;) {
+        const qint64 t = teraz();
+        if (m_sedzia.Obce(0, t) == 0)
+            return true;
+        if (stan.gOffLine && PortOtwarty())
+            return false;
+        if (oczekujace() > 0) {
+            QByteArray bajty;
+            osusz(bajty);
+            m_sedzia.Rozlicz(bajty, teraz());
+            if (stan.gSledzenie && m_sledzenie)
+                m_sledzenie->odrzucono(bajty);
+            continue;
+        }
+        if (!czekajDo(m_sedzia.KoniecObcych(0, t) + 1))
+            return false;
+    }
 }
 
 void Lacze::Czekaj(int n)
 {
     // Beyond the counter's cap the wait would never end.
     n = std::min(n, kMaksTikow);
-    QEventLoop petla;
-    QTimer tik;
-    tik.setTimerType(Qt::PreciseTimer);
-    tik.setInterval(m_tikCzekaniaMs);
-    int tiki = 0;
-    QObject::connect(&tik, &QTimer::timeout, &petla, [&] {
-        if (tiki < kMaksTikow)
-            ++tiki;
-        stan.gTikiCzekania = tiki;
-        petla.quit();
-    });
+    const qint64 start = teraz();
+    const qint64 tik = qint64(qMax(1, m_tikCzekaniaMs)) * 1000;
     stan.gTikiCzekania = 0;
-    tik.start();
-    petla.processEvents(QEventLoop::AllEvents);
-    while (tiki < n)
-        if (petla.exec() < 0) // the application is quitting
+    // The events are processed at least once.
+    bool raz = false;
+    for (;;) {
+        const qint64 t = teraz();
+        stan.gTikiCzekania = int(std::min<qint64>((t - start) / tik, kMaksTikow));
+        if (raz && stan.gTikiCzekania >= n)
             break;
+        raz = true;
+        if (!czekajDo(std::max(t, start + n * tik))) // the application is quitting
+            break;
+    }
 }
 
 void Lacze::PodniesOffLine()
 {
     stan.gOffLine = true;
-    if (m_petla)
-        m_petla->quit();
+    m_zegar->obudz();
 }
 
 namespace {

@@ -7,12 +7,13 @@
 // The main window installs one Lacze (UstawLacze) built on its port and its
 // services; the free functions below use the installed one.
 
+#include "core/messages.h"
+#include "link/judge.h"
 #include "link/port.h"
 #include "link/ordercodes.h"
 #include "link/state.h"
 
 #include <QByteArray>
-#include <QElapsedTimer>
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -20,8 +21,7 @@
 #include <QtGlobal>
 
 #include <functional>
-
-class QEventLoop;
+#include <memory>
 
 namespace vx::link {
 
@@ -51,78 +51,27 @@ public:
     virtual void odrzucono(const QByteArray& /*bajty*/) {}
 };
 
-// What the answer to the frame just sent holds where the protocol leaves a
-// reply byte open and an echoing analyzer repeats the request: the 0x0A and
-// the module's address through the CPU, the order code, the cell number of a
-// whole-cell write. The protocol itself fixes none of them, so the wait sifts
-// only on the kinds this analyzer has been seen to echo (see EchoAnalizatora);
-// with an empty pattern (CPU orders) any reply of the stated length is taken.
+// What every answer to a module order holds alike, and what a whole-cell
+// write's answer echoes. The protocol fixes no byte that tells an answer's
+// frame (the analyzer fills the open ones with anything), so these serve a
+// read's proof and a write's confirmation, never to pick an answer out.
 struct WzorOdpowiedzi {
-    struct Bajt {
-        int pozycja;
-        quint8 wartosc;
-        BajtyOtwarte rodzaj;
-    };
-    QList<Bajt> bajty;
     // Bytes the protocol does define: a whole-cell write's echo of the bytes written.
     QList<QPair<int, quint8>> potwierdzenie;
     // Places of the bytes every answer to this frame holds alike: a cell's
-    // bytes read from the EEPROM, the identification. A second read of the
-    // same thing proves the first, and an answer still owed shows them.
+    // bytes read from the EEPROM, the identification. Replies of the same
+    // read that agree there prove each other.
     QList<int> stale;
     quint8 adres = kBrakAdresu; // the module answering
-
-    bool pusty() const { return bajty.isEmpty(); }
-    // The bytes held so far (a reply's beginning) agree with the whole
-    // pattern, as an analyzer that echoes everything answers.
-    bool zgodnyPoczatek(const QByteArray& odpowiedz) const;
-    // The pattern cut to the kinds `echo` knows this analyzer echoes.
-    WzorOdpowiedzi znane(const EchoAnalizatora& echo) const;
-    // Every kind of the pattern is known to be echoed.
-    bool wszystkoZnane(const EchoAnalizatora& echo) const;
 };
 
-// An answer a frame still owes after its resend was answered: it may come
-// at any later time, and where nothing this analyzer echoes tells it apart it
-// looks like the reply of any later frame that holds the same bytes.
-struct OdpowiedzDluzna {
-    int dlugosc = 0;
-    WzorOdpowiedzi wzor; // the owing frame's pattern (the bytes an echoing analyzer repeats)
-    // Bytes it is sure to hold, by position: a whole-cell write's echo, the
-    // cell a read returns, the identification; as the answer taken after the
-    // resend showed them.
-    QList<QPair<int, quint8>> okreslone;
-    qint64 odMs = 0; // when it became owed, on the transport's clock
-    quint64 numer = 0; // in the order the debts arose (NumerDlugu)
-
-    // `odpowiedz` could be this answer: its length, the bytes `echo` knows
-    // the analyzer repeats and the bytes it is sure to hold all agree.
-    bool mozeBycTa(const QByteArray& odpowiedz, const EchoAnalizatora& echo) const;
-};
-
-// The answer still owed by the frame of `wzor` whose other answer was `odpowiedz`.
-OdpowiedzDluzna DlugPoOdpowiedzi(const WzorOdpowiedzi& wzor, const QByteArray& odpowiedz);
-
-// The pattern of a module order's reply: through the CPU (address 1..15,
-// 9 bytes) 0x0A, the address and the order code; from a module alone on the
-// line (address 16, 7 bytes) the order code; for a whole-cell write (order 19)
-// also the cell number and, as its defined echo, the bytes written (`dane`);
-// for an EEPROM read (`obszar` 0) and the identification the places of the
-// data every answer repeats. Empty for CPU orders (their replies carry no
-// header) and for a reply length that does not fit the address.
+// The pattern of a module order's reply: for a whole-cell write (order 19)
+// the bytes written as its defined echo (`dane`); for an EEPROM read
+// (`obszar` 0) and the identification the places of the data every answer
+// repeats. Empty for CPU orders and for a reply length that does not fit the
+// address (through the CPU 9 bytes, alone on the line 7).
 WzorOdpowiedzi WzorOdpowiedziModulu(quint8 adres, quint8 kod, quint8 p1, quint8 p2, int dlugosc,
                                     const QByteArray& dane = {}, quint8 obszar = kObszarEE);
-
-// Learns from a reply that can only answer its own frame which open bytes
-// this analyzer echoes. A kind is taken as echoed once replies show it (the
-// header: one reply; the order code and the cell: two replies with different
-// values, so a constant filler never passes for an echo), and as free at the
-// first reply that differs; a cell is learnt only from a write whose defined
-// echo matches. Known kinds stay until ZapomnijEcho. `wolno`, when given,
-// says which kinds this reply may teach (those for which no other answer
-// could be it, were that kind echoed).
-void NauczEcha(const WzorOdpowiedzi& wzor, const QByteArray& odpowiedz, EchoAnalizatora& echo,
-               const std::function<bool(BajtyOtwarte)>& wolno = {});
 
 // The transport's messages during a long operation, counted instead of shown
 // while a CichaPraca scope is open: one summary at the end tells the user
@@ -135,6 +84,14 @@ struct ZebraneBledy {
     int nieaktualne = 0;    // stale replies dropped
     int nieotwarty = 0;     // the port could not be opened
     QStringList inne;       // any other message of the transport
+    // The boxes the transport would have shown, in order: one of them may
+    // still be the one box of a failure (see WymianaRozkazu).
+    struct Pudelko {
+        QString tekst;
+        core::Ikona ikona = core::Ikona::Brak;
+        QString tytul;
+    };
+    QList<Pudelko> pudelka;
 
     bool bezBledow() const
     {
@@ -153,6 +110,8 @@ public:
     CichaPraca& operator=(const CichaPraca&) = delete;
 
     const ZebraneBledy& bledy() const { return m_bledy; }
+    // A quiet scope is open now.
+    static bool Trwa();
 
 private:
     ZebraneBledy m_bledy;
@@ -178,6 +137,11 @@ private:
 // in a box unless `cichy`.
 void ZglosBladLacza(const QString& tekst, bool cichy = false);
 
+// The one box of an operation whose quiet scope ended in failure: the last
+// box the transport would have shown (nothing inside another quiet scope,
+// which counts it, nor when there was none).
+void PokazPudelko(const ZebraneBledy& bledy);
+
 // The counts as lines for a summary message (empty when nothing went wrong
 // and no exchange was counted).
 QString TekstBledowLacza(const ZebraneBledy& bledy);
@@ -198,21 +162,33 @@ constexpr int kDlugoscBloku = 16;      // characters of the CPU block write
 // after a resend 5 (10 at 19200 baud).
 int LimitTikow(bool przezCPU, double predkosc);
 
-// How long an answer stays owed, in reply ticks (10 s at 100 ms): a module
-// that answers later than that is not heard of; late answers seen in the
-// field come within 3 s.
-constexpr int kZycieDluguTikow = 100;
+// How long an answer stays owed, in reply ticks (3 s at 100 ms): late
+// answers seen in the field come within 3 s. See link/judge.h.
+constexpr int kZycieDluguTikow = 30;
 
-// Owed answers whose bytes nothing showed, counted against a reply at most
-// this many times (see Lacze::OdbierzOdpowiedz).
-constexpr int kMaksNieznanychDlugow = 2;
+// The link's clock: the time and the waiting between events. The program's
+// runs the event loop (the user interface keeps running, bytes arriving wake
+// it); a test may step time itself and deliver bytes as it goes.
+class ZegarLacza {
+public:
+    virtual ~ZegarLacza() = default;
+    // Microseconds from an arbitrary start.
+    virtual qint64 teraz() = 0;
+    // Lets time pass up to `doUs` at the latest, or until bytes arrive on the
+    // port or obudz() is called. False when no more time can pass (the
+    // application is quitting).
+    virtual bool czekaj(qint64 doUs) = 0;
+    virtual void obudz() = 0;
+};
 
 class Lacze {
 public:
     // `port` and `uslugi` are not owned and may be null (no port: it never
     // opens; no services: no slot ticked, nothing refreshed, no beep).
+    // `zegar`: not owned; null = the event loop's own.
     explicit Lacze(Port* port, UslugiOknaGlownego* uslugi = nullptr, int tikOdpowiedziMs = 100,
-                   int tikCzekaniaMs = 50);
+                   int tikCzekaniaMs = 50, ZegarLacza* zegar = nullptr);
+    ~Lacze();
     Lacze(const Lacze&) = delete;
     Lacze& operator=(const Lacze&) = delete;
 
@@ -233,10 +209,11 @@ public:
     void ZamknijPort();
     bool PortOtwarty() const;
 
-    // Builds one order frame, discards pending input, writes the frame and
-    // traces it. P4 to P6 are optional (kBrakParametru); the first missing one
-    // ends the list. True when the frame was written; a refusal writes
-    // nothing and drops the kept frame.
+    // Builds one order frame, drains the line, writes the frame and traces
+    // it. P4 to P6 are optional (kBrakParametru); the first missing one ends
+    // the list. True when the frame was written; a refusal writes nothing and
+    // drops the kept frame. The frame owes its answer from now on (see
+    // link/judge.h), whether anybody waits for it or not.
     bool WyslijRozkaz(quint8 adres, quint8 kod, quint8 p1, quint8 p2, quint8 p3, int p4 = kBrakParametru,
                       int p5 = kBrakParametru, int p6 = kBrakParametru);
     // CPU order 5 at address 0: the first 16 characters of `tekst` as single
@@ -246,34 +223,29 @@ public:
     // analyzer's own code page, not a text).
     bool WyslijRozkaz(quint8 adres, quint8 kod, quint8 p1, quint8 p2, quint8 p3, const QByteArray& bajty);
 
-    // Drops every byte waiting; leaves gWejscie empty.
+    // Takes in what is waiting until the line is quiet (a few limits at
+    // most); whole answers among it settle what was owed. Leaves gWejscie empty.
     void WyczyscBuforWej();
 
-    // Waits for a reply of n bytes (1 to 128) while the user interface runs.
-    // Returns the bytes read (also in gWejscie), or an empty block when no
-    // reply was taken. While the busy flag is raised a silent line gets one
-    // resend of the kept frame; the final time-out shows the message (unless
-    // `cichy`), closes the port and raises gOffLine. A wait started while
-    // another one is running is refused: it returns an empty block at once
-    // and leaves the reply state of the running one alone.
-    //
-    // With a pattern, bytes that cannot begin the awaited reply (a late
-    // answer to an earlier frame, told apart by the bytes this analyzer is
-    // known to echo) are dropped and traced, and the wait goes on to its own
-    // deadline; when it then ends without a reply its message says that the
-    // analyzer answered, but not to this order. When a resend was answered,
-    // the other answer of the two stays owed until bytes that can be it
-    // arrive where no reply is awaited, the line is closed, or
-    // kZycieDluguTikow pass. A reply an owed answer can be is taken for that
-    // answer (the debt settled, the wait going on for the frame's own reply
-    // for one more limit) when another reply is already behind it or when it
-    // does not confirm the write waited for; otherwise it is taken, but not
-    // known to answer its own frame. A reply that can only answer its own
-    // frame teaches the link what the analyzer echoes (NauczEcha); whether
-    // the reply is known to answer its frame is left in stan.odpowiedzPewna,
-    // and how many other answers it could be in stan.obceOdpowiedzi.
+    // Waits for a reply of n bytes (1 to 128) while the user interface runs,
+    // and judges it once the line is quiet after it (link/judge.h). Returns
+    // the bytes read (also in gWejscie), or an empty block when no reply was
+    // taken. gOdp and gBuforRX hold the answer only when it is one answer
+    // (proven or not: stan.odpowiedzPewna, stan.obceOdpowiedzi); a muddled
+    // input (stan.odpowiedzMetna) leaves them 255. While the busy flag is
+    // raised a silent line gets one resend of the kept frame; the final
+    // time-out shows the message (unless `cichy`), closes the port and raises
+    // gOffLine. A wait started while another one is running is refused: it
+    // returns an empty block at once and leaves the reply state of the
+    // running one alone.
+    // `wzor`: what every answer to the frame holds alike (a module order's).
     QByteArray OdbierzOdpowiedz(int n, const QString& opis = QString(), bool cichy = false,
                                 const WzorOdpowiedzi& wzor = {});
+
+    // Waits, taking in whatever comes, until no frame owes an answer any
+    // more (their life ends at the latest): the next frame's answer can then
+    // be proven its own. False when the link went down or another exchange waits.
+    bool CzekajNaCzystaLinie();
 
     // Waits n delay ticks (at most 1000) while the user interface runs.
     void Czekaj(int n);
@@ -284,93 +256,55 @@ public:
     // A reply wait is running.
     bool czeka() const { return m_czeka; }
 
-    // Forgets every owed answer and every cut answer's tail still expected
-    // (tests that start a case on a line known quiet).
+    // Forgets every owed answer (tests that start a case on a line known quiet).
     void ZapomnijDlugi();
-    // The number of the last answer that became owed (0: none yet).
-    quint64 NumerDlugu() const { return m_numerDlugu; }
-    // Answers owed after debt `od` up to debt `do_` whose bytes nothing showed
-    // (the reply that followed their resend may have been an older answer)
-    // take `bajty`, now that a proven reply of the same order showed them.
-    void UzupelnijDlugi(quint64 od, quint64 do_, const QList<QPair<int, quint8>>& bajty);
+    const Sedzia& sedzia() const { return m_sedzia; }
+    // The quiet after the last byte before bytes are judged, in microseconds.
+    qint64 strazUs() const;
+    // 0: a few byte times at the port's speed (at least 1 ms).
+    void ustawStraz(qint64 us) { m_strazUs = us; }
 
 private:
     enum class Koniec { Odebrano, CzasMinal, OffLine };
 
-    // Bytes already taken from the port while a pattern sifts them.
-    QByteArray m_zalegle;
-    // The running wait dropped bytes that did not answer its frame.
-    bool m_odrzucono = false;
-    // A frame was written whose answer has not been taken (it may still
-    // come); and the same when the last frame went out.
-    bool m_ramkaBezOdpowiedzi = false;
-    bool m_wczesniejszaBezOdpowiedzi = false;
-    // The last send found a port that would not open (and said so).
-    bool m_portNieOtwarty = false;
-    // Reply length of a module frame sent with no wait after it (0: none):
-    // the next send first lets that reply arrive, so it is dropped instead
-    // of standing for the next frame's reply.
-    int m_bezCzekania = 0;
-    // Answers owed, oldest first (see OdpowiedzDluzna); kept until bytes that
-    // can be one of them arrive unawaited, the line is closed or they expire.
-    QList<OdpowiedzDluzna> m_dluzne;
-    static constexpr int kMaksDluznych = 64;
-    quint64 m_numerDlugu = 0;
-    // The send dropped bytes that were no owed answer whole: the next reply
-    // may hold the rest of them.
-    bool m_smieci = false;
-    // Bytes still missing of an answer a final time-out cut off, and when.
-    int m_ogon = 0;
-    qint64 m_ogonOdMs = 0;
-    QElapsedTimer m_zegar;
-    void dokonczNieczekana();
-    void przesiej(const WzorOdpowiedzi& wzor);
-    void odrzucWszystko(bool rozliczac = true);
-    // Bytes that arrived where no reply was awaited: each run of them that can
-    // be an owed answer settles that debt. Returns how many bytes were no
-    // owed answer.
-    qsizetype rozliczNadmiar(const QByteArray& bajty);
-    // The frame of `wzor` owes an answer of n bytes; `odpowiedz`, when not
-    // empty, is its other answer, whose bytes this one repeats.
-    void Zadluz(const WzorOdpowiedzi& wzor, int n, const QByteArray& odpowiedz);
-    // Takes in every byte until the line is quiet for `limit` ticks (a few
-    // limits at most) and returns them.
-    QByteArray uspokoj(int limit);
-    static constexpr int kMaksUspokojenia = 4;
-    // The index of the oldest owed answer `odpowiedz` can be, or -1.
-    qsizetype dluznaDlaOdpowiedzi(const QByteArray& odpowiedz);
-    int ileDluznychMozeBycTa(const QByteArray& odpowiedz);
-    // Some owed answer could be `odpowiedz` even if this analyzer echoed that
-    // kind of byte for the module at `adres`.
-    bool dluznaGdyPowtarza(const QByteArray& odpowiedz, BajtyOtwarte rodzaj, quint8 adres) const;
-    void usunPrzeterminowane();
-    // How long an owed answer (or a cut answer's tail) is still awaited.
-    qint64 zycieDluguMs() const;
-    // The reply waiting first is an owed answer, not this frame's: settled
-    // and dropped. See OdbierzOdpowiedz.
-    bool zdejmijDluzna(int n, const WzorOdpowiedzi& wzor);
-
     bool wyslij(quint8 adres, quint8 kod, quint8 p1, quint8 p2, quint8 p3, const QByteArray& opcjonalne,
                 const QString* tekst);
     void odmowa(const QString& tekst, const QString& tytul);
-    Koniec czekajNaBajty(int n, int limit, const WzorOdpowiedzi& wzor);
-    // Reads the reply; `uspokojenie` > 0: it was not alone, and the line is
-    // first let go quiet for that many ticks.
-    // `para`: two whole answers of the frame and its resend wait; the first
-    // is taken, the second goes with it.
-    QByteArray odbierz(int n, int uspokojenie = 0, bool para = false);
-    // The 2n bytes waiting are two answers that agree where every answer to
-    // the frame of `wzor` holds the same bytes.
-    bool ObieTakieSame(int n, const WzorOdpowiedzi& wzor);
+    // Waits until n bytes have come and the line has then been quiet for the
+    // guard, or `limit` ticks pass. `cicho`: the line went quiet after them.
+    // `brzeczyk`: a lone byte waiting beeps, as in a reply wait.
+    Koniec czekajNaBajty(int n, int limit, bool* cicho = nullptr, bool brzeczyk = true);
+    // Reads the input and judges it.
+    QByteArray odbierz(int n, bool cicho, const WzorOdpowiedzi& wzor);
+    // Takes in what is waiting until the line is quiet (bounded); true when it went quiet.
+    bool osusz(QByteArray& bajty);
     qint64 oczekujace() const;
+    qint64 teraz() const;
+    bool czekajDo(qint64 doUs);
+    qint64 tikUs() const { return qint64(qMax(1, m_tikOdpowiedziMs)) * 1000; }
 
     Port* m_port;
     UslugiOknaGlownego* m_uslugi;
     OdbiorcaSledzenia* m_sledzenie = nullptr;
     int m_tikOdpowiedziMs;
     int m_tikCzekaniaMs;
+    ZegarLacza* m_zegar;
+    std::unique_ptr<ZegarLacza> m_wlasnyZegar;
     bool m_czeka = false;
-    QEventLoop* m_petla = nullptr;
+    Sedzia m_sedzia;
+    qint64 m_strazUs = 0;
+    // Bytes already taken from the port and not judged yet.
+    QByteArray m_zalegle;
+    // Exchanges numbered as their frames go out; the wait judges for the last.
+    quint64 m_wymiana = 0;
+    int m_dlugoscWymiany = 0; // the reply length the last frame owes
+    // The line did not go quiet before the last frame went out: its reply is no value.
+    bool m_metnaLinia = false;
+    // The last send found a port that would not open (and said so).
+    bool m_portNieOtwarty = false;
+    // Reply length of a frame sent with no wait after it (0: none): the next
+    // send first lets that reply arrive and judges it as that frame's own.
+    int m_bezCzekania = 0;
 };
 
 // Installs the transport the free functions use (nullptr: none); returns the

@@ -240,7 +240,6 @@ TEST_F(ZapisyPlytWObuTrybach, BezUsterekTeSameRamkiWObuTrybach)
             QList<QByteArray> ramki[2];
             for (const bool scisly : {false, true}) {
                 m_p = {d, scisly, bezposrednio};
-                link::ZapomnijEcho();
                 const QString blad = Przebieg({}, 0);
                 EXPECT_TRUE(blad.isEmpty()) << NazwaDrogi(d) << (scisly ? ", strict" : ", echoing") << ": "
                                             << blad.toStdString();

@@ -375,7 +375,6 @@ inline void PodlaczNormalnie(const UstawieniaTabeli& u)
 inline void NowaLinia(const UstawieniaTabeli& u, bool scisly, quint32 ziarno)
 {
     link::BiezaceLacze().ZamknijPort();
-    link::ZapomnijEcho();
     // A new line: nothing of the last run is still on its way.
     u.port->NowaLinia();
     link::BiezaceLacze().ZapomnijDlugi();

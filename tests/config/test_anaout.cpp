@@ -303,7 +303,10 @@ TEST_F(AnaOutSymulator, DostepnoscZBanku31LubCichoZBanku0)
     const auto z = CzytajDostepnosc();
     ASSERT_TRUE(z);
     EXPECT_EQ(*z, Dostepne({0, 1, 3, 5}));
-    EXPECT_EQ(Ramki(3), (QList<QByteArray>{QByteArray::fromHex("031F010000"), QByteArray::fromHex("030001CE13")}));
+    // Bank 0 is asked again: its first reply is not proven while bank 31's
+    // answer may still come.
+    EXPECT_EQ(Ramki(3), (QList<QByteArray>{QByteArray::fromHex("031F010000"), QByteArray::fromHex("030001CE13"),
+                                           QByteArray::fromHex("030001CE13")}));
     EXPECT_TRUE(komunikaty.komunikaty.isEmpty()); // the missing bank is expected
     EXPECT_FALSE(link::stan.gOffLine);
 

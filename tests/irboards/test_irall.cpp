@@ -313,7 +313,9 @@ TEST_F(OknoOdczytuIR, TikBezLaczaZatrzymujePomiarJednymKomunikatem)
         int zapisy; // frames the port took during the tick (resends included)
     };
     const Przypadek przypadki[] = {
-        {"one board silent", false, false, false, 13},
+        // The board after the silent one is asked twice: its first reply is
+        // not proven while the silent board's answers may still come.
+        {"one board silent", false, false, false, 14},
         // The CPU's block is read once: no resend once the busy flag is down.
         {"all silent", true, false, true, 19},
         // The first order's time-out closes the port; it does not open again.
@@ -344,68 +346,6 @@ TEST_F(OknoOdczytuIR, TikBezLaczaZatrzymujePomiarJednymKomunikatem)
         // Recording is due at the 20th pass only: this pass counted or not.
         EXPECT_EQ(forma->LicznikZapisu, p.utracone ? 0 : 1) << p.opis;
         forma.reset();
-    }
-}
-
-// Every board answers, but each reply is another board's (their header tells
-// them apart on the echoing analyzer): no board gave a usable reading, so the
-// link counts as lost although the CPU's block came in. One box, measuring
-// off, no line of old values recorded. One board answering rightly is no loss.
-TEST_F(OknoOdczytuIR, ZadnaPlytaNieOdpowiadaNaSwojRozkazToUtrataLacza)
-{
-    struct Przypadek {
-        const char* opis;
-        QList<quint8> podmienione; // boards whose frames another board answers
-        bool utracone;
-    };
-    const Przypadek przypadki[] = {
-        {"every board answers another order", {3, 6, 7}, true},
-        {"one board answers rightly", {3, 6}, false},
-    };
-    for (const Przypadek& p : przypadki) {
-        port.otwieralny = true;
-        test::PodlaczSymulatorWCzasie(port, analizator, 1);
-        analizator.UstawTrybScisly(false);
-        link::stan.gOffLine = false;
-        Otworz();
-        forma->findChild<QCheckBox*>(QStringLiteral("Check1"))->click();
-        core::stan.gTikZapisuDysku = QStringLiteral("1");
-        // Clean passes: the link learns that this analyzer echoes the header.
-        forma->OdczytCykliczny();
-        forma->OdczytCykliczny();
-        const int linie = Linie().size();
-        komunikaty.komunikaty.clear();
-        ASSERT_FALSE(link::stan.gOffLine) << p.opis;
-
-        // A frame to board a is answered by the next board of the list.
-        const QList<quint8> plyty = p.podmienione;
-        port.ustawResponderKawalkow([this, plyty](const QByteArray& zapisane, int predkosc) {
-            QByteArray ramka = zapisane;
-            if (ramka.size() == 9 && quint8(ramka[0]) == 0x0A && plyty.contains(quint8(ramka[1]))) {
-                const qsizetype i = plyty.indexOf(quint8(ramka[1]));
-                ramka[1] = char(plyty[(i + 1) % plyty.size()]);
-            }
-            QList<link::PortTestowy::Kawalek> kawalki;
-            int czas = 1;
-            for (const sim::KawalekOdpowiedzi& k : analizator.odpowiedz(ramka, predkosc).kawalki) {
-                czas += k.opoznienieMs;
-                kawalki.append({czas, k.bajty});
-            }
-            return kawalki;
-        });
-        forma->Timer1_Timer();
-        EXPECT_EQ(forma->Timer1()->isActive(), !p.utracone) << p.opis;
-        EXPECT_EQ(core::stan.gZajety, !p.utracone) << p.opis;
-        ASSERT_EQ(komunikaty.komunikaty.size(), p.utracone ? 1 : 0)
-            << p.opis << ": " << komunikaty.tekstyKomunikatow().join(QLatin1Char('|')).toStdString();
-        if (p.utracone) {
-            EXPECT_TRUE(komunikaty.komunikaty[0].tekst.startsWith(core::Tekst("TxtLink_010"))) << p.opis;
-            EXPECT_EQ(Linie().size(), linie) << p.opis;
-        } else {
-            EXPECT_EQ(Linie().size(), linie + 1) << p.opis;
-        }
-        forma.reset();
-        core::stan.gZajety = false;
     }
 }
 

@@ -331,6 +331,9 @@ TEST_F(KalibracjaOknaIR, NiepotwierdzonaKomorkaPunktowLubDatyKonczyPrzebieg)
         SCOPED_TRACE(p.komorka);
         ircal::Resetuj();
         NastawyStarszej();
+        // Each case on a line known quiet: the silent row's answers, still
+        // owed, would leave the next row's echoes unproven.
+        link::BiezaceLacze().ZapomnijDlugi();
         analizator.wyczyscHistorie();
         komunikaty.komunikaty.clear();
         forma.wiersze = PodstawDigs(40, 0);

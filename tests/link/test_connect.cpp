@@ -269,6 +269,8 @@ TEST_F(Polaczenie, ProbaObecnosciModulu)
         okno.statusy.clear();
         port.zapisy.clear();
         komunikaty.komunikaty.clear();
+        // Each case on a line that owes nothing (an empty slot's answers stay owed).
+        link::BiezaceLacze().ZapomnijDlugi();
 
         EXPECT_EQ(link::SprawdzModul(), p.wynik);
         QList<QByteArray> ramki;

@@ -11,6 +11,8 @@
 
 #include <functional>
 
+#include <QSet>
+
 #include <gtest/gtest.h>
 
 using namespace vx;
@@ -84,35 +86,20 @@ protected:
     }
 };
 
-TEST(WzorOdpowiedzi, NaglowekWedlugAdresuRozkazuIKomorki)
+TEST(WzorOdpowiedzi, StaleBajtyIPotwierdzenieWedlugAdresu)
 {
-    struct Przypadek {
-        const char* opis;
-        quint8 adres;
-        quint8 kod;
-        int dlugosc;
-        QByteArray pasuje;
-        QByteArray niePasuje;
-    };
-    const Przypadek przypadki[] = {
-        {"read through the CPU", 3, 17, 9, Bajty({0x0A, 3, 17, 1, 2, 3, 4, 0, 0}),
-         Bajty({0x0A, 4, 17, 1, 2, 3, 4, 0, 0})},
-        {"other order code", 3, 17, 9, Bajty({0x0A, 3, 17}), Bajty({0x0A, 3, 19})},
-        {"cell write through the CPU", 3, 19, 9, Bajty({0x0A, 3, 19, 0x34, 0x01, 0xFF}),
-         Bajty({0x0A, 3, 19, 0x33, 0x01, 0xFF})},
-        {"cell write alone on the line", 16, 19, 7, Bajty({19, 0x34, 0x01, 9, 9, 9, 9}),
-         Bajty({19, 0x34, 0x02, 9, 9, 9, 9})},
-        {"read alone on the line", 16, 17, 7, Bajty({17, 9, 9, 9, 9, 0, 0}), Bajty({16, 9, 9, 9, 9, 0, 0})},
-    };
-    for (const auto& p : przypadki) {
-        const link::WzorOdpowiedzi wzor = link::WzorOdpowiedziModulu(p.adres, p.kod, 0x34, 0x01, p.dlugosc);
-        EXPECT_TRUE(wzor.zgodnyPoczatek(p.pasuje)) << p.opis;
-        EXPECT_FALSE(wzor.zgodnyPoczatek(p.niePasuje)) << p.opis;
-    }
-    // CPU orders carry no header; a length that does not fit the address takes anything.
-    EXPECT_TRUE(link::WzorOdpowiedziModulu(0, 3, 18, 1, 16).pusty());
-    EXPECT_TRUE(link::WzorOdpowiedziModulu(3, 17, 0, 0, 7).pusty());
-    EXPECT_TRUE(link::WzorOdpowiedziModulu(16, 17, 0, 0, 9).pusty());
+    // A cell read through the CPU repeats bytes 3..6, alone on the line 1..4.
+    EXPECT_EQ(link::WzorOdpowiedziModulu(3, 17, 0x34, 0x01, 9).stale, (QList<int>{3, 4, 5, 6}));
+    EXPECT_EQ(link::WzorOdpowiedziModulu(16, 17, 0x34, 0x01, 7).stale, (QList<int>{1, 2, 3, 4}));
+    // A RAM read holds live values: nothing repeats.
+    EXPECT_TRUE(link::WzorOdpowiedziModulu(3, 17, 0x34, 0x01, 9, {}, 1).stale.isEmpty());
+    // A whole-cell write echoes its bytes where a read has the cell's.
+    const auto zapis = link::WzorOdpowiedziModulu(3, 19, 0x34, 0x01, 9, Bajty({1, 2, 3, 4}));
+    EXPECT_EQ(zapis.potwierdzenie, (QList<QPair<int, quint8>>{{5, 1}, {6, 2}, {7, 3}, {8, 4}}));
+    // CPU orders, and a length that does not fit the address, name nothing.
+    EXPECT_TRUE(link::WzorOdpowiedziModulu(0, 3, 18, 1, 16).stale.isEmpty());
+    EXPECT_TRUE(link::WzorOdpowiedziModulu(3, 17, 0, 0, 7).stale.isEmpty());
+    EXPECT_TRUE(link::WzorOdpowiedziModulu(16, 17, 0, 0, 9).stale.isEmpty());
 }
 
 // Cell 10's write is answered late (after its resend went out); cell 11's
@@ -139,16 +126,15 @@ TEST_F(DopasowanieOdpowiedzi, SpoznionaOdpowiedzNieZastepujeWlasnej)
     }
 }
 
-// Against the echoing analyzer, once the link has seen what it echoes (the
-// connect and one more order), a stale answer is told apart and dropped.
+// A stale answer arriving with the read's own reply: the two are one input
+// on a line quiet only after both, so neither is taken; the read asks again,
+// and the trace shows what came.
 TEST_F(DopasowanieOdpowiedzi, NieaktualneBajtyWidacWSledzeniuICzekanieTrwaDalej)
 {
     analizator.UstawTrybScisly(false);
     Modul_(5);
     link::Polacz();
     link::CzytajEE(11);
-    ASSERT_EQ(stan.echo.kod[5].echo, link::Echo::Powtarza);
-    ASSERT_EQ(stan.echo.naglowek.echo, link::Echo::Powtarza);
     core::stan.gZajety = true;
     stan.gSledzenie = true;
     // A stale answer to a write of cell 7 comes first, then the read's own reply.
@@ -157,8 +143,11 @@ TEST_F(DopasowanieOdpowiedzi, NieaktualneBajtyWidacWSledzeniuICzekanieTrwaDalej)
     link::CzytajEE(10);
     EXPECT_TRUE(link::OstatniaWymianaUdana());
     EXPECT_EQ(stan.gSlowoEE[1], 0xFF);
-    ASSERT_FALSE(sledzenie.odrzucone.isEmpty());
-    EXPECT_EQ(sledzenie.odrzucone.first(), Bajty({0x0A, 5, 19, 7, 0, 1, 2, 3, 4}));
+    // One input of both answers, or the stale one dropped before the reply.
+    const QByteArray stara = Bajty({0x0A, 5, 19, 7, 0, 1, 2, 3, 4});
+    EXPECT_TRUE(std::any_of(sledzenie.odebrane.begin(), sledzenie.odebrane.end(),
+                            [](const auto& o) { return o.first == 18; })
+                || sledzenie.odrzucone.contains(stara));
     EXPECT_TRUE(komunikaty.komunikaty.isEmpty());
 }
 
@@ -190,7 +179,6 @@ TEST_F(DopasowanieOdpowiedzi, DrugaOdpowiedzPoLimicieNieStoiZaNastepnyOdczyt)
     UzyjTikow(20, 1); // alone on the line: 100 ms a pass
     for (const bool scisly : {false, true}) {
         analizator.UstawTrybScisly(scisly, 5);
-        link::ZapomnijEcho();
         Modul* m = Modul_(16);
         m->ustawKomorke(10, KomorkaEE{1, 2, 3, 4});
         m->ustawKomorke(11, KomorkaEE{5, 6, 7, 8});
@@ -270,59 +258,6 @@ TEST_F(DopasowanieOdpowiedzi, ZapisKomorkiZOdczytemMowiCoModulTrzyma)
     }
 }
 
-// What the link learns of the echo: a kind is echoed only once replies show
-// it (the order code and the cell with two different values, so a constant
-// filler never passes), free at the first reply that differs, and the cell
-// only from a write whose defined echo matched.
-TEST(EchoAnalizatora, UczySieTylkoZTegoCoOdpowiedziPokazuja)
-{
-    using link::Echo;
-    struct Odp {
-        quint8 kod;
-        int komorka;
-        QByteArray bajty; // 9 bytes through the CPU from address 5
-    };
-    struct Przypadek {
-        const char* opis;
-        QList<Odp> odpowiedzi;
-        Echo naglowek;
-        Echo kod;
-        Echo komorka;
-    };
-    const QByteArray dane = Bajty({1, 2, 3, 4});
-    const auto zapis = [&](int komorka, quint8 k0, quint8 k1, quint8 k2, quint8 k3, quint8 kod = 19) {
-        return Odp{19, komorka, Bajty({k0, k1, kod, k2, k3, 1, 2, 3, 4})};
-    };
-    const Przypadek przypadki[] = {
-        {"everything echoed",
-         {{9, 0, Bajty({0x0A, 5, 9, 17, 1, 0, 0, 0, 0})}, {17, 10, Bajty({0x0A, 5, 17, 1, 2, 3, 4, 0, 0})},
-          zapis(10, 0x0A, 5, 10, 0), zapis(11, 0x0A, 5, 11, 0)},
-         Echo::Powtarza, Echo::Powtarza, Echo::Powtarza},
-        {"zeros where nothing is defined",
-         {{0, 0, Bajty({0, 0, 0, 0, 0, 0, 0, 0, 0})}, {9, 0, Bajty({0, 0, 0, 17, 1, 0, 0, 0, 0})},
-          zapis(0, 0, 0, 0, 0, 0), zapis(1, 0, 0, 0, 0, 0)},
-         Echo::Dowolne, Echo::Dowolne, Echo::Dowolne},
-        {"one matching code is not enough",
-         {{9, 0, Bajty({0x0A, 5, 9, 17, 1, 0, 0, 0, 0})}, {9, 0, Bajty({0x0A, 5, 9, 17, 1, 0, 0, 0, 0})}},
-         Echo::Powtarza, Echo::Nieznane, Echo::Nieznane},
-        {"a refused write tells nothing of the cell",
-         {{19, 300, Bajty({0x0A, 5, 19, 7, 7, 1, 0xA2, 3, 4})}}, Echo::Powtarza, Echo::Nieznane, Echo::Nieznane},
-        {"the cell filled with anything",
-         {zapis(300, 0x0A, 5, 0x2C, 0x01), zapis(301, 0x0A, 5, 0x99, 0x42)},
-         Echo::Powtarza, Echo::Nieznane, Echo::Dowolne},
-    };
-    for (const auto& p : przypadki) {
-        link::EchoAnalizatora echo;
-        for (const Odp& o : p.odpowiedzi)
-            link::NauczEcha(link::WzorOdpowiedziModulu(5, o.kod, quint8(o.komorka), quint8(o.komorka >> 8), 9,
-                                                       o.kod == 19 ? dane : QByteArray()),
-                            o.bajty, echo);
-        EXPECT_EQ(echo.naglowek.echo, p.naglowek) << p.opis;
-        EXPECT_EQ(echo.kod[5].echo, p.kod) << p.opis;
-        EXPECT_EQ(echo.komorka[5].echo, p.komorka) << p.opis;
-    }
-}
-
 // Every write wrapper against the echoing analyzer and against one that fills
 // every reply byte the protocol leaves open with anything: each succeeds,
 // with the same frames, through the CPU and alone on the line.
@@ -373,7 +308,6 @@ TEST_F(DopasowanieOdpowiedzi, OdpowiedzSpoznionaPoPonowieniuNiePotwierdzaNastepn
     UzyjTikow(20, 1); // through the CPU 60 ms, after the resend 100 ms
     for (const bool scisly : {false, true}) {
         analizator.UstawTrybScisly(scisly, 3);
-        link::ZapomnijEcho();
         Modul* m = Modul_(5);
         m->ustawKomorke(11, KomorkaEE{0, 0, 0, 0});
         Usterka cisza = NaKomorce(RodzajUsterki::Cisza, 11, 2);
@@ -395,7 +329,6 @@ TEST_F(DopasowanieOdpowiedzi, OdpowiedzRozkazuBezCzekaniaNieStoiZaNastepny)
     for (const bool scisly : {false, true})
         for (const int adres : {5, 16}) {
             analizator.UstawTrybScisly(scisly, 9);
-            link::ZapomnijEcho(); // another analyzer: learnt again
             analizator.usunSamotnyModul();
             analizator.usunModul(5);
             Modul* m = Modul_(adres);
@@ -409,44 +342,53 @@ TEST_F(DopasowanieOdpowiedzi, OdpowiedzRozkazuBezCzekaniaNieStoiZaNastepny)
     EXPECT_TRUE(komunikaty.komunikaty.isEmpty());
 }
 
-// With the echo known, bytes that answer an earlier order and then silence:
-// the analyzer did answer, so the box does not blame the line, and the trace
-// shows what came.
-TEST_F(DopasowanieOdpowiedzi, OdpowiedzNieNaTenRozkazNieJestBrakiemOdpowiedzi)
+// A write whose answers never came, then a read whose own frames are lost
+// while the write's late answer arrives in its wait: nothing of it is taken
+// for the cell, the read fails with one box, and quiet it is counted.
+TEST_F(DopasowanieOdpowiedzi, OdpowiedzNieNaTenRozkazNieJestWartoscia)
 {
-    analizator.UstawTrybScisly(false);
-    Modul* m = Modul_(5);
-    link::Polacz();
-    link::CzytajEE(11);
-    ASSERT_EQ(stan.echo.kod[5].echo, link::Echo::Powtarza);
-    core::stan.gZajety = true;
-    stan.gSledzenie = true;
-    Usterka cisza = NaKomorce(RodzajUsterki::Cisza, 10, -1);
-    cisza.rozkaz = 17;
-    m->usterki = {cisza};
-    port.wstrzyknij(Bajty({0x0A, 5, 19, 7, 0, 1, 2, 3, 4}), 1);
-    link::CzytajEE(10);
-    EXPECT_FALSE(link::OstatniaWymianaUdana());
-    ASSERT_EQ(komunikaty.komunikaty.size(), 1);
-    EXPECT_TRUE(komunikaty.komunikaty.first().tekst.startsWith(core::Tekst("TxtMsg_130a")))
-        << komunikaty.komunikaty.first().tekst.toStdString();
-    EXPECT_FALSE(komunikaty.komunikaty.first().tekst.contains(core::Tekst("TxtMsg_130") + QLatin1Char('\n')));
-    ASSERT_EQ(sledzenie.odrzucone.size(), 1);
-    EXPECT_EQ(sledzenie.odrzucone.first(), Bajty({0x0A, 5, 19, 7, 0, 1, 2, 3, 4}));
-
-    // Quiet, it is counted among the other messages, not as a silent line.
-    komunikaty.komunikaty.clear();
-    link::ZebraneBledy bledy;
-    {
-        link::CichaPraca cicha;
-        link::OtworzPort(); // closed by the time-out above
-        port.wstrzyknij(Bajty({0x0A, 5, 19, 7, 0, 1, 2, 3, 4}), 1);
+    for (const bool scisly : {false, true}) {
+        SCOPED_TRACE(scisly ? "strict" : "echoing");
+        Modul* m = PolaczonyModul(5, scisly, 17);
+        m->ustawKomorke(10, KomorkaEE{0x11, 0x22, 0x33, 0x44});
+        stan.gSledzenie = true;
+        Usterka bezOdpowiedzi = NaKomorce(RodzajUsterki::BezOdpowiedzi, 7, 2);
+        bezOdpowiedzi.rozkaz = 19;
+        Usterka cisza = NaKomorce(RodzajUsterki::Cisza, 10, -1);
+        cisza.rozkaz = 17;
+        m->usterki = {bezOdpowiedzi, cisza};
+        {
+            link::CichaPraca cicha;
+            EXPECT_FALSE(link::ZapiszSlowoEEZEchem(7, 0, 1, 2, 3));
+        }
+        link::OtworzPort(); // closed by the write's time-out
+        port.wstrzyknij(Bajty({0x0A, 5, 19, 7, 0, 0, 1, 2, 3}), 1);
+        komunikaty.komunikaty.clear();
         link::CzytajEE(10);
-        bledy = cicha.bledy();
+        EXPECT_FALSE(link::OstatniaWymianaUdana());
+        EXPECT_EQ(stan.gSlowoEE[1], 255);
+        ASSERT_EQ(komunikaty.komunikaty.size(), 1);
+
+        // Quiet, it is counted, not shown.
+        komunikaty.komunikaty.clear();
+        m->usterki = {bezOdpowiedzi, cisza};
+        {
+            link::CichaPraca cicha;
+            EXPECT_FALSE(link::ZapiszSlowoEEZEchem(7, 0, 1, 2, 3));
+        }
+        link::ZebraneBledy bledy;
+        {
+            link::CichaPraca cicha;
+            link::OtworzPort();
+            port.wstrzyknij(Bajty({0x0A, 5, 19, 7, 0, 0, 1, 2, 3}), 1);
+            link::CzytajEE(10);
+            bledy = cicha.bledy();
+        }
+        EXPECT_TRUE(komunikaty.komunikaty.isEmpty());
+        EXPECT_EQ(stan.gSlowoEE[1], 255);
+        EXPECT_FALSE(bledy.bezBledow());
+        m->usterki.clear();
     }
-    EXPECT_TRUE(komunikaty.komunikaty.isEmpty());
-    EXPECT_EQ(bledy.brakOdpowiedzi, 0);
-    EXPECT_TRUE(link::TekstBledowLacza(bledy).contains(core::Tekst("TxtMsg_130a")));
 }
 
 TEST_F(DopasowanieOdpowiedzi, CichaPracaLiczyZamiastPokazywac)
@@ -482,9 +424,16 @@ TEST_F(DopasowanieOdpowiedzi, CichaPracaLiczyZamiastPokazywac)
     EXPECT_TRUE(tekst.contains(core::Tekst("TxtLink_002") + QStringLiteral(" 1"))) << tekst.toStdString();
     EXPECT_TRUE(tekst.contains(core::Tekst("TxtLink_003") + QStringLiteral(" 6"))) << tekst.toStdString();
 
-    // Outside the scope the boxes come back.
+    // Outside the scope a read that got its value in the end shows nothing,
+    // and one that never did shows one box, however many tries it took.
     m->usterki = {nadmiar(8)};
     link::CzytajEE(8);
+    EXPECT_TRUE(link::OstatniaWymianaUdana());
+    EXPECT_TRUE(komunikaty.komunikaty.isEmpty());
+    m->usterki = {NaKomorce(RodzajUsterki::NadmiarowyBajt, 9, -1)};
+    link::CzytajEE(9);
+    EXPECT_FALSE(link::OstatniaWymianaUdana());
+    EXPECT_EQ(stan.gSlowoEE[1], 255);
     EXPECT_EQ(komunikaty.komunikaty.size(), 1);
 }
 
@@ -492,15 +441,20 @@ TEST_F(DopasowanieOdpowiedzi, CichaPracaLiczyZamiastPokazywac)
 
 // The answer owed after a resend stays owed past the exchanges that follow:
 // cell 10's first answer is held back until a later write of the same bytes
-// to cell 20 goes out, after other writes in between, and then arrives inside
-// that write's wait while cell 20's own frame is lost or refused. Whatever the
-// analyzer echoes, the write of cell 20 is never confirmed by it, and cells
-// whose echo nothing else could give are still confirmed by their echo alone.
+// to cell 20 goes out, perhaps after other writes in between, and then
+// arrives inside that write's wait while cell 20's own frame is lost or
+// refused. Right after cell 10 the write of cell 20 is never confirmed by
+// it. Writes in between cannot be confirmed by their echo while cell 10's
+// answer is owed: they are read back, and the wait for a line that owes
+// nothing lets cell 10's answer outlive its life, which nothing can tell
+// from cell 20's own (link/judge.h).
 TEST_F(DopasowanieOdpowiedzi, DlugOdpowiedziTrwaDoJejPrzyjscia)
 {
     const KomorkaEE bajty{0x2E, 0x85, 0x00, 0xFD};
     const KomorkaEE stara{0x11, 0x22, 0x33, 0x44};
     enum class Los { Zgubiony, ZgubionyZPonowieniem, Odrzucony };
+    // Cell 10's answer must come within its life on a busy machine too.
+    UzyjTikow(6, 2);
     for (const bool scisly : {false, true})
         for (const int adres : {5, 16})
             for (const int posrodku : {0, 1, 3})
@@ -550,24 +504,29 @@ TEST_F(DopasowanieOdpowiedzi, DlugOdpowiedziTrwaDoJejPrzyjscia)
                     for (int i = 0; i < posrodku; ++i)
                         EXPECT_TRUE(link::ZapiszSlowoEEZEchem(11 + i, quint8(i), 1, 2, 3));
                     const bool zapisany = link::ZapiszSlowoEEZEchem(20, bajty[0], bajty[1], bajty[2], bajty[3]);
-                    EXPECT_EQ(zapisany, m->komorka(20) == bajty);
-                    EXPECT_EQ(m->komorka(10), bajty);
-                    // Echoes no owed answer could give need no read-back.
-                    for (const QByteArray& r : RamkiAnalizatora()) {
-                        if (r.size() > przesuniecie + 1 && quint8(r[przesuniecie]) == 17) {
-                            EXPECT_TRUE(quint8(r[przesuniecie + 1]) < 11 || quint8(r[przesuniecie + 1]) > 13)
-                                << "cell " << int(quint8(r[przesuniecie + 1])) << " read back";
-                        }
+                    if (posrodku == 0) {
+                        EXPECT_EQ(zapisany, m->komorka(20) == bajty);
                     }
+                    EXPECT_EQ(m->komorka(10), bajty);
+                    // The first echo in between could be cell 10's answer: read
+                    // back (the read waits out that answer's life; the next
+                    // ones are proven alone).
+                    QSet<int> odczytane;
+                    for (const QByteArray& r : RamkiAnalizatora())
+                        if (r.size() > przesuniecie + 1 && quint8(r[przesuniecie]) == 17)
+                            odczytane.insert(quint8(r[przesuniecie + 1]));
+                    EXPECT_EQ(odczytane.contains(11), posrodku > 0);
+                    EXPECT_FALSE(odczytane.contains(12) || odczytane.contains(13));
                     analizator.wyczyscHistorie();
                     test::PodlaczSymulatorWCzasie(port, analizator, 1);
                     komunikaty.komunikaty.clear();
                 }
 }
 
-// An owed answer that arrives while nothing waits settles its debt: a later
-// write of the same bytes is confirmed by its echo again, with no read-back.
-TEST_F(DopasowanieOdpowiedzi, DlugSplaconyGdyOdpowiedzPrzychodziPozaCzekaniem)
+// An owed answer that arrives while nothing waits settles nothing (a count
+// of bytes cannot tell which answer they were): later echoes are read back
+// until its life is over; then an echo confirms a write alone again.
+TEST_F(DopasowanieOdpowiedzi, DlugNieSplaconyBajtamiPozaCzekaniem)
 {
     for (const bool scisly : {false, true}) {
         Modul* m = PolaczonyModul(5, scisly, 4);
@@ -590,7 +549,11 @@ TEST_F(DopasowanieOdpowiedzi, DlugSplaconyGdyOdpowiedzPrzychodziPozaCzekaniem)
         EXPECT_TRUE(link::ZapiszSlowoEEZEchem(11, 1, 2, 3, 4)) << scisly;
         EXPECT_TRUE(link::ZapiszSlowoEEZEchem(20, 7, 7, 7, 7)) << scisly;
         EXPECT_EQ(m->komorka(20), (KomorkaEE{7, 7, 7, 7}));
-        EXPECT_EQ(RamkiAnalizatora().size(), 2) << scisly << ": only the two writes, nothing read back";
+        EXPECT_GT(RamkiAnalizatora().size(), 2) << scisly << ": the echoes are read back";
+        ASSERT_TRUE(link::BiezaceLacze().CzekajNaCzystaLinie());
+        analizator.wyczyscHistorie();
+        EXPECT_TRUE(link::ZapiszSlowoEEZEchem(21, 7, 7, 7, 7)) << scisly;
+        EXPECT_EQ(RamkiAnalizatora().size(), 1) << scisly << ": the write alone, nothing read back";
         test::PodlaczSymulatorWCzasie(port, analizator, 1);
     }
     EXPECT_TRUE(komunikaty.komunikaty.isEmpty());
@@ -737,8 +700,11 @@ TEST_F(DopasowanieOdpowiedzi, ZgubionaRamkaKosztujeTylkoSwojePonowienie)
         SCOPED_TRACE(w.opis);
         const qsizetype bez = przebieg(Zgubiona::Brak, w.scisly);
         const qsizetype z = przebieg(w.zgubiona, w.scisly);
-        // The empty order's resend is the one frame more it may cost.
-        EXPECT_LE(z, bez + (w.zgubiona == Zgubiona::RozkazPusty ? 3 : 0)) << "without the loss " << bez;
+        // The identification's owed answer holds its bytes, so it stands for
+        // none of the echoes. The empty order's holds none the protocol
+        // defines: within its life every echo could be it, and the cell is
+        // read back (two alike replies) instead.
+        EXPECT_LE(z, bez + (w.zgubiona == Zgubiona::RozkazPusty ? 3 + 2 * 20 : 0)) << "without the loss " << bez;
     }
     EXPECT_TRUE(komunikaty.komunikaty.isEmpty());
 }

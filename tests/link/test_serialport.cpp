@@ -109,15 +109,15 @@ TEST_F(PortSzeregowyNaPty, WymianaPrzezCPU)
     ASSERT_TRUE(lacze.PortOtwarty()) << port.tekstBledu().toStdString();
     EXPECT_EQ(pty.predkosc(), speed_t(B38400));
 
-    // Bytes waiting before the send are discarded by it; they may be the
-    // head of an answer whose tail is still coming, so the reply after them
-    // is no value.
+    // Bytes waiting before the send are taken in by it until the line is
+    // quiet: the reply after them is alone, and a value.
     pty.pisz(Bajty({0xEE, 0xEE, 0xEE}));
     test::Pompuj(20);
     ASSERT_TRUE(lacze.WyslijRozkaz(3, 17, 0x0D, 0x0A, 0x13, 0xFF, 0x11, 0));
     lacze.OdbierzOdpowiedz(9, QStringLiteral("pty"));
-    EXPECT_TRUE(link::stan.odpowiedzMetna);
-    EXPECT_EQ(link::stan.gOdp[0], 255);
+    EXPECT_FALSE(link::stan.odpowiedzMetna);
+    EXPECT_TRUE(link::stan.odpowiedzPewna);
+    EXPECT_EQ(link::stan.gOdp[0], 0x33);
     test::DoczekajSie([&] { return ramki.size() == 1; });
     ramki.clear();
 

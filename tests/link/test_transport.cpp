@@ -489,11 +489,11 @@ TEST_F(Transport, OdpowiedzNaPonowienie)
         {"first answer's tail after the resend's answer",
          {Reakcja::WKawalkach({{0, glowa}, {75, ogon}}), Reakcja::Od(Kolejne(1, 9))}, glowa + Kolejne(1, 9) + ogon,
          true, true},
-        // Completed by its tail and followed by the resend's own alike
-        // answer: two whole answers, the first taken, nothing owed.
+        // Completed by its tail before the resend's answer: the two might as
+        // well have been interleaved, so nothing of them is a value.
         {"first answer completed before the resend's",
-         {Reakcja::WKawalkach({{0, glowa}, {65, ogon}}), Reakcja::Po(20, Kolejne(1, 9))}, Kolejne(1, 9), false,
-         false},
+         {Reakcja::WKawalkach({{0, glowa}, {65, ogon}}), Reakcja::Po(20, Kolejne(1, 9))}, Kolejne(1, 9) + Kolejne(1, 9),
+         true, true},
     };
     core::stan.gZajety = true;
     for (const auto& p : przypadki) {

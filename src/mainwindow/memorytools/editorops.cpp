@@ -244,9 +244,11 @@ WynikZapisuPlikuEE ZapiszObrazEEDoPliku(quint8 adres)
         wynik.stan = WynikZapisuPlikuEE::Stan::Czesciowy;
         return wynik;
     }
-    const bool wyslano = link::WyslijRozkaz(0, 3, kBankNumeruSeryjnego, 1, kAdresNumeruSeryjnego & 0xFF,
-                                            kAdresNumeruSeryjnego >> 8);
-    const QByteArray blok = wyslano ? link::OdbierzOdpowiedz(16) : QByteArray();
+    // A read like any other: proven before the number names a file.
+    const bool odczytano = link::WymianaRozkazu(0, 3, {kBankNumeruSeryjnego, 1, kAdresNumeruSeryjnego & 0xFF,
+                                                      kAdresNumeruSeryjnego >> 8},
+                                               16);
+    const QByteArray blok = odczytano ? link::stan.gWejscie.left(16) : QByteArray();
     if (blok.size() < 16 || link::stan.gOffLine) {
         wynik.stan = WynikZapisuPlikuEE::Stan::BrakNumeru;
         return wynik;

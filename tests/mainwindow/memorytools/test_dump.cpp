@@ -129,7 +129,9 @@ TEST_F(OdczytZrzutu, ModulCzytaPamiecNaZywoAPrzerwaSkracaBufor)
     // Counted for the window's one report, not shown box by box.
     EXPECT_TRUE(komunikaty.komunikaty.isEmpty());
     EXPECT_EQ(bledy.brakOdpowiedzi, 1);
-    EXPECT_EQ(bledy.wymiany, kOdczytowZrzutu);
+    // The unanswered read's answer stays owed: the next read, whose reply
+    // it could be, is asked again once it is no longer awaited.
+    EXPECT_EQ(bledy.wymiany, kOdczytowZrzutu + 1);
 }
 
 TEST_F(OdczytZrzutu, BrakujacyBankCpuDajeZaMaloBajtow)

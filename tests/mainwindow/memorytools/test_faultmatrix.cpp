@@ -231,7 +231,6 @@ TEST_F(MacierzUsterek, BezUsterekTakSamoGdyAnalizatorNiczegoNiePowtarza)
         for (const bool scisly : {false, true}) {
             const char* tryb = scisly ? "strict" : "echoing";
             analizator.UstawTrybScisly(scisly, 5);
-            vx::link::ZapomnijEcho();
             vx::sim::Modul* modul = NowyModul(adres, true);
             analizator.wyczyscHistorie();
             stanPamieci.gObrazEE = cel;

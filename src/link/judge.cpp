@@ -1,0 +1,117 @@
+#include "link/judge.h"
+
+#include <algorithm>
+
+namespace vx::link {
+
+bool Sedzia::Dlug::wykluczona(const QByteArray& odpowiedz) const
+{
+    if (odpowiedz.size() != dlugosc)
+        return false;
+    if (dotkniety || znane.isEmpty())
+        return false;
+    return std::any_of(znane.begin(), znane.end(), [&](const QPair<int, quint8>& z) {
+        return z.first < odpowiedz.size() && static_cast<quint8>(odpowiedz.at(z.first)) != z.second;
+    });
+}
+
+void Sedzia::usunMartwe(qint64 teraz)
+{
+    m_dlugi.removeIf([teraz](const Dlug& d) { return d.smierc < teraz; });
+}
+
+void Sedzia::dotknij()
+{
+    for (Dlug& d : m_dlugi)
+        d.dotkniety = true;
+}
+
+void Sedzia::Wyslano(int n, quint64 wymiana, qint64 teraz)
+{
+    usunMartwe(teraz);
+    m_dlugi.append({std::max(n, 1), wymiana, teraz + m_zycie, {}, false});
+}
+
+void Sedzia::ZmienDlugosc(quint64 wymiana, int n)
+{
+    for (Dlug& d : m_dlugi)
+        if (d.wymiana == wymiana)
+            d.dlugosc = n;
+}
+
+void Sedzia::Rozlicz(const QByteArray& bajty, qint64 teraz)
+{
+    usunMartwe(teraz);
+    if (!bajty.isEmpty())
+        dotknij();
+}
+
+int Sedzia::Obce(quint64 wymiana, qint64 teraz) const
+{
+    return int(std::count_if(m_dlugi.begin(), m_dlugi.end(),
+                             [&](const Dlug& d) { return d.wymiana != wymiana && d.smierc >= teraz; }));
+}
+
+qint64 Sedzia::KoniecObcych(quint64 wymiana, qint64 teraz) const
+{
+    qint64 koniec = teraz;
+    for (const Dlug& d : m_dlugi)
+        if (d.wymiana != wymiana)
+            koniec = std::max(koniec, d.smierc);
+    return koniec;
+}
+
+Osad Sedzia::Osadz(const QByteArray& wejscie, int n, quint64 wymiana, qint64 teraz, bool czysta,
+                   const QList<int>& stale)
+{
+    usunMartwe(teraz);
+    Osad osad;
+    osad.obce = Obce(wymiana, teraz);
+    const int liczba = int(wejscie.size());
+    if (n <= 0 || liczba <= 0 || liczba % n != 0) {
+        if (liczba > 0)
+            dotknij();
+        return osad;
+    }
+    const int cale = liczba / n;
+    QList<QByteArray> odpowiedzi;
+    for (int k = 0; k < cale; ++k)
+        odpowiedzi.append(wejscie.mid(k * n, n));
+    const int wlasne = int(std::count_if(m_dlugi.begin(), m_dlugi.end(),
+                                         [&](const Dlug& d) { return d.wymiana == wymiana; }));
+    const bool obceWykluczone = std::all_of(m_dlugi.begin(), m_dlugi.end(), [&](const Dlug& d) {
+        return d.wymiana == wymiana || std::all_of(odpowiedzi.begin(), odpowiedzi.end(),
+                                                   [&](const QByteArray& o) { return d.wykluczona(o); });
+    });
+    if (czysta && cale <= wlasne && obceWykluczone) {
+        osad.werdykt = Werdykt::Wlasna;
+        osad.odpowiedzi = cale;
+        // Its frame's answers that came; those ending soonest first.
+        for (int k = 0; k < cale; ++k) {
+            qsizetype wybrany = -1;
+            for (qsizetype i = 0; i < m_dlugi.size(); ++i)
+                if (m_dlugi.at(i).wymiana == wymiana
+                    && (wybrany < 0 || m_dlugi.at(i).smierc < m_dlugi.at(wybrany).smierc))
+                    wybrany = i;
+            m_dlugi.removeAt(wybrany);
+        }
+        // The frame's answer still owed holds what this one showed.
+        QList<QPair<int, quint8>> znane;
+        for (const int p : stale)
+            if (p >= 0 && p < n)
+                znane.append({p, static_cast<quint8>(odpowiedzi.last().at(p))});
+        for (Dlug& d : m_dlugi)
+            if (d.wymiana == wymiana)
+                d.znane = znane;
+        return osad;
+    }
+    dotknij();
+    const int dlugosciN = int(std::count_if(m_dlugi.begin(), m_dlugi.end(), [&](const Dlug& d) { return d.dlugosc == n; }));
+    if (cale <= dlugosciN) {
+        osad.werdykt = Werdykt::Niepewna;
+        osad.odpowiedzi = cale;
+    }
+    return osad;
+}
+
+} // namespace vx::link

@@ -1,0 +1,119 @@
+#pragma once
+// The judge of the line: what the bytes that come in are. Frames carry no
+// checksum and no length; a reply is known only by its count of bytes, and
+// the analyzer fills the bytes the protocol leaves open with anything. So
+// the judge counts bytes and answers owed, and says "not proven" wherever
+// the bytes could be anything but the frame's own answer.
+//
+// What the line may do: an answer may come late (after its wait, after the
+// port was closed and opened again), in pieces with pauses between them,
+// held back and then sent right before a later answer, or never; a frame
+// may never reach the analyzer; stray and noise bytes may come at any time.
+// The analyzer sends one answer at a time: once an answer's first byte is
+// out, no byte of another answer comes before its last one.
+//
+// The rule:
+// 1. Every frame written owes one answer of its reply length from the moment
+//    it goes out (a resend owes one more), whatever it is: a module order,
+//    a CPU order, a frame nobody waits for. An answer stays owed until it is
+//    taken as its frame's own (4), or its life ends (kZycieDluguTikow: late
+//    answers seen in the field come within 3 s). Nothing else settles it: a
+//    count of bytes cannot tell which answer they were.
+// 2. Bytes are judged only once the line has stayed quiet for the guard (a
+//    few byte times) after the last of them. A frame goes out only on a line
+//    drained quiet; what comes after it is its wait's input.
+// 3. Bytes seen that are not taken as a frame's own answers (a drain's, a
+//    muddled or unproven input) may hold a piece of any answer owed: every
+//    answer owed then is "touched" and proves nothing by its bytes (5).
+// 4. A wait's input is its frame's own answer, proven (Werdykt::Wlasna), when
+//    it is a whole number of answers of its length, no more than its frame
+//    (and its resend) owe, on a line drained quiet before it (no head of an
+//    answer waiting at the resend), and no other frame's answer owed could
+//    be in it (5). It settles that many of its frame's answers.
+// 5. Another frame's answer owed could be in the input unless it is of the
+//    same length, untouched, with bytes known (6), and every answer in the
+//    input differs from them: then it is not there whole, and a piece of it
+//    cannot be there either (a piece would need its other piece seen before,
+//    which touched it, or an answer of another length beside it).
+// 6. Where every answer to a frame holds the same bytes (a cell's bytes read,
+//    the identification), the frame's answer still owed after one was
+//    proven holds the bytes that one showed there.
+// 7. Anything else that is whole answers of the length, where answers owed
+//    could make it up, is an answer not proven its frame's own
+//    (Werdykt::Niepewna): no value and no confirmation by itself; the caller
+//    waits until nothing is owed (every life over at the latest) and asks
+//    again. Any other count is muddled (Werdykt::Metna): nothing in it counts.
+//
+// What cannot be told apart at all: an answer later than its life, and noise
+// that makes up an answer's count where the frame's own is not there whole
+// (lost, or still on its way in pieces). Both need a fault besides the noise.
+
+#include <QByteArray>
+#include <QList>
+#include <QPair>
+#include <QtGlobal>
+
+namespace vx::link {
+
+enum class Werdykt {
+    Wlasna,   // the frame's own answer, proven
+    Niepewna, // whole answers, but not proven the frame's own
+    Metna,    // not whole answers: nothing in it counts
+};
+
+struct Osad {
+    Werdykt werdykt = Werdykt::Metna;
+    int odpowiedzi = 0; // whole answers the input holds (Wlasna, Niepewna)
+    int obce = 0;       // answers other frames owe, still alive
+};
+
+class Sedzia {
+public:
+    struct Dlug {
+        int dlugosc = 0;
+        quint64 wymiana = 0; // the exchange whose frame owes it
+        qint64 smierc = 0;   // no longer awaited after this time
+        QList<QPair<int, quint8>> znane; // bytes it is sure to hold, by place
+        bool dotkniety = false;          // bytes seen since may have held a piece of it
+
+        // `odpowiedz` is surely not this answer.
+        bool wykluczona(const QByteArray& odpowiedz) const;
+    };
+
+    // `zycie`: how long an answer stays owed, in the unit of the times given
+    // (the link uses microseconds).
+    explicit Sedzia(qint64 zycie) : m_zycie(zycie) {}
+
+    void ustawZycie(qint64 zycie) { m_zycie = zycie; }
+    qint64 zycie() const { return m_zycie; }
+
+    // A frame of exchange `wymiana` went out and owes an answer of n bytes.
+    void Wyslano(int n, quint64 wymiana, qint64 teraz);
+    // The caller of exchange `wymiana` waits for n bytes, not the order's own count.
+    void ZmienDlugosc(quint64 wymiana, int n);
+    // Bytes that came where no reply was awaited (a drain).
+    void Rozlicz(const QByteArray& bajty, qint64 teraz);
+    // The input of exchange `wymiana`'s wait, answers of n bytes. `czysta`:
+    // the line was drained quiet before the frame and no head of an answer
+    // waited at its resend. `stale`: the places where every answer to its
+    // frame holds the same bytes.
+    Osad Osadz(const QByteArray& wejscie, int n, quint64 wymiana, qint64 teraz, bool czysta,
+               const QList<int>& stale = {});
+
+    // Answers owed by frames of other exchanges than `wymiana` (0: all), still alive.
+    int Obce(quint64 wymiana, qint64 teraz) const;
+    // When the last of those stops being owed (teraz when there is none).
+    qint64 KoniecObcych(quint64 wymiana, qint64 teraz) const;
+    // Every answer still owed (for tests and the trace).
+    const QList<Dlug>& dlugi() const { return m_dlugi; }
+    void Zapomnij() { m_dlugi.clear(); }
+
+private:
+    void usunMartwe(qint64 teraz);
+    void dotknij();
+
+    qint64 m_zycie;
+    QList<Dlug> m_dlugi;
+};
+
+} // namespace vx::link

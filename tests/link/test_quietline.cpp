@@ -1,0 +1,249 @@
+// The line as a UART delivers it: every byte on its own, so exactly n bytes
+// are waiting when the n-th arrives, whatever stands in front of them. A
+// reply is judged once the line is quiet after it, every frame owes its
+// answer, and every read is proven; each case is a fault of the field.
+
+#include "analizator_fixture.h"
+
+#include "core/state.h"
+#include "link/connect.h"
+#include "link/orders.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+using namespace vx;
+using link::stan;
+using sim::KomorkaEE;
+using sim::Modul;
+using Kawalki = QList<link::PortTestowy::Kawalek>;
+
+namespace {
+
+// Every byte of `bajty` its own delivery, from `odMs` on, `odstepMs` apart.
+Kawalki PoBajcie(const QByteArray& bajty, int odMs, int odstepMs = 0)
+{
+    Kawalki k;
+    for (int i = 0; i < bajty.size(); ++i)
+        k.append({odMs + i * odstepMs, bajty.mid(i, 1)});
+    return k;
+}
+
+class CichaLinia : public test::TestAnalizatora {
+protected:
+    void TearDown() override
+    {
+        core::stan.gZajety = false;
+        TestAnalizatora::TearDown();
+    }
+
+    // A module at 5 with cells of their own bytes, connected afresh, the
+    // analyzer's open bytes drawn or echoed, a busy sequence running.
+    Modul* Polaczony(bool scisly)
+    {
+        analizator.UstawTrybScisly(scisly, 23);
+        analizator.usunModul(5);
+        Modul m;
+        m.typ = 17;
+        for (int c = 40; c < 48; ++c)
+            m.ustawKomorke(c, KomorkaEE{quint8(c), quint8(c + 1), quint8(c + 2), quint8(c + 3)});
+        Modul* w = analizator.wstawModul(5, m);
+        test::PodlaczSymulatorWCzasie(port, analizator, 1);
+        link::Polacz();
+        Zaznacz(5);
+        core::stan.gZajety = true;
+        return w;
+    }
+
+    // The analyzer's whole answer to a frame.
+    QByteArray Odpowiedz(const QByteArray& zapisane, int predkosc)
+    {
+        QByteArray odp;
+        for (const sim::KawalekOdpowiedzi& k : analizator.odpowiedz(zapisane, predkosc).kawalki)
+            odp += k.bajty;
+        return odp;
+    }
+
+    // From now on: every reply byte by byte; `los(i, odp)` shapes the i-th
+    // frame's (from 0) and may keep it back.
+    void Linia(std::function<Kawalki(int, const QByteArray&)> los)
+    {
+        auto licznik = std::make_shared<int>(0);
+        port.ustawResponderKawalkow([this, los, licznik](const QByteArray& zapisane, int predkosc) {
+            const QByteArray odp = Odpowiedz(zapisane, predkosc);
+            return los((*licznik)++, odp);
+        });
+    }
+
+    // Every cell read after the fault shows the module's own bytes, and a
+    // read that reported success did too.
+    void OczekujKomorek(const Modul* m, const QList<int>& komorki)
+    {
+        for (const int c : komorki) {
+            link::CzytajEE(c);
+            if (!link::OstatniaWymianaUdana())
+                continue;
+            const KomorkaEE k = m->komorka(c);
+            for (int i = 0; i < 4; ++i)
+                EXPECT_EQ(stan.gSlowoEE[std::size_t(i + 1)], k[std::size_t(i)]) << "cell " << c << " byte " << i;
+        }
+    }
+};
+
+// A stray byte in front of a reply delivered byte by byte: when the n-th byte
+// arrives, n bytes are waiting, shifted by one. Nothing of it is a value.
+TEST_F(CichaLinia, ZablakanyBajtPrzedOdpowiedziaNiePrzesuwaWartosci)
+{
+    for (const bool scisly : {false, true}) {
+        SCOPED_TRACE(scisly ? "strict" : "echoing");
+        const Modul* m = Polaczony(scisly);
+        Linia([](int i, const QByteArray& odp) {
+            QByteArray b = odp;
+            if (i == 0)
+                b.prepend(char(0xC5));
+            return PoBajcie(b, 1);
+        });
+        OczekujKomorek(m, {40, 41, 42, 43});
+        link::CzytajEE(44);
+        EXPECT_TRUE(link::OstatniaWymianaUdana());
+        EXPECT_LE(komunikaty.komunikaty.size(), 0);
+        komunikaty.komunikaty.clear();
+    }
+}
+
+// One byte too many after a reply, byte by byte: the reply with it is no
+// value, and the byte is no part of the next reply either.
+TEST_F(CichaLinia, BajtZaDuzoNieStoiZaNastepnymOdczytem)
+{
+    for (const bool scisly : {false, true}) {
+        SCOPED_TRACE(scisly ? "strict" : "echoing");
+        const Modul* m = Polaczony(scisly);
+        Linia([](int i, const QByteArray& odp) {
+            QByteArray b = odp;
+            if (i == 0)
+                b.append(char(0x00));
+            return PoBajcie(b, 1);
+        });
+        OczekujKomorek(m, {40, 41, 42, 43});
+        EXPECT_TRUE(komunikaty.komunikaty.isEmpty());
+        komunikaty.komunikaty.clear();
+    }
+}
+
+// A write whose first answer comes after its first pass, back to back with
+// the resend's answer, byte by byte: the line never falls one answer behind.
+// The write took and is said so (or read back); the reads after it show
+// their own cells, never the write's echo.
+TEST_F(CichaLinia, DwieOdpowiedziPoPonowieniuNieZostawiajaLiniiWTyle)
+{
+    for (const bool scisly : {false, true}) {
+        SCOPED_TRACE(scisly ? "strict" : "echoing");
+        Modul* m = Polaczony(scisly);
+        QByteArray pierwsza;
+        Linia([&](int i, const QByteArray& odp) {
+            if (i == 0) { // the write's first answer kept back
+                pierwsza = odp;
+                return Kawalki{};
+            }
+            if (i == 1) // the resend: both answers one behind the other
+                return PoBajcie(pierwsza + odp, 1);
+            return PoBajcie(odp, 1);
+        });
+        const bool zapisany = link::ZapiszSlowoEEZEchem(46, 0x2A, 0x00, 0x73, 0x71);
+        EXPECT_EQ(m->komorka(46), (KomorkaEE{0x2A, 0x00, 0x73, 0x71}));
+        EXPECT_TRUE(zapisany);
+        EXPECT_TRUE(link::ZapiszSlowoEEZEchem(47, 0x51, 0x52, 0x53, 0x54));
+        OczekujKomorek(m, {47, 40, 41});
+        EXPECT_TRUE(komunikaty.komunikaty.isEmpty());
+        komunikaty.komunikaty.clear();
+    }
+}
+
+// A CPU memory read answered late (after its final time-out, on the port
+// opened again, while the next read waits): the late block is not the next
+// address's bytes.
+TEST_F(CichaLinia, SpoznionyBlokCpuNieJestWartosciaNastepnegoOdczytu)
+{
+    for (const bool scisly : {false, true}) {
+        SCOPED_TRACE(scisly ? "strict" : "echoing");
+        Polaczony(scisly);
+        QByteArray bank(0x200, '\0');
+        for (int i = 0; i < bank.size(); ++i)
+            bank[i] = char(i * 7 + 3);
+        analizator.cpu.zapisz(27, 0, bank);
+        QByteArray spozniony;
+        Linia([&](int i, const QByteArray& odp) {
+            if (i == 0 || i == 1) { // the first read and its resend: not heard in time
+                if (i == 0)
+                    spozniony = odp;
+                return Kawalki{};
+            }
+            if (i == 2) // the next read: the late block first, then its own
+                return PoBajcie(spozniony, 1) + PoBajcie(odp, 3);
+            return PoBajcie(odp, 1);
+        });
+        EXPECT_FALSE(link::WymianaRozkazu(0, link::kRozkazOdczytuPamieci, {27, 1, 0x00, 0x00}, 16, true));
+        komunikaty.komunikaty.clear();
+        for (const int adres : {0x40, 0x80}) {
+            const bool udany = link::WymianaRozkazu(0, link::kRozkazOdczytuPamieci, {27, 1, adres, 0}, 16, true);
+            ASSERT_TRUE(udany) << adres;
+            EXPECT_EQ(stan.gWejscie.left(16), bank.mid(adres, 16)) << adres;
+        }
+    }
+}
+
+// An answer held far longer than any wait, pushed out right in front of the
+// next read's own: two answers in one quiet input, nothing of it taken.
+TEST_F(CichaLinia, OdpowiedzPozniejNizZycieDluguNieJestWartoscia)
+{
+    for (const bool scisly : {false, true}) {
+        SCOPED_TRACE(scisly ? "strict" : "echoing");
+        const Modul* m = Polaczony(scisly);
+        QByteArray stara;
+        core::stan.gZajety = false; // no resend: one answer held
+        Linia([&](int i, const QByteArray& odp) {
+            if (i == 0) {
+                stara = odp;
+                return Kawalki{};
+            }
+            if (i == 1)
+                return PoBajcie(stara + odp, 1);
+            return PoBajcie(odp, 1);
+        });
+        link::CzytajEE(45);
+        EXPECT_FALSE(link::OstatniaWymianaUdana());
+        komunikaty.komunikaty.clear();
+        // Long after the held answer's life is over.
+        test::Pompuj(link::kZycieDluguTikow * kTikOdpowiedziMs + 20);
+        core::stan.gZajety = true;
+        OczekujKomorek(m, {40, 41});
+        link::CzytajEE(42);
+        EXPECT_TRUE(link::OstatniaWymianaUdana());
+    }
+}
+
+// The scan's silent slots do not tax the first work after the connect: it
+// costs the frames it costs a while later.
+TEST_F(CichaLinia, PierwszaPracaPoPolaczeniuKosztujeTyleCoPozniej)
+{
+    for (const bool scisly : {false, true}) {
+        SCOPED_TRACE(scisly ? "strict" : "echoing");
+        Polaczony(scisly); // slots 1..4 and 6..11 are empty
+        const auto praca = [&] {
+            const int przed = analizator.liczbaRamek();
+            for (int c = 40; c < 48; ++c)
+                EXPECT_TRUE(link::ZapiszSlowoEEZEchem(c, quint8(c), 1, 2, 3));
+            for (int c = 40; c < 48; ++c)
+                link::CzytajEE(c);
+            return analizator.liczbaRamek() - przed;
+        };
+        const int zaraz = praca();
+        test::Pompuj(link::kZycieDluguTikow * kTikOdpowiedziMs + 20);
+        const int pozniej = praca();
+        EXPECT_LE(zaraz, pozniej + pozniej / 10);
+    }
+}
+
+} // namespace
