@@ -148,6 +148,9 @@ struct Przebieg {
     int ramki = 0;
     int pudelka = 0;
     double sekundy = 0;
+    // A reply came later than the life of its answer: nothing can tell it
+    // from the frame's own (link/judge.h), so the run is not judged.
+    bool poZyciu = false;
 };
 
 struct Ustawienia {
@@ -174,8 +177,26 @@ Przebieg Uruchom(const operacje::Operacja& op, Tryb tryb, const Ustawienia& u, q
     link::PortTestowy port;
     if (u.bajtami)
         port.ustawLinieBajtowaWgPredkosci(kSkala);
-    port.ustawResponderKawalkow([&a](const QByteArray& zapisane, int predkosc) {
-        return test::KawalkiWCzasie(a, zapisane, predkosc, kOdpowiedzPoMs, kSkala);
+    // When each frame was written, and the frames whose reply came later than
+    // the life of its answer.
+    QElapsedTimer zegarRamek;
+    zegarRamek.start();
+    std::vector<qint64> czasyRamek;
+    const qint64 zycieMs = qint64(link::kZycieDluguTikow) * kTikMs;
+    bool poZyciu = false;
+    port.ustawResponderKawalkow([&](const QByteArray& zapisane, int predkosc) {
+        const int nr = a.liczbaRamek();
+        const qint64 teraz = zegarRamek.elapsed();
+        if (nr >= 0 && std::size_t(nr) >= czasyRamek.size())
+            czasyRamek.resize(std::size_t(nr) + 1, teraz);
+        const QList<link::PortTestowy::Kawalek> kawalki =
+            test::KawalkiWCzasie(a, zapisane, predkosc, kOdpowiedzPoMs, kSkala);
+        for (const auto& k : kawalki)
+            poZyciu = poZyciu || k.poMs > zycieMs;
+        for (const auto& [ramka, zRamka] : a.wydaneWstrzymane)
+            if (ramka >= 0 && std::size_t(ramka) < czasyRamek.size() && zRamka == nr)
+                poZyciu = poZyciu || teraz - czasyRamek[std::size_t(ramka)] > zycieMs;
+        return kawalki;
     });
     OknoBezEkranu okno;
     link::Lacze lacze(&port, &okno, kTikMs, 1);
@@ -190,6 +211,7 @@ Przebieg Uruchom(const operacje::Operacja& op, Tryb tryb, const Ustawienia& u, q
     p.sekundy = zegar.nsecsElapsed() / 1e9;
     p.ramki = a.liczbaRamek();
     p.pudelka = Pudelka(rejestrator);
+    p.poZyciu = poZyciu;
     lacze.ZamknijPort();
     link::UstawLacze(poprzednie);
     p.stan = operacje::StanPlyt(a);
@@ -200,6 +222,7 @@ struct Wiersz {
     int przebiegi = 0, falszywe = 0, zleWartosci = 0, porazki = 0, wielePudelek = 0;
     int wartosci = 0;         // wrong values in all (a run may take several)
     int zJednej = 0;          // failures from one fault where the operation resends
+    int poZyciu = 0;          // runs not judged: a reply came later than its answer's life
     int pudelkaPorazek = 0;   // boxes of the failed runs
     std::array<int, 4> porazkiWgPudelek{}; // failed runs with 0, 1, 2, 3+ boxes
     int pudelkaSukcesow = 0;  // boxes of runs that succeeded beyond their fault-free run's
@@ -214,6 +237,7 @@ struct Wiersz {
         porazki += w.porazki;
         wielePudelek += w.wielePudelek;
         zJednej += w.zJednej;
+        poZyciu += w.poZyciu;
         pudelkaPorazek += w.pudelkaPorazek;
         for (std::size_t i = 0; i < porazkiWgPudelek.size(); ++i)
             porazkiWgPudelek[i] += w.porazkiWgPudelek[i];
@@ -322,13 +346,29 @@ int UruchomPrzeglad(const QStringList& argumenty)
             usterki = {Usterka(Rodzaj(r), ramka, los)};
         }
         const Przebieg p = Uruchom(ops[std::size_t(o)], tryby[t], u, ziarnoLinii, usterki, rejestrator);
+        // A run that took a wrong value or reported a false success, as it can be run again.
+        if (!p.poZyciu && ((p.wynik.sukces && p.stan != wzor.stan) || p.wynik.zleWartosci > 0)) {
+            QStringList opis;
+            for (const sim::Usterka& us : usterki)
+                opis << QStringLiteral("kind %1 at frame %2 (%3 ms, %4 bytes)")
+                            .arg(int(us.rodzaj))
+                            .arg(us.ramka)
+                            .arg(us.ms)
+                            .arg(us.bajty);
+            std::printf("  ! run %d: %s, %s, line seed %u: %s\n", n, qPrintable(ops[std::size_t(o)].nazwa),
+                        NazwaTrybu(tryby[t]), ziarnoLinii, qPrintable(opis.join(QStringLiteral(", "))));
+        }
         Wiersz& w = tabela[{o, r, t}];
         ++w.przebiegi;
-        if (p.wynik.sukces && p.stan != wzor.stan)
-            ++w.falszywe;
-        if (p.wynik.zleWartosci > 0)
-            ++w.zleWartosci;
-        w.wartosci += p.wynik.zleWartosci;
+        if (p.poZyciu) {
+            ++w.poZyciu;
+        } else {
+            if (p.wynik.sukces && p.stan != wzor.stan)
+                ++w.falszywe;
+            if (p.wynik.zleWartosci > 0)
+                ++w.zleWartosci;
+            w.wartosci += p.wynik.zleWartosci;
+        }
         if (p.wynik.sukces) {
             w.pudelkaSukcesow += std::max(0, p.pudelka - wzor.pudelka);
         } else {
@@ -378,6 +418,9 @@ int UruchomPrzeglad(const QStringList& argumenty)
                 "succeeded beyond their fault-free run's: %d\n",
                 suma.porazki ? double(suma.pudelkaPorazek) / suma.porazki : 0.0, suma.porazkiWgPudelek[0],
                 suma.porazkiWgPudelek[1], suma.porazkiWgPudelek[2], suma.porazkiWgPudelek[3], suma.pudelkaSukcesow);
+    std::printf("runs not judged (a reply came later than the life of its answer, which nothing can tell from "
+                "the frame's own): %d\n",
+                suma.poZyciu);
     std::printf("(line %s, seed %u, %.1f s)\n", u.bajtami ? "bytes" : "pieces", u.ziarno, calosc.nsecsElapsed() / 1e9);
     qInstallMessageHandler(poprzedniDziennik);
     const bool dobry =

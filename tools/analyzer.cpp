@@ -592,6 +592,7 @@ Odpowiedz Analizator::odpowiedz(const QByteArray& dane, int baud)
         for (auto it = m_wstrzymane.begin(); it != m_wstrzymane.end();) {
             if (it->ramkaUwolnienia <= m_biezacaRamka) {
                 uwolnione += it->bajty;
+                wydaneWstrzymane.emplace_back(it->ramka, m_biezacaRamka);
                 it = m_wstrzymane.erase(it);
             } else {
                 ++it;
@@ -647,6 +648,7 @@ void Analizator::ZacznijLiczenieRamek()
 {
     m_liczbaRamek = 0;
     m_wstrzymane.clear();
+    wydaneWstrzymane.clear();
 }
 
 template <typename Pasuje>
@@ -673,7 +675,7 @@ Odpowiedz Analizator::wyslij(QByteArray odp, const std::optional<Usterka>& u)
     Odpowiedz o = Uksztaltuj(std::move(odp), u);
     if (u && u->rodzaj == RodzajUsterki::Wstrzymana) {
         if (!o.pusta())
-            m_wstrzymane.push_back({o.calosc(), m_biezacaRamka + std::max(u->poRamkach, 1)});
+            m_wstrzymane.push_back({o.calosc(), m_biezacaRamka + std::max(u->poRamkach, 1), m_biezacaRamka});
         return {};
     }
     return o;

@@ -283,6 +283,9 @@ public:
     // Counts frames from 0 again and drops the replies still held.
     void ZacznijLiczenieRamek();
     bool maWstrzymaneOdpowiedzi() const { return !m_wstrzymane.empty(); }
+    // Held replies sent so far since ZacznijLiczenieRamek: the frame each
+    // answers and the frame it went out with.
+    std::vector<std::pair<int, int>> wydaneWstrzymane;
     // The source of the line's own random bytes (stray bytes, noise),
     // started again from this seed (1 unless set).
     void UstawZiarnoLinii(quint32 ziarno);
@@ -317,6 +320,7 @@ private:
     struct WstrzymanaOdpowiedz {
         QByteArray bajty;
         int ramkaUwolnienia = 0;
+        int ramka = 0; // the frame it answers
     };
     std::vector<WstrzymanaOdpowiedz> m_wstrzymane;
     // The line's faults beside the reply of the frame being answered, added

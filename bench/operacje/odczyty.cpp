@@ -211,8 +211,7 @@ std::vector<Operacja> OperacjeOdczytu()
     ops.back().ponawia = false;
 
     ops.push_back({QStringLiteral("printouts read"), WypelnijCpu, [](sim::Analizator& a) {
-                       // As the window opens: the option, the layouts, and the texts
-                       // even when the layouts could not be read.
+                       // As the window opens.
                        config::ZestawWydrukow z;
                        for (auto& wydruk : z.Wydruki)
                            wydruk.fill(kNieczytany);
@@ -220,10 +219,7 @@ std::vector<Operacja> OperacjeOdczytu()
                        z.TekstyUzytkownika.fill(nieczytany);
                        z.NazwaOperatora = nieczytany;
                        link::stan.gPpmrZamiastRel = kNieczytany;
-                       config::CzytajOpcjePpmr(false);
-                       const bool uklady = config::CzytajWydrukiZAnalizatora(z);
-                       const bool teksty = config::CzytajTekstyUzytkownika(z);
-                       WynikOperacji w{uklady && teksty, 0, {}};
+                       WynikOperacji w{config::CzytajWydrukiOkna(z), 0, {}};
                        for (int p = 0; p < config::kLiczbaWydrukow; ++p)
                            for (int i = 0; i < config::kLiniiWydruku; ++i) {
                                const quint8 v = z.Wydruki[std::size_t(p)][std::size_t(i)];

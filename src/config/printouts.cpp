@@ -2,6 +2,7 @@
 
 #include "config/banks.h"
 #include "config/codepage.h"
+#include "config/quantities.h"
 #include "core/datafolder.h"
 #include "core/state.h"
 #include "link/state.h"
@@ -359,6 +360,22 @@ bool CzytajTekstyUzytkownika(ZestawWydrukow& z)
         return false;
     z.NazwaOperatora = OperatorDoWysylki(TekstZCp1250(blok->left(kDlugoscOperatora)));
     return true;
+}
+
+bool CzytajWydrukiOkna(ZestawWydrukow& z)
+{
+    link::ZebraneBledy bledy;
+    bool uklady = false;
+    bool teksty = false;
+    {
+        const link::CichaPraca cicha;
+        CzytajOpcjePpmr(false);
+        uklady = CzytajWydrukiZAnalizatora(z);
+        teksty = CzytajTekstyUzytkownika(z);
+        bledy = cicha.bledy();
+    }
+    link::PokazPudelko(bledy);
+    return uklady && teksty;
 }
 
 WynikWysylkiWydrukow WyslijWydrukiDoAnalizatora(ZestawWydrukow& z)

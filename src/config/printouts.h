@@ -93,6 +93,10 @@ bool CzytajWydrukiZAnalizatora(ZestawWydrukow& z);
 // trimmed), then one block at 480 (the operator, trailing spaces removed).
 // A failed read stops it: later texts and the operator keep theirs.
 bool CzytajTekstyUzytkownika(ZestawWydrukow& z);
+// What the printouts window reads as it opens: the naming option, the
+// layouts and the texts (tried even when the layouts could not be read). A
+// failure shows one box, whichever reads failed.
+bool CzytajWydrukiOkna(ZestawWydrukow& z);
 
 struct WynikWysylkiWydrukow {
     QString odmowa;                          // a character without its byte: nothing sent

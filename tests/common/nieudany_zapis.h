@@ -212,6 +212,10 @@ inline void SprawdzNieudaneZapisy(const OknoZapisu& o, const std::vector<AwariaZ
         ASSERT_NE(zapis, nullptr);
         const bool zapisWlaczony = zapis->isEnabled();
         komunikaty.komunikaty.clear();
+        // Each failure on a line that owes nothing any more, as after the
+        // technician's pause: the answers a failure before it left owed would
+        // leave this one's replies unproven.
+        link::BiezaceLacze().CzekajNaCzystaLinie();
         a.wlacz();
         o.zapisz();
         DoczekajTikow();

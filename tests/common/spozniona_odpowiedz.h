@@ -28,6 +28,7 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -197,13 +198,25 @@ inline std::vector<WariantSpoznienia> WariantySpoznienia()
 }
 
 // The analyzer behind the test port, with A's first answer held back and
-// B's frames lost or refused as the variant says.
+// B's frames lost or refused as the variant says. A held answer comes within
+// its life as late answers in the field do: with B's frame when that goes out
+// in time, else alone near the end of the life (an answer later than its life
+// cannot be told from a frame's own, link/judge.h).
 class SpoznionaOdpowiedz {
 public:
     SpoznionaOdpowiedz(sim::Analizator& analizator, const ParaZapisow& para, const WariantSpoznienia& wariant,
-                       int msSpoznienia, int poMs)
-        : m_analizator(analizator), m_para(para), m_wariant(wariant), m_msSpoznienia(msSpoznienia), m_poMs(poMs)
+                       int msSpoznienia, int poMs, link::PortTestowy* port = nullptr, int msZycia = 0)
+        : m_analizator(analizator), m_para(para), m_wariant(wariant), m_msSpoznienia(msSpoznienia), m_poMs(poMs),
+          m_port(port), m_msZycia(msZycia)
     {
+        m_koniecZycia.setSingleShot(true);
+        QObject::connect(&m_koniecZycia, &QTimer::timeout, [this] {
+            if (m_wstrzymana.isEmpty() || !m_port)
+                return;
+            for (const auto& k : OdTeraz(m_wstrzymana))
+                m_port->wstrzyknij(k.bajty, k.poMs);
+            uwolniona = true;
+        });
     }
 
     QList<link::PortTestowy::Kawalek> operator()(const QByteArray& ramka, int predkosc)
@@ -227,6 +240,8 @@ public:
                 }
                 m_wstrzymana = odpowiedz;
                 wstrzymana = true;
+                if (m_port && m_msZycia > 0)
+                    m_koniecZycia.start(m_msZycia / 2);
                 return {};
             }
             return Wykonaj(ramka, predkosc, 0);
@@ -307,6 +322,9 @@ private:
     WariantSpoznienia m_wariant;
     int m_msSpoznienia;
     int m_poMs;
+    link::PortTestowy* m_port;
+    int m_msZycia;
+    QTimer m_koniecZycia;
     Etap m_etap = Etap::CzekaNaA;
     int m_ileA = 0;
     int m_ileB = 0;
@@ -488,7 +506,7 @@ inline WynikTabeli SprawdzPetle(const UstawieniaTabeli& u, const PetlaZapisow& p
                     detail::NowaLinia(u, scisly, ziarno);
                     modul = petla.przygotuj(bezposrednio);
                     SpoznionaOdpowiedz odpowiedz(*u.analizator, para, w, w.limity * msLimitu + w.tikiPonad * u.tikMs,
-                                                 u.poMs);
+                                                 u.poMs, u.port, link::kZycieDluguTikow * u.tikMs);
                     u.port->ustawResponderKawalkow(
                         [&odpowiedz](const QByteArray& ramka, int predkosc) { return odpowiedz(ramka, predkosc); });
                     const WynikPetli w2 = petla.uruchom();

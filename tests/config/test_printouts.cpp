@@ -364,7 +364,9 @@ TEST_F(Wydruki, OdczytPrzerwanyZachowujeReszte)
     EXPECT_EQ(z.TekstyUzytkownika[3], QStringLiteral("old"));
     EXPECT_EQ(z.TekstyUzytkownika[6], QStringLiteral("old"));
     EXPECT_EQ(z.NazwaOperatora, QStringLiteral("Old"));
-    EXPECT_EQ(Ramki(3).size(), 2 + 4);
+    // The first text is asked twice: its first reply is not proven while the
+    // silent read's answer may still come.
+    EXPECT_EQ(Ramki(3).size(), 2 + 1 + 4);
 }
 
 TEST_F(Wydruki, WysylkaZweryfikowanaWKolejnosci)

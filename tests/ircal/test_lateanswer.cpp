@@ -10,6 +10,7 @@
 #include "przeplyw_fixture.h"
 
 #include <QElapsedTimer>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -166,6 +167,18 @@ TEST_P(SpoznionaOdpowiedzKalibracji, JednaSpoznionaOdpowiedzNiePsujeKalibracji)
                     QElapsedTimer zegarLinii;
                     zegarLinii.start();
                     qint64 wolnaLinia = 0; // when the line is free for the next reply
+                    // Within its life at the latest, as late answers in the
+                    // field come: an answer later than that cannot be told
+                    // from a frame's own.
+                    QTimer koniecZycia;
+                    koniecZycia.setSingleShot(true);
+                    QObject::connect(&koniecZycia, &QTimer::timeout, [&] {
+                        for (const auto& kaw : wstrzymane)
+                            port.wstrzyknij(kaw.bajty, 0);
+                        if (!wstrzymane.isEmpty())
+                            wolniej = 60;
+                        wstrzymane.clear();
+                    });
                     const auto odpowiedz = [&](const QByteArray& ramka, int predkosc) {
                         QList<link::PortTestowy::Kawalek> kawalki;
                         const auto zapis = test::ZapisWRamce(ramka);
@@ -174,6 +187,7 @@ TEST_P(SpoznionaOdpowiedzKalibracji, JednaSpoznionaOdpowiedzNiePsujeKalibracji)
                             wstrzymano = true;
                             for (const sim::KawalekOdpowiedzi& kaw : analizator.odpowiedz(ramka, predkosc).kawalki)
                                 wstrzymane.append({0, kaw.bajty});
+                            koniecZycia.start(link::kZycieDluguTikow * kTikMs / 2);
                             return kawalki;
                         }
                         if (zapis && wstrzymano && !wstrzymane.isEmpty() && ++zapisyPotem == pozniej) {
@@ -214,7 +228,9 @@ TEST_P(SpoznionaOdpowiedzKalibracji, JednaSpoznionaOdpowiedzNiePsujeKalibracji)
                 }
         }
     EXPECT_EQ(przebiegi, 3 * 2 * 3 * 2);
-    EXPECT_GT(spotkane, przebiegi / 2) << "the held answer seldom met a later write";
+    // The next write meets it where there is one; the 40th only when it goes
+    // out within the life.
+    EXPECT_GE(spotkane, przebiegi / 3) << "the held answer seldom met a later write";
     EXPECT_TRUE(zle.isEmpty()) << zle.size() << " of " << przebiegi << " calibrations went wrong:\n"
                                << zle.join(QLatin1Char('\n')).left(4000).toStdString();
 }

@@ -281,10 +281,7 @@ void frmPrintOuts::Form_Load()
 {
     {
         core::LicznikPracy praca(this, m_praca, {});
-        CzytajOpcjePpmr(false);
-        CzytajWydrukiZAnalizatora(m_zestaw);
-        // The texts are tried even when the layouts could not be read.
-        CzytajTekstyUzytkownika(m_zestaw);
+        CzytajWydrukiOkna(m_zestaw);
     }
     // The lists are built once, with the naming option of now.
     m_ppmr = link::stan.gPpmrZamiastRel != 0;

@@ -140,7 +140,9 @@ TEST_F(ObrazWModule, UsterkiZapisuKomorkiNazywajaKomorkiINigdyNiePrzechodza)
             cele += (cele.isEmpty() ? QString() : QStringLiteral(", ")) + QString::number(k);
         const QString tekst = TekstNieudanegoZapisu(w);
         EXPECT_TRUE(tekst.startsWith(vx::core::Tekst("TxtMsg_019"))) << p.nazwa;
-        EXPECT_TRUE(tekst.contains(vx::core::Tekst("frmFla_009") + QLatin1Char(' ') + cele + QLatin1Char('\n')))
+        // The line of the cells not confirmed, whole (the last line or not).
+        EXPECT_TRUE((tekst + QLatin1Char('\n'))
+                        .contains(vx::core::Tekst("frmFla_009") + QLatin1Char(' ') + cele + QLatin1Char('\n')))
             << p.nazwa << tekst.toStdString();
         EXPECT_EQ(tekst.contains(vx::core::Tekst("frmFla_018") + QStringLiteral(" 41")), p.przerwany) << p.nazwa;
         // A stopped write leaves the cells after the stop as they were.
