@@ -207,9 +207,11 @@ private:
 
 // Bytes a drain takes in before it gives up on a line that does not go quiet.
 constexpr int kMaksLimitowOsuszania = 3;
-// Byte times of quiet that end a reply, and the least guard at all.
-constexpr int kBajtyStrazy = 4;
-constexpr qint64 kMinStrazUs = 1000;
+// Byte times of quiet that end a reply (more than the gap between two bytes
+// of one answer, so a byte right before or after it is seen with it), and
+// the least guard at all.
+constexpr int kBajtyStrazy = 2;
+constexpr qint64 kMinStrazUs = 500;
 // Guards granted once a reply's second limit is over, before bytes that keep
 // coming count as a line that does not go quiet.
 constexpr int kMaksStrazyPoLimicie = 3;

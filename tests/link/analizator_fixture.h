@@ -40,6 +40,15 @@ protected:
         return ramki;
     }
 
+    // The analyzer's whole answer to a frame, as one run of bytes.
+    QByteArray Odpowiedz(const QByteArray& zapisane, int predkosc)
+    {
+        QByteArray odp;
+        for (const sim::KawalekOdpowiedzi& k : analizator.odpowiedz(zapisane, predkosc).kawalki)
+            odp += k.bajty;
+        return odp;
+    }
+
     static constexpr int kTikOdpowiedziMs = 3;
     sim::Analizator analizator;
 };

@@ -57,15 +57,6 @@ protected:
         return w;
     }
 
-    // The analyzer's whole answer to a frame.
-    QByteArray Odpowiedz(const QByteArray& zapisane, int predkosc)
-    {
-        QByteArray odp;
-        for (const sim::KawalekOdpowiedzi& k : analizator.odpowiedz(zapisane, predkosc).kawalki)
-            odp += k.bajty;
-        return odp;
-    }
-
     // From now on: every reply byte by byte; `los(i, odp)` shapes the i-th
     // frame's (from 0) and may keep it back.
     void Linia(std::function<Kawalki(int, const QByteArray&)> los)
@@ -92,44 +83,30 @@ protected:
     }
 };
 
-// A stray byte in front of a reply delivered byte by byte: when the n-th byte
-// arrives, n bytes are waiting, shifted by one. Nothing of it is a value.
-TEST_F(CichaLinia, ZablakanyBajtPrzedOdpowiedziaNiePrzesuwaWartosci)
+// A byte besides the first reply, delivered byte by byte with it. In front:
+// when the n-th byte arrives, n bytes are waiting, shifted by one. Behind: the
+// reply with it is no value, and the byte is no part of the next reply
+// either. Nothing of it is a value; the reads get the cells' bytes alone.
+TEST_F(CichaLinia, BajtObokOdpowiedziNiePrzesuwaWartosci)
 {
-    for (const bool scisly : {false, true}) {
-        SCOPED_TRACE(scisly ? "strict" : "echoing");
-        const Modul* m = Polaczony(scisly);
-        Linia([](int i, const QByteArray& odp) {
-            QByteArray b = odp;
-            if (i == 0)
-                b.prepend(char(0xC5));
-            return PoBajcie(b, 1);
-        });
-        OczekujKomorek(m, {40, 41, 42, 43});
-        link::CzytajEE(44);
-        EXPECT_TRUE(link::OstatniaWymianaUdana());
-        EXPECT_LE(komunikaty.komunikaty.size(), 0);
-        komunikaty.komunikaty.clear();
-    }
-}
-
-// One byte too many after a reply, byte by byte: the reply with it is no
-// value, and the byte is no part of the next reply either.
-TEST_F(CichaLinia, BajtZaDuzoNieStoiZaNastepnymOdczytem)
-{
-    for (const bool scisly : {false, true}) {
-        SCOPED_TRACE(scisly ? "strict" : "echoing");
-        const Modul* m = Polaczony(scisly);
-        Linia([](int i, const QByteArray& odp) {
-            QByteArray b = odp;
-            if (i == 0)
-                b.append(char(0x00));
-            return PoBajcie(b, 1);
-        });
-        OczekujKomorek(m, {40, 41, 42, 43});
-        EXPECT_TRUE(komunikaty.komunikaty.isEmpty());
-        komunikaty.komunikaty.clear();
-    }
+    for (const bool zPrzodu : {true, false})
+        for (const bool scisly : {false, true}) {
+            SCOPED_TRACE(std::string(scisly ? "strict" : "echoing") + (zPrzodu ? ", in front" : ", behind"));
+            const Modul* m = Polaczony(scisly);
+            Linia([zPrzodu](int i, const QByteArray& odp) {
+                QByteArray b = odp;
+                if (i == 0 && zPrzodu)
+                    b.prepend(char(0xC5));
+                else if (i == 0)
+                    b.append(char(0x00));
+                return PoBajcie(b, 1);
+            });
+            OczekujKomorek(m, {40, 41, 42, 43});
+            link::CzytajEE(44);
+            EXPECT_TRUE(link::OstatniaWymianaUdana());
+            EXPECT_TRUE(komunikaty.komunikaty.isEmpty());
+            komunikaty.komunikaty.clear();
+        }
 }
 
 // A write whose first answer comes after its first pass, back to back with

@@ -53,15 +53,6 @@ protected:
         return w;
     }
 
-    // The analyzer's whole answer to a frame, as one run of bytes.
-    QByteArray Odpowiedz(const QByteArray& zapisane, int predkosc)
-    {
-        QByteArray odp;
-        for (const sim::KawalekOdpowiedzi& k : analizator.odpowiedz(zapisane, predkosc).kawalki)
-            odp += k.bajty;
-        return odp;
-    }
-
     // The frame reads `komorka` (order 17) of the module at `adres`.
     static bool Odczyt(const QByteArray& r, int adres, int komorka)
     {

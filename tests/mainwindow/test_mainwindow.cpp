@@ -540,6 +540,8 @@ TEST_F(OknoGlowne, EkranyIWydrukiPoIdentyfikacjiCPU)
     EXPECT_FALSE(Menu("mnuScreens")->isEnabled());
     EXPECT_TRUE(okno->TekstStatusu().endsWith(QStringLiteral("Off Line")));
 
+    // The next clicks come once the silent frame's answer is no longer awaited.
+    ASSERT_TRUE(link::BiezaceLacze().CzekajNaCzystaLinie());
     port.dodaj(Reakcja::Po(1, Bajty({0, 17, 0x23, 0, 0, 0, 0})));
     port.dodaj(Reakcja::Po(1, Bajty({0, 17, 0x23, 0, 0, 0, 0})));
     okno->mnuScreens_Click();
