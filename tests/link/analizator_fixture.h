@@ -41,7 +41,7 @@ protected:
     }
 
     // The analyzer's whole answer to a frame, as one run of bytes.
-    QByteArray Odpowiedz(const QByteArray& zapisane, int predkosc)
+    QByteArray CalaOdpowiedz(const QByteArray& zapisane, int predkosc)
     {
         QByteArray odp;
         for (const sim::KawalekOdpowiedzi& k : analizator.odpowiedz(zapisane, predkosc).kawalki)

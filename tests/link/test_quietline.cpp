@@ -63,7 +63,7 @@ protected:
     {
         auto licznik = std::make_shared<int>(0);
         port.ustawResponderKawalkow([this, los, licznik](const QByteArray& zapisane, int predkosc) {
-            const QByteArray odp = Odpowiedz(zapisane, predkosc);
+            const QByteArray odp = CalaOdpowiedz(zapisane, predkosc);
             return los((*licznik)++, odp);
         });
     }

@@ -104,10 +104,10 @@ TEST_F(TrudnaLinia, DwieOdpowiedziWJednymOdczycieNieDajaWartosci)
             port.ustawResponderKawalkow([&](const QByteArray& zapisane, int predkosc) {
                 Kawalki k;
                 if (Odczyt(zapisane, adres, 41) && stara.isEmpty()) {
-                    stara = Odpowiedz(zapisane, predkosc);
+                    stara = CalaOdpowiedz(zapisane, predkosc);
                     return k;
                 }
-                QByteArray odp = Odpowiedz(zapisane, predkosc);
+                QByteArray odp = CalaOdpowiedz(zapisane, predkosc);
                 if (Odczyt(zapisane, adres, 40) && !wyslana) {
                     odp.prepend(stara); // pushed out by the next frame, one read
                     wyslana = true;
@@ -144,7 +144,7 @@ TEST_F(TrudnaLinia, OdpowiedzPoOstatecznymCzasieNieJestWartosciaNastepnegoOdczyt
             const int drugi = 5 * kTikOdpowiedziMs;
             port.ustawResponderKawalkow([&](const QByteArray& zapisane, int predkosc) {
                 Kawalki k;
-                const QByteArray odp = Odpowiedz(zapisane, predkosc);
+                const QByteArray odp = CalaOdpowiedz(zapisane, predkosc);
                 // Both frames of the read of 40 answered after its final
                 // time-out, while the next read waits for its own answer.
                 const int pozno = Odczyt(zapisane, adres, 40) ? ++odczyty40 : 0;
@@ -176,7 +176,7 @@ TEST_F(TrudnaLinia, SpoznionaIdentyfikacjaNieTrafiaDoNastepnegoSlotu)
         QByteArray wstrzymana;
         port.ustawResponderKawalkow([&](const QByteArray& zapisane, int predkosc) {
             Kawalki k;
-            const QByteArray odp = Odpowiedz(zapisane, predkosc);
+            const QByteArray odp = CalaOdpowiedz(zapisane, predkosc);
             const bool id3 = zapisane.size() == 9 && quint8(zapisane[1]) == 3 && quint8(zapisane[2]) == 9;
             if (id3 && ++ramkiId3 <= 2) {
                 // Past both passes of slot 3: its first answer comes while
@@ -215,7 +215,7 @@ TEST_F(TrudnaLinia, UcietaPierwszaOdpowiedzNieLaczySieZeSwojaPowtorka)
                 QByteArray ogon;
                 port.ustawResponderKawalkow([&](const QByteArray& zapisane, int predkosc) {
                     Kawalki k;
-                    QByteArray odp = Odpowiedz(zapisane, predkosc);
+                    QByteArray odp = CalaOdpowiedz(zapisane, predkosc);
                     if (odp.isEmpty())
                         return k;
                     if (Odczyt(zapisane, adres, 40) && ++odczyty <= 2) {
