@@ -18,7 +18,9 @@
 //    a CPU order, a frame nobody waits for. An answer stays owed until it is
 //    taken as its frame's own (4), or its life ends (kZycieDluguTikow: late
 //    answers seen in the field come within 3 s). Nothing else settles it: a
-//    count of bytes cannot tell which answer they were.
+//    count of bytes cannot tell which answer they were. An input is judged
+//    against the answers owed when the line was last seen empty before it,
+//    however late the program gets to judge it (a busy machine).
 // 2. Bytes are judged only once the line has stayed quiet for the guard (a
 //    few byte times) after the last of them. A frame goes out only on a line
 //    drained quiet; what comes after it is its wait's input.
@@ -96,7 +98,8 @@ public:
     // The input of exchange `wymiana`'s wait, answers of n bytes. `czysta`:
     // the line was drained quiet before the frame and no head of an answer
     // waited at its resend. `stale`: the places where every answer to its
-    // frame holds the same bytes.
+    // frame holds the same bytes. `teraz`: a moment before the input came
+    // (answers dead by then are not in it).
     Osad Osadz(const QByteArray& wejscie, int n, quint64 wymiana, qint64 teraz, bool czysta,
                const QList<int>& stale = {});
 

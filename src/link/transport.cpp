@@ -168,43 +168,39 @@ int LimitTikow(bool przezCPU, double predkosc)
     return wolno ? 10 : 5;
 }
 
+ZegarPetli::ZegarPetli(Port* port) : m_port(port) { m_czas.start(); }
+
+qint64 ZegarPetli::teraz() { return m_czas.nsecsElapsed() / 1000; }
+
+bool ZegarPetli::czekaj(qint64 doUs)
+{
+    // The loop's first pass takes in whatever is ready by now.
+    const qint64 poczatek = teraz();
+    QEventLoop petla;
+    QTimer budzik;
+    budzik.setSingleShot(true);
+    budzik.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&budzik, &QTimer::timeout, &petla, &QEventLoop::quit);
+    if (m_port)
+        QObject::connect(m_port, &Port::daneDostepne, &petla, &QEventLoop::quit);
+    // Below a millisecond the loop turns over at once and the caller
+    // asks the time again.
+    const qint64 zostalo = doUs - poczatek;
+    budzik.start(int(std::clamp<qint64>(zostalo / 1000, 0, 1000000)));
+    QEventLoop* poprzednia = std::exchange(m_petla, &petla);
+    const int wynik = petla.exec();
+    m_petla = poprzednia;
+    m_obejrzano = std::max(m_obejrzano, poczatek);
+    return wynik >= 0;
+}
+
+void ZegarPetli::obudz()
+{
+    if (m_petla)
+        m_petla->quit();
+}
+
 namespace {
-// The event loop's clock: waits run the user interface, bytes arriving on
-// the port and obudz() end them early.
-class ZegarPetli : public ZegarLacza {
-public:
-    explicit ZegarPetli(Port* port) : m_port(port) { m_czas.start(); }
-    qint64 teraz() override { return m_czas.nsecsElapsed() / 1000; }
-    bool czekaj(qint64 doUs) override
-    {
-        QEventLoop petla;
-        QTimer budzik;
-        budzik.setSingleShot(true);
-        budzik.setTimerType(Qt::PreciseTimer);
-        QObject::connect(&budzik, &QTimer::timeout, &petla, &QEventLoop::quit);
-        if (m_port)
-            QObject::connect(m_port, &Port::daneDostepne, &petla, &QEventLoop::quit);
-        // Below a millisecond the loop turns over at once and the caller
-        // asks the time again.
-        const qint64 zostalo = doUs - teraz();
-        budzik.start(int(std::clamp<qint64>(zostalo / 1000, 0, 1000000)));
-        QEventLoop* poprzednia = std::exchange(m_petla, &petla);
-        const int wynik = petla.exec();
-        m_petla = poprzednia;
-        return wynik >= 0;
-    }
-    void obudz() override
-    {
-        if (m_petla)
-            m_petla->quit();
-    }
-
-private:
-    Port* m_port;
-    QElapsedTimer m_czas;
-    QEventLoop* m_petla = nullptr;
-};
-
 // Bytes a drain takes in before it gives up on a line that does not go quiet.
 constexpr int kMaksLimitowOsuszania = 3;
 // Byte times of quiet that end a reply (more than the gap between two bytes
@@ -234,6 +230,8 @@ Lacze::Lacze(Port* port, UslugiOknaGlownego* uslugi, int tikOdpowiedziMs, int ti
 Lacze::~Lacze() = default;
 
 qint64 Lacze::teraz() const { return m_zegar->teraz(); }
+
+qint64 Lacze::obejrzano() const { return m_zegar->obejrzano(); }
 
 bool Lacze::czekajDo(qint64 doUs) { return m_zegar->czekaj(doUs); }
 
@@ -324,9 +322,11 @@ bool Lacze::osusz(QByteArray& bajty)
         if (m_port->oczekujace() > 0) {
             m_zalegle += m_port->czytajWszystko();
             ostatni = teraz();
+        } else if (m_zalegle.isEmpty() && bajty.isEmpty()) {
+            m_pustaOd = obejrzano();
         }
         const qint64 t = teraz();
-        if (t - ostatni >= cisza)
+        if (obejrzano() - ostatni >= cisza)
             break;
         if ((t >= koniec && ++poKoncu > kMaksStrazyPoLimicie) || stan.gOffLine)
             break;
@@ -335,7 +335,7 @@ bool Lacze::osusz(QByteArray& bajty)
     }
     bajty += m_zalegle;
     m_zalegle.clear();
-    return teraz() - ostatni >= std::min(cisza, strazUs());
+    return obejrzano() - ostatni >= std::min(cisza, strazUs());
 }
 
 void Lacze::WyczyscBuforWej()
@@ -350,7 +350,7 @@ void Lacze::WyczyscBuforWej()
         });
         QByteArray bajty;
         const bool cicho = osusz(bajty);
-        m_sedzia.Rozlicz(bajty, teraz());
+        m_sedzia.Rozlicz(bajty, obejrzano());
         if (!cicho)
             m_metnaLinia = true;
         if (stan.gSledzenie && m_sledzenie)
@@ -477,7 +477,7 @@ bool Lacze::wyslij(quint8 adres, quint8 kod, quint8 p1, quint8 p2, quint8 p3, co
         if (k == Koniec::Odebrano && cicho && !m_metnaLinia) {
             const QByteArray bajty = m_zalegle + (PortOtwarty() ? m_port->czytajWszystko() : QByteArray());
             m_zalegle.clear();
-            m_sedzia.Osadz(bajty, m_bezCzekania, m_wymiana, teraz(), true);
+            m_sedzia.Osadz(bajty, m_bezCzekania, m_wymiana, m_pustaOd, true);
         }
     }
     m_bezCzekania = 0;
@@ -607,6 +607,8 @@ Lacze::Koniec Lacze::czekajNaBajty(int n, int limit, bool* cicho, bool brzeczyk)
         if (PortOtwarty() && m_port->oczekujace() > 0)
             m_zalegle += m_port->czytajWszystko();
         const qint64 czeka = oczekujace();
+        if (czeka == 0)
+            m_pustaOd = obejrzano();
         const qint64 t = teraz();
         if (czeka != liczba) {
             if (liczba >= 0)
@@ -621,7 +623,10 @@ Lacze::Koniec Lacze::czekajNaBajty(int n, int limit, bool* cicho, bool brzeczyk)
         stan.gTikiOdpowiedzi = int(std::min<qint64>((t - start) / tikUs(), kMaksTikow));
         if (stan.gOffLine)
             return Koniec::OffLine;
-        const bool spokoj = t - ostatni >= strazUs();
+        // Quiet and time-out only as far as the line was looked at: after a
+        // stall the reply may be waiting unread.
+        const qint64 o = obejrzano();
+        const bool spokoj = o - ostatni >= strazUs();
         if (czeka >= n && spokoj) {
             if (cicho)
                 *cicho = true;
@@ -637,7 +642,7 @@ Lacze::Koniec Lacze::czekajNaBajty(int n, int limit, bool* cicho, bool brzeczyk)
                 *cicho = false;
             return Koniec::Odebrano;
         }
-        if (czeka < n && t >= termin) {
+        if (czeka < n && o >= termin) {
             stan.gTikiOdpowiedzi = std::min(stan.gTikiOdpowiedzi, limit);
             return Koniec::CzasMinal;
         }
@@ -654,17 +659,18 @@ QByteArray Lacze::odbierz(int n, bool cicho, const WzorOdpowiedzi& wzor)
 {
     stan.gWejscie = m_zalegle + (PortOtwarty() ? m_port->czytajWszystko() : QByteArray());
     m_zalegle.clear();
+    const qint64 odKiedy = m_pustaOd; // the input came after this
     const int c = int(stan.gWejscie.size());
     Osad osad;
     if (cicho && !m_metnaLinia) {
-        osad = m_sedzia.Osadz(stan.gWejscie, n, m_wymiana, teraz(), true, wzor.stale);
+        osad = m_sedzia.Osadz(stan.gWejscie, n, m_wymiana, odKiedy, true, wzor.stale);
     } else {
         // The line never went quiet (before the frame or after its reply):
         // nothing of it is a value; what is still on its way comes in first.
         QByteArray reszta;
         osusz(reszta);
         stan.gWejscie += reszta;
-        m_sedzia.Osadz(stan.gWejscie, n, m_wymiana, teraz(), false);
+        m_sedzia.Osadz(stan.gWejscie, n, m_wymiana, odKiedy, false);
         osad.werdykt = Werdykt::Metna;
     }
     m_metnaLinia = false;
@@ -714,7 +720,7 @@ bool Lacze::CzekajNaCzystaLinie()
     });
     // A closed port hears nothing meanwhile: what comes then is lost with it.
     for (;;) {
-        const qint64 t = teraz();
+        const qint64 t = obejrzano();
         if (m_sedzia.Obce(0, t) == 0)
             return true;
         if (stan.gOffLine && PortOtwarty())
@@ -722,7 +728,7 @@ bool Lacze::CzekajNaCzystaLinie()
         if (oczekujace() > 0) {
             QByteArray bajty;
             osusz(bajty);
-            m_sedzia.Rozlicz(bajty, teraz());
+            m_sedzia.Rozlicz(bajty, obejrzano());
             if (stan.gSledzenie && m_sledzenie)
                 m_sledzenie->odrzucono(bajty);
             continue;

@@ -14,6 +14,8 @@
 #include "link/state.h"
 
 #include <QByteArray>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -179,6 +181,30 @@ public:
     // application is quitting).
     virtual bool czekaj(qint64 doUs) = 0;
     virtual void obudz() = 0;
+    // The moment up to which everything that reached the port has been
+    // handed to it. Time read after a stall (the machine busy, the process
+    // not scheduled) is not time the line was looked at: a time-out or a
+    // quiet line is judged by this moment, never by teraz() alone. A clock
+    // that hands bytes over as its time passes sees up to teraz().
+    virtual qint64 obejrzano() { return teraz(); }
+};
+
+// The event loop's clock: waits run the user interface; bytes arriving on
+// the port and obudz() end them early. Bytes reach the port only while it
+// waits, so the line has been looked at up to the start of the last wait.
+class ZegarPetli : public ZegarLacza {
+public:
+    explicit ZegarPetli(Port* port);
+    qint64 teraz() override;
+    bool czekaj(qint64 doUs) override;
+    void obudz() override;
+    qint64 obejrzano() override { return m_obejrzano; }
+
+private:
+    Port* m_port;
+    QElapsedTimer m_czas;
+    QEventLoop* m_petla = nullptr;
+    qint64 m_obejrzano = 0;
 };
 
 class Lacze {
@@ -280,6 +306,8 @@ private:
     bool osusz(QByteArray& bajty);
     qint64 oczekujace() const;
     qint64 teraz() const;
+    // What the line showed up to (ZegarLacza::obejrzano); judging uses this.
+    qint64 obejrzano() const;
     bool czekajDo(qint64 doUs);
     qint64 tikUs() const { return qint64(qMax(1, m_tikOdpowiedziMs)) * 1000; }
 
@@ -300,6 +328,11 @@ private:
     int m_dlugoscWymiany = 0; // the reply length the last frame owes
     // The line did not go quiet before the last frame went out: its reply is no value.
     bool m_metnaLinia = false;
+    // The port was last read empty after a wait that began here: whatever
+    // is read later came after it. Answers are judged owed or dead as of
+    // this moment, so a reply that came in time is its frame's own however
+    // late (a stall) the program gets to judge it.
+    qint64 m_pustaOd = 0;
     // The last send found a port that would not open (and said so).
     bool m_portNieOtwarty = false;
     // Reply length of a frame sent with no wait after it (0: none): the next

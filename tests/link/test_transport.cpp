@@ -8,6 +8,7 @@
 #include <QTimer>
 
 #include <cstdlib>
+#include <string>
 #include <unistd.h>
 #include <utility>
 
@@ -550,6 +551,65 @@ TEST_F(Transport, SpoznioneBajtyPoCzasieOczekiwaniaPrzepadaja)
     EXPECT_EQ(stan.gWejscie, Kolejne(1, 7));
     EXPECT_FALSE(stan.gOffLine);
     EXPECT_TRUE(komunikaty.komunikaty.isEmpty());
+}
+
+// The program stalls (the machine busy, the process not scheduled) right
+// after it looked at the port and before it reads the time: by the clock the
+// reply's limit is over, or even its answer's life, but the reply came
+// meanwhile and waits unread, as a reply in the serial driver's buffer does
+// until the event loop runs. That is no time-out: no resend, no box, the
+// port stays open, and the reply is its frame's own.
+namespace {
+class ZegarZPrzestojem : public link::ZegarPetli {
+public:
+    using ZegarPetli::ZegarPetli;
+    qint64 teraz() override { return ZegarPetli::teraz() + skok; }
+    qint64 skok = 0;
+};
+
+// The stall comes at the first look at the port after a write.
+class PortZPrzestojem : public PortTestowy {
+public:
+    qint64 oczekujace() override
+    {
+        if (zegar && przestojUs > 0)
+            zegar->skok += std::exchange(przestojUs, 0);
+        return PortTestowy::oczekujace();
+    }
+    ZegarZPrzestojem* zegar = nullptr;
+    qint64 przestojUs = 0;
+};
+} // namespace
+
+TEST_F(Transport, PrzestojProgramuPoLimicieNieJestBrakiemOdpowiedzi)
+{
+    PortZPrzestojem port;
+    ZegarZPrzestojem zegar(&port);
+    port.zegar = &zegar;
+    link::Lacze lacze(&port, &okno, 2, 1, &zegar);
+    link::UstawLacze(&lacze);
+    // Past the 10 ms limit; past the answer's 60 ms life too.
+    for (const qint64 przestojUs : {40'000, 1'000'000}) {
+        for (const bool zajety : {false, true}) {
+            SCOPED_TRACE(std::to_string(przestojUs) + (zajety ? " us, busy" : " us, idle"));
+            core::stan.gZajety = zajety;
+            port.zapisy.clear();
+            lacze.ZapomnijDlugi();
+            port.ustawResponder([&port, przestojUs](const QByteArray&, int) {
+                port.przestojUs = przestojUs;
+                return Kolejne(1, 7);
+            });
+            ASSERT_TRUE(link::WyslijRozkaz(16, 17, 0, 0, 0, 0, 0, 0));
+            EXPECT_EQ(link::OdbierzOdpowiedz(7), Kolejne(1, 7));
+            EXPECT_TRUE(stan.odpowiedzPewna);
+            EXPECT_EQ(port.zapisy.size(), 1);
+            EXPECT_TRUE(port.jestOtwarty());
+            EXPECT_FALSE(stan.gOffLine);
+            EXPECT_TRUE(komunikaty.komunikaty.isEmpty()) << komunikaty.tekstyKomunikatow().join(u'|').toStdString();
+        }
+    }
+    core::stan.gZajety = false;
+    link::UstawLacze(this->lacze.get());
 }
 
 // --- waits that overlap -------------------------------------------------------
