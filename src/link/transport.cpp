@@ -750,8 +750,12 @@ void Lacze::Czekaj(int n)
     for (;;) {
         const qint64 t = teraz();
         stan.gTikiCzekania = int(std::min<qint64>((t - start) / tik, kMaksTikow));
-        if (raz && stan.gTikiCzekania >= n)
+        if (raz && stan.gTikiCzekania >= n) {
+            // The counter counts the ticks of the delay: a busy machine that
+            // woke late does not add ticks the delay never waited for.
+            stan.gTikiCzekania = n;
             break;
+        }
         raz = true;
         if (!czekajDo(std::max(t, start + n * tik))) // the application is quitting
             break;
