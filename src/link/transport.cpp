@@ -322,8 +322,6 @@ bool Lacze::osusz(QByteArray& bajty)
         if (m_port->oczekujace() > 0) {
             m_zalegle += m_port->czytajWszystko();
             ostatni = teraz();
-        } else if (m_zalegle.isEmpty() && bajty.isEmpty()) {
-            m_pustaOd = obejrzano();
         }
         const qint64 t = teraz();
         if (obejrzano() - ostatni >= cisza)
