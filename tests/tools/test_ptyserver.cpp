@@ -272,8 +272,10 @@ TEST(SerwerPtySymulatora, OdpowiedzBajtPoBajcieWTempieLinii)
         ASSERT_EQ(odebrane, Bajty({9, 0, 17, 0, 0, 0, 0})) << p.msNaBajt;
         for (int k = 0; k < 7; ++k)
             EXPECT_GE(czasy[k], (k + 1) * p.msNaBajt - 0.5) << p.msNaBajt << ", byte " << k;
-        // Spread over the reply's time (the first byte may be read late).
-        EXPECT_GE(czasy[6] - czasy[0], 5 * p.msNaBajt - 1.0) << p.msNaBajt;
+        // Not one burst at the end: the last byte a byte time after the
+        // first at least (a reader woken late may take the first few
+        // bytes together, so no more is asked of the spread).
+        EXPECT_GE(czasy[6] - czasy[0], p.msNaBajt - 0.5) << p.msNaBajt;
     }
 }
 
