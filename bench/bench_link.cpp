@@ -137,6 +137,7 @@ int Uruchom()
 
     vx::link::PortSzeregowy port;
     vx::link::Lacze lacze(&port);
+    vx::bench::UstawStrazZeSrodowiska(lacze);
     lacze.OtworzPort();
     if (!lacze.PortOtwarty()) {
         std::printf("cannot open %s\n", qPrintable(vx::core::stan.gPortCOM));

@@ -73,6 +73,12 @@ int Uruchom()
 
     const double limit = CzasLinii();
     std::printf("line time of 1024 exchanges of %d bytes at %d baud: %.3f s\n", kBajtowWymiany, kBaud, limit);
+    // The quiet awaited after each reply before it is judged: its share of
+    // the ratio below.
+    const double straz = lacze.lacze.strazUs() / 1e6;
+    std::printf("reply guard: %.0f us after each reply, %.3f s over the 1024 replies of a pass (%.2f of its line "
+                "time)\n",
+                straz * 1e6, straz * kLiczbaKomorekEE, straz * kLiczbaKomorekEE / limit);
     std::printf("whole-image read:           %.3f s (%d cells, %s), ratio to line time %.2f\n", czasOdczytu,
                 odczyt.odczytane, odczytZgodny ? "image matches" : "IMAGE DIFFERS", czasOdczytu / limit);
     // The write sends every cell, the empty order, then reads every cell back:

@@ -12,11 +12,22 @@
 
 namespace vx::bench {
 
+// VEXLOR_BENCH_GUARD_US=n sets the quiet a transport awaits after each reply
+// to n microseconds: run with 1 to see what the guard alone costs.
+inline void UstawStrazZeSrodowiska(link::Lacze& lacze)
+{
+    bool liczba = false;
+    const int straz = qEnvironmentVariableIntValue("VEXLOR_BENCH_GUARD_US", &liczba);
+    if (liczba && straz > 0)
+        lacze.ustawStraz(straz);
+}
+
 struct LaczeSymulatora {
     explicit LaczeSymulatora(sim::Analizator& analizator) : serwer(analizator)
     {
         // No reply delay: the figures are the transport's and the simulator's own.
         serwer.ustawOpoznienieOdpowiedzi(0);
+        UstawStrazZeSrodowiska(lacze);
     }
     // Opens the pseudo-terminal and the port over it; says why when it cannot.
     bool otworz()

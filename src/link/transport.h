@@ -287,7 +287,7 @@ public:
     const Sedzia& sedzia() const { return m_sedzia; }
     // The quiet after the last byte before bytes are judged, in microseconds.
     qint64 strazUs() const;
-    // 0: a few byte times at the port's speed (at least 1 ms).
+    // 0: two byte times at the port's speed (at least 0.5 ms), scaled with a short reply tick.
     void ustawStraz(qint64 us) { m_strazUs = us; }
 
 private:
