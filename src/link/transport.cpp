@@ -601,6 +601,7 @@ Lacze::Koniec Lacze::czekajNaBajty(int n, int limit, bool* cicho, bool brzeczyk)
     qint64 ostatni = start;
     bool zabrzeczal = false;
     int poDogrywce = 0;
+    int poTerminie = 0;
     for (;;) {
         if (PortOtwarty() && m_port->oczekujace() > 0)
             m_zalegle += m_port->czytajWszystko();
@@ -608,6 +609,7 @@ Lacze::Koniec Lacze::czekajNaBajty(int n, int limit, bool* cicho, bool brzeczyk)
         if (czeka == 0)
             m_pustaOd = obejrzano();
         const qint64 t = teraz();
+        const bool przybylo = liczba >= 0 && czeka > liczba;
         if (czeka != liczba) {
             if (liczba >= 0)
                 ostatni = t;
@@ -640,7 +642,10 @@ Lacze::Koniec Lacze::czekajNaBajty(int n, int limit, bool* cicho, bool brzeczyk)
                 *cicho = false;
             return Koniec::Odebrano;
         }
-        if (czeka < n && o >= termin) {
+        // A look that still brought bytes is no time-out yet: what came
+        // during a stall may be handed over a piece per look (n looks more
+        // at most; a real driver hands it over at once).
+        if (czeka < n && o >= termin && !(przybylo && ++poTerminie <= n)) {
             stan.gTikiOdpowiedzi = std::min(stan.gTikiOdpowiedzi, limit);
             return Koniec::CzasMinal;
         }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QThread>
 #include <QTimer>
 
 #include <cstdlib>
@@ -567,17 +568,21 @@ public:
     qint64 skok = 0;
 };
 
-// The stall comes at the first look at the port after a write.
+// The stall comes at the first look at the port after a write; `spiMs`
+// makes part of it real, so the reply is all due when the program wakes.
 class PortZPrzestojem : public PortTestowy {
 public:
     qint64 oczekujace() override
     {
-        if (zegar && przestojUs > 0)
+        if (zegar && przestojUs > 0) {
             zegar->skok += std::exchange(przestojUs, 0);
+            QThread::msleep(std::exchange(spiMs, 0));
+        }
         return PortTestowy::oczekujace();
     }
     ZegarZPrzestojem* zegar = nullptr;
     qint64 przestojUs = 0;
+    unsigned long spiMs = 0;
 };
 } // namespace
 
@@ -607,6 +612,38 @@ TEST_F(Transport, PrzestojProgramuPoLimicieNieJestBrakiemOdpowiedzi)
             EXPECT_FALSE(stan.gOffLine);
             EXPECT_TRUE(komunikaty.komunikaty.isEmpty()) << komunikaty.tekstyKomunikatow().join(u'|').toStdString();
         }
+    }
+    core::stan.gZajety = false;
+    link::UstawLacze(this->lacze.get());
+}
+
+// The same stall, and the port then hands over the reply that came meanwhile
+// one byte per look (the byte line does; a real driver gives it at once):
+// the looks after the limit that still bring bytes are no time-out.
+TEST_F(Transport, PoPrzestojuBajtPoBajcieToWciazOdpowiedz)
+{
+    PortZPrzestojem port;
+    port.ustawLinieBajtowa(0.001);
+    ZegarZPrzestojem zegar(&port);
+    port.zegar = &zegar;
+    link::Lacze lacze(&port, &okno, 2, 1, &zegar);
+    link::UstawLacze(&lacze);
+    for (const bool zajety : {false, true}) {
+        SCOPED_TRACE(zajety ? "busy" : "idle");
+        core::stan.gZajety = zajety;
+        port.zapisy.clear();
+        lacze.ZapomnijDlugi();
+        port.ustawResponder([&port](const QByteArray&, int) {
+            port.przestojUs = 40'000;
+            port.spiMs = 5;
+            return Kolejne(1, 7);
+        });
+        ASSERT_TRUE(link::WyslijRozkaz(16, 17, 0, 0, 0, 0, 0, 0));
+        EXPECT_EQ(link::OdbierzOdpowiedz(7), Kolejne(1, 7));
+        EXPECT_TRUE(stan.odpowiedzPewna);
+        EXPECT_EQ(port.zapisy.size(), 1);
+        EXPECT_TRUE(port.jestOtwarty());
+        EXPECT_TRUE(komunikaty.komunikaty.isEmpty()) << komunikaty.tekstyKomunikatow().join(u'|').toStdString();
     }
     core::stan.gZajety = false;
     link::UstawLacze(this->lacze.get());
