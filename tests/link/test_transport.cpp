@@ -593,15 +593,27 @@ TEST_F(Transport, PrzestojProgramuPoLimicieNieJestBrakiemOdpowiedzi)
     port.zegar = &zegar;
     link::Lacze lacze(&port, &okno, 2, 1, &zegar);
     link::UstawLacze(&lacze);
+    struct Przypadek {
+        qint64 przestojUs;
+        unsigned long spiMs;
+        // The port then hands over the reply that came meanwhile one byte per
+        // look (the byte line does; a real driver gives it at once): the looks
+        // after the limit that still bring bytes are no time-out.
+        bool bajtami;
+    };
     // Past the 10 ms limit; past the answer's 60 ms life too.
-    for (const qint64 przestojUs : {40'000, 1'000'000}) {
+    const Przypadek przypadki[] = {{40'000, 0, false}, {1'000'000, 0, false}, {40'000, 5, true}};
+    for (const Przypadek& p : przypadki) {
+        port.ustawLinieBajtowa(p.bajtami ? 0.001 : 0);
         for (const bool zajety : {false, true}) {
-            SCOPED_TRACE(std::to_string(przestojUs) + (zajety ? " us, busy" : " us, idle"));
+            SCOPED_TRACE(std::to_string(p.przestojUs) + (p.bajtami ? " us, byte per look" : " us")
+                         + (zajety ? ", busy" : ", idle"));
             core::stan.gZajety = zajety;
             port.zapisy.clear();
             lacze.ZapomnijDlugi();
-            port.ustawResponder([&port, przestojUs](const QByteArray&, int) {
-                port.przestojUs = przestojUs;
+            port.ustawResponder([&port, p](const QByteArray&, int) {
+                port.przestojUs = p.przestojUs;
+                port.spiMs = p.spiMs;
                 return Kolejne(1, 7);
             });
             ASSERT_TRUE(link::WyslijRozkaz(16, 17, 0, 0, 0, 0, 0, 0));
@@ -612,38 +624,6 @@ TEST_F(Transport, PrzestojProgramuPoLimicieNieJestBrakiemOdpowiedzi)
             EXPECT_FALSE(stan.gOffLine);
             EXPECT_TRUE(komunikaty.komunikaty.isEmpty()) << komunikaty.tekstyKomunikatow().join(u'|').toStdString();
         }
-    }
-    core::stan.gZajety = false;
-    link::UstawLacze(this->lacze.get());
-}
-
-// The same stall, and the port then hands over the reply that came meanwhile
-// one byte per look (the byte line does; a real driver gives it at once):
-// the looks after the limit that still bring bytes are no time-out.
-TEST_F(Transport, PoPrzestojuBajtPoBajcieToWciazOdpowiedz)
-{
-    PortZPrzestojem port;
-    port.ustawLinieBajtowa(0.001);
-    ZegarZPrzestojem zegar(&port);
-    port.zegar = &zegar;
-    link::Lacze lacze(&port, &okno, 2, 1, &zegar);
-    link::UstawLacze(&lacze);
-    for (const bool zajety : {false, true}) {
-        SCOPED_TRACE(zajety ? "busy" : "idle");
-        core::stan.gZajety = zajety;
-        port.zapisy.clear();
-        lacze.ZapomnijDlugi();
-        port.ustawResponder([&port](const QByteArray&, int) {
-            port.przestojUs = 40'000;
-            port.spiMs = 5;
-            return Kolejne(1, 7);
-        });
-        ASSERT_TRUE(link::WyslijRozkaz(16, 17, 0, 0, 0, 0, 0, 0));
-        EXPECT_EQ(link::OdbierzOdpowiedz(7), Kolejne(1, 7));
-        EXPECT_TRUE(stan.odpowiedzPewna);
-        EXPECT_EQ(port.zapisy.size(), 1);
-        EXPECT_TRUE(port.jestOtwarty());
-        EXPECT_TRUE(komunikaty.komunikaty.isEmpty()) << komunikaty.tekstyKomunikatow().join(u'|').toStdString();
     }
     core::stan.gZajety = false;
     link::UstawLacze(this->lacze.get());
