@@ -207,7 +207,7 @@ std::optional<link::WynikZapisuKomorki> ZapiszKomorkeEE(quint8 adres, const Wpis
         if (bledy)
             *bledy = cicha.bledy();
     }
-    if (wynik.stan != link::StanZapisuKomorki::NiePotwierdzony && wpis.komorka < kLiczbaKomorekEE)
+    if (wynik.stan == link::StanZapisuKomorki::Zweryfikowany && wpis.komorka < kLiczbaKomorekEE)
         UstawKomorkeObrazu(stanPamieci.gObrazEE, wpis.komorka, wynik.odczytane);
     return wynik;
 }

@@ -53,9 +53,9 @@ std::optional<WpisKomorki> CzytajWpisKomorki(const QString& komorka, const std::
                                              bool szesnastkowo);
 
 // Writes one cell into the module at `adres` and reads it back (no empty
-// order between; a second read-back when the first got no answer). Whatever
-// was read back is what the module holds: a cell 0..1023 of gObrazEE takes
-// it, written or not, so the grid never shows other bytes than the module's.
+// order between; a second read-back when the first got no answer). Only a
+// verified write changes a cell 0..1023 of gObrazEE; a failed one leaves the
+// image as it was (its message names what was read back, if anything).
 // nullopt for an address that is no module's (nothing sent). Quiet: the
 // transport's messages are counted into `bledy` (when given) for the one box.
 std::optional<link::WynikZapisuKomorki> ZapiszKomorkeEE(quint8 adres, const WpisKomorki& wpis,

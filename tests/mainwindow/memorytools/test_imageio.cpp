@@ -265,12 +265,15 @@ TEST_F(ObrazWModule, ZapisJednejKomorki)
     EXPECT_EQ(ZapiszKomorkeEE(5, {2000, {0xFF, 0xFF, 0xFF, 0xFF}})->stan, StanZapisuKomorki::Zweryfikowany);
     EXPECT_EQ(stanPamieci.gObrazEE, przed);
 
-    // A write that does not take: the image shows what the module still holds.
+    // A write that does not take: the image stays as it was, and the message
+    // names what the module still holds.
     const auto szosta = modul->komorka(6);
+    const ObrazEE przedOdmowa = stanPamieci.gObrazEE;
     modul->usterki = {{RodzajUsterki::ZapisNieprzyjety, 6}};
     const auto nieZapisana = ZapiszKomorkeEE(5, {6, {9, 9, 9, 9}});
     EXPECT_EQ(nieZapisana->stan, StanZapisuKomorki::NieZapisany);
-    EXPECT_EQ(KomorkaObrazu(stanPamieci.gObrazEE, 6), (BajtyKomorki{szosta[0], szosta[1], szosta[2], szosta[3]}));
+    EXPECT_EQ(nieZapisana->odczytane, (BajtyKomorki{szosta[0], szosta[1], szosta[2], szosta[3]}));
+    EXPECT_EQ(stanPamieci.gObrazEE, przedOdmowa);
     EXPECT_TRUE(TekstZapisuKomorki(*nieZapisana).startsWith(vx::core::Tekst("txtFlashEE_010")));
     // No answer to either read-back: not confirmed, and the image keeps its bytes.
     const ObrazEE przedCiszą = stanPamieci.gObrazEE;

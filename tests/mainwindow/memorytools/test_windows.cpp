@@ -740,3 +740,63 @@ TEST_F(OknoZrzutu, EdycjaWMiejscuZmieniaTylkoSiatke)
     EXPECT_EQ(w.tekstKomorki(1, 3), QStringLiteral("02"));
     EXPECT_EQ(port.zapisy.size(), zapisy);
 }
+
+// A page write whose frame is lost once (the module keeps FF FF FF FF, as
+// an erased cell does): what the technician typed stays in the boxes, the
+// box names only bytes really read, the grid keeps the image's bytes, and the
+// next Save writes the typed bytes.
+TEST_F(OknoFlashEE, UtraconyZapisStronyZostawiaWpisaneBajty)
+{
+    vx::test::PodlaczSymulatorWCzasie(port, analizator);
+    auto okno = Otworz();
+    QWidget* w = okno.get();
+    modul->ustawKomorke(11, vx::sim::KomorkaEE{0xFF, 0xFF, 0xFF, 0xFF});
+    const ObrazEE obrazPrzed = stanPamieci.gObrazEE;
+    const QString wSiatce = okno->model()->data(okno->model()->index(11, 2)).toString();
+    Kontrolka<QLineEdit>(w, QStringLiteral("txtEEAddr"))->setText(QStringLiteral("11"));
+    const char* bajty[] = {"12", "34", "56", "78"};
+    for (int i = 0; i < 4; ++i)
+        Kontrolka<QLineEdit>(w, QStringLiteral("txtEEData(%1)").arg(i))->setText(QString::fromLatin1(bajty[i]));
+
+    struct Przypadek {
+        const char* nazwa;
+        std::vector<vx::sim::Usterka> usterki;
+        const char* poczatek; // the box's first words
+        const char* bajtyWPudelku; // the bytes it names (none when nothing was read)
+    };
+    const Przypadek przypadki[] = {
+        {"write lost, read back", {{RodzajUsterki::Cisza, 11, 1, 3, 0, 19}}, "txtFlashEE_010", " FF FF FF FF"},
+        {"write and both read-backs lost",
+         {{RodzajUsterki::Cisza, 11, 1, 3, 0, 19}, {RodzajUsterki::Cisza, 11, 2, 3, 0, 17}},
+         "txtFlashEE_011", nullptr},
+    };
+    for (const Przypadek& p : przypadki) {
+        SCOPED_TRACE(p.nazwa);
+        modul->usterki = p.usterki;
+        komunikaty.komunikaty.clear();
+        Kontrolka<QPushButton>(w, QStringLiteral("btnSaveEE"))->click();
+        ASSERT_EQ(komunikaty.komunikaty.size(), 1) << Teksty().join(QLatin1Char('|')).toStdString();
+        const QString tekst = komunikaty.komunikaty[0].tekst;
+        EXPECT_TRUE(tekst.startsWith(Tekst(QString::fromLatin1(p.poczatek)))) << tekst.toStdString();
+        if (p.bajtyWPudelku)
+            EXPECT_TRUE(tekst.endsWith(QString::fromLatin1(p.bajtyWPudelku))) << tekst.toStdString();
+        else
+            EXPECT_FALSE(tekst.contains(QStringLiteral("FF"))) << tekst.toStdString();
+        EXPECT_EQ(komunikaty.komunikaty[0].ikona, vx::core::Ikona::Krytyczna);
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(Kontrolka<QLineEdit>(w, QStringLiteral("txtEEData(%1)").arg(i))->text(),
+                      QString::fromLatin1(bajty[i]));
+        EXPECT_EQ(stanPamieci.gObrazEE, obrazPrzed);
+        EXPECT_EQ(okno->model()->data(okno->model()->index(11, 2)).toString(), wSiatce);
+        EXPECT_EQ(modul->komorka(11), (vx::sim::KomorkaEE{0xFF, 0xFF, 0xFF, 0xFF}));
+    }
+
+    // Save again on a sound line: the typed bytes go in.
+    modul->usterki.clear();
+    komunikaty.komunikaty.clear();
+    Kontrolka<QPushButton>(w, QStringLiteral("btnSaveEE"))->click();
+    ASSERT_EQ(komunikaty.komunikaty.size(), 1) << Teksty().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(komunikaty.komunikaty[0].tekst, Tekst("txtFlashEE_009"));
+    EXPECT_EQ(modul->komorka(11), (vx::sim::KomorkaEE{0x12, 0x34, 0x56, 0x78}));
+    EXPECT_EQ(okno->model()->data(okno->model()->index(11, 2)).toString(), QStringLiteral("12"));
+}

@@ -456,13 +456,14 @@ void frmFlashEE::btnSaveEE_Click()
         MsgBox(core::Tekst("txtFlashEE_008"), Przyciski::OK, Ikona::Krytyczna, Podpis());
         return;
     }
-    // What the module holds now, whatever happened: the grid and the boxes
-    // must never show other bytes than the module's.
-    if (wynik->stan != link::StanZapisuKomorki::NiePotwierdzony) {
+    // Only a verified page reaches the boxes and the grid. After a failure the
+    // boxes keep what was typed (a second Save writes that, never bytes the
+    // failed verification left), and the box names what was read, if anything.
+    const bool udany = wynik->stan == link::StanZapisuKomorki::Zweryfikowany;
+    if (udany) {
         PokazBajtyWPolach(wynik->odczytane);
         m_model->zmienionaKomorka(wpis->komorka);
     }
-    const bool udany = wynik->stan == link::StanZapisuKomorki::Zweryfikowany;
     MsgBox(TekstZapisuKomorki(*wynik, bledy), Przyciski::OK, udany ? Ikona::Informacja : Ikona::Krytyczna, Podpis());
 }
 
