@@ -5,6 +5,7 @@
 
 #include "ana_fixture.h"
 #include "jedno_pudelko.h"
+#include "../common/nieudany_zapis.h"
 
 #include "boards/ui/avrtimedialog.h"
 #include "core/bytes.h"
@@ -385,6 +386,22 @@ TEST_F(OknoAna, TabelaRecznaZapisujeSprawdzaIOdczytuje)
     ASSERT_EQ(komunikaty.komunikaty.size(), 1);
     EXPECT_EQ(komunikaty.komunikaty[0].tekst, core::Tekst("frmSAna_002") + QStringLiteral(" 5"));
     EXPECT_FALSE(core::stan.gZajety);
+}
+
+// The manual table, the save made to fail: every box keeps what was typed
+// (a second Save writes it), no filler, one box.
+TEST_F(OknoAna, NieudanyZapisTabeliZostawiaWpisanePola)
+{
+    Otworz();
+    Zatrzymaj();
+    const test::OknoZapisu tabela{QStringLiteral("manual table"), [this] { return static_cast<QWidget*>(forma.get()); },
+                                  [this](int n) {
+                                      Wpisz(N("RefSig", 0), QString::number(20 + n));
+                                      Wpisz(N("Text7", 1), QString::number(1000 + n));
+                                  },
+                                  [this] { Kliknij(QStringLiteral("Command9")); },
+                                  [this] { return forma->findChild<QAbstractButton*>(QStringLiteral("Command9")); }};
+    test::SprawdzNieudaneZapisy(tabela, test::AwarieZapisu(port, analizator, &Plyta(), -1), komunikaty);
 }
 
 TEST_F(OknoAna, PlytaKtoraMilknieNieDajeSukcesu)

@@ -4,6 +4,8 @@
 // send nothing, a cell the board does not take, a board going silent during
 // a copy or while measuring, and the close while measuring.
 
+#include "../common/nieudany_zapis.h"
+
 #include "boards/state.h"
 #include "boards/ui/senselch.h"
 #include "core/inifile.h"
@@ -392,6 +394,22 @@ TEST_F(OknoElch, ZapisMacierzyWszystkie36KomorekIZlePole)
     EXPECT_TRUE(RamkiAnalizatora().isEmpty());
     ASSERT_EQ(komunikaty.komunikaty.size(), 1);
     EXPECT_TRUE(komunikaty.komunikaty.first().tekst.contains(QStringLiteral("Tox4 / Tox5")));
+}
+
+// The matrix, the save made to fail: every box keeps what was typed (a
+// second Save writes it), no filler, one box.
+TEST_F(OknoElch, NieudanyZapisMacierzyZostawiaWpisanePola)
+{
+    Otworz();
+    Zatrzymaj();
+    const test::OknoZapisu macierz{QStringLiteral("matrix"), [this] { return static_cast<QWidget*>(forma.get()); },
+                                   [this](int n) {
+                                       Wpisz(QStringLiteral("txtCalSig2(3)"), QString::number(-1200 - n));
+                                       Wpisz(QStringLiteral("txtCalSig6(4)"), QString::number(123 + n));
+                                   },
+                                   [this] { forma->findChild<QAbstractButton*>(QStringLiteral("Command9"))->click(); },
+                                   [this] { return forma->findChild<QAbstractButton*>(QStringLiteral("Command9")); }};
+    test::SprawdzNieudaneZapisy(macierz, test::AwarieZapisu(port, analizator, &Plyta(), -1), komunikaty);
 }
 
 TEST_F(OknoElch, KomorkaNieprzyjetaNazwana)

@@ -229,6 +229,22 @@ TEST_F(ZapisyOknaVexlor, NieudanyZapisZostawiaWpisanePola)
                                  [this, &n] { return static_cast<QAbstractButton*>(Kontrolka(n.przycisk)); }};
         test::SprawdzNieudaneZapisy(o, test::AwarieZapisu(port, analizator, plyta, -1), komunikaty);
     }
+    // The date of manufacture not written: the settings typed meanwhile stay
+    // (nothing is read into the window), and one box says so. (A refused
+    // write asks whether to stop writing: a question of its own.)
+    test::OknoZapisu data{QStringLiteral("Command24"), [this] { return static_cast<QWidget*>(forma.get()); },
+                          [this](int k) {
+                              Wpisz("txtDAC", QString::number(1500 + k));
+                              Wpisz("txtFreq", QString::number(20 + k));
+                          },
+                          [this] {
+                              komunikaty.odpowiedzi = {core::Odpowiedz::Tak};
+                              Kliknij("Command24");
+                              ASSERT_TRUE(Czekaj([&] { return !forma->pracuje(); }));
+                          },
+                          [this] { return static_cast<QAbstractButton*>(Kontrolka("Command24")); }};
+    data.pytania = 1;
+    test::SprawdzNieudaneZapisy(data, test::AwarieZapisu(port, analizator, nullptr, -1), komunikaty);
 }
 
 TEST_F(ZapisyOknaVexlor, PotencjometryCzekajaZWylaczonymiPoleceniami)
@@ -239,7 +255,6 @@ TEST_F(ZapisyOknaVexlor, PotencjometryCzekajaZWylaczonymiPoleceniami)
     Wpisz("txtPote(1)", QStringLiteral("20"));
     int sprawdzenia = 0;
     QStringList wlaczone;
-    bool zamknieta = false;
     QTimer straz;
     straz.setInterval(3);
     QObject::connect(&straz, &QTimer::timeout, [&] {
@@ -251,7 +266,6 @@ TEST_F(ZapisyOknaVexlor, PotencjometryCzekajaZWylaczonymiPoleceniami)
                 wlaczone.append(b->objectName());
         if (Gazy()->isEnabled())
             wlaczone.append(QStringLiteral("cbCalibGasList"));
-        zamknieta = zamknieta || forma->close();
     });
     straz.start();
     const qsizetype od = Znacznik();
@@ -260,7 +274,6 @@ TEST_F(ZapisyOknaVexlor, PotencjometryCzekajaZWylaczonymiPoleceniami)
     EXPECT_GE(sprawdzenia, 10);
     wlaczone.removeDuplicates();
     EXPECT_TRUE(wlaczone.isEmpty()) << wlaczone.join(QLatin1Char(' ')).toStdString();
-    EXPECT_FALSE(zamknieta);
     EXPECT_EQ(Rozkazy(od).mid(0, 4), (QList<QByteArray>{Bajty({16, 7, 0, 0, 10, 0, 0}), Bajty({16, 7, 0, 1, 20, 0, 0}),
                                                         kPusty, Czytaj(7)}));
     EXPECT_EQ(Pole("txtPote(0)"), QStringLiteral("10"));

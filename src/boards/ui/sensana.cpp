@@ -518,7 +518,9 @@ void frmSensAna::Command9_Click()
         if (!okno)
             return;
         Zajety(false);
-        if (!wynik.laczeZerwane)
+        // Only a table verified whole shows the board's own texts: after a
+        // failure the boxes keep what was typed, for the next Save.
+        if (!wynik.laczeZerwane && wynik.niepotwierdzone.isEmpty())
             CzytajDaneModulu();
         if (!okno)
             return;

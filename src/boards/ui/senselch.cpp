@@ -569,10 +569,11 @@ void frmSensElch::Command9_Click()
         return;
     }
     const QPointer<frmSensElch> okno(this);
+    elch::WynikPlanu wynik;
     {
         const Praca praca(this);
         Zajety(true);
-        const elch::WynikPlanu wynik = elch::ZapiszPlan(*plan);
+        wynik = elch::ZapiszPlan(*plan);
         elch::PokazNieudane(wynik, QStringLiteral("Save Matrix"));
         if (!okno)
             return;
@@ -585,7 +586,10 @@ void frmSensElch::Command9_Click()
             return;
         Zajety(false);
     }
-    Reload(false);
+    // Only a matrix verified whole shows the board's own texts: after a
+    // failure the boxes keep what was typed, for the next Save.
+    if (wynik.udany())
+        Reload(false);
 }
 
 void frmSensElch::Command5_Click()

@@ -1153,16 +1153,24 @@ void frmSensIR2ch_vexlor::Command24_Click()
         != core::Odpowiedz::Tak)
         return;
     ircal::WynikWysylki wynik;
+    link::ZebraneBledy bledy;
     {
         const Praca praca(this);
+        // One box for a failure, with the link's trouble in it.
+        const link::CichaPraca cicha;
         wynik = ircal::modCalibrationIR::OdeslijDateKalibracji();
+        bledy = cicha.bledy();
     }
-    WyswietlNastawyIR();
+    // A date not written reads nothing into the window: every box keeps what
+    // was typed there.
     if (!wynik.ok()) {
         WynikZapisuVexlor w;
         w.komorka = wynik.komorka;
+        w.bledy = bledy;
         MsgBox(TekstNiezapisanej(QStringLiteral("TxtMsg_p_006"), w), Przyciski::OK, Ikona::Krytyczna);
+        return;
     }
+    WyswietlNastawyIR();
 }
 
 void frmSensIR2ch_vexlor::Command6_Click()
