@@ -49,6 +49,9 @@ struct ZleconePolecenie {
     // The link was down already at the click: the command tries it as it
     // would have at once.
     bool offLine = false;
+    // An owed close (ZamknijPoWymianie): sends nothing, so neither a control
+    // turned off nor a lost link stops it, and it is no command under way.
+    bool zamkniecie = false;
 };
 QList<ZleconePolecenie> gZlecone;
 // The controls of the commands running now, the innermost last.
@@ -131,6 +134,10 @@ void UruchomZlecone()
         if (i < 0)
             break;
         const ZleconePolecenie z = gZlecone.takeAt(i);
+        if (z.zamkniecie) {
+            z.polecenie();
+            continue;
+        }
         const QObject* zrodlo = z.zrodlo.data();
         // Its control was turned off meanwhile (the window's board went away,
         // the window began other work): the command no longer applies.
@@ -477,6 +484,20 @@ bool UruchomPolecenie(const QObject* zrodlo, std::function<void()> polecenie)
     gZlecone.append({QPointer<const QObject>(zrodlo), std::move(polecenie), stan.gOffLine});
     ZlecPolecenia();
     return false;
+}
+
+bool ZamknijPoWymianie(const QObject* okno, std::function<void()> zamknij)
+{
+    // Nothing in its way (as when an owed close runs): the caller closes now.
+    // So an owed close that runs never owes itself again.
+    if (!okno || !zamknij || (LaczeWolne() && WolnoWTrwajacych(okno)))
+        return false;
+    for (const ZleconePolecenie& z : std::as_const(gZlecone))
+        if (z.zrodlo == okno && z.zamkniecie)
+            return true;
+    gZlecone.append({QPointer<const QObject>(okno), std::move(zamknij), stan.gOffLine, true});
+    ZlecPolecenia();
+    return true;
 }
 
 std::function<void()> Polecenie(const QObject* zrodlo, std::function<void()> polecenie)

@@ -274,6 +274,18 @@ bool UruchomPolecenie(const QObject* zrodlo, std::function<void()> polecenie);
 // connect(b, &QPushButton::clicked, this, link::Polecenie(b, [this] { Command2_Click(); })).
 std::function<void()> Polecenie(const QObject* zrodlo, std::function<void()> polecenie);
 
+// A window asked to close (its Close or Cancel, its title bar) while one of
+// its own exchanges waits, or while a reading's tick or a command is under
+// way: the waiting code still needs the window, and a close refused there
+// would be lost (the window would go on measuring, saying nothing). The close
+// is owed instead: `zamknij` runs from the event loop once what is in its way
+// has ended (a reading's tick yields to it at its next exchange boundary, as
+// to a command), never inside it; once, however often it is asked; whether or
+// not the link was lost meanwhile. False when nothing is under way (what keeps
+// the window busy is not the link's, say its dialog is open): the caller
+// refuses the close as before.
+bool ZamknijPoWymianie(const QObject* okno, std::function<void()> zamknij);
+
 // A command waits for its turn and may run as soon as the link is free: a
 // reading's tick starting now does nothing (it would only have to yield).
 bool PolecenieCzeka();

@@ -282,14 +282,17 @@ TEST_F(OknoTemp, PrzelacznikPomiaruIZamkniecie)
     EXPECT_TRUE(core::stan.gZajety);
     EXPECT_EQ(Pole(QStringLiteral("Command4")), QStringLiteral("Stop"));
 
-    // The close waits while an exchange of the window waits for its reply.
+    // The close waits while an exchange of the window waits for its reply
+    // (owed, no beep), and comes once it has ended.
     Zatrzymaj();
+    forma->show();
     Plyta().usterki.push_back({sim::RodzajUsterki::Opoznienie, -1, 1, 3, 30, 9});
     bool zamkniete = true;
     QTimer::singleShot(10, [&] { zamkniete = forma->close(); });
     forma->Command7_Click();
     EXPECT_FALSE(zamkniete);
-    EXPECT_EQ(okno.beepy, 1);
+    EXPECT_EQ(okno.beepy, 0);
+    EXPECT_TRUE(test::DoczekajSie([&] { return !forma->isVisible(); }));
 
     // Unload: timer off, busy flag down, position saved under the window's name.
     forma->show();

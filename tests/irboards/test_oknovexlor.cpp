@@ -318,10 +318,12 @@ TEST_F(OknoVexlor, TikWCzasieWolnegoOdczytuNieZaczynaDrugiego)
     ASSERT_TRUE(Czekaj([&] { return sprawdzone; }));
     straz.stop();
     ASSERT_TRUE(Czekaj([&] { return !forma->pracuje(); }));
-    // A tick by hand started nothing; the close waited for the exchange.
+    // A tick by hand started nothing; the close waited for the exchange (no
+    // beep: it is owed) and then came.
     EXPECT_EQ(ramkiPo, ramkiPrzed);
     EXPECT_FALSE(zamknieta);
-    EXPECT_GE(okno.beepy, 1);
+    EXPECT_EQ(okno.beepy, 0);
+    EXPECT_TRUE(Czekaj([&] { return !ircal::stan.gFormaCzujnikaOtwarta; }));
     // One reading at a time: channel 0 is never asked twice before channel 5.
     QList<int> kanaly;
     for (const QByteArray& r : RamkiAnalizatora())

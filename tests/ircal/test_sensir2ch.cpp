@@ -335,13 +335,13 @@ TEST_F(OknoSensIR2ch, ZamkniecieCzekaNaKoniecWymiany)
     QTimer::singleShot(15, forma.get(), [this, &zamkniete] { zamkniete = forma->close(); });
     komunikaty.teksty = {QStringLiteral("25")};
     Kliknij("Command13");
+    // Not inside the wait, and not lost: owed, with no beep.
     EXPECT_FALSE(zamkniete);
-    EXPECT_EQ(okno.beepy, 1);
+    EXPECT_EQ(okno.beepy, 0);
     EXPECT_EQ(plyta->komorka(17)[0], 25);
     EXPECT_EQ(komunikaty.komunikaty.last().tekst, core::Tekst("TxtMsg_036"));
-    // Over: it closes, stores its position and leaves the flags down.
-    EXPECT_TRUE(forma->close());
-    EXPECT_FALSE(stan.gFormaCzujnikaOtwarta);
+    // Over: it closes by itself, stores its position and leaves the flags down.
+    EXPECT_TRUE(test::DoczekajSie([&] { return !stan.gFormaCzujnikaOtwarta; }));
     core::INIfiles ini;
     ini.Path = core::PlikUstawien();
     ini.Section = QStringLiteral("StartUpPosition");

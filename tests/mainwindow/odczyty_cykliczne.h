@@ -58,6 +58,8 @@ struct Wiersz {
     std::function<QWidget*(OdczytyCykliczne&)> start;
     // The window's own fixed message instead of the link's box.
     const char* wlasnyKomunikat = nullptr;
+    // The Close (or Cancel) button of the window under test.
+    const char* zamknij = "Command1";
 };
 
 inline void PrintTo(const Wiersz& w, std::ostream* os) { *os << w.nazwa; }
@@ -189,6 +191,8 @@ protected:
         analizator.UstawTrybScisly(test::PrzebiegScisly(), test::kZiarnoTestow);
         port.ustawResponderKawalkow([this](const QByteArray& zapisane, int predkosc) {
             QList<link::PortTestowy::Kawalek> kawalki;
+            if (przyRamce)
+                przyRamce();
             if (wylacz) {
                 if (portZnika)
                     port.otwieralny = false;
@@ -223,6 +227,8 @@ protected:
     };
 
     PudelkaPrzyPomiarze pudelka;
+    // Called as each frame reaches the analyzer (before its reply is made).
+    std::function<void()> przyRamce;
     std::map<const QWidget*, std::shared_ptr<int>> m_wolneTiki;
     std::vector<std::unique_ptr<QWidget>> okna;
     bool wylacz = false;
@@ -253,10 +259,10 @@ inline const Wiersz kWiersze[] = {
      [](OdczytyCykliczne& t) { return Kliknij(t, 0, &irboards::frmSensIRAll::Command2_Click); }},
     {"NtcOlder", 6,
      [](OdczytyCykliczne& t) { t.Dodaj<irboards::frmSensIRNTCCalib>(irboards::UtworzFrmSensIRNTCCalib()); },
-     [](OdczytyCykliczne& t) { return Kliknij(t, 0, &irboards::OknoKalibracjiNTC::Command2_Click); }},
+     [](OdczytyCykliczne& t) { return Kliknij(t, 0, &irboards::OknoKalibracjiNTC::Command2_Click); }, nullptr, "CancelButton"},
     {"NtcNewer", 3,
      [](OdczytyCykliczne& t) { t.Dodaj<irboards::frmSensIRNTCCalib_vx2>(irboards::UtworzFrmSensIRNTCCalibVx2()); },
-     [](OdczytyCykliczne& t) { return Kliknij(t, 0, &irboards::OknoKalibracjiNTC::Command2_Click); }},
+     [](OdczytyCykliczne& t) { return Kliknij(t, 0, &irboards::OknoKalibracjiNTC::Command2_Click); }, nullptr, "CancelButton"},
     {"DriftOverOlderIRAfterSave", 6,
      [](OdczytyCykliczne& t) {
          StarszeIR(t);
@@ -279,7 +285,7 @@ inline const Wiersz kWiersze[] = {
      },
      [](OdczytyCykliczne& t) -> QWidget* {
          return t.OtworzPonownie<compensation::frmPressAtm>([] { return compensation::UtworzFrmPressAtm(); });
-     }},
+     }, nullptr, "cmdClose"},
     {"PressureOverNewerIR", 3,
      [](OdczytyCykliczne& t) {
          NowszeIR(t);
@@ -287,7 +293,7 @@ inline const Wiersz kWiersze[] = {
      },
      [](OdczytyCykliczne& t) -> QWidget* {
          return t.OtworzPonownie<compensation::frmPressAtm_vx2>([] { return compensation::UtworzFrmPressAtm_vx2(); });
-     }},
+     }, nullptr, "cmdClose"},
     {"Electrochemical", 4, [](OdczytyCykliczne& t) { t.Dodaj<boards::frmSensElch>(boards::UtworzFrmSensElch(nullptr)); },
      [](OdczytyCykliczne& t) { return Kliknij(t, 0, &boards::frmSensElch::Command4_Click); }},
     {"Temperature", 5, [](OdczytyCykliczne& t) { t.Dodaj<boards::frmSensTemp>(boards::UtworzFrmSensTemp(nullptr)); },
@@ -303,13 +309,13 @@ inline const Wiersz kWiersze[] = {
          d->Form_Load();
          t.Dodaj<boards::frmO2Correction>(d);
      },
-     [](OdczytyCykliczne& t) { return Kliknij(t, 1, &boards::frmO2Correction::Command4_Click); }},
+     [](OdczytyCykliczne& t) { return Kliknij(t, 1, &boards::frmO2Correction::Command4_Click); }, nullptr, "CancelButton"},
     {"CpuStatePolling", 0,
      [](OdczytyCykliczne& t) {
          link::stan.gTypUrzadzenia = QStringLiteral("DRX");
          t.Dodaj<config::frmNastawyCPU>(new config::frmNastawyCPU(nullptr, kTikMs, 1));
      },
-     [](OdczytyCykliczne& t) { return Kliknij(t, 0, &config::frmNastawyCPU::Command3_Click); }},
+     [](OdczytyCykliczne& t) { return Kliknij(t, 0, &config::frmNastawyCPU::Command3_Click); }, nullptr, "CancelButton"},
     {"LiveResults", 0,
      [](OdczytyCykliczne& t) {
          auto* o = new results::frmResults(nullptr, kTikMs);

@@ -4,13 +4,14 @@
 #include "core/inifile.h"
 #include "core/messages.h"
 #include "core/state.h"
+#include "core/ui/mainservices.h"
 #include "core/ui/namedcontrols.h"
 #include "core/ui/widgetutils.h"
+#include "core/ui/windowregistry.h"
 #include "core/utils.h"
 #include "link/orders.h"
 #include "link/transport.h"
-#include "core/ui/mainservices.h"
-#include "core/ui/windowregistry.h"
+#include "link/ui/closing.h"
 
 #include <QAbstractButton>
 #include <QCloseEvent>
@@ -326,12 +327,10 @@ void OknoPlyty::showEvent(QShowEvent* zdarzenie)
 void OknoPlyty::closeEvent(QCloseEvent* zdarzenie)
 {
     // An exchange of this window waits for its reply (or its dialog is open):
-    // closing now would pull the window from under the waiting code.
-    if (pracuje()) {
-        link::Brzeczyk();
-        zdarzenie->ignore();
+    // closing now would pull the window from under the waiting code, so the
+    // close waits for that exchange to end.
+    if (!link::ZamknijGdyWolne(this, zdarzenie, pracuje()))
         return;
-    }
     m_timer->stop();
     core::stan.gZajety = false;
     Form_Unload();

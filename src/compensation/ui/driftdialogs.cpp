@@ -7,6 +7,7 @@
 #include "link/cyclicreading.h"
 #include "link/state.h"
 #include "link/transport.h"
+#include "link/ui/closing.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -176,8 +177,14 @@ void OknoDryftu::Command1_Click() { reject(); }
 
 void OknoDryftu::reject()
 {
-    // Closing while an exchange waits would pull the window from under it.
-    if (m_trwa)
+    // Closing while an exchange waits would pull the window from under it:
+    // the close comes once it has ended. So it does while the reading of the
+    // window under the dialog waits, which fills the dialog's fields.
+    if (m_trwa) {
+        link::OdlozZamkniecie(this);
+        return;
+    }
+    if (link::ZamknijPozniej(this))
         return;
     QDialog::reject();
 }

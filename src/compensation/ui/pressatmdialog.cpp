@@ -10,6 +10,7 @@
 #include "link/cyclicreading.h"
 #include "link/orders.h"
 #include "link/transport.h"
+#include "link/ui/closing.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -19,6 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QVariant>
@@ -122,8 +124,12 @@ void frmPressAtm::Odswiez() { link::OdswiezGlowne(); }
 
 void frmPressAtm::UstalAktywnosc()
 {
-    for (QPushButton* b : {m_command1, m_command2, m_zamknij})
+    for (QPushButton* b : {m_command1, m_command2})
         b->setEnabled(m_praca == 0);
+    // Close stays on while the live reading waits (it closes the dialog once
+    // that exchange has ended): a click on a button that flickers off at every
+    // reading would be lost.
+    m_zamknij->setEnabled(m_praca == 0 || m_wOdczycie);
 }
 
 void frmPressAtm::Timer1_Timer()
@@ -135,6 +141,7 @@ void frmPressAtm::Timer1_Timer()
     // A reading that lost the link stops measuring and says so once.
     link::TikPomiaru tik(link::RegulaUtraty::KazdaWymiana, std::exchange(m_pierwszyOdczyt, false));
     {
+        const QScopedValueRollback wOdczycie(m_wOdczycie, true);
         const Praca praca(this);
         core::stan.gZajety = true;
         Odswiez();
@@ -194,7 +201,7 @@ void frmPressAtm::done(int wynik)
 {
     // Form_Unload; never while an exchange of the dialog waits.
     if (m_praca > 0) {
-        QApplication::beep();
+        link::OdlozZamkniecie(this); // closed once that exchange has ended
         return;
     }
     core::stan.gZajety = false;
@@ -203,7 +210,7 @@ void frmPressAtm::done(int wynik)
     QDialog::done(wynik);
 }
 
-void frmPressAtm::closeEvent(QCloseEvent* zdarzenie) { core::ZamknijDialogGdyWolny(this, zdarzenie, m_praca > 0); }
+void frmPressAtm::closeEvent(QCloseEvent* zdarzenie) { link::ZamknijDialogGdyWolny(this, zdarzenie, m_praca > 0); }
 
 QWidget* UtworzFrmPressAtm(QWidget* rodzic)
 {

@@ -54,6 +54,7 @@ private:
     // The opening reads nothing itself: its first live reading is its
     // opening's read, told in one box when the analyzer is gone.
     bool m_pierwszyOdczyt = true;
+    bool m_wOdczycie = false; // the live reading's exchange, which Close may wait for
     // A link lost under any cyclic reading stops this one too.
     // Without a Start: measuring again is the timer its opening starts.
     link::PomiarCykliczny m_pomiar{[this] { ZatrzymajPomiar(); }, [this] { return m_timer->isActive(); },

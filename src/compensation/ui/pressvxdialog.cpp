@@ -9,6 +9,7 @@
 #include "link/orders.h"
 #include "link/state.h"
 #include "link/transport.h"
+#include "link/ui/closing.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -626,7 +627,7 @@ void frmPressAtm_vx2::done(int wynik)
 {
     // Never while an exchange of the dialog waits for its reply.
     if (m_praca > 0) {
-        QApplication::beep();
+        link::OdlozZamkniecie(this); // closed once that exchange has ended
         return;
     }
     // Whichever way the dialog closes, the caller learns the mode left.
@@ -637,7 +638,7 @@ void frmPressAtm_vx2::done(int wynik)
     QDialog::done(wynik);
 }
 
-void frmPressAtm_vx2::closeEvent(QCloseEvent* zdarzenie) { core::ZamknijDialogGdyWolny(this, zdarzenie, m_praca > 0); }
+void frmPressAtm_vx2::closeEvent(QCloseEvent* zdarzenie) { link::ZamknijDialogGdyWolny(this, zdarzenie, m_praca > 0); }
 
 QWidget* UtworzFrmPressAtm_vx2(QWidget* rodzic)
 {

@@ -1,5 +1,6 @@
 #include "config/ui/nastawycpu.h"
 #include "core/ui/namedcontrols.h"
+#include "link/ui/closing.h"
 
 #include "config/banks.h"
 #include "config/cpucommands.h"
@@ -620,12 +621,9 @@ void frmNastawyCPU::CancelButton_Click()
 void frmNastawyCPU::closeEvent(QCloseEvent* zdarzenie)
 {
     // One of this window's exchanges waits: closing now would pull the
-    // window from under it.
-    if (m_praca > 0) {
-        link::Brzeczyk();
-        zdarzenie->ignore();
+    // window from under it, so the close waits for it.
+    if (!link::ZamknijGdyWolne(this, zdarzenie, m_praca > 0))
         return;
-    }
     Zatrzymaj = true;
     Timer1->stop();
     core::stan.gZajety = false;

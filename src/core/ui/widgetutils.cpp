@@ -122,15 +122,5 @@ void ZaznaczNieliczbowe(std::initializer_list<QLineEdit*> pola)
     }
 }
 
-void ZamknijDialogGdyWolny(QDialog* dialog, QCloseEvent* zdarzenie, bool pracuje)
-{
-    if (pracuje) {
-        QApplication::beep();
-        zdarzenie->ignore();
-        return;
-    }
-    zdarzenie->accept();
-    dialog->done(QDialog::Rejected);
-}
 
 } // namespace vx::core

@@ -72,8 +72,5 @@ void ZamknijOkno(QWidget* okno);
 // while its parent is.
 void WylaczOproczZamkniecia(QWidget* okno, QWidget* zostaw, bool wylacz);
 
-// A dialog's close box: refused with a beep while one of its exchanges waits
-// (`pracuje`), else the dialog ends rejected through its own done().
-void ZamknijDialogGdyWolny(QDialog* dialog, QCloseEvent* zdarzenie, bool pracuje);
 
 } // namespace vx::core

@@ -9,6 +9,7 @@
 #include "link/port.h"
 #include "link/state.h"
 #include "link/transport.h"
+#include "link/ui/closing.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -204,12 +205,9 @@ void frmSensIRAll::Form_Unload()
 
 void frmSensIRAll::closeEvent(QCloseEvent* zdarzenie)
 {
-    // A pass waiting for its replies holds the window open.
-    if (m_praca) {
-        link::Brzeczyk();
-        zdarzenie->ignore();
+    // A pass waiting for its replies holds the window open until it ends.
+    if (!link::ZamknijGdyWolne(this, zdarzenie, m_praca))
         return;
-    }
     Form_Unload();
     QWidget::closeEvent(zdarzenie);
 }

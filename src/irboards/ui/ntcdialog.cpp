@@ -6,6 +6,7 @@
 #include "core/ui/widgetutils.h"
 #include "link/orders.h"
 #include "link/transport.h"
+#include "link/ui/closing.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -366,7 +367,7 @@ void OknoKalibracjiNTC::Command3_Click(int indeks)
 
 void OknoKalibracjiNTC::CancelButton_Click()
 {
-    if (m_praca > 0 || core::stan.gZajety)
+    if (core::stan.gZajety && m_praca == 0)
         return;
     done(QDialog::Rejected);
 }
@@ -383,7 +384,7 @@ void OknoKalibracjiNTC::done(int wynik)
 {
     // Form_Unload; never while an exchange of this form waits.
     if (m_praca > 0) {
-        QApplication::beep();
+        link::OdlozZamkniecie(this); // closed once that exchange has ended
         return;
     }
     m_timer->stop();
@@ -392,7 +393,7 @@ void OknoKalibracjiNTC::done(int wynik)
     QDialog::done(wynik);
 }
 
-void OknoKalibracjiNTC::closeEvent(QCloseEvent* zdarzenie) { core::ZamknijDialogGdyWolny(this, zdarzenie, m_praca > 0); }
+void OknoKalibracjiNTC::closeEvent(QCloseEvent* zdarzenie) { link::ZamknijDialogGdyWolny(this, zdarzenie, m_praca > 0); }
 
 frmSensIRNTCCalib::frmSensIRNTCCalib(QWidget* rodzic) : OknoKalibracjiNTC(false, rodzic)
 {

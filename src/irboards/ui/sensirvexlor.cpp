@@ -1,6 +1,7 @@
 #include "irboards/ui/sensirvexlor.h"
 
 #include "core/ui/widgetutils.h"
+#include "link/ui/closing.h"
 
 #include "core/bytes.h"
 #include "core/inifile.h"
@@ -493,12 +494,9 @@ void frmSensIR2ch_vexlor::showEvent(QShowEvent* zdarzenie)
 void frmSensIR2ch_vexlor::closeEvent(QCloseEvent* zdarzenie)
 {
     // An exchange of this window waits for its reply: closing now would pull
-    // the window from under the waiting code.
-    if (pracuje()) {
-        link::Brzeczyk();
-        zdarzenie->ignore();
+    // the window from under the waiting code, so the close waits for it.
+    if (!link::ZamknijGdyWolne(this, zdarzenie, pracuje()))
         return;
-    }
     // Form_Unload.
     m_timer->stop();
     core::stan.gZajety = false;

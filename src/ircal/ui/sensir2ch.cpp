@@ -1,6 +1,7 @@
 #include "ircal/ui/sensir2ch.h"
 
 #include "core/ui/widgetutils.h"
+#include "link/ui/closing.h"
 
 #include "core/bytes.h"
 #include "core/inifile.h"
@@ -392,12 +393,9 @@ void frmSensIR2ch::showEvent(QShowEvent* zdarzenie)
 void frmSensIR2ch::closeEvent(QCloseEvent* zdarzenie)
 {
     // A handler of this window waits for a reply or has its dialog open:
-    // closing now would pull the window from under it.
-    if (m_praca > 0) {
-        link::Brzeczyk();
-        zdarzenie->ignore();
+    // closing now would pull the window from under it, so the close waits.
+    if (!link::ZamknijGdyWolne(this, zdarzenie, m_praca > 0))
         return;
-    }
     // Form_Unload.
     m_timer->stop();
     core::stan.gZajety = false;

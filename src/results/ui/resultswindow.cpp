@@ -9,6 +9,7 @@
 #include "link/orders.h"
 #include "link/state.h"
 #include "link/transport.h"
+#include "link/ui/closing.h"
 #include "results/resultpage.h"
 #include "results/state.h"
 
@@ -397,13 +398,22 @@ void frmResults::Zamknij()
 
 void frmResults::closeEvent(QCloseEvent* zdarzenie)
 {
+    // Inside the reading's wait the reading still needs the window: the close
+    // comes once it has ended.
+    if (!link::ZamknijGdyWolne(this, zdarzenie, m_wOdczycie))
+        return;
     Zamknij();
     QDialog::closeEvent(zdarzenie);
 }
 
 void frmResults::reject()
 {
-    // Escape unloads as a close does: the settings are saved.
+    // Escape unloads as a close does: the settings are saved (once the
+    // reading waiting now has ended).
+    if (m_wOdczycie) {
+        link::OdlozZamkniecie(this);
+        return;
+    }
     Zamknij();
     QDialog::reject();
 }
