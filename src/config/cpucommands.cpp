@@ -122,17 +122,24 @@ WynikZmianyPredkosci ZmienPredkoscLacza(int tikiCzekania)
     const bool szybka = PredkoscZBajtu(static_cast<quint8>(przed->at(0))) == 38400;
     const int nowaPredkosc = szybka ? 19200 : 38400;
     const quint8 nowy = BajtPredkosci(nowaPredkosc);
+    // The port goes on at its old speed until the restart: a change that
+    // stops before it leaves the reply time-outs at that speed too.
+    const int staraPredkosc = core::stan.gPredkosc;
+    const auto niezmieniona = [staraPredkosc](WynikZmianyPredkosci w) {
+        core::stan.gPredkosc = staraPredkosc;
+        return w;
+    };
     core::stan.gPredkosc = nowaPredkosc;
     if (Wymiana(link::kRozkazPrzedZapisem, {0, 0, 0, 0}) != Krok::Dobry
         || Wymiana(link::kRozkazZapisuBajtu, {kBankNastaw, kAdresPredkosci & 0xFF, kAdresPredkosci >> 8, nowy})
                != Krok::Dobry)
-        return WynikZmianyPredkosci::LaczeUtracone;
+        return niezmieniona(WynikZmianyPredkosci::LaczeUtracone);
     const auto po = CzytajPamiecCPU(kBankNastaw, kAdresPredkosci, 1);
     if (!po)
-        return WynikZmianyPredkosci::LaczeUtracone;
+        return niezmieniona(WynikZmianyPredkosci::LaczeUtracone);
     if (static_cast<quint8>(po->at(0)) != nowy) {
         NieMoznaZmienicPredkosci();
-        return WynikZmianyPredkosci::Niezgodny;
+        return niezmieniona(WynikZmianyPredkosci::Niezgodny);
     }
     {
         // The restart goes to the CPU whatever the main window's slots say.

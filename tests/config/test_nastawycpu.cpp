@@ -216,9 +216,12 @@ TEST_F(OknoNastawCPU, ZmianaPredkosciBezOdpowiedziPoRestarcieWracaDoStarychUstaw
 TEST_F(OknoNastawCPU, ZmianaPredkosciLacza)
 {
     core::stan.gPortCOM = QStringLiteral("test");
-    // Read-back with the old byte: message, no restart.
+    // Read-back with the old byte: message, no restart, and the reply
+    // time-outs still those of the speed the port runs at.
     Usterka(sim::RodzajUsterki::ZapisNieprzyjety, 4, 18, 0x300, 1);
+    const int predkosc = core::stan.gPredkosc;
     EXPECT_EQ(ZmienPredkoscLacza(1), WynikZmianyPredkosci::Niezgodny);
+    EXPECT_EQ(core::stan.gPredkosc, predkosc);
     EXPECT_EQ(Ramki(0).size(), 0);
     ASSERT_EQ(komunikaty.komunikaty.size(), 1);
     EXPECT_EQ(komunikaty.komunikaty[0].tekst, QStringLiteral("Cannot change baudrate!"));
