@@ -26,6 +26,17 @@ bool JestOdczytem(quint8 adres, quint8 kod)
     return kod == kRozkazSygnalu || kod == kRozkazWyniku || kod == kRozkazStanu || kod == kRozkazOdczytuEE
            || kod == kRozkazIdentyfikacji;
 }
+// A module's commands, which write nothing a read-back could check: the
+// empty order, zeroing, calibration, the output test, removal. Done only when
+// their own answer is proven; sending one again on a line in step changes
+// nothing more than the first would have (the same zero, reference, output
+// or reload).
+bool JestPoleceniem(quint8 adres, quint8 kod)
+{
+    return adres != 0
+           && (kod == kRozkazPusty || kod == kRozkazZerowania || kod == kRozkazKalibracji || kod == kRozkazKalibracji7
+               || kod == kRozkazKalibracji8 || kod == kRozkazTestuWyjscia || kod == kRozkazUsunieciaKalibracji);
+}
 constexpr double kMaksNumerSeryjny = 99999999;
 
 // Module replies: 7 bytes from a module spoken to directly, 9 through the CPU.
@@ -121,12 +132,15 @@ bool WymianaZDowodem(quint8 adres, quint8 kod, const int (&p)[6], int dlugosc, b
         stan.wymianaUdana = wyslano && !odpowiedz.isEmpty();
         return stan.wymianaUdana;
     };
-    if (!wymiana() || !JestOdczytem(adres, kod) || stan.odpowiedzPewna)
+    const bool polecenie = JestPoleceniem(adres, kod);
+    if (!wymiana() || !(JestOdczytem(adres, kod) || polecenie) || stan.odpowiedzPewna)
         return stan.wymianaUdana;
 
-    // A read whose reply is not proven its own: every answer still owed
-    // comes in or its life ends, and the read is asked again on a line that
-    // owes nothing else. Asking again changes nothing in the analyzer.
+    // A read or a command whose reply is not proven its own (another order's
+    // late answer may be all that came): every answer still owed comes in or
+    // its life ends, and it is sent again on a line that owes nothing else.
+    // Asking again changes nothing in the analyzer, nor does a command given
+    // again.
     for (int proba = 1; proba < kProbyDowodu; ++proba) {
         if (!BiezaceLacze().CzekajNaCzystaLinie())
             break;
@@ -135,12 +149,15 @@ bool WymianaZDowodem(quint8 adres, quint8 kod, const int (&p)[6], int dlugosc, b
         if (stan.odpowiedzPewna)
             return true;
     }
-    // No reply proven: nothing read, whatever came.
+    // No reply proven: nothing read, whatever came; a command may not have
+    // been carried out.
     stan.gOdp.fill(255);
     std::fill(stan.gBuforRX.begin(), stan.gBuforRX.begin() + 256, quint8(255));
     stan.wymianaUdana = false;
     QString tekst;
-    if (kod == kRozkazOdczytuEE && adres != 0)
+    if (polecenie)
+        tekst = core::Tekst("TxtLink_021").arg(kod);
+    else if (kod == kRozkazOdczytuEE && adres != 0)
         tekst = core::Tekst("TxtLink_006").arg(p[0] | (p[1] << 8));
     else if (kod == kRozkazIdentyfikacji)
         tekst = core::Tekst("TxtLink_007");
@@ -190,8 +207,8 @@ void Rozkaz5(quint8 kanal, qint32 wartosc)
 }
 
 void Rozkaz6(quint8 kanal, qint32 wartosc) { RozkazKalibracji(kRozkazKalibracji, kanal, wartosc); }
-void Rozkaz7(quint8 kanal, qint32 wartosc) { RozkazKalibracji(7, kanal, wartosc); }
-void Rozkaz8(quint8 kanal, qint32 wartosc) { RozkazKalibracji(8, kanal, wartosc); }
+void Rozkaz7(quint8 kanal, qint32 wartosc) { RozkazKalibracji(kRozkazKalibracji7, kanal, wartosc); }
+void Rozkaz8(quint8 kanal, qint32 wartosc) { RozkazKalibracji(kRozkazKalibracji8, kanal, wartosc); }
 
 void Rozkaz20(quint8 kanal) { RozkazModulu(kRozkazUsunieciaKalibracji, {kanal, 0, 0, 0, 0, 0}); }
 

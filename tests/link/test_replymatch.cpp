@@ -708,3 +708,72 @@ TEST_F(DopasowanieOdpowiedzi, ZgubionaRamkaKosztujeTylkoSwojePonowienie)
     }
     EXPECT_TRUE(komunikaty.komunikaty.isEmpty());
 }
+
+// A command whose frame and resend never reach the analyzer, while an earlier
+// read's held answer comes in their wait: that answer proves nothing of the
+// command. The command is given again on a line in step and done only when
+// the analyzer took it; a command never heard is never reported done.
+TEST_F(DopasowanieOdpowiedzi, PolecenieBezWlasnejOdpowiedziNieJestWykonane)
+{
+    struct Polecenie {
+        const char* nazwa;
+        int kod;
+        std::function<void()> wyslij;
+    };
+    const Polecenie polecenia[] = {
+        {"zero", 5, [] { link::Rozkaz5(0, 0); }},
+        {"empty order", 0, [] { link::WyslijRozkaz0(); }},
+    };
+    for (const bool scisly : {false, true})
+        for (const int adres : {5, 16})
+            for (const Polecenie& p : polecenia)
+                for (const int zgubione : {2, 99}) {
+                    SCOPED_TRACE(std::string(scisly ? "strict" : "echoing") + ", address " + std::to_string(adres) + ", "
+                                 + p.nazwa + (zgubione == 2 ? ", heard at last" : ", never heard"));
+                    PolaczonyModul(adres, scisly, 5);
+                    const int przesuniecie = adres == 16 ? 0 : 2;
+                    const auto kod = [przesuniecie](const QByteArray& r) {
+                        return r.size() > przesuniecie ? int(quint8(r[przesuniecie])) : -1;
+                    };
+                    QList<link::PortTestowy::Kawalek> wstrzymane;
+                    int odczyty = 0;
+                    int poleceniaWyslane = 0;
+                    int poleceniaUslyszane = 0;
+                    port.ustawResponderKawalkow([&](const QByteArray& zapisane, int predkosc) {
+                        QList<link::PortTestowy::Kawalek> kawalki;
+                        const bool odczyt = kod(zapisane) == 17;
+                        const bool polecenie = kod(zapisane) == p.kod;
+                        if (polecenie) {
+                            // The held read answer goes out at the command's
+                            // first frame; the command itself is not heard.
+                            const bool pierwszy = poleceniaWyslane++ == 0;
+                            if (pierwszy)
+                                std::swap(kawalki, wstrzymane);
+                            if (poleceniaWyslane <= zgubione)
+                                return kawalki;
+                            ++poleceniaUslyszane;
+                        }
+                        const bool trzymaj = odczyt && odczyty++ == 0;
+                        for (const sim::KawalekOdpowiedzi& k : analizator.odpowiedz(zapisane, predkosc).kawalki)
+                            (trzymaj ? wstrzymane : kawalki).append({1 + k.opoznienieMs, k.bajty});
+                        return kawalki;
+                    });
+                    // The read's first answer is held; its resend's answer is taken.
+                    link::CzytajEE(40);
+                    ASSERT_TRUE(link::OstatniaWymianaUdana());
+                    ASSERT_FALSE(wstrzymane.isEmpty());
+                    komunikaty.komunikaty.clear();
+                    p.wyslij();
+                    EXPECT_EQ(link::OstatniaWymianaUdana(), poleceniaUslyszane > 0);
+                    // Never heard: its one box is the silence it met.
+                    if (poleceniaUslyszane == 0) {
+                        ASSERT_EQ(komunikaty.komunikaty.size(), 1);
+                        EXPECT_TRUE(komunikaty.komunikaty[0].tekst.startsWith(core::Tekst("TxtMsg_130")))
+                            << komunikaty.komunikaty[0].tekst.toStdString();
+                    } else {
+                        EXPECT_TRUE(komunikaty.komunikaty.isEmpty());
+                    }
+                    test::PodlaczSymulatorWCzasie(port, analizator, 1);
+                    komunikaty.komunikaty.clear();
+                }
+}
