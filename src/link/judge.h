@@ -95,6 +95,9 @@ public:
     void ZmienDlugosc(quint64 wymiana, int n);
     // Bytes that came where no reply was awaited (a drain).
     void Rozlicz(const QByteArray& bajty, qint64 teraz);
+    // Bytes may have gone unseen (the port was closed with them in it): every
+    // answer owed may have lost a piece, and may come in pieces.
+    void Utracono() { dotknij(); }
     // The input of exchange `wymiana`'s wait, answers of n bytes. `czysta`:
     // the line was drained quiet before the frame and no head of an answer
     // waited at its resend. `stale`: the places where every answer to its

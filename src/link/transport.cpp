@@ -272,12 +272,10 @@ void Lacze::OtworzPort(const QString& ustawienia)
     if (!ustawienia.isEmpty())
         core::stan.gUstawieniaPortu = ustawienia;
     // Bytes waiting go with the closed line; answers still owed do not: the
-    // analyzer goes on answering, and the line opened again hears it.
-    m_zalegle.clear();
-    m_bezCzekania = 0;
+    // analyzer goes on answering, and the line opened again hears it. The
+    // judge is told: what it never saw may have held a piece of them.
+    ZamknijPort();
     if (m_port) {
-        if (m_port->jestOtwarty())
-            m_port->zamknij();
         // A malformed settings text leaves the port closed, like any other open failure.
         if (const auto u = CzytajUstawieniaPortu(core::stan.gUstawieniaPortu))
             m_port->otworz(NazwaUrzadzeniaPortu(core::stan.gPortCOM), *u);
@@ -289,10 +287,14 @@ void Lacze::OtworzPort(const QString& ustawienia)
 
 void Lacze::ZamknijPort()
 {
+    if (!m_zalegle.isEmpty())
+        m_sedzia.Rozlicz(m_zalegle, obejrzano());
     m_zalegle.clear();
     m_bezCzekania = 0;
-    if (m_port && m_port->jestOtwarty())
+    if (m_port && m_port->jestOtwarty()) {
         m_port->zamknij();
+        m_sedzia.Utracono();
+    }
 }
 
 bool Lacze::PortOtwarty() const { return m_port && m_port->jestOtwarty(); }
@@ -356,9 +358,19 @@ void Lacze::WyczyscBuforWej()
         if (gZbieracz)
             ++gZbieracz->nieaktualne;
     }
-    m_zalegle.clear();
+    // What came since the drain's last look is read and counted too, never
+    // dropped unseen (a driver flush would take pieces of an owed answer
+    // without the judge knowing); what the line has not handed over yet is
+    // met by the next wait as bytes too many.
+    QByteArray reszta = std::exchange(m_zalegle, QByteArray());
     if (PortOtwarty())
-        m_port->odrzucWejscie();
+        reszta += m_port->czytajWszystko();
+    if (!reszta.isEmpty()) {
+        m_sedzia.Rozlicz(reszta, obejrzano());
+        m_metnaLinia = true;
+        if (stan.gSledzenie && m_sledzenie)
+            m_sledzenie->odrzucono(reszta);
+    }
     stan.gWejscie.clear();
 }
 
@@ -635,9 +647,10 @@ Lacze::Koniec Lacze::czekajNaBajty(int n, int limit, bool* cicho, bool brzeczyk)
         // The limit is for the reply to come; once it is here the line gets
         // its guard of quiet (a busy event loop may have kept us from seeing
         // it sooner), but bytes that keep coming for another limit are no
-        // answer alone.
+        // answer alone. Only looks that brought bytes count: on a fast
+        // machine looks turn over far quicker than a guard of quiet passes.
         const qint64 dogrywka = termin + qint64(limit) * tikUs();
-        if (czeka >= n && t >= dogrywka && ++poDogrywce > kMaksStrazyPoLimicie) {
+        if (czeka >= n && t >= dogrywka && przybylo && ++poDogrywce > kMaksStrazyPoLimicie) {
             if (cicho)
                 *cicho = false;
             return Koniec::Odebrano;
