@@ -32,9 +32,16 @@ inline QList<link::PortTestowy::Kawalek> KawalkiWCzasie(sim::Analizator& analiza
 {
     QList<link::PortTestowy::Kawalek> kawalki;
     double czas = 0;
+    bool poOtwarciu = false;
     for (const sim::KawalekOdpowiedzi& k : analizator.odpowiedz(zapisane, predkosc).kawalki) {
+        // A piece that waits for the host to open the port again starts the
+        // clock anew there, and those behind it follow it.
+        if (k.poOtwarciu && !poOtwarciu) {
+            poOtwarciu = true;
+            czas = 0;
+        }
         czas += k.opoznienieMs * skala;
-        kawalki.append({poMs + int(czas + 0.5), k.bajty});
+        kawalki.append({(poOtwarciu ? 0 : poMs) + int(czas + 0.5), k.bajty, poOtwarciu});
     }
     return kawalki;
 }
