@@ -20,7 +20,8 @@
 //
 // vexlor_bench faultsweep [--seed S] [--runs N] [--line bytes|pieces|fifo|usb]
 //                         [--faults old|new|all] [--commands] [--judge-all]
-//                         [--only TEXT] [--report-only]
+//                         [--only TEXT] [--run N] [--report-only]
+// --run N runs only run N of those the other options give (to see one again);
 // --faults new draws the newer kinds instead (a reply sent twice, bytes in
 // front of a frame's reply that the flush before it did not reach, a reply
 // whose rest comes after the host opened the port again, a late reply that
@@ -223,6 +224,7 @@ struct Ustawienia {
     bool wszystkieOsadz = false; // judge the runs with a reply past its life too
     QString tylko;       // operations whose name holds it; empty: all
     bool tylkoRaport = false;
+    int tylkoPrzebieg = -1;  // --run N: that run alone (the draws before it are made, not run)
 };
 
 // The receiver of a run's port on the fifo and usb lines, drawn from the
@@ -436,6 +438,8 @@ bool CzytajUstawienia(const QStringList& argumenty, Ustawienia& u)
             u.usterki = Usterki::Nowe;
         else if (a == QStringLiteral("--faults") && wartosc == QStringLiteral("all"))
             u.usterki = Usterki::Wszystkie;
+        else if (a == QStringLiteral("--run"))
+            u.tylkoPrzebieg = wartosc.toInt(&ok);
         else if (a == QStringLiteral("--only"))
             u.tylko = wartosc;
         else
@@ -451,7 +455,7 @@ int UruchomPrzeglad(const QStringList& argumenty)
     Ustawienia u;
     if (!CzytajUstawienia(argumenty, u)) {
         std::fprintf(stderr, "usage: vexlor_bench faultsweep [--seed S] [--runs N] [--line bytes|pieces|fifo|usb] "
-                             "[--faults old|new|all] [--commands] [--judge-all] [--only TEXT] [--report-only]\n");
+                             "[--faults old|new|all] [--commands] [--judge-all] [--only TEXT] [--run N] [--report-only]\n");
         return 2;
     }
     core::Resetuj();
@@ -537,6 +541,8 @@ int UruchomPrzeglad(const QStringList& argumenty)
             usterki = {Usterka(Rodzaj(r), ramka, los)};
             wylosowane = {Rodzaj(r)};
         }
+        if (u.tylkoPrzebieg >= 0 && n != u.tylkoPrzebieg)
+            continue;
         const bool poKolei = std::find(wylosowane.begin(), wylosowane.end(), Rodzaj::PoznaPoKolei) != wylosowane.end();
         const Przebieg p = Uruchom(ops[std::size_t(o)], tryby[t], u, ziarnoLinii, usterki, rejestrator, poKolei);
         const bool osadzony = !p.poZyciu || u.wszystkieOsadz;
