@@ -20,8 +20,9 @@
 //
 // vexlor_bench faultsweep [--seed S] [--runs N] [--line bytes|pieces|fifo|usb]
 //                         [--faults old|new|all] [--commands] [--judge-all]
-//                         [--only TEXT] [--run N] [--report-only]
-// --run N runs only run N of those the other options give (to see one again);
+//                         [--only TEXT] [--run N] [--trace] [--report-only]
+// --run N runs only run N of those the other options give (to see one again),
+// --trace prints the link's trace of the runs it makes;
 // --faults new draws the newer kinds instead (a reply sent twice, bytes in
 // front of a frame's reply that the flush before it did not reach, a reply
 // whose rest comes after the host opened the port again, a late reply that
@@ -205,6 +206,7 @@ struct Przebieg {
     // --judge-all).
     bool poZyciu = false;
     qint64 porzucone = 0; // bytes dropped at a flush or close that the host never saw
+    int otwarcia = 0;     // the sweep's reopens before a frame
 };
 
 enum class Linia { Bajty, Kawalki, Fifo, Usb };
@@ -225,6 +227,7 @@ struct Ustawienia {
     QString tylko;       // operations whose name holds it; empty: all
     bool tylkoRaport = false;
     int tylkoPrzebieg = -1;  // --run N: that run alone (the draws before it are made, not run)
+    bool slad = false;       // --trace: the link's trace of the runs made (meant for --run N)
 };
 
 // The receiver of a run's port on the fifo and usb lines, drawn from the
@@ -261,6 +264,30 @@ QString OpisOdbiornika(const link::PortTestowy::Odbiornik& o)
     return {};
 }
 
+// The link's trace of one run (--trace with --run N), with the line's own
+// deliveries: what the host sent, what each wait took and with what verdict,
+// what a drain dropped, and each piece the analyzer sent.
+class SladPrzebiegu : public link::OdbiorcaSledzenia {
+public:
+    QElapsedTimer zegar;
+    SladPrzebiegu() { zegar.start(); }
+    static QString Hex(const QByteArray& b) { return QString::fromLatin1(b.toHex(' ')); }
+    void linia(const QString& tekst) const
+    {
+        std::printf("    %9.3f ms  %s\n", zegar.nsecsElapsed() / 1e6, qPrintable(tekst));
+    }
+    void nadano(const QByteArray& ramka) override { linia(QStringLiteral("TX    %1").arg(Hex(ramka))); }
+    void odebrano(int liczba, const QByteArray& bajty) override
+    {
+        linia(QStringLiteral("RX(%1) %2%3%4")
+                  .arg(liczba)
+                  .arg(Hex(bajty))
+                  .arg(link::stan.odpowiedzPewna ? QStringLiteral("  [proven]") : QString())
+                  .arg(link::stan.odpowiedzMetna ? QStringLiteral("  [muddled]") : QString()));
+    }
+    void odrzucono(const QByteArray& bajty) override { linia(QStringLiteral("DRAIN %1").arg(Hex(bajty))); }
+};
+
 // The test port of the sweep: a run whose reply's rest comes only after the
 // host opened the port again has the host do so right before its next frame
 // (as a board window does before it reads cells), at the first look at the
@@ -287,8 +314,9 @@ public:
 // order of the frames, a late one holding up those behind it.
 Przebieg Uruchom(const operacje::Operacja& op, Tryb tryb, const Ustawienia& u, quint32 ziarnoLinii,
                  const std::vector<sim::Usterka>& usterki, test::RejestratorKomunikatow& rejestrator,
-                 bool poKolei = false)
+                 bool poKolei = false, bool slad = false)
 {
+    SladPrzebiegu sladPrzebiegu;
     link::Resetuj();
     core::stan.gPortCOM = QStringLiteral("/dev/ttyTEST0");
     mainwindow::ResetujPamiec();
@@ -332,11 +360,22 @@ Przebieg Uruchom(const operacje::Operacja& op, Tryb tryb, const Ustawienia& u, q
         for (const auto& [ramka, zRamka] : a.wydaneWstrzymane)
             if (ramka >= 0 && std::size_t(ramka) < czasyRamek.size() && zRamka == nr)
                 poZyciu = poZyciu || teraz - czasyRamek[std::size_t(ramka)] > zycieMs;
+        if (slad)
+            for (const auto& k : kawalki)
+                sladPrzebiegu.linia(QStringLiteral("  analyzer, frame %1: %2 at +%3 ms%4")
+                                        .arg(nr)
+                                        .arg(SladPrzebiegu::Hex(k.bajty))
+                                        .arg(k.poMs)
+                                        .arg(k.poOtwarciu ? QStringLiteral(" after the next open") : QString()));
         return kawalki;
     });
     OknoBezEkranu okno;
     link::Lacze lacze(&port, &okno, kTikMs, 1);
     port.lacze = &lacze;
+    if (slad) {
+        lacze.ustawOdbiorceSledzenia(&sladPrzebiegu);
+        link::stan.gSledzenie = true;
+    }
     link::Lacze* poprzednie = link::UstawLacze(&lacze);
     a.usterkiLinii = usterki;
     a.ZacznijLiczenieRamek();
@@ -350,8 +389,11 @@ Przebieg Uruchom(const operacje::Operacja& op, Tryb tryb, const Ustawienia& u, q
     p.pudelka = Pudelka(rejestrator);
     p.poZyciu = poZyciu;
     p.porzucone = port.bajtyPorzucone;
+    p.otwarcia = port.otwarciaWymuszone;
     lacze.ZamknijPort();
     port.lacze = nullptr;
+    link::stan.gSledzenie = false;
+    lacze.ustawOdbiorceSledzenia(nullptr);
     link::UstawLacze(poprzednie);
     p.stan = operacje::StanPlyt(a);
     return p;
@@ -412,6 +454,10 @@ bool CzytajUstawienia(const QStringList& argumenty, Ustawienia& u)
             u.polecenia = true;
             continue;
         }
+        if (a == QStringLiteral("--trace")) {
+            u.slad = true;
+            continue;
+        }
         if (a == QStringLiteral("--judge-all")) {
             u.wszystkieOsadz = true;
             continue;
@@ -455,7 +501,7 @@ int UruchomPrzeglad(const QStringList& argumenty)
     Ustawienia u;
     if (!CzytajUstawienia(argumenty, u)) {
         std::fprintf(stderr, "usage: vexlor_bench faultsweep [--seed S] [--runs N] [--line bytes|pieces|fifo|usb] "
-                             "[--faults old|new|all] [--commands] [--judge-all] [--only TEXT] [--run N] [--report-only]\n");
+                             "[--faults old|new|all] [--commands] [--judge-all] [--only TEXT] [--run N] [--trace] [--report-only]\n");
         return 2;
     }
     core::Resetuj();
@@ -506,6 +552,7 @@ int UruchomPrzeglad(const QStringList& argumenty)
     // Runs spread evenly over operation, fault and mode; the frame at random.
     std::mt19937 los(u.ziarno);
     std::map<std::tuple<int, int, int>, Wiersz> tabela;
+    int otwarcia = 0;
     const int kombinacje = int(ops.size()) * liczbaRodzajow * 3;
     for (int n = 0; n < u.liczba && kombinacje > 0; ++n) {
         const int k = n % kombinacje;
@@ -544,7 +591,7 @@ int UruchomPrzeglad(const QStringList& argumenty)
         if (u.tylkoPrzebieg >= 0 && n != u.tylkoPrzebieg)
             continue;
         const bool poKolei = std::find(wylosowane.begin(), wylosowane.end(), Rodzaj::PoznaPoKolei) != wylosowane.end();
-        const Przebieg p = Uruchom(ops[std::size_t(o)], tryby[t], u, ziarnoLinii, usterki, rejestrator, poKolei);
+        const Przebieg p = Uruchom(ops[std::size_t(o)], tryby[t], u, ziarnoLinii, usterki, rejestrator, poKolei, u.slad);
         const bool osadzony = !p.poZyciu || u.wszystkieOsadz;
         const bool falszywy = p.wynik.sukces && (p.stan != wzor.stan || p.wynik.niedoszle > 0);
         // A run that took a wrong value or reported a false success, as it can be run again.
@@ -574,6 +621,7 @@ int UruchomPrzeglad(const QStringList& argumenty)
         }
         Wiersz& w = tabela[{o, r, t}];
         ++w.przebiegi;
+        otwarcia += p.otwarcia;
         if (p.poZyciu)
             ++w.poZyciu;
         if (p.porzucone > 0)
@@ -649,8 +697,8 @@ int UruchomPrzeglad(const QStringList& argumenty)
                     "the frame's own): %d\n",
                     suma.poZyciu);
     std::printf("commands reported done that the analyzer never did: %d runs; runs where bytes the host never saw "
-                "were dropped at a flush or close: %d\n",
-                suma.niedoszle, suma.porzucone);
+                "were dropped at a flush or close: %d; reopens before a frame: %d\n",
+                suma.niedoszle, suma.porzucone, otwarcia);
     std::printf("(line %s, seed %u, %.1f s)\n", NazwaLinii(u.linia), u.ziarno, calosc.nsecsElapsed() / 1e9);
     qInstallMessageHandler(poprzedniDziennik);
     const bool dobry =
