@@ -46,16 +46,17 @@ enum class RodzajUsterki {
     Wstrzymana,
     Rozcieta,         // the first `bajty` bytes at once (1..length-1), the rest `ms` later
     BezOdpowiedzi,    // the order is done but nothing is sent back
-    Podwojona,        // the reply goes out twice, the copy `ms` after the first one's end
-    // The first `bajty` bytes at once, the rest only after the host closed and
-    // opened the port again, `ms` after that (never, when it does not).
-    PoOtwarciu,
     Odlaczony,        // the analyzer pulled: no frame heard from `ramka` on (from the first it hits without it)
     // Faults of the line itself, beside whatever answers the frame (which
     // they leave as it is); taken from Analizator::usterkiLinii only, and a
     // frame may have one of them besides a fault of its reply.
     BajtMiedzyOdpowiedziami, // one stray byte `ms` after the frame's reply (after the frame when none goes)
     Szum,             // `bajty` (1..3) random bytes `ms` after the frame, whenever its reply goes
+    // Later kinds, kept behind the older ones so their numbers stay.
+    Podwojona,        // the reply goes out twice, the copy `ms` after the first
+    // The first `bajty` bytes at once, the rest only after the host closed and
+    // opened the port again, `ms` after that (never, when it does not).
+    PoOtwarciu,
     // `bajty` (1..3) random bytes that came while the host worked before it
     // wrote the frame and that its flush did not reach (still in the UART's
     // FIFO or the adapter): on the line right in front of the frame's reply.
