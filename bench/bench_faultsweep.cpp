@@ -20,14 +20,17 @@
 //
 // vexlor_bench faultsweep [--seed S] [--runs N] [--line bytes|pieces|fifo|usb]
 //                         [--faults old|new|all] [--commands] [--judge-all]
-//                         [--only TEXT] [--run N] [--trace] [--report-only]
+//                         [--in-order] [--only TEXT] [--run N] [--trace] [--report-only]
+// --in-order delivers every run's answers in the order of their frames, as
+// the analyzer sends them (a reply twice and a late one in order always are);
 // --run N runs only run N of those the other options give (to see one again),
 // --trace prints the link's trace of the runs it makes;
 // --faults new draws the newer kinds instead (a reply sent twice, bytes in
 // front of a frame's reply that the flush before it did not reach, a reply
 // whose rest comes after the host opened the port again, a late reply that
 // the later ones queue behind, a reply held 1-3 frames however long that
-// takes), all both; --commands adds the commands judged by the orders the
+// takes, one held whose releasing frame is lost, the line alone, one of them
+// with another fault), all both; --commands adds the commands judged by the orders the
 // analyzer did (zeroing, calibration, removal, output test, empty order);
 // --judge-all judges the runs where a reply came later than its answer's
 // life too (counted apart as well).
@@ -96,7 +99,7 @@ enum class Rodzaj {
     Odlaczony, Dwie,
     // The newer kinds (--faults new|all): the line alone, then the faults;
     // the last one is one of them and another fault together.
-    BezUsterki, Podwojona, PrzedRamka, PoOtwarciu, PoznaPoKolei, WstrzymanaDlugo, DwieNowe
+    BezUsterki, Podwojona, PrzedRamka, PoOtwarciu, PoznaPoKolei, WstrzymanaDlugo, WstrzymanaBezUwolnienia, DwieNowe
 };
 constexpr int kRodzaje = 11;
 constexpr int kPierwszyNowy = int(Rodzaj::BezUsterki);
@@ -121,6 +124,7 @@ const char* NazwaRodzaju(Rodzaj r)
     case Rodzaj::PoOtwarciu: return "cut, rest at reopen";
     case Rodzaj::PoznaPoKolei: return "late <=12 s, in order";
     case Rodzaj::WstrzymanaDlugo: return "held 1-3 frames";
+    case Rodzaj::WstrzymanaBezUwolnienia: return "held, its frame lost";
     case Rodzaj::DwieNowe: return "two newer faults";
     }
     return "";
@@ -181,6 +185,10 @@ sim::Usterka Usterka(Rodzaj r, int ramka, std::mt19937& los)
         u.rodzaj = sim::RodzajUsterki::Wstrzymana;
         u.poRamkach = std::uniform_int_distribution<int>(1, 3)(los);
         break;
+    case Rodzaj::WstrzymanaBezUwolnienia: // the frame that takes it out is lost (Uruchom adds that one)
+        u.rodzaj = sim::RodzajUsterki::Wstrzymana;
+        u.poRamkach = std::uniform_int_distribution<int>(1, 3)(los);
+        break;
     case Rodzaj::DwieNowe: break;
     }
     return u;
@@ -228,6 +236,7 @@ struct Ustawienia {
     bool tylkoRaport = false;
     int tylkoPrzebieg = -1;  // --run N: that run alone (the draws before it are made, not run)
     bool slad = false;       // --trace: the link's trace of the runs made (meant for --run N)
+    bool poKolei = false;    // --in-order: every run's answers in the order of the frames
 };
 
 // The receiver of a run's port on the fifo and usb lines, drawn from the
@@ -454,6 +463,10 @@ bool CzytajUstawienia(const QStringList& argumenty, Ustawienia& u)
             u.polecenia = true;
             continue;
         }
+        if (a == QStringLiteral("--in-order")) {
+            u.poKolei = true;
+            continue;
+        }
         if (a == QStringLiteral("--trace")) {
             u.slad = true;
             continue;
@@ -501,7 +514,8 @@ int UruchomPrzeglad(const QStringList& argumenty)
     Ustawienia u;
     if (!CzytajUstawienia(argumenty, u)) {
         std::fprintf(stderr, "usage: vexlor_bench faultsweep [--seed S] [--runs N] [--line bytes|pieces|fifo|usb] "
-                             "[--faults old|new|all] [--commands] [--judge-all] [--only TEXT] [--run N] [--trace] [--report-only]\n");
+                             "[--faults old|new|all] [--commands] [--judge-all] [--in-order] [--only TEXT] [--run N] [--trace] "
+                             "[--report-only]\n");
         return 2;
     }
     core::Resetuj();
@@ -576,6 +590,7 @@ int UruchomPrzeglad(const QStringList& argumenty)
         } else if (Rodzaj(r) == Rodzaj::DwieNowe) {
             // A newer fault, and any single one (old or new) 0-3 frames after it.
             const int nowy = std::uniform_int_distribution<int>(int(Rodzaj::Podwojona), int(Rodzaj::WstrzymanaDlugo))(los);
+            // (the newer single kinds drawn here are those up to WstrzymanaDlugo)
             const int inny = std::uniform_int_distribution<int>(0, int(Rodzaj::Szum) + 5)(los);
             const Rodzaj a = Rodzaj(nowy);
             const Rodzaj b = inny <= int(Rodzaj::Szum) ? Rodzaj(inny) : Rodzaj(int(Rodzaj::Podwojona) + inny - int(Rodzaj::Szum) - 1);
@@ -584,13 +599,28 @@ int UruchomPrzeglad(const QStringList& argumenty)
             const sim::Usterka druga = Usterka(b, ramka + odstep, los);
             usterki = {pierwsza, druga};
             wylosowane = {a, b};
+        } else if (Rodzaj(r) == Rodzaj::WstrzymanaBezUwolnienia) {
+            // Held, and the frame that would take it out never heard: it goes
+            // out alone, however late that frame comes.
+            const sim::Usterka wstrzymana = Usterka(Rodzaj(r), ramka, los);
+            sim::Usterka zgubiona;
+            zgubiona.rodzaj = sim::RodzajUsterki::Cisza;
+            zgubiona.ramka = ramka + wstrzymana.poRamkach;
+            usterki = {wstrzymana, zgubiona};
+            wylosowane = {Rodzaj(r), Rodzaj::Zgubiona};
         } else if (Rodzaj(r) != Rodzaj::BezUsterki) {
             usterki = {Usterka(Rodzaj(r), ramka, los)};
             wylosowane = {Rodzaj(r)};
         }
         if (u.tylkoPrzebieg >= 0 && n != u.tylkoPrzebieg)
             continue;
-        const bool poKolei = std::find(wylosowane.begin(), wylosowane.end(), Rodzaj::PoznaPoKolei) != wylosowane.end();
+        // The analyzer sends its answers one at a time in the order of the
+        // frames: a late answer, or a copy sent after a while, holds up those
+        // behind it.
+        const bool poKolei = u.poKolei
+                             || std::any_of(wylosowane.begin(), wylosowane.end(), [](Rodzaj w) {
+                                    return w == Rodzaj::PoznaPoKolei || w == Rodzaj::Podwojona;
+                                });
         const Przebieg p = Uruchom(ops[std::size_t(o)], tryby[t], u, ziarnoLinii, usterki, rejestrator, poKolei, u.slad);
         const bool osadzony = !p.poZyciu || u.wszystkieOsadz;
         const bool falszywy = p.wynik.sukces && (p.stan != wzor.stan || p.wynik.niedoszle > 0);
@@ -644,7 +674,7 @@ int UruchomPrzeglad(const QStringList& argumenty)
             w.pudelkaPorazek += p.pudelka;
             ++w.porazkiWgPudelek[std::size_t(std::min(p.pudelka, 3))];
             if (ops[std::size_t(o)].ponawia && Rodzaj(r) != Rodzaj::Odlaczony && Rodzaj(r) != Rodzaj::Dwie
-                && Rodzaj(r) != Rodzaj::DwieNowe)
+                && Rodzaj(r) != Rodzaj::DwieNowe && Rodzaj(r) != Rodzaj::WstrzymanaBezUwolnienia)
                 ++w.zJednej;
         }
         w.ramki += p.ramki - wzor.ramki;
