@@ -351,15 +351,25 @@ Przebieg Uruchom(const operacje::Operacja& op, Tryb tryb, const Ustawienia& u, q
         const qint64 teraz = zegarRamek.elapsed();
         if (nr >= 0 && std::size_t(nr) >= czasyRamek.size())
             czasyRamek.resize(std::size_t(nr) + 1, teraz);
+        QList<bool> zLinii;
         QList<link::PortTestowy::Kawalek> kawalki =
-            test::KawalkiWCzasie(a, zapisane, predkosc, kOdpowiedzPoMs, kSkala);
-        if (poKolei && !kawalki.isEmpty()) {
+            test::KawalkiWCzasie(a, zapisane, predkosc, kOdpowiedzPoMs, kSkala, &zLinii);
+        if (poKolei) {
+            // The answers queue behind the last one sent; the line's own
+            // bytes (stray bytes, noise) keep their times and hold up nothing.
             const double terazMs = zegarRamek.nsecsElapsed() / 1e6;
-            const int przesuniecie = std::max(0, int(std::ceil(koniecOdpowiedziMs - terazMs)) - kawalki.front().poMs);
-            for (auto& k : kawalki)
-                if (!k.poOtwarciu) {
-                    k.poMs += przesuniecie;
-                    koniecOdpowiedziMs = std::max(koniecOdpowiedziMs, terazMs + k.poMs);
+            int pierwszy = -1;
+            for (qsizetype i = 0; i < kawalki.size(); ++i)
+                if (!zLinii[i] && !kawalki[i].poOtwarciu) {
+                    pierwszy = kawalki[i].poMs;
+                    break;
+                }
+            const int przesuniecie =
+                pierwszy < 0 ? 0 : std::max(0, int(std::ceil(koniecOdpowiedziMs - terazMs)) - pierwszy);
+            for (qsizetype i = 0; i < kawalki.size(); ++i)
+                if (!zLinii[i] && !kawalki[i].poOtwarciu) {
+                    kawalki[i].poMs += przesuniecie;
+                    koniecOdpowiedziMs = std::max(koniecOdpowiedziMs, terazMs + kawalki[i].poMs);
                 }
         }
         for (const auto& k : kawalki) {

@@ -640,12 +640,12 @@ void Analizator::dodajUsterkiObok(Odpowiedz& odp)
             bajty.append(static_cast<char>(m_losLinii() & 0xFF));
         if (u.rodzaj == RodzajUsterki::PrzedRamka) {
             // In front of everything the frame gets, at once.
-            odp.kawalki.insert(odp.kawalki.begin(), {bajty, 0});
+            odp.kawalki.insert(odp.kawalki.begin(), {bajty, 0, false, true});
             continue;
         }
         if (u.rodzaj == RodzajUsterki::BajtMiedzyOdpowiedziami) {
             // Behind the reply's last piece.
-            odp.kawalki.push_back({bajty, ms});
+            odp.kawalki.push_back({bajty, ms, false, true});
             continue;
         }
         // Noise keeps its own time from the frame: it goes in among the
@@ -657,7 +657,7 @@ void Analizator::dodajUsterkiObok(Odpowiedz& odp)
             czas += it->opoznienieMs;
         if (it != odp.kawalki.end())
             it->opoznienieMs -= ms - czas;
-        odp.kawalki.insert(it, {bajty, ms - czas});
+        odp.kawalki.insert(it, {bajty, ms - czas, false, true});
     }
 }
 

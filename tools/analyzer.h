@@ -102,6 +102,8 @@ struct KawalekOdpowiedzi {
     // Sent only once the host opened the port again, `opoznienieMs` after
     // that (the pieces after it follow it as usual).
     bool poOtwarciu = false;
+    // Bytes of the line itself (a stray byte, noise), no piece of an answer.
+    bool zLinii = false;
 };
 
 struct Odpowiedz {
