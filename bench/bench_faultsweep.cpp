@@ -634,8 +634,12 @@ int UruchomPrzeglad(const QStringList& argumenty)
         const Przebieg p = Uruchom(ops[std::size_t(o)], tryby[t], u, ziarnoLinii, usterki, rejestrator, poKolei, u.slad);
         const bool osadzony = !p.poZyciu || u.wszystkieOsadz;
         const bool falszywy = p.wynik.sukces && (p.stan != wzor.stan || p.wynik.niedoszle > 0);
-        // A run that took a wrong value or reported a false success, as it can be run again.
-        if (osadzony && (falszywy || p.wynik.zleWartosci > 0)) {
+        const bool zJednej = !p.wynik.sukces && ops[std::size_t(o)].ponawia && Rodzaj(r) != Rodzaj::Odlaczony
+                             && Rodzaj(r) != Rodzaj::Dwie && Rodzaj(r) != Rodzaj::DwieNowe
+                             && Rodzaj(r) != Rodzaj::WstrzymanaBezUwolnienia;
+        // A run that took a wrong value, reported a false success or failed
+        // from one fault where it resends, as it can be run again.
+        if ((osadzony && (falszywy || p.wynik.zleWartosci > 0)) || zJednej) {
             QStringList opis;
             for (std::size_t i = 0; i < usterki.size(); ++i) {
                 const sim::Usterka& us = usterki[i];
@@ -650,14 +654,16 @@ int UruchomPrzeglad(const QStringList& argumenty)
             if (usterki.empty())
                 opis << QStringLiteral("no fault");
             const QString odbiornik = OpisOdbiornika(OdbiornikLinii(u.linia, ziarnoLinii));
-            std::printf("  ! run %d: %s, %s, line seed %u%s%s: %s%s%s%s\n", n, qPrintable(ops[std::size_t(o)].nazwa),
+            std::printf("  %s run %d: %s, %s, line seed %u%s%s: %s%s%s%s%s\n", zJednej ? "x" : "!", n,
+                        qPrintable(ops[std::size_t(o)].nazwa),
                         NazwaTrybu(tryby[t]), ziarnoLinii, odbiornik.isEmpty() ? "" : ", ", qPrintable(odbiornik),
                         qPrintable(opis.join(QStringLiteral(", "))), p.poZyciu ? " [a reply past its life]" : "",
                         p.wynik.niedoszle > 0 ? qPrintable(QStringLiteral(" [%1 command(s) done never reached the analyzer]")
                                                                .arg(p.wynik.niedoszle))
                                               : "",
                         p.wynik.zleWartosci > 0 ? qPrintable(QStringLiteral(" [%1 wrong values]").arg(p.wynik.zleWartosci))
-                                                : "");
+                                                : "",
+                        zJednej ? " [failed from one fault where it resends]" : "");
         }
         Wiersz& w = tabela[{o, r, t}];
         ++w.przebiegi;
@@ -683,8 +689,7 @@ int UruchomPrzeglad(const QStringList& argumenty)
             ++w.porazki;
             w.pudelkaPorazek += p.pudelka;
             ++w.porazkiWgPudelek[std::size_t(std::min(p.pudelka, 3))];
-            if (ops[std::size_t(o)].ponawia && Rodzaj(r) != Rodzaj::Odlaczony && Rodzaj(r) != Rodzaj::Dwie
-                && Rodzaj(r) != Rodzaj::DwieNowe && Rodzaj(r) != Rodzaj::WstrzymanaBezUwolnienia)
+            if (zJednej)
                 ++w.zJednej;
         }
         w.ramki += p.ramki - wzor.ramki;
