@@ -6,15 +6,34 @@
 // time is scaled with it. By default the line hands the replies over a byte
 // at a time at the scaled speed of 38400 baud, as a UART does (so n bytes are
 // waiting when the n-th arrives, whatever stands in front of them); --line
-// pieces hands each piece over whole, as the older test line did. A run is
+// pieces hands each piece over whole, as the older test line did; --line
+// fifo puts a 16550-like receive FIFO behind the byte line (trigger level 1,
+// 4, 8 or 14, the rest after a character time-out of four byte times) and
+// --line usb a USB-serial adapter (a latency timer of 1-16 ms, packets of 62
+// bytes), each drawn per run from its line seed, as is whether the host's
+// flush reaches the device's own buffer. A run is
 // judged against the fault-free run of the same operation and mode (the
 // board after it) and every value it took or showed against what the
 // analyzer held. Classes: clean, honest failure, false success, wrong value
 // taken or shown, a failure shown in more than one box. One line per
 // operation, fault and mode.
 //
-// vexlor_bench faultsweep [--seed S] [--runs N] [--line bytes|pieces]
-//                         [--only TEXT] [--report-only]
+// vexlor_bench faultsweep [--seed S] [--runs N] [--line bytes|pieces|fifo|usb]
+//                         [--faults old|new|all] [--commands] [--judge-all]
+//                         [--in-order] [--only TEXT] [--run N] [--trace] [--report-only]
+// --in-order delivers every run's answers in the order of their frames, as
+// the analyzer sends them (a reply twice and a late one in order always are);
+// --run N runs only run N of those the other options give (to see one again),
+// --trace prints the link's trace of the runs it makes;
+// --faults new draws the newer kinds instead (a reply sent twice, bytes in
+// front of a frame's reply that the flush before it did not reach, a reply
+// whose rest comes after the host opened the port again, a late reply that
+// the later ones queue behind, a reply held 1-3 frames however long that
+// takes, one held whose releasing frame is lost, the line alone, one of them
+// with another fault), all both; --commands adds the commands judged by the orders the
+// analyzer did (zeroing, calibration, removal, output test, empty order);
+// --judge-all judges the runs where a reply came later than its answer's
+// life too (counted apart as well).
 // Non-zero exit on any false success, wrong value or failure with more than
 // one box, and on a failure from one fault of the line (the analyzer pulled
 // aside) of an operation that runs busy and so resends; --report-only prints
@@ -36,7 +55,9 @@
 #include <QElapsedTimer>
 #include <QList>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <map>
 #include <random>
@@ -75,9 +96,14 @@ void UstawTryb(sim::Analizator& a, Tryb t, quint32 ziarno)
 // those before the analyzer pulled).
 enum class Rodzaj {
     Zgubiona, BezOdpowiedzi, Wstrzymana, WstrzymanaDalej, Pozna, Rozcieta, Nadmiarowy, Zablakany, Szum,
-    Odlaczony, Dwie
+    Odlaczony, Dwie,
+    // The newer kinds (--faults new|all): the line alone, then the faults;
+    // the last one is one of them and another fault together.
+    BezUsterki, Podwojona, PrzedRamka, PoOtwarciu, PoznaPoKolei, WstrzymanaDlugo, WstrzymanaBezUwolnienia, DwieNowe
 };
 constexpr int kRodzaje = 11;
+constexpr int kPierwszyNowy = int(Rodzaj::BezUsterki);
+constexpr int kWszystkieRodzaje = int(Rodzaj::DwieNowe) + 1;
 const char* NazwaRodzaju(Rodzaj r)
 {
     switch (r) {
@@ -92,6 +118,14 @@ const char* NazwaRodzaju(Rodzaj r)
     case Rodzaj::Szum: return "noise 1-3 B <=3 s";
     case Rodzaj::Odlaczony: return "pulled";
     case Rodzaj::Dwie: return "two faults";
+    case Rodzaj::BezUsterki: return "line alone";
+    case Rodzaj::Podwojona: return "reply twice";
+    case Rodzaj::PrzedRamka: return "bytes before frame";
+    case Rodzaj::PoOtwarciu: return "cut, rest at reopen";
+    case Rodzaj::PoznaPoKolei: return "late <=12 s, in order";
+    case Rodzaj::WstrzymanaDlugo: return "held 1-3 frames";
+    case Rodzaj::WstrzymanaBezUwolnienia: return "held, its frame lost";
+    case Rodzaj::DwieNowe: return "two newer faults";
     }
     return "";
 }
@@ -129,6 +163,33 @@ sim::Usterka Usterka(Rodzaj r, int ramka, std::mt19937& los)
         break;
     case Rodzaj::Odlaczony: u.rodzaj = sim::RodzajUsterki::Odlaczony; break;
     case Rodzaj::Dwie: break;
+    case Rodzaj::BezUsterki: break;
+    case Rodzaj::Podwojona:
+        u.rodzaj = sim::RodzajUsterki::Podwojona;
+        u.ms = std::uniform_int_distribution<int>(0, 500)(los);
+        break;
+    case Rodzaj::PrzedRamka:
+        u.rodzaj = sim::RodzajUsterki::PrzedRamka;
+        u.bajty = std::uniform_int_distribution<int>(1, 3)(los);
+        break;
+    case Rodzaj::PoOtwarciu:
+        u.rodzaj = sim::RodzajUsterki::PoOtwarciu;
+        u.bajty = std::uniform_int_distribution<int>(1, 8)(los);
+        u.ms = std::uniform_int_distribution<int>(0, 300)(los);
+        break;
+    case Rodzaj::PoznaPoKolei:
+        u.rodzaj = sim::RodzajUsterki::Opoznienie;
+        u.ms = std::uniform_int_distribution<int>(300, 12000)(los);
+        break;
+    case Rodzaj::WstrzymanaDlugo:
+        u.rodzaj = sim::RodzajUsterki::Wstrzymana;
+        u.poRamkach = std::uniform_int_distribution<int>(1, 3)(los);
+        break;
+    case Rodzaj::WstrzymanaBezUwolnienia: // the frame that takes it out is lost (Uruchom adds that one)
+        u.rodzaj = sim::RodzajUsterki::Wstrzymana;
+        u.poRamkach = std::uniform_int_distribution<int>(1, 3)(los);
+        break;
+    case Rodzaj::DwieNowe: break;
     }
     return u;
 }
@@ -149,23 +210,122 @@ struct Przebieg {
     int pudelka = 0;
     double sekundy = 0;
     // A reply came later than the life of its answer: nothing can tell it
-    // from the frame's own (link/judge.h), so the run is not judged.
+    // from the frame's own (link/judge.h), so the run is not judged (unless
+    // --judge-all).
     bool poZyciu = false;
+    qint64 porzucone = 0; // bytes dropped at a flush or close that the host never saw
+    int otwarcia = 0;     // the sweep's reopens before a frame
 };
+
+enum class Linia { Bajty, Kawalki, Fifo, Usb };
+const char* NazwaLinii(Linia l)
+{
+    return l == Linia::Bajty ? "bytes" : l == Linia::Kawalki ? "pieces" : l == Linia::Fifo ? "fifo" : "usb";
+}
+
+enum class Usterki { Dawne, Nowe, Wszystkie };
 
 struct Ustawienia {
     quint32 ziarno = 1;
     int liczba = 2000;
-    bool bajtami = true; // the byte line (false: whole pieces)
+    Linia linia = Linia::Bajty;
+    Usterki usterki = Usterki::Dawne;
+    bool polecenia = false;  // the commands besides the operations
+    bool wszystkieOsadz = false; // judge the runs with a reply past its life too
     QString tylko;       // operations whose name holds it; empty: all
     bool tylkoRaport = false;
+    int tylkoPrzebieg = -1;  // --run N: that run alone (the draws before it are made, not run)
+    bool slad = false;       // --trace: the link's trace of the runs made (meant for --run N)
+    bool poKolei = false;    // --in-order: every run's answers in the order of the frames
+};
+
+// The receiver of a run's port on the fifo and usb lines, drawn from the
+// run's line seed (apart from the analyzer's own draws).
+link::PortTestowy::Odbiornik OdbiornikLinii(Linia linia, quint32 ziarnoLinii)
+{
+    link::PortTestowy::Odbiornik o;
+    if (linia != Linia::Fifo && linia != Linia::Usb)
+        return o;
+    std::mt19937 los(ziarnoLinii ^ 0x5EEDu);
+    const int progi[] = {1, 4, 8, 14};
+    const int prog = progi[std::uniform_int_distribution<int>(0, 3)(los)];
+    const int latencja = std::uniform_int_distribution<int>(1, 16)(los);
+    const bool siega = std::uniform_int_distribution<int>(0, 1)(los) == 1;
+    o.czyszczenieSiega = siega;
+    if (linia == Linia::Fifo) {
+        o.rodzaj = link::PortTestowy::RodzajOdbiornika::Fifo;
+        o.prog = prog;
+    } else {
+        o.rodzaj = link::PortTestowy::RodzajOdbiornika::Usb;
+        o.prog = 62;
+        o.latencjaMs = latencja * kSkala;
+    }
+    return o;
+}
+
+QString OpisOdbiornika(const link::PortTestowy::Odbiornik& o)
+{
+    const QString czyszczenie = o.czyszczenieSiega ? QStringLiteral("flush empties it") : QStringLiteral("flush leaves it");
+    if (o.rodzaj == link::PortTestowy::RodzajOdbiornika::Fifo)
+        return QStringLiteral("FIFO trigger %1, %2").arg(o.prog).arg(czyszczenie);
+    if (o.rodzaj == link::PortTestowy::RodzajOdbiornika::Usb)
+        return QStringLiteral("USB latency %1 ms, %2").arg(qRound(o.latencjaMs / kSkala)).arg(czyszczenie);
+    return {};
+}
+
+// The link's trace of one run (--trace with --run N), with the line's own
+// deliveries: what the host sent, what each wait took and with what verdict,
+// what a drain dropped, and each piece the analyzer sent.
+class SladPrzebiegu : public link::OdbiorcaSledzenia {
+public:
+    QElapsedTimer zegar;
+    SladPrzebiegu() { zegar.start(); }
+    static QString Hex(const QByteArray& b) { return QString::fromLatin1(b.toHex(' ')); }
+    void linia(const QString& tekst) const
+    {
+        std::printf("    %9.3f ms  %s\n", zegar.nsecsElapsed() / 1e6, qPrintable(tekst));
+    }
+    void nadano(const QByteArray& ramka) override { linia(QStringLiteral("TX    %1").arg(Hex(ramka))); }
+    void odebrano(int liczba, const QByteArray& bajty) override
+    {
+        linia(QStringLiteral("RX(%1) %2%3%4")
+                  .arg(liczba)
+                  .arg(Hex(bajty))
+                  .arg(link::stan.odpowiedzPewna ? QStringLiteral("  [proven]") : QString())
+                  .arg(link::stan.odpowiedzMetna ? QStringLiteral("  [muddled]") : QString()));
+    }
+    void odrzucono(const QByteArray& bajty) override { linia(QStringLiteral("DRAIN %1").arg(Hex(bajty))); }
+};
+
+// The test port of the sweep: a run whose reply's rest comes only after the
+// host opened the port again has the host do so right before its next frame
+// (as a board window does before it reads cells), at the first look at the
+// port outside a wait.
+class PortPrzegladu : public link::PortTestowy {
+public:
+    link::Lacze* lacze = nullptr;
+    bool otworzPrzedRamka = false;
+    int otwarciaWymuszone = 0;
+
+    qint64 oczekujace() override
+    {
+        if (otworzPrzedRamka && lacze && !lacze->czeka() && jestOtwarty()) {
+            otworzPrzedRamka = false;
+            ++otwarciaWymuszone;
+            lacze->OtworzPort();
+        }
+        return link::PortTestowy::oczekujace();
+    }
 };
 
 // One run on a fresh analyzer, port and transport: nothing of an earlier
-// run is still on its way.
+// run is still on its way. `poKolei`: the analyzer sends its answers in the
+// order of the frames, a late one holding up those behind it.
 Przebieg Uruchom(const operacje::Operacja& op, Tryb tryb, const Ustawienia& u, quint32 ziarnoLinii,
-                 const std::vector<sim::Usterka>& usterki, test::RejestratorKomunikatow& rejestrator)
+                 const std::vector<sim::Usterka>& usterki, test::RejestratorKomunikatow& rejestrator,
+                 bool poKolei = false, bool slad = false)
 {
+    SladPrzebiegu sladPrzebiegu;
     link::Resetuj();
     core::stan.gPortCOM = QStringLiteral("/dev/ttyTEST0");
     mainwindow::ResetujPamiec();
@@ -174,9 +334,10 @@ Przebieg Uruchom(const operacje::Operacja& op, Tryb tryb, const Ustawienia& u, q
     op.przygotuj(a);
     UstawTryb(a, tryb, u.ziarno);
     a.UstawZiarnoLinii(ziarnoLinii);
-    link::PortTestowy port;
-    if (u.bajtami)
+    PortPrzegladu port;
+    if (u.linia != Linia::Kawalki)
         port.ustawLinieBajtowaWgPredkosci(kSkala);
+    port.ustawOdbiornik(OdbiornikLinii(u.linia, ziarnoLinii));
     // When each frame was written, and the frames whose reply came later than
     // the life of its answer.
     QElapsedTimer zegarRamek;
@@ -184,22 +345,56 @@ Przebieg Uruchom(const operacje::Operacja& op, Tryb tryb, const Ustawienia& u, q
     std::vector<qint64> czasyRamek;
     const qint64 zycieMs = qint64(link::kZycieDluguTikow) * kTikMs;
     bool poZyciu = false;
+    double koniecOdpowiedziMs = 0; // in order: when the last answer sent so far is due
     port.ustawResponderKawalkow([&](const QByteArray& zapisane, int predkosc) {
         const int nr = a.liczbaRamek();
         const qint64 teraz = zegarRamek.elapsed();
         if (nr >= 0 && std::size_t(nr) >= czasyRamek.size())
             czasyRamek.resize(std::size_t(nr) + 1, teraz);
-        const QList<link::PortTestowy::Kawalek> kawalki =
-            test::KawalkiWCzasie(a, zapisane, predkosc, kOdpowiedzPoMs, kSkala);
-        for (const auto& k : kawalki)
-            poZyciu = poZyciu || k.poMs > zycieMs;
+        QList<bool> zLinii;
+        QList<link::PortTestowy::Kawalek> kawalki =
+            test::KawalkiWCzasie(a, zapisane, predkosc, kOdpowiedzPoMs, kSkala, &zLinii);
+        if (poKolei) {
+            // The answers queue behind the last one sent; the line's own
+            // bytes (stray bytes, noise) keep their times and hold up nothing.
+            const double terazMs = zegarRamek.nsecsElapsed() / 1e6;
+            int pierwszy = -1;
+            for (qsizetype i = 0; i < kawalki.size(); ++i)
+                if (!zLinii[i] && !kawalki[i].poOtwarciu) {
+                    pierwszy = kawalki[i].poMs;
+                    break;
+                }
+            const int przesuniecie =
+                pierwszy < 0 ? 0 : std::max(0, int(std::ceil(koniecOdpowiedziMs - terazMs)) - pierwszy);
+            for (qsizetype i = 0; i < kawalki.size(); ++i)
+                if (!zLinii[i] && !kawalki[i].poOtwarciu) {
+                    kawalki[i].poMs += przesuniecie;
+                    koniecOdpowiedziMs = std::max(koniecOdpowiedziMs, terazMs + kawalki[i].poMs);
+                }
+        }
+        for (const auto& k : kawalki) {
+            poZyciu = poZyciu || (!k.poOtwarciu && k.poMs > zycieMs);
+            port.otworzPrzedRamka = port.otworzPrzedRamka || k.poOtwarciu;
+        }
         for (const auto& [ramka, zRamka] : a.wydaneWstrzymane)
             if (ramka >= 0 && std::size_t(ramka) < czasyRamek.size() && zRamka == nr)
                 poZyciu = poZyciu || teraz - czasyRamek[std::size_t(ramka)] > zycieMs;
+        if (slad)
+            for (const auto& k : kawalki)
+                sladPrzebiegu.linia(QStringLiteral("  analyzer, frame %1: %2 at +%3 ms%4")
+                                        .arg(nr)
+                                        .arg(SladPrzebiegu::Hex(k.bajty))
+                                        .arg(k.poMs)
+                                        .arg(k.poOtwarciu ? QStringLiteral(" after the next open") : QString()));
         return kawalki;
     });
     OknoBezEkranu okno;
     link::Lacze lacze(&port, &okno, kTikMs, 1);
+    port.lacze = &lacze;
+    if (slad) {
+        lacze.ustawOdbiorceSledzenia(&sladPrzebiegu);
+        link::stan.gSledzenie = true;
+    }
     link::Lacze* poprzednie = link::UstawLacze(&lacze);
     a.usterkiLinii = usterki;
     a.ZacznijLiczenieRamek();
@@ -212,7 +407,12 @@ Przebieg Uruchom(const operacje::Operacja& op, Tryb tryb, const Ustawienia& u, q
     p.ramki = a.liczbaRamek();
     p.pudelka = Pudelka(rejestrator);
     p.poZyciu = poZyciu;
+    p.porzucone = port.bajtyPorzucone;
+    p.otwarcia = port.otwarciaWymuszone;
     lacze.ZamknijPort();
+    port.lacze = nullptr;
+    link::stan.gSledzenie = false;
+    lacze.ustawOdbiorceSledzenia(nullptr);
     link::UstawLacze(poprzednie);
     p.stan = operacje::StanPlyt(a);
     return p;
@@ -222,7 +422,9 @@ struct Wiersz {
     int przebiegi = 0, falszywe = 0, zleWartosci = 0, porazki = 0, wielePudelek = 0;
     int wartosci = 0;         // wrong values in all (a run may take several)
     int zJednej = 0;          // failures from one fault where the operation resends
-    int poZyciu = 0;          // runs not judged: a reply came later than its answer's life
+    int poZyciu = 0;          // runs where a reply came later than its answer's life (judged with --judge-all)
+    int niedoszle = 0;        // runs with a command reported done that the analyzer never did
+    int porzucone = 0;        // runs where bytes the host never saw were dropped at a flush or close
     int pudelkaPorazek = 0;   // boxes of the failed runs
     std::array<int, 4> porazkiWgPudelek{}; // failed runs with 0, 1, 2, 3+ boxes
     int pudelkaSukcesow = 0;  // boxes of runs that succeeded beyond their fault-free run's
@@ -238,6 +440,8 @@ struct Wiersz {
         wielePudelek += w.wielePudelek;
         zJednej += w.zJednej;
         poZyciu += w.poZyciu;
+        niedoszle += w.niedoszle;
+        porzucone += w.porzucone;
         pudelkaPorazek += w.pudelkaPorazek;
         for (std::size_t i = 0; i < porazkiWgPudelek.size(); ++i)
             porazkiWgPudelek[i] += w.porazkiWgPudelek[i];
@@ -249,9 +453,11 @@ struct Wiersz {
 
 void WypiszWiersz(const char* nazwa, const char* rodzaj, const char* tryb, const Wiersz& w)
 {
-    std::printf("%-42s %-20s %-6s %5d %6d %6d %6d %6d %6.2f %6d %8.1f %8.2f\n", nazwa, rodzaj, tryb, w.przebiegi,
-                w.falszywe, w.zleWartosci, w.porazki, w.wielePudelek, w.porazki ? double(w.pudelkaPorazek) / w.porazki : 0.0,
-                w.pudelkaSukcesow, w.przebiegi ? w.ramki / w.przebiegi : 0.0, w.przebiegi ? w.sekundy / w.przebiegi : 0.0);
+    std::printf("%-42s %-22s %-6s %5d %6d %6d %6d %6d %6.2f %6d %8.1f %8.2f %6d %6d %6d %6d\n", nazwa, rodzaj, tryb,
+                w.przebiegi, w.falszywe, w.zleWartosci, w.porazki, w.wielePudelek,
+                w.porazki ? double(w.pudelkaPorazek) / w.porazki : 0.0, w.pudelkaSukcesow,
+                w.przebiegi ? w.ramki / w.przebiegi : 0.0, w.przebiegi ? w.sekundy / w.przebiegi : 0.0, w.zJednej,
+                w.poZyciu, w.niedoszle, w.porzucone);
 }
 
 bool CzytajUstawienia(const QStringList& argumenty, Ustawienia& u)
@@ -263,6 +469,22 @@ bool CzytajUstawienia(const QStringList& argumenty, Ustawienia& u)
             u.tylkoRaport = true;
             continue;
         }
+        if (a == QStringLiteral("--commands")) {
+            u.polecenia = true;
+            continue;
+        }
+        if (a == QStringLiteral("--in-order")) {
+            u.poKolei = true;
+            continue;
+        }
+        if (a == QStringLiteral("--trace")) {
+            u.slad = true;
+            continue;
+        }
+        if (a == QStringLiteral("--judge-all")) {
+            u.wszystkieOsadz = true;
+            continue;
+        }
         ok = i + 1 < argumenty.size();
         if (!ok)
             return false;
@@ -271,8 +493,22 @@ bool CzytajUstawienia(const QStringList& argumenty, Ustawienia& u)
             u.ziarno = wartosc.toUInt(&ok);
         else if (a == QStringLiteral("--runs"))
             u.liczba = wartosc.toInt(&ok);
-        else if (a == QStringLiteral("--line") && (wartosc == QStringLiteral("bytes") || wartosc == QStringLiteral("pieces")))
-            u.bajtami = wartosc == QStringLiteral("bytes");
+        else if (a == QStringLiteral("--line") && wartosc == QStringLiteral("bytes"))
+            u.linia = Linia::Bajty;
+        else if (a == QStringLiteral("--line") && wartosc == QStringLiteral("pieces"))
+            u.linia = Linia::Kawalki;
+        else if (a == QStringLiteral("--line") && wartosc == QStringLiteral("fifo"))
+            u.linia = Linia::Fifo;
+        else if (a == QStringLiteral("--line") && wartosc == QStringLiteral("usb"))
+            u.linia = Linia::Usb;
+        else if (a == QStringLiteral("--faults") && wartosc == QStringLiteral("old"))
+            u.usterki = Usterki::Dawne;
+        else if (a == QStringLiteral("--faults") && wartosc == QStringLiteral("new"))
+            u.usterki = Usterki::Nowe;
+        else if (a == QStringLiteral("--faults") && wartosc == QStringLiteral("all"))
+            u.usterki = Usterki::Wszystkie;
+        else if (a == QStringLiteral("--run"))
+            u.tylkoPrzebieg = wartosc.toInt(&ok);
         else if (a == QStringLiteral("--only"))
             u.tylko = wartosc;
         else
@@ -287,7 +523,8 @@ int UruchomPrzeglad(const QStringList& argumenty)
 {
     Ustawienia u;
     if (!CzytajUstawienia(argumenty, u)) {
-        std::fprintf(stderr, "usage: vexlor_bench faultsweep [--seed S] [--runs N] [--line bytes|pieces] [--only TEXT] "
+        std::fprintf(stderr, "usage: vexlor_bench faultsweep [--seed S] [--runs N] [--line bytes|pieces|fifo|usb] "
+                             "[--faults old|new|all] [--commands] [--judge-all] [--in-order] [--only TEXT] [--run N] [--trace] "
                              "[--report-only]\n");
         return 2;
     }
@@ -297,14 +534,29 @@ int UruchomPrzeglad(const QStringList& argumenty)
     test::RejestratorKomunikatow rejestrator;
 
     std::vector<operacje::Operacja> ops;
-    for (operacje::Operacja& o : operacje::WszystkieOperacje())
+    std::vector<operacje::Operacja> wszystkie = operacje::WszystkieOperacje();
+    if (u.polecenia)
+        for (operacje::Operacja& o : operacje::OperacjePolecen())
+            wszystkie.push_back(std::move(o));
+    for (operacje::Operacja& o : wszystkie)
         if (u.tylko.isEmpty() || o.nazwa.contains(u.tylko))
             ops.push_back(std::move(o));
+    // The kinds drawn, in the order runs go through them.
+    std::vector<Rodzaj> rodzaje;
+    for (int r = u.usterki == Usterki::Nowe ? kPierwszyNowy : 0;
+         r < (u.usterki == Usterki::Dawne ? kRodzaje : kWszystkieRodzaje); ++r)
+        rodzaje.push_back(Rodzaj(r));
+    const int liczbaRodzajow = int(rodzaje.size());
     const Tryb tryby[] = {Tryb::Echo, Tryb::Zera, Tryb::Losowe};
     QElapsedTimer calosc;
     calosc.start();
-    std::printf("line: %s, seed %u, %d runs over %d operations\n",
-                u.bajtami ? "byte by byte at 38400 baud (scaled)" : "whole pieces", u.ziarno, u.liczba, int(ops.size()));
+    const char* opisLinii = u.linia == Linia::Bajty     ? "byte by byte at 38400 baud (scaled)"
+                            : u.linia == Linia::Kawalki ? "whole pieces"
+                            : u.linia == Linia::Fifo    ? "byte by byte into a 16550-like FIFO (trigger drawn per run)"
+                                                        : "byte by byte into a USB-serial adapter (latency drawn per run)";
+    std::printf("line: %s, seed %u, %d runs over %d operations%s%s\n", opisLinii, u.ziarno, u.liczba, int(ops.size()),
+                u.usterki == Usterki::Dawne ? "" : u.usterki == Usterki::Nowe ? ", newer faults" : ", all faults",
+                u.wszystkieOsadz ? ", every run judged" : "");
 
     // The fault-free runs: the board each leaves, its frames, boxes and time;
     // no failure and no wrong value in any of them.
@@ -324,17 +576,19 @@ int UruchomPrzeglad(const QStringList& argumenty)
     // Runs spread evenly over operation, fault and mode; the frame at random.
     std::mt19937 los(u.ziarno);
     std::map<std::tuple<int, int, int>, Wiersz> tabela;
-    const int kombinacje = int(ops.size()) * kRodzaje * 3;
+    int otwarcia = 0;
+    const int kombinacje = int(ops.size()) * liczbaRodzajow * 3;
     for (int n = 0; n < u.liczba && kombinacje > 0; ++n) {
         const int k = n % kombinacje;
-        const int o = k / (kRodzaje * 3);
-        const int r = (k / 3) % kRodzaje;
+        const int o = k / (liczbaRodzajow * 3);
+        const int r = int(rodzaje[std::size_t((k / 3) % liczbaRodzajow)]);
         const int t = k % 3;
         const Przebieg& wzor = wzory[{o, t}];
         const int ramki = std::max(wzor.ramki, 1);
         const int ramka = std::uniform_int_distribution<int>(0, ramki - 1)(los);
         const quint32 ziarnoLinii = los();
         std::vector<sim::Usterka> usterki;
+        std::vector<Rodzaj> wylosowane; // the sweep's kinds of the run
         if (Rodzaj(r) == Rodzaj::Dwie) {
             const Rodzaj a = Rodzaj(std::uniform_int_distribution<int>(0, int(Rodzaj::Szum))(los));
             const Rodzaj b = Rodzaj(std::uniform_int_distribution<int>(0, int(Rodzaj::Szum))(los));
@@ -342,29 +596,87 @@ int UruchomPrzeglad(const QStringList& argumenty)
             const sim::Usterka pierwsza = Usterka(a, ramka, los);
             const sim::Usterka druga = Usterka(b, ramka + odstep, los);
             usterki = {pierwsza, druga};
-        } else {
+            wylosowane = {a, b};
+        } else if (Rodzaj(r) == Rodzaj::DwieNowe) {
+            // A newer fault, and any single one (old or new) 0-3 frames after it.
+            const int nowy = std::uniform_int_distribution<int>(int(Rodzaj::Podwojona), int(Rodzaj::WstrzymanaDlugo))(los);
+            // (the newer single kinds drawn here are those up to WstrzymanaDlugo)
+            const int inny = std::uniform_int_distribution<int>(0, int(Rodzaj::Szum) + 5)(los);
+            const Rodzaj a = Rodzaj(nowy);
+            const Rodzaj b = inny <= int(Rodzaj::Szum) ? Rodzaj(inny) : Rodzaj(int(Rodzaj::Podwojona) + inny - int(Rodzaj::Szum) - 1);
+            const int odstep = std::uniform_int_distribution<int>(0, 3)(los);
+            const sim::Usterka pierwsza = Usterka(a, ramka, los);
+            const sim::Usterka druga = Usterka(b, ramka + odstep, los);
+            usterki = {pierwsza, druga};
+            wylosowane = {a, b};
+        } else if (Rodzaj(r) == Rodzaj::WstrzymanaBezUwolnienia) {
+            // Held, and the frame that would take it out never heard: it goes
+            // out alone, however late that frame comes.
+            const sim::Usterka wstrzymana = Usterka(Rodzaj(r), ramka, los);
+            sim::Usterka zgubiona;
+            zgubiona.rodzaj = sim::RodzajUsterki::Cisza;
+            zgubiona.ramka = ramka + wstrzymana.poRamkach;
+            usterki = {wstrzymana, zgubiona};
+            wylosowane = {Rodzaj(r), Rodzaj::Zgubiona};
+        } else if (Rodzaj(r) != Rodzaj::BezUsterki) {
             usterki = {Usterka(Rodzaj(r), ramka, los)};
+            wylosowane = {Rodzaj(r)};
         }
-        const Przebieg p = Uruchom(ops[std::size_t(o)], tryby[t], u, ziarnoLinii, usterki, rejestrator);
-        // A run that took a wrong value or reported a false success, as it can be run again.
-        if (!p.poZyciu && ((p.wynik.sukces && p.stan != wzor.stan) || p.wynik.zleWartosci > 0)) {
+        if (u.tylkoPrzebieg >= 0 && n != u.tylkoPrzebieg)
+            continue;
+        // The analyzer sends its answers one at a time in the order of the
+        // frames: a late answer, or a copy sent after a while, holds up those
+        // behind it.
+        const bool poKolei = u.poKolei
+                             || std::any_of(wylosowane.begin(), wylosowane.end(), [](Rodzaj w) {
+                                    return w == Rodzaj::PoznaPoKolei || w == Rodzaj::Podwojona;
+                                });
+        const Przebieg p = Uruchom(ops[std::size_t(o)], tryby[t], u, ziarnoLinii, usterki, rejestrator, poKolei, u.slad);
+        const bool osadzony = !p.poZyciu || u.wszystkieOsadz;
+        const bool falszywy = p.wynik.sukces && (p.stan != wzor.stan || p.wynik.niedoszle > 0);
+        const bool zJednej = !p.wynik.sukces && ops[std::size_t(o)].ponawia && Rodzaj(r) != Rodzaj::Odlaczony
+                             && Rodzaj(r) != Rodzaj::Dwie && Rodzaj(r) != Rodzaj::DwieNowe
+                             && Rodzaj(r) != Rodzaj::WstrzymanaBezUwolnienia;
+        // A run that took a wrong value, reported a false success or failed
+        // from one fault where it resends, as it can be run again.
+        if ((osadzony && (falszywy || p.wynik.zleWartosci > 0)) || zJednej) {
             QStringList opis;
-            for (const sim::Usterka& us : usterki)
-                opis << QStringLiteral("kind %1 at frame %2 (%3 ms, %4 bytes)")
+            for (std::size_t i = 0; i < usterki.size(); ++i) {
+                const sim::Usterka& us = usterki[i];
+                opis << QStringLiteral("%1 (kind %2) at frame %3 (%4 ms, %5 bytes, after %6)")
+                            .arg(QLatin1String(NazwaRodzaju(wylosowane[i])))
                             .arg(int(us.rodzaj))
                             .arg(us.ramka)
                             .arg(us.ms)
-                            .arg(us.bajty);
-            std::printf("  ! run %d: %s, %s, line seed %u: %s\n", n, qPrintable(ops[std::size_t(o)].nazwa),
-                        NazwaTrybu(tryby[t]), ziarnoLinii, qPrintable(opis.join(QStringLiteral(", "))));
+                            .arg(us.bajty)
+                            .arg(us.poRamkach);
+            }
+            if (usterki.empty())
+                opis << QStringLiteral("no fault");
+            const QString odbiornik = OpisOdbiornika(OdbiornikLinii(u.linia, ziarnoLinii));
+            std::printf("  %s run %d: %s, %s, line seed %u%s%s: %s%s%s%s%s\n", zJednej ? "x" : "!", n,
+                        qPrintable(ops[std::size_t(o)].nazwa),
+                        NazwaTrybu(tryby[t]), ziarnoLinii, odbiornik.isEmpty() ? "" : ", ", qPrintable(odbiornik),
+                        qPrintable(opis.join(QStringLiteral(", "))), p.poZyciu ? " [a reply past its life]" : "",
+                        p.wynik.niedoszle > 0 ? qPrintable(QStringLiteral(" [%1 command(s) done never reached the analyzer]")
+                                                               .arg(p.wynik.niedoszle))
+                                              : "",
+                        p.wynik.zleWartosci > 0 ? qPrintable(QStringLiteral(" [%1 wrong values]").arg(p.wynik.zleWartosci))
+                                                : "",
+                        zJednej ? " [failed from one fault where it resends]" : "");
         }
         Wiersz& w = tabela[{o, r, t}];
         ++w.przebiegi;
-        if (p.poZyciu) {
+        otwarcia += p.otwarcia;
+        if (p.poZyciu)
             ++w.poZyciu;
-        } else {
-            if (p.wynik.sukces && p.stan != wzor.stan)
+        if (p.porzucone > 0)
+            ++w.porzucone;
+        if (osadzony) {
+            if (falszywy)
                 ++w.falszywe;
+            if (p.wynik.sukces && p.wynik.niedoszle > 0)
+                ++w.niedoszle;
             if (p.wynik.zleWartosci > 0)
                 ++w.zleWartosci;
             w.wartosci += p.wynik.zleWartosci;
@@ -377,7 +689,7 @@ int UruchomPrzeglad(const QStringList& argumenty)
             ++w.porazki;
             w.pudelkaPorazek += p.pudelka;
             ++w.porazkiWgPudelek[std::size_t(std::min(p.pudelka, 3))];
-            if (ops[std::size_t(o)].ponawia && Rodzaj(r) != Rodzaj::Odlaczony && Rodzaj(r) != Rodzaj::Dwie)
+            if (zJednej)
                 ++w.zJednej;
         }
         w.ramki += p.ramki - wzor.ramki;
@@ -387,8 +699,13 @@ int UruchomPrzeglad(const QStringList& argumenty)
     // false: false successes; wrong: runs that took or showed a wrong value;
     // box>1: failures shown in more than one box; box/f: boxes per failure;
     // box+s: boxes of successful runs beyond their fault-free run's.
-    std::printf("%-42s %-20s %-6s %5s %6s %6s %6s %6s %6s %6s %8s %8s\n", "operation", "fault", "mode", "runs", "false",
-                "wrong", "failed", "box>1", "box/f", "box+s", "+frames", "+s");
+    // 1fault: failures from one fault of an operation that resends; past: runs
+    // with a reply past its answer's life; unrecv: runs with a command
+    // reported done that the analyzer never did; drop: runs where bytes the
+    // host never saw were dropped at a flush or close.
+    std::printf("%-42s %-22s %-6s %5s %6s %6s %6s %6s %6s %6s %8s %8s %6s %6s %6s %6s\n", "operation", "fault", "mode",
+                "runs", "false", "wrong", "failed", "box>1", "box/f", "box+s", "+frames", "+s", "1fault", "past", "unrecv",
+                "drop");
     Wiersz suma;
     std::map<int, Wiersz> wgRodzaju;
     std::map<int, Wiersz> wgOperacji;
@@ -418,10 +735,16 @@ int UruchomPrzeglad(const QStringList& argumenty)
                 "succeeded beyond their fault-free run's: %d\n",
                 suma.porazki ? double(suma.pudelkaPorazek) / suma.porazki : 0.0, suma.porazkiWgPudelek[0],
                 suma.porazkiWgPudelek[1], suma.porazkiWgPudelek[2], suma.porazkiWgPudelek[3], suma.pudelkaSukcesow);
-    std::printf("runs not judged (a reply came later than the life of its answer, which nothing can tell from "
-                "the frame's own): %d\n",
-                suma.poZyciu);
-    std::printf("(line %s, seed %u, %.1f s)\n", u.bajtami ? "bytes" : "pieces", u.ziarno, calosc.nsecsElapsed() / 1e9);
+    if (u.wszystkieOsadz)
+        std::printf("runs where a reply came later than the life of its answer (judged as well): %d\n", suma.poZyciu);
+    else
+        std::printf("runs not judged (a reply came later than the life of its answer, which nothing can tell from "
+                    "the frame's own): %d\n",
+                    suma.poZyciu);
+    std::printf("commands reported done that the analyzer never did: %d runs; runs where bytes the host never saw "
+                "were dropped at a flush or close: %d; reopens before a frame: %d\n",
+                suma.niedoszle, suma.porzucone, otwarcia);
+    std::printf("(line %s, seed %u, %.1f s)\n", NazwaLinii(u.linia), u.ziarno, calosc.nsecsElapsed() / 1e9);
     qInstallMessageHandler(poprzedniDziennik);
     const bool dobry =
         suma.falszywe == 0 && suma.zleWartosci == 0 && suma.wielePudelek == 0 && suma.zJednej == 0 && wzoryDobre;

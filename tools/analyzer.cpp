@@ -110,6 +110,18 @@ Odpowiedz Uksztaltuj(QByteArray odp, const std::optional<Usterka>& u)
             o.kawalki.push_back({odp.mid(k), std::max(u->ms, 0)});
             return o;
         }
+        case RodzajUsterki::PoOtwarciu: {
+            if (odp.size() < 2)
+                break;
+            const qsizetype k = std::clamp<qsizetype>(u->bajty, 1, odp.size() - 1);
+            o.kawalki.push_back({odp.left(k), 0});
+            o.kawalki.push_back({odp.mid(k), std::max(u->ms, 0), true});
+            return o;
+        }
+        case RodzajUsterki::Podwojona:
+            o.kawalki.push_back({odp, 0});
+            o.kawalki.push_back({odp, std::max(u->ms, 0)});
+            return o;
         case RodzajUsterki::WKawalkach: {
             const int k = std::max(u->bajty, 1);
             for (qsizetype i = 0; i < odp.size(); i += k)
@@ -623,12 +635,17 @@ void Analizator::dodajUsterkiObok(Odpowiedz& odp)
             --u.ileRozkazow;
         const int ms = std::max(u.ms, 0);
         QByteArray bajty;
-        const int ile = u.rodzaj == RodzajUsterki::Szum ? std::clamp(u.bajty, 1, 3) : 1;
+        const int ile = u.rodzaj == RodzajUsterki::BajtMiedzyOdpowiedziami ? 1 : std::clamp(u.bajty, 1, 3);
         for (int i = 0; i < ile; ++i)
             bajty.append(static_cast<char>(m_losLinii() & 0xFF));
+        if (u.rodzaj == RodzajUsterki::PrzedRamka) {
+            // In front of everything the frame gets, at once.
+            odp.kawalki.insert(odp.kawalki.begin(), {bajty, 0, false, true});
+            continue;
+        }
         if (u.rodzaj == RodzajUsterki::BajtMiedzyOdpowiedziami) {
             // Behind the reply's last piece.
-            odp.kawalki.push_back({bajty, ms});
+            odp.kawalki.push_back({bajty, ms, false, true});
             continue;
         }
         // Noise keeps its own time from the frame: it goes in among the
@@ -640,7 +657,7 @@ void Analizator::dodajUsterkiObok(Odpowiedz& odp)
             czas += it->opoznienieMs;
         if (it != odp.kawalki.end())
             it->opoznienieMs -= ms - czas;
-        odp.kawalki.insert(it, {bajty, ms - czas});
+        odp.kawalki.insert(it, {bajty, ms - czas, false, true});
     }
 }
 
@@ -649,6 +666,15 @@ void Analizator::ZacznijLiczenieRamek()
     m_liczbaRamek = 0;
     m_wstrzymane.clear();
     wydaneWstrzymane.clear();
+    wykonane.clear();
+}
+
+int Analizator::ileWykonano(int adres, const QByteArray& rozkaz) const
+{
+    int n = 0;
+    for (const WykonanyRozkaz& w : wykonane)
+        n += w.adres == adres && w.rozkaz == rozkaz ? 1 : 0;
+    return n;
 }
 
 template <typename Pasuje>
@@ -736,6 +762,7 @@ Odpowiedz Analizator::wykonajModul(Modul& m, int adres, const QByteArray& rozkaz
     QByteArray odp = OdpowiedzModulu(m, wykonany, u && u->rodzaj == RodzajUsterki::ZapisNieprzyjety);
     if (odp.isEmpty())
         return {};
+    wykonane.push_back({adres, rozkaz});
     if (m_scisly) {
         for (const int i : OtwarteBajtyModulu(rozkaz))
             wypelnijOtwarte(odp, adres, {i});
@@ -776,6 +803,7 @@ Odpowiedz Analizator::wykonajCpu(const QByteArray& f)
     });
     if (u && (u->rodzaj == RodzajUsterki::Cisza || u->rodzaj == RodzajUsterki::Odlaczony))
         return {};
+    wykonane.push_back({0, f});
     const bool zapisBlokowany = u && u->rodzaj == RodzajUsterki::ZapisNieprzyjety;
     const QByteArray potwierdzenie(1, static_cast<char>(kod));
 

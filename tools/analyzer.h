@@ -52,12 +52,21 @@ enum class RodzajUsterki {
     // frame may have one of them besides a fault of its reply.
     BajtMiedzyOdpowiedziami, // one stray byte `ms` after the frame's reply (after the frame when none goes)
     Szum,             // `bajty` (1..3) random bytes `ms` after the frame, whenever its reply goes
+    // Later kinds, kept behind the older ones so their numbers stay.
+    Podwojona,        // the reply goes out twice, the copy `ms` after the first
+    // The first `bajty` bytes at once, the rest only after the host closed and
+    // opened the port again, `ms` after that (never, when it does not).
+    PoOtwarciu,
+    // `bajty` (1..3) random bytes that came while the host worked before it
+    // wrote the frame and that its flush did not reach (still in the UART's
+    // FIFO or the adapter): on the line right in front of the frame's reply.
+    PrzedRamka,
 };
 
 // A fault of the line beside the reply rather than one of the reply itself.
 constexpr bool UsterkaObokOdpowiedzi(RodzajUsterki r)
 {
-    return r == RodzajUsterki::BajtMiedzyOdpowiedziami || r == RodzajUsterki::Szum;
+    return r == RodzajUsterki::BajtMiedzyOdpowiedziami || r == RodzajUsterki::Szum || r == RodzajUsterki::PrzedRamka;
 }
 
 struct Usterka {
@@ -90,6 +99,11 @@ struct Usterka {
 struct KawalekOdpowiedzi {
     QByteArray bajty;
     int opoznienieMs = 0;
+    // Sent only once the host opened the port again, `opoznienieMs` after
+    // that (the pieces after it follow it as usual).
+    bool poOtwarciu = false;
+    // Bytes of the line itself (a stray byte, noise), no piece of an answer.
+    bool zLinii = false;
 };
 
 struct Odpowiedz {
@@ -289,6 +303,17 @@ public:
     // The source of the line's own random bytes (stray bytes, noise),
     // started again from this seed (1 unless set).
     void UstawZiarnoLinii(quint32 ziarno);
+
+    // The orders the analyzer did since ZacznijLiczenieRamek (heard, whatever
+    // became of their replies): the module's address (0: the CPU, 16: a
+    // module alone) and the order's bytes (a module's own seven).
+    struct WykonanyRozkaz {
+        int adres = 0;
+        QByteArray rozkaz;
+    };
+    std::vector<WykonanyRozkaz> wykonane;
+    // How many of them carried exactly these bytes to this address.
+    int ileWykonano(int adres, const QByteArray& rozkaz) const;
 
     // Frames taken (the latest few thousand), for tests that check what the host sent.
     const std::deque<OdebranaRamka>& odebraneRamki() const { return m_historia; }

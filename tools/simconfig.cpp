@@ -199,6 +199,9 @@ Usterka CzytajUsterke(const QJsonObject& f, const QString& el)
         {"pulled", RodzajUsterki::Odlaczony},
         {"strayByte", RodzajUsterki::BajtMiedzyOdpowiedziami},
         {"noise", RodzajUsterki::Szum},
+        {"twice", RodzajUsterki::Podwojona},
+        {"cutAtReopen", RodzajUsterki::PoOtwarciu},
+        {"beforeFrame", RodzajUsterki::PrzedRamka},
     };
     SprawdzKlucze(f, el, {"kind", "cell", "order", "count", "bytes", "ms", "bank", "address", "frame", "after"});
     const QString rodzaj = f.value(QStringLiteral("kind")).toString();
@@ -212,7 +215,7 @@ Usterka CzytajUsterke(const QJsonObject& f, const QString& el)
     if (!znany)
         Blad(Pole(el, QStringLiteral("kind")),
              QStringLiteral("expected one of silence, partial, extraByte, wrongEcho, writeNotTaken, "
-                            "writeCorrupted, late, pieces, held, cut, replyLost, pulled, strayByte, noise"));
+                            "writeCorrupted, late, pieces, held, cut, replyLost, pulled, strayByte, noise, twice, cutAtReopen, beforeFrame"));
     u.komorka = LiczbaLub(f, "cell", el, -1, kLiczbaKomorekEE - 1, -1);
     u.rozkaz = LiczbaLub(f, "order", el, -1, 255, -1);
     u.ileRozkazow = LiczbaLub(f, "count", el, -1, 1000000, -1);

@@ -1,5 +1,6 @@
 #include "operacje/operacje.h"
 
+#include "boards/boardwindow.h"
 #include "boards/elch.h"
 #include "boards/factorycopy.h"
 #include "compensation/drift.h"
@@ -34,6 +35,7 @@
 
 #include <QTemporaryDir>
 
+#include <map>
 #include <optional>
 #include <variant>
 
@@ -583,6 +585,98 @@ std::vector<Operacja> WszystkieOperacje()
 
     for (Operacja& o : OperacjeOdczytu())
         ops.push_back(std::move(o));
+    return ops;
+}
+
+namespace {
+// A command's frame as the module gets it: its own seven bytes.
+QByteArray RozkazModulu(quint8 kod, const std::array<int, 6>& p)
+{
+    QByteArray r(1, char(kod));
+    for (const int b : p)
+        r.append(char(b & 0xFF));
+    return r;
+}
+
+// Runs the command frames in turn as a board window does (busy, one quiet
+// scope, one box at the end), stopping at the first one not reported done;
+// each reported done must be an order the analyzer did.
+WynikOperacji Polecenia(sim::Analizator& a, const std::vector<QByteArray>& rozkazy,
+                        const std::function<bool(const QByteArray&)>& wyslij)
+{
+    core::stan.gZajety = true;
+    std::map<QByteArray, int> zgloszone;
+    bool wszystkie = true;
+    link::ZebraneBledy bledy;
+    {
+        const link::CichaPraca cicha;
+        for (const QByteArray& r : rozkazy) {
+            if (!wyslij(r)) {
+                wszystkie = false;
+                break;
+            }
+            ++zgloszone[r];
+        }
+        bledy = cicha.bledy();
+    }
+    core::stan.gZajety = false;
+    WynikOperacji w{wszystkie, 0, wszystkie ? QString() : link::TekstZBledamiLacza(QStringLiteral("command failed"), bledy)};
+    for (const auto& [r, n] : zgloszone)
+        w.niedoszle += std::max(0, n - a.ileWykonano(kAdres, r));
+    return ZPudelkiemOkna(w);
+}
+} // namespace
+
+std::vector<Operacja> OperacjePolecen()
+{
+    std::vector<Operacja> ops;
+    const auto plytaElch = [](sim::Analizator& a) { Wstaw(a, sim::ModulElektrochemiczny()); };
+    const auto ramkaKanalu = [](const boards::RamkaKanalu& k) {
+        return RozkazModulu(k.kod, {k.parametry[0], k.parametry[1], k.parametry[2], 0, 0, 0});
+    };
+    const auto wyslijRamke = [](const QByteArray& r) {
+        const boards::RamkaKanalu k{quint8(r.at(0)), {quint8(r.at(1)), quint8(r.at(2)), quint8(r.at(3))}};
+        return boards::WyslijRamkeKanalu(k);
+    };
+    const auto kanaly = [](const std::function<QByteArray(quint8)>& ramka) {
+        std::vector<QByteArray> r;
+        for (quint8 k = 0; k < 3; ++k)
+            r.push_back(ramka(k));
+        return r;
+    };
+    ops.push_back({QStringLiteral("zero command, channels 0-2"), plytaElch, [=](sim::Analizator& a) {
+                       return Polecenia(a, kanaly([&](quint8 k) { return ramkaKanalu(boards::RamkaZerowania(k)); }),
+                                        wyslijRamke);
+                   }});
+    ops.push_back({QStringLiteral("calibration command, channels 0-2"), plytaElch, [=](sim::Analizator& a) {
+                       return Polecenia(a,
+                                        kanaly([&](quint8 k) { return ramkaKanalu(boards::RamkaKalibracji(k, 1000 + k)); }),
+                                        wyslijRamke);
+                   }});
+    ops.push_back({QStringLiteral("removal command, channels 0-2"), plytaElch, [=](sim::Analizator& a) {
+                       return Polecenia(a, kanaly([&](quint8 k) { return ramkaKanalu(boards::RamkaUsuniecia(k)); }),
+                                        wyslijRamke);
+                   }});
+    ops.push_back({QStringLiteral("output test, outputs 0-2 and release"), [](sim::Analizator& a) { Wstaw(a, PlytaWyjsc()); },
+                   [](sim::Analizator& a) {
+                       std::vector<QByteArray> r;
+                       for (int k = 0; k < 3; ++k)
+                           r.push_back(RozkazModulu(link::kRozkazTestuWyjscia, *config::ParametryTestu(k, 100 + k)));
+                       r.push_back(RozkazModulu(link::kRozkazTestuWyjscia, config::ParametryZwolnienia()));
+                       return Polecenia(a, r, [](const QByteArray& rozkaz) {
+                           std::array<int, 6> p{};
+                           for (int i = 0; i < 6; ++i)
+                               p[std::size_t(i)] = quint8(rozkaz.at(i + 1));
+                           return config::WyslijRozkazTestu(p);
+                       });
+                   }});
+    ops.push_back({QStringLiteral("empty order x3"), plytaElch, [](sim::Analizator& a) {
+                       const QByteArray pusty = RozkazModulu(link::kRozkazPusty, {0, 0, 0, 0, 0, 0});
+                       return Polecenia(a, {pusty, pusty, pusty}, [](const QByteArray&) {
+                           link::WyslijRozkaz0();
+                           return link::OstatniaWymianaUdana();
+                       });
+                   }});
     return ops;
 }
 

@@ -26,6 +26,9 @@ struct WynikOperacji {
     bool sukces = false;
     int zleWartosci = 0; // values taken as read (or shown) that the analyzer did not hold then
     QString tekst;       // what it told, for a failure line
+    // Commands reported done whose frame the analyzer never did (it never
+    // heard it, or heard it fewer times than it was reported done).
+    int niedoszle = 0;
 };
 
 // The window's own box for a failure it reports with `w.tekst` (where the
@@ -60,6 +63,11 @@ void WypelnijPaliwa();
 
 // Every operation of the sweep, in a fixed order: the writes, then the reads.
 std::vector<Operacja> WszystkieOperacje();
+// The commands that write nothing a read-back could check (zeroing, a
+// calibration order, removal, the output test, the empty order), each sent
+// for a few channels in a row as a board window does: judged by the orders
+// the analyzer did. Not part of WszystkieOperacje.
+std::vector<Operacja> OperacjePolecen();
 // The reads alone: the CPU's memory (its dump, the configuration windows'
 // loads), a module's RAM and live readings, each judged against what the
 // analyzer held.

@@ -3,6 +3,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <utility>
 
 namespace vx::link {
 
@@ -23,6 +24,8 @@ bool PortTestowy::otworz(const QString& nazwaPortu, const UstawieniaPortu& u)
     nazwa = nazwaPortu;
     ustawienia = u;
     ++liczbaOtwarc;
+    for (const Kawalek& k : std::exchange(m_poOtwarciu, {}))
+        dostarcz(k.poMs, k.bajty);
     return true;
 }
 
@@ -31,7 +34,19 @@ void PortTestowy::zamknij()
     if (!m_otwarty)
         return;
     m_otwarty = false;
+    bajtyPorzucone += m_wejscie.size() + m_bufor.size();
     m_wejscie.clear();
+    m_bufor.clear();
+}
+
+void PortTestowy::odrzucWejscie()
+{
+    bajtyPorzucone += m_wejscie.size();
+    m_wejscie.clear();
+    if (m_odbiornik.czyszczenieSiega) {
+        bajtyPorzucone += m_bufor.size();
+        m_bufor.clear();
+    }
 }
 
 QByteArray PortTestowy::czytajWszystko()
@@ -50,10 +65,10 @@ bool PortTestowy::zapisz(const QByteArray& dane)
         const Reakcja r = m_skrypt.takeFirst();
         if (r.tylkoPrzyPredkosci == 0 || r.tylkoPrzyPredkosci == ustawienia.predkosc)
             for (const Kawalek& k : r.kawalki)
-                dostarcz(k.poMs, k.bajty);
+                dostarcz(k);
     } else if (m_responderKawalkow) {
         for (const Kawalek& k : m_responderKawalkow(dane, ustawienia.predkosc))
-            dostarcz(k.poMs, k.bajty);
+            dostarcz(k);
     } else if (m_responder) {
         const QByteArray odpowiedz = m_responder(dane, ustawienia.predkosc);
         if (!odpowiedz.isEmpty())
@@ -72,6 +87,8 @@ void PortTestowy::NowaLinia()
 {
     ++m_linia;
     m_wejscie.clear();
+    m_bufor.clear();
+    m_poOtwarciu.clear();
     // The old far end's bytes do not hold up the new line either.
     m_biegi.clear();
     m_nadawane.clear();
@@ -84,6 +101,13 @@ void PortTestowy::ustawLinieBajtowa(double msNaBajt)
 {
     m_msNaBajt = std::max(0.0, msNaBajt);
     m_skalaPredkosci = 0;
+}
+
+void PortTestowy::ustawOdbiornik(const Odbiornik& odbiornik)
+{
+    m_odbiornik = odbiornik;
+    m_odbiornik.prog = std::max(1, m_odbiornik.prog);
+    oddajBufor();
 }
 
 void PortTestowy::ustawLinieBajtowaWgPredkosci(double skala)
@@ -111,42 +135,87 @@ void PortTestowy::krokLinii()
     m_krokCzeka = false;
     const double teraz = terazMs();
     for (;;) {
-        if (m_wyslaneBajty >= m_nadawane.size()) {
+        if (m_wyslaneBajty >= m_nadawane.size() && !m_biegi.empty()) {
             // The line is free once the last byte is through; the run first
             // due goes out then, or at its own time when that is later.
-            if (m_biegi.empty())
-                break;
             const double poczatek = std::max(m_biegi.front().odMs, m_liniaWolnaMs);
-            if (poczatek > teraz)
-                break;
-            Bieg bieg = std::move(m_biegi.front());
-            m_biegi.erase(m_biegi.begin());
-            m_nadawane = std::move(bieg.bajty);
-            m_wyslaneBajty = 0;
-            m_liniaNadawanego = bieg.linia;
-            m_poczatekNadawanego = poczatek;
-            m_bajtNadawanegoMs = msNaBajt();
-            m_liniaWolnaMs = poczatek + double(m_nadawane.size()) * m_bajtNadawanegoMs;
-            continue;
+            if (poczatek <= teraz) {
+                Bieg bieg = std::move(m_biegi.front());
+                m_biegi.erase(m_biegi.begin());
+                m_nadawane = std::move(bieg.bajty);
+                m_wyslaneBajty = 0;
+                m_liniaNadawanego = bieg.linia;
+                m_poczatekNadawanego = poczatek;
+                m_bajtNadawanegoMs = msNaBajt();
+                m_liniaWolnaMs = poczatek + double(m_nadawane.size()) * m_bajtNadawanegoMs;
+                continue;
+            }
         }
-        if (m_poczatekNadawanego + double(m_wyslaneBajty + 1) * m_bajtNadawanegoMs > teraz)
+        const double bajtMs = m_wyslaneBajty < m_nadawane.size()
+                                  ? m_poczatekNadawanego + double(m_wyslaneBajty + 1) * m_bajtNadawanegoMs
+                                  : -1;
+        // The receiver's time-out comes first when it falls before the next byte.
+        const double odbiornikMs = terminOdbiornika();
+        if (odbiornikMs >= 0 && odbiornikMs <= teraz && (bajtMs < 0 || odbiornikMs <= bajtMs)) {
+            oddajBufor();
+            planujLinie();
+            Q_EMIT daneDostepne();
+            return;
+        }
+        if (bajtMs < 0 || bajtMs > teraz)
             break;
         const char bajt = m_nadawane.at(m_wyslaneBajty++);
         ++bajtyNaLinii;
         // Due while the port is closed, or from another line: lost.
         if (!m_otwarty || m_liniaNadawanego != m_linia)
             continue;
-        m_wejscie.append(bajt);
-        planujLinie();
-        Q_EMIT daneDostepne();
-        return;
+        if (przyjmij(bajt, bajtMs)) {
+            planujLinie();
+            Q_EMIT daneDostepne();
+            return;
+        }
     }
     planujLinie();
 }
 
+bool PortTestowy::przyjmij(char bajt, double kiedy)
+{
+    if (m_odbiornik.rodzaj == RodzajOdbiornika::Brak) {
+        m_wejscie.append(bajt);
+        return true;
+    }
+    if (m_bufor.isEmpty())
+        m_pierwszyWBuforze = kiedy;
+    m_bufor.append(bajt);
+    m_ostatniWBuforze = kiedy;
+    m_bajtBuforaMs = m_bajtNadawanegoMs;
+    return m_bufor.size() >= m_odbiornik.prog && oddajBufor();
+}
+
+bool PortTestowy::oddajBufor()
+{
+    if (m_bufor.isEmpty())
+        return false;
+    if (m_otwarty)
+        m_wejscie += m_bufor;
+    m_bufor.clear();
+    return true;
+}
+
+double PortTestowy::terminOdbiornika() const
+{
+    if (m_bufor.isEmpty())
+        return -1;
+    if (m_odbiornik.rodzaj == RodzajOdbiornika::Usb)
+        return m_pierwszyWBuforze + m_odbiornik.latencjaMs;
+    return m_ostatniWBuforze + m_odbiornik.bajtyCzasu * m_bajtBuforaMs;
+}
+
 void PortTestowy::planujLinie()
 {
-    const double kiedy = nastepnyBajtMs();
+    const double bajt = nastepnyBajtMs();
+    const double odbiornik = terminOdbiornika();
+    const double kiedy = bajt < 0 ? odbiornik : odbiornik < 0 ? bajt : std::min(bajt, odbiornik);
     if (kiedy < 0) {
         m_budzik.stop();
         return;
@@ -171,6 +240,14 @@ void PortTestowy::zaplanujKrok()
         return;
     m_krokCzeka = true;
     QMetaObject::invokeMethod(this, &PortTestowy::krokLinii, Qt::QueuedConnection);
+}
+
+void PortTestowy::dostarcz(const Kawalek& k)
+{
+    if (k.poOtwarciu)
+        m_poOtwarciu.append(k);
+    else
+        dostarcz(k.poMs, k.bajty);
 }
 
 void PortTestowy::dostarcz(int poMs, const QByteArray& bajty)

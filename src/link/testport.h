@@ -12,6 +12,13 @@
 // while earlier bytes are still going out waits behind them. A reader then
 // meets what a real line shows it: exactly n bytes waiting when the n-th
 // arrives, whatever stands in front of them.
+//
+// Behind the byte line a receiver may stand as real ports have one
+// (ustawOdbiornik): a 16550-like FIFO hands its bytes over when it holds its
+// trigger level, or after a character time-out (four byte times without a
+// byte); a USB-serial adapter sends its buffer when it holds a packet's worth
+// or its latency timer runs out. The host then meets the reply in the pieces
+// such a port gives it, with pauses far longer than a byte time between them.
 
 #include "link/port.h"
 
@@ -33,6 +40,9 @@ public:
     struct Kawalek {
         int poMs = 0;
         QByteArray bajty;
+        // From the port's next open instead of the write (a far end whose
+        // rest comes once the host has closed and opened the port again).
+        bool poOtwarciu = false;
     };
 
     // What the far end does with one write.
@@ -67,7 +77,7 @@ public:
     bool jestOtwarty() const override { return m_otwarty; }
     qint64 oczekujace() override { return m_otwarty ? m_wejscie.size() : 0; }
     QByteArray czytajWszystko() override;
-    void odrzucWejscie() override { m_wejscie.clear(); }
+    void odrzucWejscie() override;
     bool zapisz(const QByteArray& dane) override;
 
     // Script: reactions taken one per write, in order.
@@ -108,6 +118,26 @@ public:
     void ustawLinieBajtowaWgPredkosci(double skala);
     bool liniaBajtowa() const { return m_msNaBajt > 0 || m_skalaPredkosci > 0; }
 
+    // The receiver between the byte line and the input (the byte line only).
+    enum class RodzajOdbiornika { Brak, Fifo, Usb };
+    struct Odbiornik {
+        RodzajOdbiornika rodzaj = RodzajOdbiornika::Brak;
+        int prog = 1;            // FIFO: its trigger level (1, 4, 8, 14); USB: payload of a packet (62)
+        double latencjaMs = 0;   // USB: the latency timer, in the line's own (scaled) ms
+        double bajtyCzasu = 4;   // FIFO: the character time-out, in byte times
+        // The host's flush of the input also empties the FIFO or the
+        // adapter's buffer; false: it drops only what was handed over (a
+        // driver that leaves the device's own buffer alone).
+        bool czyszczenieSiega = true;
+    };
+    void ustawOdbiornik(const Odbiornik& odbiornik);
+    const Odbiornik& odbiornik() const { return m_odbiornik; }
+    // Bytes the receiver holds, not handed over yet.
+    qsizetype wOdbiorniku() const { return m_bufor.size(); }
+    // Bytes dropped so far that the host never saw: in the receiver at a
+    // close or a flush, or handed over and not read before one.
+    qint64 bajtyPorzucone = 0;
+
     bool otwieralny = true;       // false: every open fails
     QStringList nieotwieralne;    // device names whose open fails (ports not there)
     QList<Zapis> zapisy;          // every write while open
@@ -118,6 +148,7 @@ public:
 
 private:
     void dostarcz(int poMs, const QByteArray& bajty);
+    void dostarcz(const Kawalek& k);
     // The byte line: a run waiting for its time and the line.
     struct Bieg {
         double odMs = 0; // due on m_czasLinii
@@ -132,6 +163,13 @@ private:
     // Hands over the next byte if it is due (one byte, one event) and sets
     // the wake-up for the one after it.
     void krokLinii();
+    // A byte off the wire into the receiver (or the input when there is none);
+    // true when something was handed over.
+    bool przyjmij(char bajt, double teraz);
+    // Hands the receiver's bytes over; true when there were any.
+    bool oddajBufor();
+    // When the receiver hands over what it holds; negative: nothing held.
+    double terminOdbiornika() const;
     void planujLinie();
     void zaplanujKrok();
 
@@ -147,11 +185,17 @@ private:
     double m_poczatekNadawanego = 0;   // when its first bit went out
     double m_bajtNadawanegoMs = 0;     // its byte time
     double m_liniaWolnaMs = 0;         // when the last byte of the line is through
+    Odbiornik m_odbiornik;
+    QByteArray m_bufor;                // in the receiver
+    double m_pierwszyWBuforze = 0;     // when its first byte came in
+    double m_ostatniWBuforze = 0;      // when its last byte came in
+    double m_bajtBuforaMs = 0;         // the byte time then
 
     bool m_otwarty = false;
     int m_linia = 0; // bumped by NowaLinia: bytes of an older line are dropped
     QByteArray m_wejscie;
     QList<Reakcja> m_skrypt;
+    QList<Kawalek> m_poOtwarciu; // due from the next open
     Responder m_responder;
     ResponderKawalkow m_responderKawalkow;
     int m_opoznienieRespondera = 0;

@@ -26,15 +26,26 @@ inline bool PrzebiegScisly() { return qEnvironmentVariableIsSet("VEXLOR_SIM_STRI
 // The analyzer's answer to one write in pieces at their times: the first
 // `poMs` after the write, each later one its own delay after the previous
 // one, every delay the analyzer gives times `skala` (a line of short ticks
-// shrinks the real times of its faults with it).
+// shrinks the real times of its faults with it). `zLinii`, when given, says
+// of each piece whether it is the line's own bytes rather than an answer's.
 inline QList<link::PortTestowy::Kawalek> KawalkiWCzasie(sim::Analizator& analizator, const QByteArray& zapisane,
-                                                       int predkosc, int poMs, double skala = 1.0)
+                                                       int predkosc, int poMs, double skala = 1.0,
+                                                       QList<bool>* zLinii = nullptr)
 {
     QList<link::PortTestowy::Kawalek> kawalki;
     double czas = 0;
+    bool poOtwarciu = false;
     for (const sim::KawalekOdpowiedzi& k : analizator.odpowiedz(zapisane, predkosc).kawalki) {
+        // A piece that waits for the host to open the port again starts the
+        // clock anew there, and those behind it follow it.
+        if (k.poOtwarciu && !poOtwarciu) {
+            poOtwarciu = true;
+            czas = 0;
+        }
         czas += k.opoznienieMs * skala;
-        kawalki.append({poMs + int(czas + 0.5), k.bajty});
+        kawalki.append({(poOtwarciu ? 0 : poMs) + int(czas + 0.5), k.bajty, poOtwarciu});
+        if (zLinii)
+            zLinii->append(k.zLinii);
     }
     return kawalki;
 }

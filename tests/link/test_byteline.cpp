@@ -222,3 +222,118 @@ TEST(LiniaBajtowa, SymulatorWCzasieNaLiniiBajtowej)
         EXPECT_EQ(dostawy.size(), linia == Linia::BajtPoBajcie ? 18 : 1);
     }
 }
+
+// A receiver behind the byte line hands the bytes over as a real port does:
+// a FIFO at its trigger level and the rest after its character time-out, a
+// USB adapter a packet's worth at once or all it holds when its latency timer
+// runs out. The host meets the reply in those pieces, in order.
+TEST(LiniaBajtowa, OdbiornikFifoIUsb)
+{
+    using R = PortTestowy::RodzajOdbiornika;
+    struct Przypadek {
+        R rodzaj;
+        int prog;
+        int bajty;                    // of the reply
+        QList<qsizetype> oczekiwane; // the sizes of the deliveries
+    };
+    const Przypadek przypadki[] = {
+        {R::Fifo, 1, 9, {1, 1, 1, 1, 1, 1, 1, 1, 1}},
+        {R::Fifo, 4, 9, {4, 4, 1}},
+        {R::Fifo, 8, 9, {8, 1}},
+        {R::Fifo, 14, 9, {9}},
+        {R::Fifo, 14, 30, {14, 14, 2}},
+        {R::Usb, 62, 9, {9}},
+        {R::Usb, 62, 130, {62, 62, 6}},
+    };
+    for (const Przypadek& p : przypadki) {
+        PortTestowy port;
+        port.ustawLinieBajtowa(0.0005);
+        PortTestowy::Odbiornik o;
+        o.rodzaj = p.rodzaj;
+        o.prog = p.prog;
+        o.latencjaMs = 20; // far longer than the reply takes on the line
+        port.ustawOdbiornik(o);
+        ASSERT_TRUE(port.otworz(QStringLiteral("x"), UstawieniaPortu{}));
+        QByteArray odpowiedz;
+        for (int i = 0; i < p.bajty; ++i)
+            odpowiedz.append(char(i));
+        port.dodaj(PortTestowy::Reakcja::Od(odpowiedz));
+        QList<QByteArray> dostawy;
+        QObject::connect(&port, &Port::daneDostepne, [&] {
+            const QByteArray b = port.czytajWszystko();
+            if (!b.isEmpty())
+                dostawy.append(b);
+        });
+        ASSERT_TRUE(port.zapisz(Bajty({1})));
+        qsizetype razem = 0;
+        ASSERT_TRUE(DoczekajSie([&] {
+            razem = 0;
+            for (const QByteArray& d : dostawy)
+                razem += d.size();
+            return razem >= p.bajty;
+        })) << p.prog << ", " << p.bajty;
+        QList<qsizetype> rozmiary;
+        for (const QByteArray& d : dostawy)
+            rozmiary.append(d.size());
+        EXPECT_EQ(rozmiary, p.oczekiwane) << p.prog << ", " << p.bajty;
+        EXPECT_EQ(dostawy.join(), odpowiedz) << p.prog << ", " << p.bajty;
+    }
+}
+
+// The host's flush empties the receiver too, or (a driver that leaves the
+// device's buffer alone) only what was handed over: what the FIFO holds then
+// comes in front of the next reply. A close drops it either way. What was
+// dropped unseen is counted.
+TEST(LiniaBajtowa, CzyszczenieAOdbiornik)
+{
+    for (const bool siega : {true, false}) {
+        PortTestowy port;
+        port.ustawLinieBajtowa(0.0005);
+        PortTestowy::Odbiornik o;
+        o.rodzaj = PortTestowy::RodzajOdbiornika::Fifo;
+        o.prog = 14;
+        o.bajtyCzasu = 1e9; // no time-out: only the trigger level hands over
+        o.czyszczenieSiega = siega;
+        port.ustawOdbiornik(o);
+        ASSERT_TRUE(port.otworz(QStringLiteral("x"), UstawieniaPortu{}));
+        QByteArray odebrane;
+        QObject::connect(&port, &Port::daneDostepne, [&] { odebrane += port.czytajWszystko(); });
+        port.dodaj(PortTestowy::Reakcja::Od(Bajty({0x55, 0x56, 0x57})));
+        port.dodaj(PortTestowy::Reakcja::Od(QByteArray(11, 'r')));
+        ASSERT_TRUE(port.zapisz(Bajty({1})));
+        ASSERT_TRUE(DoczekajSie([&] { return port.wOdbiorniku() == 3; })) << siega;
+        port.odrzucWejscie();
+        EXPECT_EQ(port.wOdbiorniku(), siega ? 0 : 3) << siega;
+        EXPECT_EQ(port.bajtyPorzucone, siega ? 3 : 0) << siega;
+        ASSERT_TRUE(port.zapisz(Bajty({2})));
+        if (siega) {
+            ASSERT_TRUE(DoczekajSie([&] { return port.wOdbiorniku() == 11; }));
+            EXPECT_TRUE(odebrane.isEmpty());
+        } else {
+            ASSERT_TRUE(DoczekajSie([&] { return odebrane.size() == 14; }));
+            EXPECT_EQ(odebrane, Bajty({0x55, 0x56, 0x57}) + QByteArray(11, 'r'));
+        }
+        const qint64 przed = port.bajtyPorzucone;
+        const qsizetype wBuforze = port.wOdbiorniku();
+        port.zamknij();
+        EXPECT_EQ(port.bajtyPorzucone, przed + wBuforze) << siega;
+        EXPECT_EQ(port.wOdbiorniku(), 0) << siega;
+    }
+}
+
+// A piece that waits for the host to open the port again comes only then,
+// its time counted from that open.
+TEST(LiniaBajtowa, KawalekPoPonownymOtwarciu)
+{
+    PortTestowy port;
+    ASSERT_TRUE(port.otworz(QStringLiteral("x"), UstawieniaPortu{}));
+    QByteArray odebrane;
+    QObject::connect(&port, &Port::daneDostepne, [&] { odebrane += port.czytajWszystko(); });
+    port.dodaj(PortTestowy::Reakcja::WKawalkach({{0, QByteArrayLiteral("ab")}, {0, QByteArrayLiteral("cd"), true}}));
+    ASSERT_TRUE(port.zapisz(Bajty({1})));
+    ASSERT_TRUE(DoczekajSie([&] { return odebrane == "ab"; }));
+    port.wstrzyknij(QByteArrayLiteral("x"));
+    ASSERT_TRUE(DoczekajSie([&] { return odebrane == "abx"; })); // the rest did not come meanwhile
+    ASSERT_TRUE(port.otworz(QStringLiteral("x"), UstawieniaPortu{}));
+    ASSERT_TRUE(DoczekajSie([&] { return odebrane == "abxcd"; }));
+}

@@ -81,6 +81,13 @@ TEST(UsterkiLinii, KazdyRodzajNaWybranejRamce)
         {"reply lost", {UsterkaNaRamce(R::BezOdpowiedzi, 3)}, {{{i1, 0}}, {{i2, 0}}, {{i3, 0}}, {}}, true},
         {"frame lost", {UsterkaNaRamce(R::Cisza, 3)}, {{{i1, 0}}, {{i2, 0}}, {{i3, 0}}, {}}, false},
         {"pulled", {UsterkaNaRamce(R::Odlaczony, 1)}, {{{i1, 0}}, {}, {}, {}}, false},
+        // The same answer twice, the copy 400 ms after the first.
+        {"twice", {UsterkaNaRamce(R::Podwojona, 1, 3, 400)}, {{{i1, 0}}, {{i2, 0}, {i2, 400}}, {{i3, 0}}, {{kEchoZapisu, 0}}}, true},
+        // Its rest waits for the host to open the port again.
+        {"cut at a reopen",
+         {UsterkaNaRamce(R::PoOtwarciu, 0, 2, 100)},
+         {{{i1.left(2), 0}, {i1.mid(2), 100}}, {{i2, 0}}, {{i3, 0}}, {{kEchoZapisu, 0}}},
+         true},
     };
     for (const Przypadek& p : przypadki) {
         Analizator a = TrzyPlyty();
@@ -91,6 +98,49 @@ TEST(UsterkiLinii, KazdyRodzajNaWybranejRamce)
             EXPECT_EQ(Rozloz(a.odpowiedz(ramki[i], 38400)), p.odpowiedzi[i]) << p.nazwa << ", frame " << i;
         }
         EXPECT_EQ(a.modul(1)->komorka(5) == (KomorkaEE{1, 2, 3, 4}), p.zapisany) << p.nazwa;
+    }
+}
+
+// A held answer waits for its frame count alone: the analyzer has no clock,
+// so however long the host waits between frames (past every answer's life)
+// it goes out right in front of the k-th later frame's own answer, and the
+// orders are done when heard, whatever became of their answers.
+TEST(UsterkiLinii, WstrzymanaDoRamkiNiezaleznieOdCzasu)
+{
+    for (const int po : {1, 2, 3}) {
+        Analizator a = TrzyPlyty();
+        a.usterkiLinii = {UsterkaNaRamce(RodzajUsterki::Wstrzymana, 0, 3, 0, po)};
+        EXPECT_TRUE(a.odbierz(PrzezCpu(1, 9), 38400).isEmpty()) << po;
+        for (int i = 1; i < po; ++i) {
+            EXPECT_TRUE(a.maWstrzymaneOdpowiedzi()) << po;
+            EXPECT_EQ(a.odbierz(PrzezCpu(2, 9), 38400), Identyfikacja(2)) << po << ", " << i;
+        }
+        EXPECT_EQ(a.odbierz(PrzezCpu(3, 9), 38400), Identyfikacja(1) + Identyfikacja(3)) << po;
+        EXPECT_FALSE(a.maWstrzymaneOdpowiedzi()) << po;
+        EXPECT_EQ(a.ileWykonano(1, Bajty({9, 0, 0, 0, 0, 0, 0})), 1) << po;
+        EXPECT_EQ(a.ileWykonano(3, Bajty({9, 0, 0, 0, 0, 0, 0})), 1) << po;
+    }
+    // A frame never heard is no order done; one whose answer was lost is.
+    Analizator b = TrzyPlyty();
+    b.usterkiLinii = {UsterkaNaRamce(RodzajUsterki::Cisza, 0), UsterkaNaRamce(RodzajUsterki::BezOdpowiedzi, 1)};
+    EXPECT_TRUE(b.odbierz(kZapis, 38400).isEmpty());
+    EXPECT_TRUE(b.odbierz(kZapis, 38400).isEmpty());
+    EXPECT_EQ(b.ileWykonano(1, kZapis.mid(2)), 1);
+}
+
+// Bytes that came before the frame and that the flush did not reach go in
+// front of everything the frame gets (a held answer too), at once.
+TEST(UsterkiLinii, BajtyPrzedRamkaNaCzele)
+{
+    for (const int n : {1, 2, 3}) {
+        Analizator a = TrzyPlyty();
+        a.usterkiLinii = {UsterkaNaRamce(RodzajUsterki::Wstrzymana, 0), UsterkaNaRamce(RodzajUsterki::PrzedRamka, 1, n)};
+        EXPECT_TRUE(a.odbierz(PrzezCpu(1, 9), 38400).isEmpty());
+        const Kawalki k = Rozloz(a.odpowiedz(PrzezCpu(2, 9), 38400));
+        ASSERT_EQ(k.size(), 2u) << n;
+        EXPECT_EQ(k[0].first.size(), n);
+        EXPECT_EQ(k[0].second, 0);
+        EXPECT_EQ(k[1], std::make_pair(Identyfikacja(1) + Identyfikacja(2), 0)) << n;
     }
 }
 
