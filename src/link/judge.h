@@ -26,7 +26,9 @@
 //    drained quiet; what comes after it is its wait's input.
 // 3. Bytes seen that are not taken as a frame's own answers (a drain's, a
 //    muddled or unproven input) may hold a piece of any answer owed: every
-//    answer owed then is "touched" and proves nothing by its bytes (5).
+//    answer owed then is "touched" and proves nothing by its bytes (5). So
+//    may bytes never seen: a port closed with bytes in it touches every
+//    answer owed.
 // 4. A wait's input is its frame's own answer, proven (Werdykt::Wlasna), when
 //    it is a whole number of answers of its length, no more than its frame
 //    (and its resend) owe, on a line drained quiet before it (no head of an

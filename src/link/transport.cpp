@@ -358,19 +358,12 @@ void Lacze::WyczyscBuforWej()
         if (gZbieracz)
             ++gZbieracz->nieaktualne;
     }
-    // What came since the drain's last look is read and counted too, never
-    // dropped unseen (a driver flush would take pieces of an owed answer
-    // without the judge knowing); what the line has not handed over yet is
-    // met by the next wait as bytes too many.
-    QByteArray reszta = std::exchange(m_zalegle, QByteArray());
+    m_zalegle.clear();
+    // The driver's flush drops what it has not handed over yet, unseen. It
+    // stays while a reply is judged by its quiet: taken into the next wait, a
+    // stray byte there would shift a reply whose last bytes come after a pause.
     if (PortOtwarty())
-        reszta += m_port->czytajWszystko();
-    if (!reszta.isEmpty()) {
-        m_sedzia.Rozlicz(reszta, obejrzano());
-        m_metnaLinia = true;
-        if (stan.gSledzenie && m_sledzenie)
-            m_sledzenie->odrzucono(reszta);
-    }
+        m_port->odrzucWejscie();
     stan.gWejscie.clear();
 }
 

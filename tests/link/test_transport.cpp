@@ -383,62 +383,13 @@ TEST_F(Transport, OdpowiedzNatychmiastowaNieJestOdrzucana)
     EXPECT_FALSE(stan.gOffLine);
 }
 
-namespace {
-// A port with a device buffer: a look that finds the input empty hands over
-// nothing, the next one what the device holds, as a driver hands over what
-// came while the program looked elsewhere; a flush drops it with the input.
-class PortZBuforemUrzadzenia : public link::Port {
-public:
-    bool otworz(const QString&, const link::UstawieniaPortu&) override { return m_otwarty = true; }
-    void zamknij() override { m_otwarty = false; }
-    bool jestOtwarty() const override { return m_otwarty; }
-    qint64 oczekujace() override
-    {
-        if (m_wejscie.isEmpty() && std::exchange(m_zwloka, !m_zwloka))
-            m_wejscie = std::exchange(urzadzenie, {});
-        return m_wejscie.size();
-    }
-    QByteArray czytajWszystko() override { return std::exchange(m_wejscie, {}); }
-    void odrzucWejscie() override
-    {
-        m_wejscie.clear();
-        urzadzenie.clear();
-    }
-    bool zapisz(const QByteArray&) override
-    {
-        urzadzenie += odpowiedz;
-        return true;
-    }
-    QByteArray odpowiedz;
-    QByteArray urzadzenie;
-
-private:
-    bool m_otwarty = false;
-    bool m_zwloka = false;
-    QByteArray m_wejscie;
-};
-} // namespace
-
-// Nothing is thrown away unseen. Bytes the device still holds when a frame
-// goes out (a piece of an answer owed, perhaps) reach the judge with the
-// frame's reply instead of vanishing in a flush, so the reply is not proven
-// its own; and closing the port, which loses what the device held, leaves
-// every answer owed "touched": a piece of it may be gone.
-TEST_F(Transport, NicNieZnikaNiewidziane)
+// A port closed with an answer owed (a board window reopens it before it
+// reads cells) may have dropped a piece of that answer unseen: the answer is
+// "touched" and its known bytes prove nothing any more.
+TEST_F(Transport, ZamknieciePortuDotykaDlugow)
 {
-    PortZBuforemUrzadzenia p;
-    p.odpowiedz = Kolejne(1, 9);
-    link::Lacze l(&p, &okno, 2, 1);
+    link::Lacze l(&port, &okno, 2, 1);
     l.OtworzPort();
-    p.urzadzenie = Bajty({0x11, 0x22});
-    ASSERT_TRUE(l.WyslijRozkaz(3, 17, 0, 0, 0, 0, 0, 0));
-    const QByteArray odebrane = l.OdbierzOdpowiedz(9, QString(), true);
-    EXPECT_FALSE(stan.odpowiedzPewna);
-    EXPECT_TRUE(stan.gWejscie.startsWith(Bajty({0x11, 0x22}))) << stan.gWejscie.toHex().toStdString();
-
-    // An answer owed when the port closes and opens again.
-    l.ZapomnijDlugi();
-    p.odpowiedz.clear();
     ASSERT_TRUE(l.WyslijRozkaz(3, 17, 0, 0, 0, 0, 0, 0));
     ASSERT_EQ(l.sedzia().dlugi().size(), 1);
     EXPECT_FALSE(l.sedzia().dlugi()[0].dotkniety);
