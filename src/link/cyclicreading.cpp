@@ -495,7 +495,7 @@ bool ZamknijPoWymianie(const QObject* okno, std::function<void()> zamknij)
     for (const ZleconePolecenie& z : std::as_const(gZlecone))
         if (z.zrodlo == okno && z.zamkniecie)
             return true;
-    gZlecone.append({QPointer<const QObject>(okno), std::move(zamknij), stan.gOffLine, true});
+    gZlecone.append({QPointer<const QObject>(okno), std::move(zamknij), false, true});
     ZlecPolecenia();
     return true;
 }
