@@ -36,7 +36,9 @@
 // life too (counted apart as well).
 // Non-zero exit on any false success, wrong value or failure with more than
 // one box, and on a failure from one fault of the line (the analyzer pulled
-// aside) of an operation that runs busy and so resends; --report-only prints
+// aside, or answering in order later than a frame's wait and its resend's,
+// which to the link is the line silent that long) of an operation that runs
+// busy and so resends; --report-only prints
 // the same table and says so, but exits 0.
 
 #include "bench.h"
@@ -70,6 +72,9 @@ using namespace vx;
 constexpr int kTikMs = 2;                        // the transport's reply tick in the sweep
 constexpr double kSkala = kTikMs / 100.0;        // against the real 100-ms tick
 constexpr int kOdpowiedzPoMs = 0;                // the analyzer answers as soon as the frame is out
+// A frame's wait through the CPU and its resend's, in the field's ms.
+const int kOknoPonowieniaMs =
+    (link::LimitTikow(true, 38400) + link::LimitTikow(false, 38400)) * 100;
 
 class OknoBezEkranu : public link::UslugiOknaGlownego {
 public:
@@ -634,9 +639,14 @@ int UruchomPrzeglad(const QStringList& argumenty)
         const Przebieg p = Uruchom(ops[std::size_t(o)], tryby[t], u, ziarnoLinii, usterki, rejestrator, poKolei, u.slad);
         const bool osadzony = !p.poZyciu || u.wszystkieOsadz;
         const bool falszywy = p.wynik.sukces && (p.stan != wzor.stan || p.wynik.niedoszle > 0);
+        // An analyzer that answers in order and answers nothing for longer
+        // than a frame's wait and its resend's is, to the link, a line pulled
+        // for that long: the exchange may fail.
+        const bool dluzejNizPonowienie = Rodzaj(r) == Rodzaj::PoznaPoKolei && poKolei && !usterki.empty()
+                                         && usterki.front().ms > kOknoPonowieniaMs;
         const bool zJednej = !p.wynik.sukces && ops[std::size_t(o)].ponawia && Rodzaj(r) != Rodzaj::Odlaczony
                              && Rodzaj(r) != Rodzaj::Dwie && Rodzaj(r) != Rodzaj::DwieNowe
-                             && Rodzaj(r) != Rodzaj::WstrzymanaBezUwolnienia;
+                             && Rodzaj(r) != Rodzaj::WstrzymanaBezUwolnienia && !dluzejNizPonowienie;
         // A run that took a wrong value, reported a false success or failed
         // from one fault where it resends, as it can be run again.
         if ((osadzony && (falszywy || p.wynik.zleWartosci > 0)) || zJednej) {

@@ -66,6 +66,8 @@ WynikKopii KopiaFabryczna::Kopiuj(const QList<QPair<int, int>>& pary, bool zPost
     const link::CichaPraca cicha;
     WynikKopii wynik;
     QList<link::KomorkaDoSprawdzenia> zapisane;
+    // Each source cell with the bytes its destination was given.
+    QList<link::KomorkaDoSprawdzenia> zrodla;
     qsizetype k = 0;
     for (; k < pary.size(); ++k) {
         const auto [zrodlo, cel] = pary.at(k);
@@ -81,6 +83,7 @@ WynikKopii KopiaFabryczna::Kopiuj(const QList<QPair<int, int>>& pary, bool zPost
         const auto& s = link::stan.gSlowoEE;
         // Sent, so the destination may have changed whatever the echo says.
         zapisane.append(link::KomorkaDoSprawdzenia{cel, {s[1], s[2], s[3], s[4]}});
+        zrodla.append(link::KomorkaDoSprawdzenia{zrodlo, {s[1], s[2], s[3], s[4]}});
         if (!link::ZapiszSlowoEEZEchem(cel, s[1], s[2], s[3], s[4])) {
             zapisane.last().potwierdzonaEchem = false;
             wynik.stan = link::OstatniaWymianaUdana() ? WynikKopii::Stan::Niepotwierdzona
@@ -93,7 +96,24 @@ WynikKopii KopiaFabryczna::Kopiuj(const QList<QPair<int, int>>& pary, bool zPost
     for (; k < pary.size(); ++k)
         wynik.nietkniete.append(pary.at(k).second);
 
-    const link::WynikSprawdzenia sprawdzenie = link::SprawdzKomorki(link::KomorkiDoOdczytu(zapisane));
+    link::WynikSprawdzenia sprawdzenie = link::SprawdzKomorki(link::KomorkiDoOdczytu(zapisane));
+    // The bytes written are what a read of the source gave: an answer that
+    // was not the source's (a copy of an earlier answer, come in its wait)
+    // would be written and read back equal. Each source is read again; one
+    // that holds other bytes, or is not read, leaves its destination unproven.
+    if (!sprawdzenie.laczeUtracone) {
+        const link::WynikSprawdzenia zZrodel = link::SprawdzKomorki(zrodla);
+        for (qsizetype i = 0; i < zrodla.size(); ++i) {
+            const int zrodlo = zrodla.at(i).komorka;
+            const int cel = zapisane.at(i).komorka;
+            if (sprawdzenie.watpliwe().contains(cel))
+                continue;
+            if (zZrodel.rozne.contains(zrodlo))
+                sprawdzenie.rozne.append(cel);
+            else if (zZrodel.bezOdczytu.contains(zrodlo) || zZrodel.niesprawdzone.contains(zrodlo))
+                sprawdzenie.bezOdczytu.append(cel);
+        }
+    }
     const QList<int> watpliwe = sprawdzenie.watpliwe();
     for (const auto& z : zapisane)
         if (!watpliwe.contains(z.komorka))

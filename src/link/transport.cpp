@@ -287,6 +287,10 @@ void Lacze::OtworzPort(const QString& ustawienia)
 
 void Lacze::ZamknijPort()
 {
+    // What the port holds is read and judged before it closes: only what
+    // comes while it is closed goes unseen.
+    if (PortOtwarty() && m_port->oczekujace() > 0)
+        m_zalegle += m_port->czytajWszystko();
     if (!m_zalegle.isEmpty())
         m_sedzia.Rozlicz(m_zalegle, obejrzano());
     m_zalegle.clear();

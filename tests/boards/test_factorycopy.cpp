@@ -109,16 +109,21 @@ TEST(ParyZapisu, CaleObszaryTrzechPlyt)
 class KopiaBaza : public test::TestPlyty {
 protected:
     // Each pair as a read of the source followed by a whole-cell write of
-    // its bytes into the destination. The boards here hold other bytes in
-    // every cell, so each echo proves its cell and nothing is read back.
+    // its bytes into the destination, then every source read again (a read
+    // that took another answer would have been written and read back
+    // equal). The boards here hold other bytes in every cell, so each echo
+    // proves its destination and none is read back.
     void SprawdzRamkiPar(const QList<RamkaModulu>& ramki, const QList<QPair<int, int>>& pary)
     {
-        ASSERT_EQ(ramki.size(), 2 * pary.size());
-        for (int i = 0; i < pary.size(); ++i) {
+        ASSERT_EQ(ramki.size(), 3 * pary.size());
+        const qsizetype n = pary.size();
+        for (int i = 0; i < n; ++i) {
             EXPECT_EQ(ramki[2 * i].kod, 17);
             EXPECT_EQ(ramki[2 * i].komorka(), pary[i].first) << i;
             EXPECT_EQ(ramki[2 * i + 1].kod, 19);
             EXPECT_EQ(ramki[2 * i + 1].komorka(), pary[i].second) << i;
+            EXPECT_EQ(ramki[2 * n + i].kod, 17);
+            EXPECT_EQ(ramki[2 * n + i].komorka(), pary[i].first) << i;
         }
     }
     static QList<int> Zakres(int od, int doWl)
@@ -236,8 +241,8 @@ TEST_F(KopiaBaza, PrzywrocenieKomunikatOdczytIJedenRozkazPustyNaKoncu)
     EXPECT_EQ(Plyta().komorka(415), przed.komorka(867));
 
     const auto ramki = Ramki();
-    ASSERT_EQ(ramki.size(), 2 * 356 + 1);
-    SprawdzRamkiPar(ramki.mid(0, 2 * 356), kopia.ParyPrzywrocenia());
+    ASSERT_EQ(ramki.size(), 3 * 356 + 1);
+    SprawdzRamkiPar(ramki.mid(0, 3 * 356), kopia.ParyPrzywrocenia());
     EXPECT_EQ(ramki.last().kod, 0);
     EXPECT_EQ(Kody().count(0), 1);
 
@@ -371,9 +376,10 @@ TEST_P(KopiaNaPlycie, EchoBezZapisuWykrywaOdczytNaKoncu)
     EXPECT_EQ(w.par, 160) << "every echo agreed";
     // Only the cell whose bytes an earlier write of the loop also had is read back.
     const auto ramki = Ramki();
-    ASSERT_EQ(ramki.size(), 2 * 160 + 1);
-    EXPECT_EQ(ramki.last().kod, 17);
-    EXPECT_EQ(ramki.last().komorka(), celBezZapisu);
+    // Then every source again.
+    ASSERT_EQ(ramki.size(), 3 * 160 + 1);
+    EXPECT_EQ(ramki[2 * 160].kod, 17);
+    EXPECT_EQ(ramki[2 * 160].komorka(), celBezZapisu);
     ASSERT_EQ(komunikaty.komunikaty.size(), 1);
     EXPECT_TRUE(komunikaty.komunikaty.first().tekst.contains(core::Tekst("TxtBrd_009") + QStringLiteral(" 530")));
 }
@@ -440,6 +446,41 @@ TEST_P(KopiaNaPlycie, AnalizatorWyciagnietyPodKoniecPrzywroceniaJednoPudelko)
         EXPECT_FALSE(core::stan.gZajety);
         link::stan.gOffLine = false;
     }
+}
+
+// A source read that took an answer not its own (a copy of the previous
+// write's echo, come in its wait) gives the destination other bytes, which
+// its echo and any read-back confirm: every source is read again at the end,
+// and the destination whose source holds other bytes is named.
+TEST_P(KopiaNaPlycie, OdczytZrodlaZCudzaOdpowiedziaWykrytyNaKoncu)
+{
+    const sim::Modul przed = PlytaZNumeramiKomorek(112);
+    Wstaw(przed, GetParam());
+    const int zrodlo = 262; // the pair 262 -> 518
+    bool podmieniona = false;
+    port.ustawResponder([&](const QByteArray& z, int predkosc) {
+        const QByteArray rozkaz = z.size() == 9 && quint8(z.at(0)) == 0x0A ? z.mid(2) : z;
+        QByteArray odp = analizator.odbierz(z, predkosc);
+        const bool odczyt = rozkaz.size() >= 3 && quint8(rozkaz.at(0)) == 17
+                            && (quint8(rozkaz.at(1)) | (quint8(rozkaz.at(2)) << 8)) == zrodlo;
+        if (odczyt && !podmieniona && odp.size() >= 7) {
+            podmieniona = true;
+            // The cell's bytes where the reply carries them: other ones.
+            const int poczatek = odp.size() == 9 ? 2 : 0;
+            for (int i = 1; i <= 4; ++i)
+                odp[poczatek + i] = static_cast<char>(0x40 + i);
+        }
+        return odp;
+    });
+    analizator.wyczyscHistorie();
+    KopiaFabryczna kopia(RodzajPlyty::Wielosensorowa, okno.haki());
+    const WynikKopii w = kopia.Zapisz();
+    ASSERT_TRUE(podmieniona);
+    EXPECT_EQ(w.stan, WynikKopii::Stan::Niepotwierdzona);
+    EXPECT_EQ(w.rozne, QList<int>{518});
+    EXPECT_FALSE(w.potwierdzone.contains(518));
+    ASSERT_EQ(komunikaty.komunikaty.size(), 1);
+    EXPECT_TRUE(komunikaty.komunikaty.first().tekst.contains(core::Tekst("TxtBrd_009") + QStringLiteral(" 518")));
 }
 
 INSTANTIATE_TEST_SUITE_P(PrzezCpuIBezposrednio, KopiaNaPlycie, ::testing::Bool());

@@ -51,7 +51,15 @@ protected:
         while (i < r.size() && i < od + 16 + 8 && r[i].kod == 17 && r[i].komorka() >= 512 + 16 * ch
                && r[i].komorka() < 520 + 16 * ch)
             ++i;
-        return i;
+        // Every source read again.
+        EXPECT_GE(r.size(), i + 8);
+        if (r.size() < i + 8)
+            return r.size();
+        for (int j = 0; j < 8; ++j) {
+            EXPECT_EQ(r[i + j].kod, 17);
+            EXPECT_EQ(r[i + j].komorka(), 256 + 16 * ch + j);
+        }
+        return i + 8;
     }
 };
 
@@ -502,11 +510,14 @@ TEST_F(OknoAna, KopiaFabrycznaCalegoObszaru)
     analizator.wyczyscHistorie();
     Kliknij(QStringLiteral("Command8"));
     const auto r = Ramki();
-    ASSERT_EQ(r.size(), 320);
+    // The pairs, then every source read again.
+    ASSERT_EQ(r.size(), 480);
     EXPECT_EQ(r.first().komorka(), 256);
     EXPECT_EQ(r[1].komorka(), 512);
     EXPECT_EQ(r[318].komorka(), 415);
     EXPECT_EQ(r[319].komorka(), 671);
+    EXPECT_EQ(r[320].komorka(), 256);
+    EXPECT_EQ(r[479].komorka(), 415);
     EXPECT_EQ(Plyta().komorka(600), Plyta().komorka(344));
     EXPECT_FALSE(core::stan.gZajety);
     EXPECT_TRUE(Wlaczona(QStringLiteral("Command4")));
@@ -522,10 +533,11 @@ TEST_F(OknoAna, KopiaFabrycznaCalegoObszaru)
     komunikaty.komunikaty.clear();
     Kliknij(QStringLiteral("Command6"));
     const auto p = Ramki();
-    ASSERT_EQ(p.size(), 320 + 50 + 1);
+    ASSERT_EQ(p.size(), 480 + 50 + 1);
     EXPECT_EQ(p[0].komorka(), 512);
     EXPECT_EQ(p[1].komorka(), 256);
-    EXPECT_EQ(p[320].kod, 9) << "the readout";
+    EXPECT_EQ(p[320].komorka(), 512) << "the sources again";
+    EXPECT_EQ(p[480].kod, 9) << "the readout";
     EXPECT_EQ(p.last().kod, 0);
     EXPECT_EQ(Plyta().komorka(256), (sim::KomorkaEE{1, 2, 3, 4}));
     EXPECT_TRUE(Zaznaczony(0));
