@@ -103,10 +103,11 @@ WynikKopii KopiaFabryczna::Kopiuj(const QList<QPair<int, int>>& pary, bool zPost
     // that holds other bytes, or is not read, leaves its destination unproven.
     if (!sprawdzenie.laczeUtracone) {
         const link::WynikSprawdzenia zZrodel = link::SprawdzKomorki(zrodla);
+        const QList<int> juzWatpliwe = sprawdzenie.watpliwe();
         for (qsizetype i = 0; i < zrodla.size(); ++i) {
             const int zrodlo = zrodla.at(i).komorka;
             const int cel = zapisane.at(i).komorka;
-            if (sprawdzenie.watpliwe().contains(cel))
+            if (juzWatpliwe.contains(cel))
                 continue;
             if (zZrodel.rozne.contains(zrodlo))
                 sprawdzenie.rozne.append(cel);

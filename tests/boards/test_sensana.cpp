@@ -580,5 +580,38 @@ TEST_F(OknoAna, OdczytKonczySieGdyPomiarZatrzymano)
     EXPECT_FALSE(core::stan.gZajety);
 }
 
+// Measuring stopped in the delay that ends a whole reading (its replies all
+// in, the link free): the commands and Close come on once the reading has
+// returned, not only at the next start.
+TEST_F(OknoAna, ZatrzymanieWOpoznieniuPoOdczycieWlaczaPolecenia)
+{
+    UzyjTikow(20, 1);
+    Otworz();
+    ASSERT_TRUE(forma->Timer1()->isActive());
+    analizator.wyczyscHistorie();
+    forma->Timer1_Timer();
+    const qsizetype ramkiOdczytu = Ramki().size();
+    ASSERT_GT(ramkiOdczytu, 0);
+    analizator.wyczyscHistorie();
+    bool zatrzymano = false;
+    QTimer straz;
+    QObject::connect(&straz, &QTimer::timeout, [&] {
+        if (!zatrzymano && forma->odczytTrwa() && !link::BiezaceLacze().czeka()
+            && Ramki().size() == ramkiOdczytu) {
+            zatrzymano = true;
+            forma->Command4_Click();
+        }
+    });
+    straz.start(0);
+    forma->Timer1_Timer();
+    straz.stop();
+    ASSERT_TRUE(zatrzymano);
+    EXPECT_FALSE(forma->Timer1()->isActive());
+    EXPECT_FALSE(core::stan.gZajety);
+    EXPECT_TRUE(Wlaczona(QStringLiteral("Command1")));
+    EXPECT_TRUE(Wlaczona(QStringLiteral("Command8")));
+    EXPECT_TRUE(Wlaczona(N("cmdKal", 0)));
+}
+
 } // namespace
 } // namespace vx::test

@@ -132,8 +132,13 @@ void OknoPlyty::Timer1_Timer()
     const QPointer<OknoPlyty> okno(this);
     link::TikPomiaru tik;
     OdczytCykliczny();
-    if (okno)
+    if (okno) {
         m_odczyt = false;
+        // Stopped while the reading still held the link (its closing delay
+        // included): the commands the stop could not turn on come on now.
+        if (!m_timer->isActive())
+            UstalAktywnoscWFormie();
+    }
     tik.Zakoncz();
 }
 
