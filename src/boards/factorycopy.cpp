@@ -75,19 +75,45 @@ WynikKopii KopiaFabryczna::Kopiuj(const QList<QPair<int, int>>& pary, bool zPost
             m_okno.postep(int(k));
         wynik.zrodlo = zrodlo;
         wynik.cel = cel;
-        link::CzytajEE(zrodlo);
-        if (!link::OstatniaWymianaUdana()) {
+        // The source's answer is final only once the bytes after it agree:
+        // withdrawn (a copy of an earlier answer came in its wait, its own
+        // behind it, seen in the write's wait), the source is read and the
+        // pair written again, once.
+        bool zerwane = false;
+        bool niepotwierdzona = false;
+        for (int proba = 0; proba < 2; ++proba) {
+            link::CzytajEE(zrodlo);
+            if (!link::OstatniaWymianaUdana()) {
+                zerwane = true;
+                break;
+            }
+            const quint64 odczytZrodla = link::NumerOdpowiedzi();
+            const auto s = link::stan.gSlowoEE;
+            // Sent, so the destination may have changed whatever the echo says.
+            const link::KomorkaDoSprawdzenia doCelu{cel, {s[1], s[2], s[3], s[4]}};
+            const link::KomorkaDoSprawdzenia zeZrodla{zrodlo, {s[1], s[2], s[3], s[4]}};
+            if (proba == 0) {
+                zapisane.append(doCelu);
+                zrodla.append(zeZrodla);
+            } else {
+                zapisane.last() = doCelu;
+                zrodla.last() = zeZrodla;
+            }
+            if (!link::ZapiszSlowoEEZEchem(cel, s[1], s[2], s[3], s[4])) {
+                zapisane.last().potwierdzonaEchem = false;
+                zerwane = !link::OstatniaWymianaUdana();
+                niepotwierdzona = !zerwane;
+                break;
+            }
+            if (!link::OdpowiedzWycofana(odczytZrodla))
+                break;
+        }
+        if (zerwane && zapisane.size() <= wynik.par) {
             wynik.stan = WynikKopii::Stan::LaczeZerwane;
             break;
         }
-        const auto& s = link::stan.gSlowoEE;
-        // Sent, so the destination may have changed whatever the echo says.
-        zapisane.append(link::KomorkaDoSprawdzenia{cel, {s[1], s[2], s[3], s[4]}});
-        zrodla.append(link::KomorkaDoSprawdzenia{zrodlo, {s[1], s[2], s[3], s[4]}});
-        if (!link::ZapiszSlowoEEZEchem(cel, s[1], s[2], s[3], s[4])) {
-            zapisane.last().potwierdzonaEchem = false;
-            wynik.stan = link::OstatniaWymianaUdana() ? WynikKopii::Stan::Niepotwierdzona
-                                                      : WynikKopii::Stan::LaczeZerwane;
+        if (zerwane || niepotwierdzona) {
+            wynik.stan = zerwane ? WynikKopii::Stan::LaczeZerwane : WynikKopii::Stan::Niepotwierdzona;
             ++k;
             break;
         }

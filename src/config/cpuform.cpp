@@ -162,21 +162,32 @@ QString TekstNieprzyjetychNastaw(const WynikZapisuCPU& wynik)
 OdczytNastawCPU CzytajObszarNastawCPU()
 {
     OdczytNastawCPU o;
-    // Each read in turn; the first one that fails ends the sequence.
-    const auto czytaj = [](std::optional<QByteArray>& cel, int bank, int adres) {
-        cel = Blok(bank, adres);
-        return cel.has_value();
+    // The reads in turn, each group's blocks confirmed (CzytajObszaryCPU);
+    // the first one that fails ends the sequence.
+    const auto czytaj = [](std::initializer_list<std::pair<std::optional<QByteArray>*, ObszarCPU>> cele) {
+        QList<ObszarCPU> obszary;
+        for (const auto& c : cele)
+            obszary.append(c.second);
+        const OdczytObszarowCPU odczyt = CzytajObszaryCPU(obszary);
+        qsizetype i = 0;
+        for (const auto& c : cele)
+            if (i < odczyt.bloki.size())
+                *c.first = odczyt.bloki.at(i++);
+        return odczyt.kompletny;
     };
-    if (!czytaj(o.limitCO, kBankNastaw, 0x2B4) || !czytaj(o.grzanie, kBankNastaw, kAdresBlokuGrzania)
-        || !czytaj(o.parametry, kBankNastaw, kAdresBlokuParametrow) || !czytaj(o.voc, kBankNastaw, 0x2C6)
-        || !czytaj(o.tryb, kBankNastaw, 0x2F3) || !czytaj(o.numer, kBankNastaw, 0x196)
-        || !czytaj(o.noWNOx, kBankNastaw, 0x23F)
-        || !czytaj(o.rozdzielczosc, kBankRozdzielczosci, kAdresRozdzielczosci))
+    if (!czytaj({{&o.limitCO, {kBankNastaw, 0x2B4}},
+                 {&o.grzanie, {kBankNastaw, kAdresBlokuGrzania}},
+                 {&o.parametry, {kBankNastaw, kAdresBlokuParametrow}},
+                 {&o.voc, {kBankNastaw, 0x2C6}},
+                 {&o.tryb, {kBankNastaw, 0x2F3}},
+                 {&o.numer, {kBankNastaw, 0x196}},
+                 {&o.noWNOx, {kBankNastaw, 0x23F}},
+                 {&o.rozdzielczosc, {kBankRozdzielczosci, kAdresRozdzielczosci}}}))
         return o;
     if (!link::WymianaRozkazu(0, link::kRozkazIdentyfikacji, {0, 0, 0, 0, 0, 0}, 7) || link::stan.gOffLine)
         return o;
     o.stanCyklu = link::stan.gOdp[5];
-    if (!czytaj(o.cykl, kBankNastaw, kAdresBlokuCyklu) || !czytaj(o.pozostaly, kBankCyklu, 0))
+    if (!czytaj({{&o.cykl, {kBankNastaw, kAdresBlokuCyklu}}, {&o.pozostaly, {kBankCyklu, 0}}}))
         return o;
     o.kompletny = true;
     return o;

@@ -3,6 +3,7 @@
 #include "config/banks.h"
 #include "core/state.h"
 #include "link/orders.h"
+#include "link/readconfirm.h"
 #include "link/ordercodes.h"
 #include "link/state.h"
 
@@ -140,6 +141,42 @@ std::optional<QByteArray> CzytajPamiecCPU(int bank, int adres, int bloki, bool c
     if (link::stan.gWejscie.size() < n)
         return std::nullopt;
     return link::stan.gWejscie.left(n);
+}
+
+OdczytObszarowCPU CzytajObszaryCPU(const QList<ObszarCPU>& obszary, bool cichy)
+{
+    bool nieodczytany = false; // a read failed, and said so
+    const auto czytaj = [&](int i, QByteArray& blok) {
+        const ObszarCPU& o = obszary.at(i);
+        const std::optional<QByteArray> b = CzytajPamiecCPU(o.bank, o.adres, o.bloki, cichy);
+        nieodczytany = !b;
+        if (b)
+            blok = *b;
+        return b.has_value();
+    };
+    link::PotwierdzenieOdczytow potwierdzenie;
+    for (qsizetype i = 0; i < obszary.size(); ++i) {
+        QByteArray blok;
+        if (!czytaj(int(i), blok))
+            break;
+        potwierdzenie.Odczytano(int(i), blok);
+    }
+    // Nothing is read again once a read failed or the link is down.
+    const bool odczytane = !nieodczytany;
+    potwierdzenie.Potwierdz(
+        [&](int i, QByteArray& blok) { return !nieodczytany && !link::stan.gOffLine && czytaj(i, blok); });
+    const QList<int> niepewne = potwierdzenie.niepotwierdzone();
+    OdczytObszarowCPU wynik;
+    for (qsizetype i = 0; i < obszary.size() && !niepewne.contains(int(i)); ++i) {
+        const QByteArray blok = potwierdzenie.wartosc(int(i));
+        if (blok.isNull())
+            break;
+        wynik.bloki.append(blok);
+    }
+    wynik.kompletny = wynik.bloki.size() == obszary.size();
+    if (odczytane && !nieodczytany && !wynik.kompletny)
+        link::ZglosBladLacza(core::Tekst("TxtLink_008").arg(link::kRozkazOdczytuPamieci), cichy);
+    return wynik;
 }
 
 WynikZapisuCPU ZapiszPamiecCPU(int bank, const QList<BajtCPU>& bajty)

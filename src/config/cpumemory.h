@@ -24,6 +24,26 @@ namespace vx::config {
 // messages unless `cichy`. Nothing is sent for arguments out of range.
 std::optional<QByteArray> CzytajPamiecCPU(int bank, int adres, int bloki, bool cichy = false);
 
+// One area of an order 3 read.
+struct ObszarCPU {
+    int bank = 0;
+    int adres = 0;
+    int bloki = 1;
+};
+
+struct OdczytObszarowCPU {
+    QList<QByteArray> bloki; // the areas read and confirmed, in order, up to the first that was not
+    bool kompletny = false;  // every area
+};
+
+// The areas read one after another, each block final only once the bytes
+// after its answer agree (link/readconfirm.h): a copy of the previous area's
+// answer taken in an area's wait is read again, and so is the last area. It
+// stops at the first area not read (the read's own message, as
+// CzytajPamiecCPU); an answer never confirmed gets one message (unless
+// `cichy`).
+OdczytObszarowCPU CzytajObszaryCPU(const QList<ObszarCPU>& obszary, bool cichy = false);
+
 // One byte of a write.
 struct BajtCPU {
     int adres = 0;

@@ -38,13 +38,15 @@ void DodajLinie(QString& tekst, const QString& etykieta, const QStringList& slot
 
 bool CzytajPaliwa()
 {
+    QList<ObszarCPU> obszary;
+    for (int adres = 0; adres < kDlugoscObszaruPaliw; adres += kBajtowOdczytuPaliw)
+        obszary.append({kBankPaliw, adres, kBlokowOdczytuPaliw});
+    const OdczytObszarowCPU odczyt = CzytajObszaryCPU(obszary);
+    if (!odczyt.kompletny)
+        return false;
     QByteArray obszar;
-    for (int adres = 0; adres < kDlugoscObszaruPaliw; adres += kBajtowOdczytuPaliw) {
-        const std::optional<QByteArray> blok = CzytajPamiecCPU(kBankPaliw, adres, kBlokowOdczytuPaliw);
-        if (!blok)
-            return false;
-        obszar += *blok;
-    }
+    for (const QByteArray& blok : odczyt.bloki)
+        obszar += blok;
     std::array<PaliwoUzytkownika, kLiczbaPaliw> paliwa;
     for (int s = 0; s < kLiczbaPaliw; ++s)
         paliwa[s] = DekodujRekordPaliwa(obszar.mid(s * kDlugoscRekorduPaliwa, kDlugoscRekorduPaliwa));

@@ -337,28 +337,29 @@ std::optional<QString> ZnakSpozaStronyKodowej(const ZestawWydrukow& z, bool zOpe
 
 bool CzytajWydrukiZAnalizatora(ZestawWydrukow& z)
 {
-    for (int p = 0; p < kLiczbaWydrukow; ++p) {
-        const std::optional<QByteArray> blok = CzytajPamiecCPU(kBankWydrukow, kLiniiWydruku * p, 3);
-        if (!blok)
-            return false;
+    QList<ObszarCPU> obszary;
+    for (int p = 0; p < kLiczbaWydrukow; ++p)
+        obszary.append({kBankWydrukow, kLiniiWydruku * p, 3});
+    // The printouts read before a failure are the analyzer's; the rest stay.
+    const OdczytObszarowCPU odczyt = CzytajObszaryCPU(obszary);
+    for (qsizetype p = 0; p < odczyt.bloki.size(); ++p)
         for (int i = 0; i < kLiniiWydruku; ++i)
-            z.Wydruki[p][i] = static_cast<quint8>(blok->at(i));
-    }
-    return true;
+            z.Wydruki[p][i] = static_cast<quint8>(odczyt.bloki.at(p).at(i));
+    return odczyt.kompletny;
 }
 
 bool CzytajTekstyUzytkownika(ZestawWydrukow& z)
 {
-    for (int t = 1; t <= kTekstowWAnalizatorze; ++t) {
-        const std::optional<QByteArray> blok = CzytajPamiecCPU(kBankTekstowWydruku, kDlugoscTekstu * (t - 1), 2);
-        if (!blok)
-            return false;
-        z.TekstyUzytkownika[t - 1] = TekstZCp1250(blok->left(kDlugoscTekstu));
-    }
-    const std::optional<QByteArray> blok = CzytajPamiecCPU(kBankTekstowWydruku, kAdresOperatora, 1);
-    if (!blok)
+    QList<ObszarCPU> obszary;
+    for (int t = 1; t <= kTekstowWAnalizatorze; ++t)
+        obszary.append({kBankTekstowWydruku, kDlugoscTekstu * (t - 1), 2});
+    obszary.append({kBankTekstowWydruku, kAdresOperatora, 1});
+    const OdczytObszarowCPU odczyt = CzytajObszaryCPU(obszary);
+    for (qsizetype t = 0; t < odczyt.bloki.size() && t < kTekstowWAnalizatorze; ++t)
+        z.TekstyUzytkownika[t] = TekstZCp1250(odczyt.bloki.at(t).left(kDlugoscTekstu));
+    if (!odczyt.kompletny)
         return false;
-    z.NazwaOperatora = OperatorDoWysylki(TekstZCp1250(blok->left(kDlugoscOperatora)));
+    z.NazwaOperatora = OperatorDoWysylki(TekstZCp1250(odczyt.bloki.last().left(kDlugoscOperatora)));
     return true;
 }
 

@@ -189,17 +189,18 @@ SkutekWyboru WybierzWLiscie(TabelaEkranow& ekrany, int ekran, int lista, int kod
 
 bool CzytajEkranyZAnalizatora()
 {
-    for (int s = 1; s <= kLiczbaEkranow; ++s) {
-        const std::optional<QByteArray> blok = CzytajPamiecCPU(kBankEkranow, AdresPola(s, 1), 2);
-        if (!blok)
-            return false;
-        for (int f = 1; f <= kPolNaEkranie; ++f)
-            stanEkranow.Ekrany[s - 1][f - 1] = static_cast<quint8>(blok->at(f - 1));
-    }
-    const std::optional<QByteArray> flagi = CzytajPamiecCPU(kBankNastaw, kAdresFlagWykresow, 1);
-    if (!flagi)
+    QList<ObszarCPU> obszary;
+    for (int s = 1; s <= kLiczbaEkranow; ++s)
+        obszary.append({kBankEkranow, AdresPola(s, 1), 2});
+    obszary.append({kBankNastaw, kAdresFlagWykresow, 1});
+    // The screens read before a failure are the analyzer's; the rest stay.
+    const OdczytObszarowCPU odczyt = CzytajObszaryCPU(obszary);
+    for (qsizetype s = 0; s < odczyt.bloki.size() && s < kLiczbaEkranow; ++s)
+        for (int f = 0; f < kPolNaEkranie; ++f)
+            stanEkranow.Ekrany[s][f] = static_cast<quint8>(odczyt.bloki.at(s).at(f));
+    if (!odczyt.kompletny)
         return false;
-    stanEkranow.WykresWlaczony = WykresyZFlag(flagi->left(kBajtowFlagWykresow));
+    stanEkranow.WykresWlaczony = WykresyZFlag(odczyt.bloki.last().left(kBajtowFlagWykresow));
     CzytajOpcjePpmr(false);
     return link::OstatniaWymianaUdana() && !link::stan.gOffLine;
 }

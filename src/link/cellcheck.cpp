@@ -2,6 +2,7 @@
 
 #include "core/state.h"
 #include "link/orders.h"
+#include "link/readconfirm.h"
 #include "link/state.h"
 #include "link/transport.h"
 
@@ -22,17 +23,20 @@ QList<int> WynikSprawdzenia::watpliwe() const
 
 namespace {
 
-enum class Odczyt { Zgodny, Rozny, BezOdpowiedzi };
-
-Odczyt Czytaj(const KomorkaDoSprawdzenia& k)
+// A read of a cell; false when no answer came.
+bool Czytaj(int komorka, QByteArray& bajty)
 {
-    CzytajEE(k.komorka);
+    CzytajEE(komorka);
     if (!OstatniaWymianaUdana() || stan.gOffLine)
-        return Odczyt::BezOdpowiedzi;
-    const auto& s = stan.gSlowoEE;
-    const bool zgodny = s[1] == k.bajty[0] && s[2] == k.bajty[1] && s[3] == k.bajty[2] && s[4] == k.bajty[3];
-    return zgodny ? Odczyt::Zgodny : Odczyt::Rozny;
+        return false;
+    bajty = QByteArray(reinterpret_cast<const char*>(&stan.gSlowoEE[1]), 4);
+    return true;
 }
+
+QByteArray Bajty(const KomorkaDoSprawdzenia& k) { return QByteArray(reinterpret_cast<const char*>(k.bajty.data()), 4); }
+
+// The second read of a cell goes under its own key.
+constexpr int kDrugiOdczyt = 0x10000;
 
 } // namespace
 
@@ -41,6 +45,10 @@ WynikSprawdzenia SprawdzKomorki(const QList<KomorkaDoSprawdzenia>& komorki)
     WynikSprawdzenia wynik;
     const CichaPraca cicha;
     int bezOdpowiedziZRzedu = 0;
+    // Each read's answer is final only once the bytes after it agree
+    // (link/readconfirm.h): the cells are compared once every answer is.
+    PotwierdzenieOdczytow potwierdzenie;
+    QList<QPair<int, QByteArray>> odczytane; // key, the bytes the cell should hold
     // One pass over `lista`; cells that read back equal but were not
     // confirmed by their echo go to `doPowtorzenia`. False when the board
     // went away: the cells not reached are marked unchecked.
@@ -53,19 +61,17 @@ WynikSprawdzenia SprawdzKomorki(const QList<KomorkaDoSprawdzenia>& komorki)
                 return false;
             }
             const KomorkaDoSprawdzenia& k = lista[i];
-            switch (Czytaj(k)) {
-            case Odczyt::BezOdpowiedzi:
+            QByteArray bajty;
+            if (!Czytaj(k.komorka, bajty)) {
                 wynik.bezOdczytu.append(k.komorka);
                 ++bezOdpowiedziZRzedu;
                 continue;
-            case Odczyt::Rozny:
-                wynik.rozne.append(k.komorka);
-                break;
-            case Odczyt::Zgodny:
-                if (doPowtorzenia && !k.potwierdzonaEchem)
-                    doPowtorzenia->append(k);
-                break;
             }
+            const int klucz = k.komorka + (doPowtorzenia ? 0 : kDrugiOdczyt);
+            potwierdzenie.Odczytano(klucz, bajty);
+            odczytane.append({klucz, Bajty(k)});
+            if (bajty == Bajty(k) && doPowtorzenia && !k.potwierdzonaEchem)
+                doPowtorzenia->append(k);
             bezOdpowiedziZRzedu = 0;
         }
         return true;
@@ -73,6 +79,17 @@ WynikSprawdzenia SprawdzKomorki(const QList<KomorkaDoSprawdzenia>& komorki)
     QList<KomorkaDoSprawdzenia> doPowtorzenia;
     if (przebieg(komorki, &doPowtorzenia))
         przebieg(doPowtorzenia, nullptr);
+    if (!wynik.laczeUtracone)
+        potwierdzenie.Potwierdz([&](int klucz, QByteArray& bajty) {
+            return cicha.bledy().nieotwarty == 0 && Czytaj(klucz % kDrugiOdczyt, bajty);
+        });
+    const QList<int> niepewne = potwierdzenie.niepotwierdzone();
+    for (const auto& [klucz, oczekiwane] : odczytane) {
+        const int komorka = klucz % kDrugiOdczyt;
+        QList<int>& lista = niepewne.contains(klucz) ? wynik.bezOdczytu : wynik.rozne;
+        if ((niepewne.contains(klucz) || potwierdzenie.wartosc(klucz) != oczekiwane) && !lista.contains(komorka))
+            lista.append(komorka);
+    }
     return wynik;
 }
 

@@ -43,7 +43,9 @@ struct WynikSprawdzenia {
 // area 0) and compares it with its bytes. Quiet: the transport's messages
 // are counted into the enclosing CichaPraca scope. Cells not confirmed by
 // their echo that read back equal are read once more at the end and must
-// agree again. Stops when the port cannot
+// agree again. A cell is compared only once its read's answer is final
+// (link/readconfirm.h): one withdrawn by the bytes after it is read again,
+// and one never confirmed counts as not read back. Stops when the port cannot
 // be opened again or after kLimitBezOdczytuZRzedu unanswered reads in a row.
 WynikSprawdzenia SprawdzKomorki(const QList<KomorkaDoSprawdzenia>& komorki);
 

@@ -1,6 +1,7 @@
 #include "link/judge.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace vx::link {
 
@@ -26,6 +27,47 @@ void Sedzia::dotknij()
         d.dotkniety = true;
 }
 
+void Sedzia::wycofajNumer(quint64 nr)
+{
+    // Callers ask right after the exchanges that follow; old numbers go.
+    constexpr qsizetype kPamietane = 1024;
+    if (nr == 0 || m_wycofane.contains(nr))
+        return;
+    if (m_wycofane.size() >= kPamietane)
+        m_wycofane.removeFirst();
+    m_wycofane.append(nr);
+}
+
+void Sedzia::wycofaj(const QByteArray& bajty, int n)
+{
+    if (m_niepotwierdzona == 0) {
+        m_historia.clear();
+        return;
+    }
+    wycofajNumer(std::exchange(m_niepotwierdzona, 0));
+    // The bytes begin with a whole answer of the last one's length, not the
+    // same as it: that may be the last frame's own answer, come behind
+    // another taken in its place. In order, that one may in turn have been
+    // the frame before's own, and so on back to an answer taken that equals
+    // the one before it (a copy of it) or to the last point the line was
+    // known in step: all of those are withdrawn.
+    if (!m_historia.isEmpty()) {
+        const qsizetype dlugosc = m_historia.last().bajty.size();
+        const bool caleNaPoczatku = bajty.size() >= dlugosc
+                                    && (n <= 0 || (bajty.size() - dlugosc) % n == 0);
+        if (caleNaPoczatku && bajty.left(dlugosc) != m_historia.last().bajty)
+            for (qsizetype i = m_historia.size() - 1; i > 0 && m_historia.at(i).bajty != m_historia.at(i - 1).bajty; --i)
+                wycofajNumer(m_historia.at(i - 1).numer);
+    }
+    m_historia.clear();
+}
+
+void Sedzia::Cisza()
+{
+    m_niepotwierdzona = 0;
+    m_historia.clear();
+}
+
 void Sedzia::Wyslano(int n, quint64 wymiana, qint64 teraz)
 {
     usunMartwe(teraz);
@@ -42,8 +84,10 @@ void Sedzia::ZmienDlugosc(quint64 wymiana, int n)
 void Sedzia::Rozlicz(const QByteArray& bajty, qint64 teraz)
 {
     usunMartwe(teraz);
-    if (!bajty.isEmpty())
+    if (!bajty.isEmpty()) {
         dotknij();
+        wycofaj(bajty, 0);
+    }
 }
 
 int Sedzia::Obce(quint64 wymiana, qint64 teraz) const
@@ -69,8 +113,10 @@ Osad Sedzia::Osadz(const QByteArray& wejscie, int n, quint64 wymiana, qint64 ter
     osad.obce = Obce(wymiana, teraz);
     const int liczba = int(wejscie.size());
     if (n <= 0 || liczba <= 0 || liczba % n != 0) {
-        if (liczba > 0)
+        if (liczba > 0) {
             dotknij();
+            wycofaj(wejscie, n);
+        }
         return osad;
     }
     const int cale = liczba / n;
@@ -86,6 +132,12 @@ Osad Sedzia::Osadz(const QByteArray& wejscie, int n, quint64 wymiana, qint64 ter
     if (czysta && cale <= wlasne && obceWykluczone) {
         osad.werdykt = Werdykt::Wlasna;
         osad.odpowiedzi = cale;
+        m_niepotwierdzona = ++m_przyjete;
+        // The answers taken since the line was last known in step, for rule 8.
+        constexpr qsizetype kHistoria = 16;
+        if (m_historia.size() >= kHistoria)
+            m_historia.removeFirst();
+        m_historia.append({m_niepotwierdzona, odpowiedzi.last()});
         // Its frame's answers that came; those ending soonest first.
         for (int k = 0; k < cale; ++k) {
             qsizetype wybrany = -1;
@@ -106,6 +158,7 @@ Osad Sedzia::Osadz(const QByteArray& wejscie, int n, quint64 wymiana, qint64 ter
         return osad;
     }
     dotknij();
+    wycofaj(wejscie, n);
     const int dlugosciN = int(std::count_if(m_dlugi.begin(), m_dlugi.end(), [&](const Dlug& d) { return d.dlugosc == n; }));
     if (cale <= dlugosciN) {
         osad.werdykt = Werdykt::Niepewna;

@@ -274,16 +274,25 @@ bool ZapiszSlowoEEZEchem(int komorka, quint8 b0, quint8 b1, quint8 b2, quint8 b3
         return false;
     const auto& o = stan.gOdp;
     const bool echo = o[3] == b0 && o[4] == b1 && o[5] == b2 && o[6] == b3;
-    // The module's own echo of other bytes: the cell did not take these.
-    if (stan.odpowiedzPewna && !echo)
-        return false;
+    const auto zgodnaZawartosc = [&] {
+        const auto& s = stan.gSlowoEE;
+        return stan.wymianaUdana && s[1] == b0 && s[2] == b1 && s[3] == b2 && s[4] == b3;
+    };
+    // The module's own echo of other bytes: the cell did not take these,
+    // unless bytes came after that echo before the read-back's answer (it was
+    // a copy of an earlier answer, and the write's own came behind it): the
+    // read-back then decides.
+    if (stan.odpowiedzPewna && !echo) {
+        const quint64 numerEcha = NumerOdpowiedzi();
+        CzytajEE(komorka);
+        return OdpowiedzWycofana(numerEcha) && zgodnaZawartosc();
+    }
     // The echo cannot tell a refused write where b1 is 0xA2; an echo that may
     // be another frame's answer proves nothing either way.
     if (stan.odpowiedzPewna && b1 != kZnacznikNieprzyjetegoZapisu)
         return true;
     CzytajEE(komorka);
-    const auto& s = stan.gSlowoEE;
-    return stan.wymianaUdana && s[1] == b0 && s[2] == b1 && s[3] == b2 && s[4] == b3;
+    return zgodnaZawartosc();
 }
 
 WynikZapisuKomorki ZapiszKomorkeZOdczytem(int komorka, const std::array<quint8, 4>& b, bool rozkazPusty)

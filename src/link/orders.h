@@ -112,7 +112,10 @@ bool ZapiszIZweryfikujSlowoEE(int komorka, quint8 b0, quint8 b1, quint8 b2, quin
 // The module marks a write it did not take with 0xA2 in the echo of b1, so
 // when b1 itself is 0xA2 the echo cannot tell; the cell is then read back
 // and compared. The same when the reply may be a late answer to an earlier
-// frame (stan.odpowiedzPewna down). All orders go to the module selected now.
+// frame (stan.odpowiedzPewna down). An echo of other bytes fails the write,
+// unless bytes came after it before the read-back's answer (it was a copy of
+// an earlier answer): the read-back then decides. All orders go to the
+// module selected now.
 bool ZapiszSlowoEEZEchem(int komorka, quint8 b0, quint8 b1, quint8 b2, quint8 b3);
 
 // Single-cell write as the image editor makes it: the write, then the cell

@@ -593,6 +593,9 @@ QByteArray Lacze::OdbierzOdpowiedz(int n, const QString& opis, bool cichy, const
         }
         // The answers of the frame and its resend stay owed across the close:
         // the analyzer may still send them, and the line opened again hears them.
+        // A wait that heard nothing at all leaves the answer before it standing.
+        if (oczekujace() == 0)
+            m_sedzia.Cisza();
         stan.gTikiOdpowiedzi = 0;
         ZamknijPort();
         stan.gOffLine = true;
@@ -837,5 +840,14 @@ QByteArray OdbierzOdpowiedz(int n, const QString& opis, bool cichy, const WzorOd
     return BiezaceLacze().OdbierzOdpowiedz(n, opis, cichy, wzor);
 }
 void Czekaj(int n) { BiezaceLacze().Czekaj(n); }
+
+quint64 NumerOdpowiedzi()
+{
+    return stan.odpowiedzPewna ? BiezaceLacze().sedzia().OstatniaPrzyjeta() : 0;
+}
+
+bool OdpowiedzWycofana(quint64 numer) { return BiezaceLacze().sedzia().Wycofana(numer); }
+
+bool OdpowiedzPotwierdzona(quint64 numer) { return BiezaceLacze().sedzia().Potwierdzona(numer); }
 
 } // namespace vx::link

@@ -365,4 +365,14 @@ QByteArray OdbierzOdpowiedz(int n, const QString& opis = QString(), bool cichy =
                             const WzorOdpowiedzi& wzor = {});
 void Czekaj(int n);
 
+// The number of the last exchange's answer when it was proven its frame's
+// own (0 otherwise), and whether bytes that came after it withdrew it
+// (link/judge.h, rule 8): a caller that keeps the answer asks once later
+// exchanges have run.
+quint64 NumerOdpowiedzi();
+bool OdpowiedzWycofana(quint64 numer);
+// The answer stands: a later one was taken, or a wait ran out with nothing in,
+// and nothing came between.
+bool OdpowiedzPotwierdzona(quint64 numer);
+
 } // namespace vx::link

@@ -112,10 +112,13 @@ protected:
     // its bytes into the destination, then every source read again (a read
     // that took another answer would have been written and read back
     // equal). The boards here hold other bytes in every cell, so each echo
-    // proves its destination and none is read back.
+    // proves its destination and none is read back. The last source is read
+    // once more: nothing after its answer confirmed it.
     void SprawdzRamkiPar(const QList<RamkaModulu>& ramki, const QList<QPair<int, int>>& pary)
     {
-        ASSERT_EQ(ramki.size(), 3 * pary.size());
+        ASSERT_EQ(ramki.size(), 3 * pary.size() + 1);
+        EXPECT_EQ(ramki.last().kod, 17);
+        EXPECT_EQ(ramki.last().komorka(), pary.last().first);
         const qsizetype n = pary.size();
         for (int i = 0; i < n; ++i) {
             EXPECT_EQ(ramki[2 * i].kod, 17);
@@ -241,8 +244,8 @@ TEST_F(KopiaBaza, PrzywrocenieKomunikatOdczytIJedenRozkazPustyNaKoncu)
     EXPECT_EQ(Plyta().komorka(415), przed.komorka(867));
 
     const auto ramki = Ramki();
-    ASSERT_EQ(ramki.size(), 3 * 356 + 1);
-    SprawdzRamkiPar(ramki.mid(0, 3 * 356), kopia.ParyPrzywrocenia());
+    ASSERT_EQ(ramki.size(), 3 * 356 + 2);
+    SprawdzRamkiPar(ramki.mid(0, 3 * 356 + 1), kopia.ParyPrzywrocenia());
     EXPECT_EQ(ramki.last().kod, 0);
     EXPECT_EQ(Kody().count(0), 1);
 
@@ -376,8 +379,11 @@ TEST_P(KopiaNaPlycie, EchoBezZapisuWykrywaOdczytNaKoncu)
     EXPECT_EQ(w.par, 160) << "every echo agreed";
     // Only the cell whose bytes an earlier write of the loop also had is read back.
     const auto ramki = Ramki();
-    // Then every source again.
-    ASSERT_EQ(ramki.size(), 3 * 160 + 1);
+    // Then every source again; the last cell of each check is read once
+    // more (nothing after its answer confirmed it).
+    ASSERT_EQ(ramki.size(), 3 * 160 + 3);
+    EXPECT_EQ(ramki[2 * 160 + 1].kod, 17);
+    EXPECT_EQ(ramki[2 * 160 + 1].komorka(), celBezZapisu);
     EXPECT_EQ(ramki[2 * 160].kod, 17);
     EXPECT_EQ(ramki[2 * 160].komorka(), celBezZapisu);
     ASSERT_EQ(komunikaty.komunikaty.size(), 1);
@@ -481,6 +487,43 @@ TEST_P(KopiaNaPlycie, OdczytZrodlaZCudzaOdpowiedziaWykrytyNaKoncu)
     EXPECT_FALSE(w.potwierdzone.contains(518));
     ASSERT_EQ(komunikaty.komunikaty.size(), 1);
     EXPECT_TRUE(komunikaty.komunikaty.first().tekst.contains(core::Tekst("TxtBrd_009") + QStringLiteral(" 518")));
+}
+
+// The source read takes a copy of the previous write's echo, its own answer
+// held until the next frame and sent right before that frame's answer, as
+// the analyzer answers in order: the bytes behind the copy withdraw the read
+// in the write's wait, and the pair is read and written again.
+TEST_P(KopiaNaPlycie, OdczytZrodlaWycofanyCzytanyIZapisanyPonownie)
+{
+    const sim::Modul przed = PlytaZNumeramiKomorek(112);
+    Wstaw(przed, GetParam());
+    const int zrodlo = 262; // the pair 262 -> 518
+    bool podmieniona = false;
+    QByteArray poprzednia;
+    QByteArray wstrzymana;
+    port.ustawResponder([&](const QByteArray& z, int predkosc) {
+        const QByteArray rozkaz = z.size() == 9 && quint8(z.at(0)) == 0x0A ? z.mid(2) : z;
+        QByteArray odp = analizator.odbierz(z, predkosc);
+        const bool odczyt = rozkaz.size() >= 3 && quint8(rozkaz.at(0)) == 17
+                            && (quint8(rozkaz.at(1)) | (quint8(rozkaz.at(2)) << 8)) == zrodlo;
+        if (odczyt && !podmieniona && !poprzednia.isEmpty()) {
+            podmieniona = true;
+            wstrzymana = odp;
+            odp = poprzednia;
+        } else if (!wstrzymana.isEmpty()) {
+            odp = std::exchange(wstrzymana, {}) + odp;
+        }
+        poprzednia = odp;
+        return odp;
+    });
+    analizator.wyczyscHistorie();
+    KopiaFabryczna kopia(RodzajPlyty::Wielosensorowa, okno.haki());
+    const WynikKopii w = kopia.Zapisz();
+    ASSERT_TRUE(podmieniona);
+    EXPECT_EQ(w.stan, WynikKopii::Stan::Wykonana);
+    EXPECT_TRUE(w.rozne.isEmpty());
+    EXPECT_EQ(Plyta().komorka(518), przed.komorka(262));
+    EXPECT_TRUE(komunikaty.komunikaty.isEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(PrzezCpuIBezposrednio, KopiaNaPlycie, ::testing::Bool());

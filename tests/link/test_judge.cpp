@@ -142,3 +142,111 @@ TEST(Sedzia, DlugZnaBajtyPokazaneGdzieKazdaOdpowiedzJestTaSama)
 }
 
 } // namespace
+
+// An answer taken stands only once the bytes after it agree: whatever comes
+// before the next answer is taken withdraws it; the next answer taken alone
+// leaves it standing.
+struct PrzypadekWycofania {
+    const char* nazwa;
+    int drenaz;   // bytes drained after the answer (0: none)
+    int nastepna; // bytes of the next wait (length 9)
+    bool wycofana;
+};
+
+class TabelaWycofania : public ::testing::TestWithParam<PrzypadekWycofania> {};
+
+TEST_P(TabelaWycofania, OdpowiedzPrzyjetaStoiLubJestWycofana)
+{
+    const PrzypadekWycofania& p = GetParam();
+    Sedzia sedzia(kZycie);
+    EXPECT_EQ(sedzia.OstatniaPrzyjeta(), 0u);
+    sedzia.Wyslano(9, 1, 0);
+    ASSERT_EQ(sedzia.Osadz(QByteArray(9, 'a'), 9, 1, 5, true).werdykt, Werdykt::Wlasna);
+    const quint64 numer = sedzia.OstatniaPrzyjeta();
+    ASSERT_NE(numer, 0u);
+    if (p.drenaz > 0)
+        sedzia.Rozlicz(QByteArray(p.drenaz, 'b'), 10);
+    sedzia.Wyslano(9, 2, 20);
+    sedzia.Osadz(QByteArray(p.nastepna, 'c'), 9, 2, 25, true);
+    EXPECT_EQ(sedzia.Wycofana(numer), p.wycofana);
+    // Nothing that comes later withdraws an answer another one followed.
+    sedzia.Rozlicz(QByteArray(3, 'd'), 30);
+    EXPECT_EQ(sedzia.Wycofana(numer), p.wycofana);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Przypadki, TabelaWycofania,
+    ::testing::Values(PrzypadekWycofania{"next_alone", 0, 9, false},
+                      // A copy of an earlier answer was taken: the real one comes behind it.
+                      PrzypadekWycofania{"answer_behind_it", 0, 18, true},
+                      PrzypadekWycofania{"drained_before_next", 9, 9, true},
+                      PrzypadekWycofania{"stray_byte", 0, 10, true}),
+    [](const ::testing::TestParamInfo<PrzypadekWycofania>& i) { return std::string(i.param.nazwa); });
+
+TEST(Sedzia, PortZamknietyZBajtamiWycofujeOstatniaOdpowiedz)
+{
+    Sedzia sedzia(kZycie);
+    sedzia.Wyslano(9, 1, 0);
+    ASSERT_EQ(sedzia.Osadz(QByteArray(9, 'a'), 9, 1, 5, true).werdykt, Werdykt::Wlasna);
+    const quint64 numer = sedzia.OstatniaPrzyjeta();
+    sedzia.Utracono();
+    EXPECT_TRUE(sedzia.Wycofana(numer));
+}
+
+TEST(Sedzia, OdpowiedzStoiPoNastepnejLubPoCichymCzekaniu)
+{
+    Sedzia sedzia(kZycie);
+    sedzia.Wyslano(9, 1, 0);
+    ASSERT_EQ(sedzia.Osadz(QByteArray(9, 'a'), 9, 1, 5, true).werdykt, Werdykt::Wlasna);
+    const quint64 pierwsza = sedzia.OstatniaPrzyjeta();
+    // Nothing after it yet: a copy's own answer may still be behind it.
+    EXPECT_FALSE(sedzia.Potwierdzona(pierwsza));
+    sedzia.Wyslano(9, 2, 10);
+    ASSERT_EQ(sedzia.Osadz(QByteArray(9, 'b'), 9, 2, 15, true).werdykt, Werdykt::Wlasna);
+    const quint64 druga = sedzia.OstatniaPrzyjeta();
+    EXPECT_TRUE(sedzia.Potwierdzona(pierwsza));
+    EXPECT_FALSE(sedzia.Potwierdzona(druga));
+    // The next frame's wait runs out with nothing in.
+    sedzia.Wyslano(9, 3, 20);
+    sedzia.Cisza();
+    EXPECT_TRUE(sedzia.Potwierdzona(druga));
+    EXPECT_FALSE(sedzia.Potwierdzona(0));
+}
+
+// The line an answer behind: a copy of answer A taken for frame 2, frame 2's
+// own for frame 3, frame 3's own for frame 4, and frame 4's own comes in frame
+// 5's wait. Every answer from the copy on is withdrawn; A stands. Bytes that
+// are no whole answer of the last one's length, or that begin with a copy of
+// it, withdraw the last one alone.
+TEST(Sedzia, LiniaOOdpowiedzWTyleWycofanaDoKopii)
+{
+    struct Przypadek {
+        const char* nazwa;
+        int n5;              // frame 5's reply length
+        QByteArray wejscie5; // its wait's input
+        QList<bool> wycofane; // answers 1 to 4
+    };
+    const QByteArray a(9, 'a');
+    const QList<QByteArray> przyjete = {a, a, QByteArray(9, 'b'), QByteArray(9, 'c')};
+    const QList<Przypadek> przypadki = {
+        // Frame 5 owes another length: the fourth's own alone is no answer to it.
+        {"the fourth's own ahead", 16, QByteArray(9, 'd'), {false, true, true, true}},
+        {"and the fifth's behind it", 9, QByteArray(9, 'd') + QByteArray(9, 'e'), {false, true, true, true}},
+        {"a copy of the fourth", 9, QByteArray(9, 'c') + QByteArray(9, 'e'), {false, false, false, true}},
+        {"a stray byte", 9, QByteArray(10, 'e'), {false, false, false, true}},
+    };
+    for (const Przypadek& p : przypadki) {
+        Sedzia sedzia(kZycie);
+        QList<quint64> numery;
+        for (int k = 0; k < przyjete.size(); ++k) {
+            sedzia.Wyslano(9, quint64(k + 1), k * 10);
+            ASSERT_EQ(sedzia.Osadz(przyjete.at(k), 9, quint64(k + 1), k * 10 + 5, true).werdykt, Werdykt::Wlasna)
+                << p.nazwa;
+            numery.append(sedzia.OstatniaPrzyjeta());
+        }
+        sedzia.Wyslano(p.n5, 5, 50);
+        sedzia.Osadz(p.wejscie5, p.n5, 5, 55, true);
+        for (int k = 0; k < numery.size(); ++k)
+            EXPECT_EQ(sedzia.Wycofana(numery.at(k)), p.wycofane.at(k)) << p.nazwa << " answer " << k + 1;
+    }
+}

@@ -8,6 +8,7 @@
 #include "core/state.h"
 #include "link/connect.h"
 #include "link/orders.h"
+#include "link/readconfirm.h"
 
 #include <functional>
 
@@ -197,6 +198,69 @@ TEST_F(DopasowanieOdpowiedzi, DrugaOdpowiedzPoLimicieNieStoiZaNastepnyOdczyt)
         EXPECT_EQ(stan.gSlowoEE[1], 5) << scisly;
         EXPECT_EQ(stan.gSlowoEE[4], 8) << scisly;
         analizator.usunSamotnyModul();
+    }
+    EXPECT_TRUE(komunikaty.komunikaty.isEmpty());
+}
+
+// Cell 10's answer goes out twice, the copy 2 ms after it, alone in cell
+// 11's wait; cell 11's own answer is held until the next frame and comes
+// with that frame's answer right behind it, as the analyzer answers in order.
+void KopiaWCzekaniuNastepnej(Modul* m, int rozkaz)
+{
+    m->usterki = {NaKomorce(RodzajUsterki::Podwojona, 10, 1, 2), NaKomorce(RodzajUsterki::Wstrzymana, 11, 1)};
+    for (Usterka& u : m->usterki)
+        u.rozkaz = rozkaz;
+}
+
+// A write whose echo is that copy shows other bytes, yet the write took: the
+// bytes behind the copy withdraw it, and the read-back decides.
+TEST_F(DopasowanieOdpowiedzi, KopiaPoprzedniegoEchaNieObalaZapisu)
+{
+    for (const int adres : {5, 16}) {
+        Modul* m = Modul_(adres);
+        KopiaWCzekaniuNastepnej(m, 19);
+        EXPECT_TRUE(link::ZapiszSlowoEEZEchem(10, 0xFF, 0xFF, 0xFF, 0xFF)) << adres;
+        EXPECT_TRUE(link::ZapiszSlowoEEZEchem(11, 1, 2, 3, 4)) << adres;
+        EXPECT_EQ(m->komorka(11), (KomorkaEE{1, 2, 3, 4})) << adres;
+        analizator.usunSamotnyModul();
+        analizator.usunModul(5);
+    }
+    EXPECT_TRUE(komunikaty.komunikaty.isEmpty());
+}
+
+// Values kept (an image, a dump) are final once the bytes after each answer
+// agree: the copy taken for cell 11 is withdrawn and read again; the last
+// read is asked once more.
+TEST_F(DopasowanieOdpowiedzi, KopiaPoprzedniejOdpowiedziWycofanaZOdczytow)
+{
+    for (const int adres : {5, 16}) {
+        Modul* m = Modul_(adres);
+        m->ustawKomorke(11, KomorkaEE{1, 2, 3, 4});
+        m->ustawKomorke(12, KomorkaEE{5, 6, 7, 8});
+        KopiaWCzekaniuNastepnej(m, 17);
+        const auto czytaj = [](int komorka, QByteArray& bajty) {
+            link::CzytajEE(komorka);
+            bajty = QByteArray(reinterpret_cast<const char*>(&stan.gSlowoEE[1]), 4);
+            return link::OstatniaWymianaUdana();
+        };
+        link::PotwierdzenieOdczytow potwierdzenie;
+        QByteArray wzietaDla11;
+        for (const int komorka : {10, 11, 12}) {
+            QByteArray bajty;
+            ASSERT_TRUE(czytaj(komorka, bajty)) << adres;
+            if (komorka == 11)
+                wzietaDla11 = bajty;
+            potwierdzenie.Odczytano(komorka, bajty);
+        }
+        // The fault is where it is meant to be: the copy was taken for cell 11.
+        EXPECT_EQ(wzietaDla11, Bajty({0xFF, 0xFF, 0xFF, 0xFF})) << adres;
+        EXPECT_TRUE(potwierdzenie.Potwierdz(czytaj)) << adres;
+        EXPECT_EQ(potwierdzenie.wartosc(10), Bajty({0xFF, 0xFF, 0xFF, 0xFF})) << adres;
+        EXPECT_EQ(potwierdzenie.wartosc(11), Bajty({1, 2, 3, 4})) << adres;
+        EXPECT_EQ(potwierdzenie.wartosc(12), Bajty({5, 6, 7, 8})) << adres;
+        EXPECT_TRUE(potwierdzenie.niepotwierdzone().isEmpty()) << adres;
+        analizator.usunSamotnyModul();
+        analizator.usunModul(5);
     }
     EXPECT_TRUE(komunikaty.komunikaty.isEmpty());
 }

@@ -4,6 +4,7 @@
 #include "core/utils.h"
 #include "link/orders.h"
 #include "link/state.h"
+#include "link/readconfirm.h"
 #include "link/transport.h"
 #include "mainwindow/memorytools/imageio.h"
 
@@ -66,29 +67,48 @@ SprawdzenieZrzutu SprawdzParametryZrzutu(const QString& adres, const QString& ty
 
 QByteArray CzytajZrzut(quint8 adresModulu, const ParametryZrzutu& p, link::ZebraneBledy* bledy)
 {
-    QByteArray bufor;
     link::CichaPraca cicha;
-    int adres = p.adres;
-    for (int i = 0; i < kOdczytowZrzutu && cicha.bledy().nieotwarty == 0; ++i, adres += 4) {
+    // Four bytes at address `adres`; a read without a reply gives nothing, as
+    // for the CPU: its 255s would pass for memory contents.
+    const auto czytaj = [&](int adres, QByteArray& bajty) {
+        if (cicha.bledy().nieotwarty != 0)
+            return false;
         const quint8 lo = static_cast<quint8>(adres & 0xFF);
         const quint8 hi = static_cast<quint8>((adres >> 8) & 0xFF);
+        bajty.clear();
         if (adresModulu != 0) {
-            // A read without a reply appends nothing, as for the CPU: its 255s
-            // would pass for memory contents, and the short buffer shows the
-            // read error instead.
-            const bool odebrano =
-                link::WymianaRozkazu(adresModulu, link::kRozkazOdczytuEE, {lo, hi, link::kObszarRAM, 0, 0, 0},
-                                     link::DlugoscOdpowiedziModulu(adresModulu));
-            if (odebrano)
-                for (std::size_t k = 1; k <= 4; ++k)
-                    bufor.append(static_cast<char>(link::stan.gOdp[k]));
-        } else {
-            QByteArray blok;
-            if (link::WymianaRozkazu(0, link::kRozkazOdczytuPamieci, {p.typPamieci, 1, lo, hi}, kDlugoscBlokuCPU))
-                blok = link::stan.gWejscie;
-            if (blok.size() >= 4)
-                bufor.append(blok.left(4));
+            if (!link::WymianaRozkazu(adresModulu, link::kRozkazOdczytuEE, {lo, hi, link::kObszarRAM, 0, 0, 0},
+                                      link::DlugoscOdpowiedziModulu(adresModulu)))
+                return false;
+            for (std::size_t k = 1; k <= 4; ++k)
+                bajty.append(static_cast<char>(link::stan.gOdp[k]));
+            return true;
         }
+        if (!link::WymianaRozkazu(0, link::kRozkazOdczytuPamieci, {p.typPamieci, 1, lo, hi}, kDlugoscBlokuCPU)
+            || link::stan.gWejscie.size() < 4)
+            return false;
+        bajty = link::stan.gWejscie.left(4);
+        return true;
+    };
+    // The dump ends at the first read without a reply: the short buffer shows
+    // the read error, and no later bytes stand at its addresses. Each value is
+    // final once the bytes after its answer agree (link/readconfirm.h).
+    link::PotwierdzenieOdczytow potwierdzenie;
+    QList<int> adresy;
+    for (int i = 0, adres = p.adres; i < kOdczytowZrzutu; ++i, adres += 4) {
+        QByteArray bajty;
+        if (!czytaj(adres, bajty))
+            break;
+        potwierdzenie.Odczytano(adres, bajty);
+        adresy.append(adres);
+    }
+    potwierdzenie.Potwierdz(czytaj);
+    const QList<int> niepewne = potwierdzenie.niepotwierdzone();
+    QByteArray bufor;
+    for (const int adres : adresy) {
+        if (niepewne.contains(adres))
+            break;
+        bufor.append(potwierdzenie.wartosc(adres));
     }
     if (bledy)
         *bledy = cicha.bledy();

@@ -6,9 +6,12 @@
 #include "link/orders.h"
 #include "link/port.h"
 #include "link/state.h"
+#include "link/readconfirm.h"
 #include "link/transport.h"
 
 #include <QStringList>
+
+#include <algorithm>
 
 namespace vx::mainwindow {
 
@@ -39,36 +42,66 @@ void DodajLinie(QString& tekst, const QString& etykieta, const QList<int>& komor
         tekst += QLatin1Char('\n') + etykieta + QLatin1Char(' ') + link::ListaKomorek(komorki);
 }
 
-// Reads every cell back and compares it with the image.
+// Reads every cell back and compares it with the image, once the read's
+// answer is final (link/readconfirm.h).
 void Zweryfikuj(quint8 adres, const ObrazEE& obraz, const TekstKomorki& status, const PostepPracy& postep,
                 const link::CichaPraca& cicha, WynikZapisuObrazu& wynik)
 {
+    const auto czytaj = [&](int komorka, QByteArray& bajty) {
+        if (!link::WymianaRozkazu(adres, link::kRozkazOdczytuEE, {Lo(komorka), Hi(komorka), link::kObszarEE, 0, 0, 0},
+                                  link::DlugoscOdpowiedziModulu(adres))
+            || link::stan.gOffLine)
+            return false;
+        bajty = QByteArray(reinterpret_cast<const char*>(&link::stan.gOdp[1]), 4);
+        return true;
+    };
+    link::PotwierdzenieOdczytow potwierdzenie;
+    // Stopped by the user, nothing more is read: an answer not final yet
+    // leaves its cell not read back.
+    const auto porownaj = [&](bool czytajPonownie = true) {
+        potwierdzenie.Potwierdz([&](int komorka, QByteArray& bajty) {
+            return czytajPonownie && !LaczeUtracone(cicha) && !link::stan.gOffLine && czytaj(komorka, bajty);
+        });
+        const QList<int> niepewne = potwierdzenie.niepotwierdzone();
+        for (int komorka = 0; komorka < wynik.sprawdzone; ++komorka) {
+            if (wynik.bezOdczytu.contains(komorka))
+                continue;
+            if (niepewne.contains(komorka)) {
+                wynik.bezOdczytu.append(komorka);
+                continue;
+            }
+            const QByteArray bajty = potwierdzenie.wartosc(komorka);
+            const std::size_t p = 4 * std::size_t(komorka);
+            if (bajty.size() != 4 || quint8(bajty[0]) != obraz[p] || quint8(bajty[1]) != obraz[p + 1]
+                || quint8(bajty[2]) != obraz[p + 2] || quint8(bajty[3]) != obraz[p + 3])
+                wynik.rozne.append(komorka);
+        }
+        std::sort(wynik.bezOdczytu.begin(), wynik.bezOdczytu.end());
+    };
     int bezOdpowiedziZRzedu = 0;
     for (int komorka = 0; komorka < kLiczbaKomorekEE; ++komorka) {
         if (Anulowano(postep)) {
             wynik.anulowany = true;
+            porownaj(false);
             return;
         }
         Krok(status, postep, EtapPracy::Weryfikacja, komorka);
-        const bool odebrano = link::WymianaRozkazu(adres, link::kRozkazOdczytuEE,
-                                                   {Lo(komorka), Hi(komorka), link::kObszarEE, 0, 0, 0},
-                                                   link::DlugoscOdpowiedziModulu(adres))
-                              && !link::stan.gOffLine;
+        QByteArray bajty;
+        const bool odebrano = czytaj(komorka, bajty);
         wynik.sprawdzone = komorka + 1;
         if (!odebrano) {
             wynik.bezOdczytu.append(komorka);
             if (LaczeUtracone(cicha) || ++bezOdpowiedziZRzedu >= kLimitNieudanychKomorek) {
                 wynik.utraconoLacze = LaczeUtracone(cicha);
+                porownaj();
                 return;
             }
             continue;
         }
         bezOdpowiedziZRzedu = 0;
-        const std::size_t p = 4 * std::size_t(komorka);
-        const auto& o = link::stan.gOdp;
-        if (o[1] != obraz[p] || o[2] != obraz[p + 1] || o[3] != obraz[p + 2] || o[4] != obraz[p + 3])
-            wynik.rozne.append(komorka);
+        potwierdzenie.Odczytano(komorka, bajty);
     }
+    porownaj();
 }
 
 } // namespace
@@ -99,21 +132,59 @@ WynikOdczytuObrazu CzytajObrazModulu(quint8 adres, ObrazEE& obraz, const TekstKo
         return wynik;
     const OperacjaPamieci operacja;
     link::CichaPraca cicha;
+    const ObrazEE dawny = obraz;
+    const auto czytaj = [&](int komorka, QByteArray& bajty) {
+        if (!link::WymianaRozkazu(adres, link::kRozkazOdczytuEE,
+                                     {Lo(komorka), Hi(komorka), link::kObszarEE, 0, 0, 0},
+                                     link::DlugoscOdpowiedziModulu(adres))
+            || link::stan.gOffLine)
+            return false;
+        bajty.resize(4);
+        for (int i = 0; i < 4; ++i)
+            bajty[i] = static_cast<char>(link::stan.gOdp[std::size_t(i) + 1]);
+        return true;
+    };
+    const auto zapisz = [&](int komorka, const QByteArray& bajty) {
+        for (std::size_t i = 0; i < 4; ++i)
+            obraz[4 * std::size_t(komorka) + i] = static_cast<quint8>(bajty.at(qsizetype(i)));
+        if (poKomorce)
+            poKomorce(komorka);
+    };
+    link::PotwierdzenieOdczytow potwierdzenie;
     for (int komorka = 0; komorka < kLiczbaKomorekEE; ++komorka) {
         if (Anulowano(postep)) {
             wynik.anulowany = true;
             break;
         }
         Krok(status, postep, EtapPracy::Odczyt, komorka);
-        if (!link::WymianaRozkazu(adres, link::kRozkazOdczytuEE, {Lo(komorka), Hi(komorka), link::kObszarEE, 0, 0, 0},
-                                  link::DlugoscOdpowiedziModulu(adres))
-            || link::stan.gOffLine)
+        QByteArray bajty;
+        if (!czytaj(komorka, bajty))
             break;
-        for (std::size_t i = 0; i < 4; ++i)
-            obraz[4 * std::size_t(komorka) + i] = link::stan.gOdp[i + 1];
+        potwierdzenie.Odczytano(komorka, bajty);
+        zapisz(komorka, bajty);
         wynik.odczytane = komorka + 1;
-        if (poKomorce)
-            poKomorce(komorka);
+    }
+    // A cell's answer is final once the bytes after it agree: those withdrawn
+    // and the last one are read again (not once the user stopped it). From
+    // the first cell still unproven on, the image keeps its former content,
+    // as after a failed read.
+    potwierdzenie.Potwierdz([&](int komorka, QByteArray& bajty) {
+        return !wynik.anulowany && !link::stan.gOffLine && !LaczeUtracone(cicha) && czytaj(komorka, bajty);
+    });
+    for (int komorka = 0; komorka < wynik.odczytane; ++komorka) {
+        const QByteArray bajty = potwierdzenie.wartosc(komorka);
+        if (bajty.size() == 4 && std::equal(bajty.begin(), bajty.end(), obraz.begin() + 4 * komorka,
+                                            [](char a, quint8 b) { return static_cast<quint8>(a) == b; }))
+            continue;
+        zapisz(komorka, bajty);
+    }
+    if (const QList<int> niepewne = potwierdzenie.niepotwierdzone(); !niepewne.isEmpty()) {
+        const int od = *std::min_element(niepewne.begin(), niepewne.end());
+        for (int komorka = od; komorka < wynik.odczytane; ++komorka) {
+            const auto p = dawny.begin() + 4 * komorka;
+            zapisz(komorka, QByteArray(reinterpret_cast<const char*>(&*p), 4));
+        }
+        wynik.odczytane = od;
     }
     wynik.kompletny = wynik.odczytane == kLiczbaKomorekEE;
     wynik.bledy = cicha.bledy();

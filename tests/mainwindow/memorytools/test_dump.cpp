@@ -101,7 +101,8 @@ TEST_F(OdczytZrzutu, CpuCzytaBankOdAdresuPoCzteryBajty)
     ASSERT_GE(port.zapisy.size(), 2);
     EXPECT_EQ(port.zapisy[0].dane, QByteArray::fromHex("031b011000"));
     EXPECT_EQ(port.zapisy[1].dane, QByteArray::fromHex("031b011400"));
-    EXPECT_EQ(port.zapisy.size(), kOdczytowZrzutu);
+    // The last read is asked again: nothing after its answer confirmed it.
+    EXPECT_EQ(port.zapisy.size(), kOdczytowZrzutu + 1);
 }
 
 TEST_F(OdczytZrzutu, ModulCzytaPamiecNaZywoAPrzerwaSkracaBufor)
@@ -120,18 +121,21 @@ TEST_F(OdczytZrzutu, ModulCzytaPamiecNaZywoAPrzerwaSkracaBufor)
     EXPECT_EQ(bufor, ram.left(kBajtowZrzutu));
     EXPECT_EQ(port.zapisy[1].dane, QByteArray::fromHex("0a0411040101000000"));
 
-    // A read that gets no answer adds nothing (its 255s are no memory
-    // contents), so the buffer falls short; the others still run.
-    modul->usterki = {{RodzajUsterki::Cisza, -1, 1}};
+    // The third read gets no answer, nor its resend: the dump ends there
+    // (its 255s are no memory contents, and no later bytes may stand at its
+    // address), one count for the window's one report, no box.
+    analizator.ZacznijLiczenieRamek();
+    vx::sim::Usterka cisza;
+    cisza.rodzaj = RodzajUsterki::Cisza;
+    cisza.ramka = 2;
+    modul->usterki = {cisza};
+    cisza.ramka = 3;
+    modul->usterki.push_back(cisza);
     vx::link::ZebraneBledy bledy;
     bufor = CzytajZrzut(4, p, &bledy);
-    EXPECT_EQ(bufor, ram.mid(4, kBajtowZrzutu - 4));
-    // Counted for the window's one report, not shown box by box.
+    EXPECT_EQ(bufor, ram.left(8));
     EXPECT_TRUE(komunikaty.komunikaty.isEmpty());
     EXPECT_EQ(bledy.brakOdpowiedzi, 1);
-    // The unanswered read's answer stays owed: the next read, whose reply
-    // it could be, is asked again once it is no longer awaited.
-    EXPECT_EQ(bledy.wymiany, kOdczytowZrzutu + 1);
 }
 
 TEST_F(OdczytZrzutu, BrakujacyBankCpuDajeZaMaloBajtow)

@@ -77,8 +77,9 @@ protected:
 
 TEST_F(OknoFlashEE, CzytaModulTylkoPrzyPierwszymOtwarciuNaSlocie)
 {
+    // Every cell, and the last one again: nothing after its answer confirmed it.
     auto okno = Otworz();
-    EXPECT_EQ(RozkazyOKodzie(analizator, 17), 1024);
+    EXPECT_EQ(RozkazyOKodzie(analizator, 17), 1025);
     EXPECT_EQ(okno->model()->data(okno->model()->index(3, 2)).toString(), vx::core::Hex2(modul->komorka(3)[0]));
     EXPECT_EQ(okno->model()->data(okno->model()->index(1023, 0)).toString(), QStringLiteral("1023"));
     EXPECT_FALSE(Kontrolka<QPushButton>(okno.get(), QStringLiteral("Command4"))->isHidden());
@@ -91,7 +92,7 @@ TEST_F(OknoFlashEE, CzytaModulTylkoPrzyPierwszymOtwarciuNaSlocie)
 
     WstawModul(6, vx::test::ModulTestowy(32, 0, 6));
     okno = Otworz();
-    EXPECT_EQ(RozkazyOKodzie(analizator, 17), 1024);
+    EXPECT_EQ(RozkazyOKodzie(analizator, 17), 1025);
     EXPECT_EQ(stanPamieci.gObrazEEAdres, 6);
 }
 
@@ -681,7 +682,8 @@ TEST_F(OknoZrzutu, ZleWejscieOdrzuconePrzedOdczytem)
     w.cmdRead_Click();
     ASSERT_EQ(komunikaty.komunikaty.size(), 1);
     EXPECT_TRUE(komunikaty.komunikaty.last().tekst.startsWith(QStringLiteral("Błąd odczytu pamięci!")));
-    EXPECT_TRUE(komunikaty.komunikaty.last().tekst.contains(Tekst("TxtLink_002") + QStringLiteral(" 33")));
+    // The dump ends at the first read without an answer.
+    EXPECT_TRUE(komunikaty.komunikaty.last().tekst.contains(Tekst("TxtLink_002") + QStringLiteral(" 1")));
     EXPECT_EQ(w.tekstKomorki(1, 2), QStringLiteral("01"));
 }
 

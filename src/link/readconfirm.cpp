@@ -1,0 +1,79 @@
+#include "link/readconfirm.h"
+
+#include "link/transport.h"
+
+namespace vx::link {
+
+namespace {
+// Rounds of reading again: a fault costs one or two.
+constexpr int kRundy = 4;
+} // namespace
+
+void PotwierdzenieOdczytow::Odczytano(int klucz, const QByteArray& wartosc)
+{
+    const Wpis w{klucz, wartosc, NumerOdpowiedzi()};
+    const auto it = m_indeksy.constFind(klucz);
+    if (it != m_indeksy.constEnd()) {
+        m_wpisy[*it] = w;
+        return;
+    }
+    m_indeksy.insert(klucz, m_wpisy.size());
+    m_wpisy.append(w);
+}
+
+void PotwierdzenieOdczytow::ustalPotwierdzone()
+{
+    // Looked at anew each time: bytes that came later may withdraw answers
+    // back to where the line was last known in step.
+    for (Wpis& w : m_wpisy)
+        w.potwierdzony = w.zgodny || OdpowiedzPotwierdzona(w.numer);
+}
+
+bool PotwierdzenieOdczytow::Potwierdz(const std::function<bool(int, QByteArray&)>& czytaj)
+{
+    for (int runda = 0; runda < kRundy; ++runda) {
+        ustalPotwierdzone();
+        QList<qsizetype> lista;
+        for (qsizetype i = 0; i < m_wpisy.size(); ++i)
+            if (!m_wpisy.at(i).potwierdzony)
+                lista.append(i);
+        if (lista.isEmpty())
+            return true;
+        for (const qsizetype i : lista) {
+            Wpis& w = m_wpisy[i];
+            QByteArray nowa;
+            if (!czytaj(w.klucz, nowa)) {
+                w.numer = 0;
+                continue;
+            }
+            // Asked again, the same answer, and the first one not withdrawn
+            // by what came since: a copy of another frame's answer would
+            // have had this one's own answer behind it.
+            if (w.numer != 0 && !OdpowiedzWycofana(w.numer) && nowa == w.wartosc) {
+                w.zgodny = true;
+                continue;
+            }
+            w.wartosc = nowa;
+            w.numer = NumerOdpowiedzi();
+        }
+    }
+    ustalPotwierdzone();
+    return niepotwierdzone().isEmpty();
+}
+
+QByteArray PotwierdzenieOdczytow::wartosc(int klucz) const
+{
+    const auto it = m_indeksy.constFind(klucz);
+    return it == m_indeksy.constEnd() ? QByteArray() : m_wpisy.at(*it).wartosc;
+}
+
+QList<int> PotwierdzenieOdczytow::niepotwierdzone() const
+{
+    QList<int> wynik;
+    for (const Wpis& w : m_wpisy)
+        if (!w.potwierdzony)
+            wynik.append(w.klucz);
+    return wynik;
+}
+
+} // namespace vx::link
