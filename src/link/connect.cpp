@@ -6,6 +6,7 @@
 #include "link/orders.h"
 #include "link/ordercodes.h"
 #include "link/port.h"
+#include "link/readconfirm.h"
 #include "link/state.h"
 #include "link/transport.h"
 
@@ -73,27 +74,58 @@ bool SkanujModuly(Lacze& lacze)
 {
     for (int a = 1; a <= kOstatniSkanowanyAdres; ++a)
         stan.gWersjeModulow[a] = kBrakWersji;
-    for (int a = 1; a <= kOstatniSkanowanyAdres; ++a) {
+    // One identification; its bytes 1 to 4 (type, version, gas).
+    bool utracone = false;
+    const auto identyfikuj = [&lacze, &utracone](int a, QByteArray& bajty) {
         // Every silent address closes the port; a port that will not open
         // again would only give a box per address and a false success.
-        if (!lacze.PortOtwarty())
+        if (!utracone && !lacze.PortOtwarty())
             lacze.OtworzPort();
-        if (!lacze.PortOtwarty())
+        utracone = utracone || !lacze.PortOtwarty();
+        if (utracone)
             return false;
         const bool odpowiedzial =
             WymianaRozkazu(quint8(a), kRozkazIdentyfikacji, {0, 0, 0, 0, 0, 0}, kDlugoscPrzezCPU, true);
         stan.gOffLine = false;
         if (!odpowiedzial)
-            continue; // the slot stays empty
-        const auto& o = stan.gOdp;
-        stan.gModuly[a] = {o[1], o[4]};
-        stan.gWersjeModulow[a] = QStringLiteral("%1.%2").arg(o[2]).arg(o[3]);
+            return false;
+        bajty = QByteArray(reinterpret_cast<const char*>(&stan.gOdp[1]), 4);
+        return true;
+    };
+    PotwierdzenieOdczytow potwierdzenie;
+    // The slots whose identification stands (all those answered, when the
+    // line was lost and nothing more can be asked).
+    const auto wpisz = [&potwierdzenie](const QList<int>& niepewne) {
+        for (int a = 1; a <= kOstatniSkanowanyAdres; ++a) {
+            const QByteArray b = potwierdzenie.wartosc(a);
+            if (b.size() != 4 || niepewne.contains(a))
+                continue;
+            stan.gModuly[a] = {quint8(b[0]), quint8(b[3])};
+            stan.gWersjeModulow[a] = QStringLiteral("%1.%2").arg(quint8(b[1])).arg(quint8(b[2]));
+        }
+    };
+    for (int a = 1; a <= kOstatniSkanowanyAdres; ++a) {
+        QByteArray bajty;
+        if (identyfikuj(a, bajty)) {
+            potwierdzenie.Odczytano(a, bajty);
+        } else if (utracone) {
+            wpisz({});
+            return false;
+        }
+        // else the slot stays empty
     }
     // The silent slots' answers stay owed for a while, and no reply is
     // proven while they do: they are awaited here, once, rather than in the
     // first work after the connect.
     lacze.CzekajNaCzystaLinie();
     stan.gOffLine = false;
+    // An identification is final once the bytes after it agree: a copy of
+    // the slot before's answer taken in its wait (its own behind it) would
+    // put a module where there is another or none. Those withdrawn are asked
+    // again; one never confirmed leaves its slot empty.
+    potwierdzenie.Potwierdz(identyfikuj);
+    stan.gOffLine = false;
+    wpisz(potwierdzenie.niepotwierdzone());
     return true;
 }
 

@@ -103,6 +103,34 @@ TEST_F(Polaczenie, CpuZModulamiNa1I4)
     EXPECT_EQ(port.ustawienia.predkosc, 38400);
 }
 
+// Slot 1's identification goes out twice, the copy alone in slot 2's wait;
+// slot 2's own answer is held until the next frame and comes right before
+// slot 3's. The copy is withdrawn by the bytes behind it and slot 2 asked
+// again: no module is shown where another one is.
+TEST_F(Polaczenie, KopiaIdentyfikacjiNieStawiaModuluWCudzymSlocie)
+{
+    const auto usterka = [](RodzajUsterki rodzaj, int ms) {
+        sim::Usterka u;
+        u.rodzaj = rodzaj;
+        u.ileRozkazow = 1;
+        u.ms = ms;
+        return u;
+    };
+    analizator.wstawModul(1, NowyModul(17, 2, 4, 5))->usterki = {usterka(RodzajUsterki::Podwojona, 2)};
+    analizator.wstawModul(2, NowyModul(32, 1, 12, 9))->usterki = {usterka(RodzajUsterki::Wstrzymana, 0)};
+    analizator.wstawModul(3, NowyModul(48, 3, 1, 7));
+
+    link::Polacz();
+
+    EXPECT_FALSE(stan.gOffLine);
+    EXPECT_EQ(stan.gModuly[1], (std::array<quint8, 2>{17, 5}));
+    EXPECT_EQ(stan.gModuly[2], (std::array<quint8, 2>{32, 9}));
+    EXPECT_EQ(stan.gModuly[3], (std::array<quint8, 2>{48, 7}));
+    EXPECT_EQ(stan.gWersjeModulow[2], QStringLiteral("1.12"));
+    EXPECT_TRUE(ModulyPuste(4, 16));
+    EXPECT_TRUE(komunikaty.komunikaty.isEmpty());
+}
+
 TEST_F(Polaczenie, CpuTylkoPrzy19200ZnalezionyWDrugiejProbie)
 {
     analizator.tylko19200 = true;
