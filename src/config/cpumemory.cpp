@@ -149,7 +149,7 @@ OdczytObszarowCPU CzytajObszaryCPU(const QList<ObszarCPU>& obszary, bool cichy)
     const auto czytaj = [&](int i, QByteArray& blok) {
         const ObszarCPU& o = obszary.at(i);
         const std::optional<QByteArray> b = CzytajPamiecCPU(o.bank, o.adres, o.bloki, cichy);
-        nieodczytany = !b;
+        nieodczytany = nieodczytany || !b;
         if (b)
             blok = *b;
         return b.has_value();
@@ -162,7 +162,6 @@ OdczytObszarowCPU CzytajObszaryCPU(const QList<ObszarCPU>& obszary, bool cichy)
         potwierdzenie.Odczytano(int(i), blok);
     }
     // Nothing is read again once a read failed or the link is down.
-    const bool odczytane = !nieodczytany;
     potwierdzenie.Potwierdz(
         [&](int i, QByteArray& blok) { return !nieodczytany && !link::stan.gOffLine && czytaj(i, blok); });
     const QList<int> niepewne = potwierdzenie.niepotwierdzone();
@@ -174,7 +173,7 @@ OdczytObszarowCPU CzytajObszaryCPU(const QList<ObszarCPU>& obszary, bool cichy)
         wynik.bloki.append(blok);
     }
     wynik.kompletny = wynik.bloki.size() == obszary.size();
-    if (odczytane && !nieodczytany && !wynik.kompletny)
+    if (!nieodczytany && !wynik.kompletny)
         link::ZglosBladLacza(core::Tekst("TxtLink_008").arg(link::kRozkazOdczytuPamieci), cichy);
     return wynik;
 }
