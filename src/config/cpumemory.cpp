@@ -69,34 +69,33 @@ QString Odmowa(int bank, const QList<BajtCPU>& bajty, ZapisBanku zapis)
 }
 
 // The read-back: every address once, expecting the last value written there,
-// read in runs of up to six blocks.
+// read in runs of up to six blocks, each run final only once the line was
+// seen quiet after it (CzytajObszaryCPU). From a run not read on, nothing is checked.
 void Zweryfikuj(int bank, const QList<BajtCPU>& bajty, WynikZapisuCPU& wynik)
 {
     std::map<int, BajtCPU> oczekiwane;
     for (const BajtCPU& b : bajty)
         oczekiwane[b.adres] = b;
     const int bankOdczytu = BankOdczytuZwrotnego(bank);
-    bool laczeUtracone = false;
+    QList<ObszarCPU> obszary;
+    QList<QList<BajtCPU>> grupy;
     for (auto it = oczekiwane.begin(); it != oczekiwane.end();) {
         const int poczatek = it->first;
-        auto koniec = it;
-        while (koniec != oczekiwane.end() && koniec->first < poczatek + kMaksBlokowOdczytu * kDlugoscBlokuCPU)
-            ++koniec;
-        const int ostatni = std::prev(koniec)->first;
-        std::optional<QByteArray> odczyt;
-        if (!laczeUtracone) {
-            const int bloki = (ostatni - poczatek) / kDlugoscBlokuCPU + 1;
-            odczyt = CzytajPamiecCPU(bankOdczytu, poczatek, bloki);
-            laczeUtracone = !odczyt && link::stan.gOffLine;
-        }
-        for (; it != koniec; ++it) {
-            const BajtCPU& b = it->second;
-            if (!odczyt)
+        QList<BajtCPU> grupa;
+        for (; it != oczekiwane.end() && it->first < poczatek + kMaksBlokowOdczytu * kDlugoscBlokuCPU; ++it)
+            grupa.append(it->second);
+        const int bloki = (grupa.last().adres - poczatek) / kDlugoscBlokuCPU + 1;
+        obszary.append({bankOdczytu, poczatek, bloki});
+        grupy.append(grupa);
+    }
+    const OdczytObszarowCPU odczyt = CzytajObszaryCPU(obszary);
+    for (qsizetype g = 0; g < grupy.size(); ++g)
+        for (const BajtCPU& b : grupy.at(g)) {
+            if (g >= odczyt.bloki.size())
                 wynik.niesprawdzone.append(b);
-            else if ((static_cast<quint8>(odczyt->at(b.adres - poczatek)) ^ b.wartosc) & b.maska)
+            else if ((static_cast<quint8>(odczyt.bloki.at(g).at(b.adres - obszary.at(g).adres)) ^ b.wartosc) & b.maska)
                 wynik.rozne.append(b);
         }
-    }
 }
 
 // Addresses and field names for a message: runs of one field shortened to

@@ -1,7 +1,6 @@
 #include "link/judge.h"
 
 #include <algorithm>
-#include <utility>
 
 namespace vx::link {
 
@@ -27,45 +26,28 @@ void Sedzia::dotknij()
         d.dotkniety = true;
 }
 
-void Sedzia::wycofajNumer(quint64 nr)
+void Sedzia::wycofaj()
 {
-    // Callers ask right after the exchanges that follow; old numbers go.
-    constexpr qsizetype kPamietane = 1024;
-    if (nr == 0 || m_wycofane.contains(nr))
-        return;
-    if (m_wycofane.size() >= kPamietane)
-        m_wycofane.removeFirst();
-    m_wycofane.append(nr);
+    if (m_odCiszy <= m_przyjete) {
+        // Callers ask right after the exchanges that follow; old runs go.
+        constexpr qsizetype kPamietane = 1024;
+        if (!m_wycofane.isEmpty() && m_wycofane.last().second + 1 == m_odCiszy)
+            m_wycofane.last().second = m_przyjete;
+        else {
+            if (m_wycofane.size() >= kPamietane)
+                m_wycofane.removeFirst();
+            m_wycofane.append({m_odCiszy, m_przyjete});
+        }
+    }
+    // Those are settled (withdrawn); the answers taken from now on stand or go by what follows them.
+    m_odCiszy = m_przyjete + 1;
 }
 
-void Sedzia::wycofaj(const QByteArray& bajty, int n)
+bool Sedzia::Wycofana(quint64 nr) const
 {
-    if (m_niepotwierdzona == 0) {
-        m_historia.clear();
-        return;
-    }
-    wycofajNumer(std::exchange(m_niepotwierdzona, 0));
-    // The bytes begin with a whole answer of the last one's length, not the
-    // same as it: that may be the last frame's own answer, come behind
-    // another taken in its place. In order, that one may in turn have been
-    // the frame before's own, and so on back to an answer taken that equals
-    // the one before it (a copy of it) or to the last point the line was
-    // known in step: all of those are withdrawn.
-    if (!m_historia.isEmpty()) {
-        const qsizetype dlugosc = m_historia.last().bajty.size();
-        const bool caleNaPoczatku = bajty.size() >= dlugosc
-                                    && (n <= 0 || (bajty.size() - dlugosc) % n == 0);
-        if (caleNaPoczatku && bajty.left(dlugosc) != m_historia.last().bajty)
-            for (qsizetype i = m_historia.size() - 1; i > 0 && m_historia.at(i).bajty != m_historia.at(i - 1).bajty; --i)
-                wycofajNumer(m_historia.at(i - 1).numer);
-    }
-    m_historia.clear();
-}
-
-void Sedzia::Cisza()
-{
-    m_niepotwierdzona = 0;
-    m_historia.clear();
+    return nr != 0 && std::any_of(m_wycofane.begin(), m_wycofane.end(), [nr](const QPair<quint64, quint64>& z) {
+               return nr >= z.first && nr <= z.second;
+           });
 }
 
 void Sedzia::Wyslano(int n, quint64 wymiana, qint64 teraz)
@@ -86,7 +68,7 @@ void Sedzia::Rozlicz(const QByteArray& bajty, qint64 teraz)
     usunMartwe(teraz);
     if (!bajty.isEmpty()) {
         dotknij();
-        wycofaj(bajty, 0);
+        wycofaj();
     }
 }
 
@@ -115,7 +97,7 @@ Osad Sedzia::Osadz(const QByteArray& wejscie, int n, quint64 wymiana, qint64 ter
     if (n <= 0 || liczba <= 0 || liczba % n != 0) {
         if (liczba > 0) {
             dotknij();
-            wycofaj(wejscie, n);
+            wycofaj();
         }
         return osad;
     }
@@ -132,12 +114,7 @@ Osad Sedzia::Osadz(const QByteArray& wejscie, int n, quint64 wymiana, qint64 ter
     if (czysta && cale <= wlasne && obceWykluczone) {
         osad.werdykt = Werdykt::Wlasna;
         osad.odpowiedzi = cale;
-        m_niepotwierdzona = ++m_przyjete;
-        // The answers taken since the line was last known in step, for rule 8.
-        constexpr qsizetype kHistoria = 16;
-        if (m_historia.size() >= kHistoria)
-            m_historia.removeFirst();
-        m_historia.append({m_niepotwierdzona, odpowiedzi.last()});
+        ++m_przyjete;
         // Its frame's answers that came; those ending soonest first.
         for (int k = 0; k < cale; ++k) {
             qsizetype wybrany = -1;
@@ -158,7 +135,7 @@ Osad Sedzia::Osadz(const QByteArray& wejscie, int n, quint64 wymiana, qint64 ter
         return osad;
     }
     dotknij();
-    wycofaj(wejscie, n);
+    wycofaj();
     const int dlugosciN = int(std::count_if(m_dlugi.begin(), m_dlugi.end(), [&](const Dlug& d) { return d.dlugosc == n; }));
     if (cale <= dlugosciN) {
         osad.werdykt = Werdykt::Niepewna;

@@ -48,19 +48,17 @@
 //    waits until nothing is owed (every life over at the latest) and asks
 //    again. Any other count is muddled (Werdykt::Metna): nothing in it counts.
 //
-// 8. An answer taken as its frame's own is final only once the bytes after it
-//    agree: bytes seen before the next answer is taken (a drain's, a muddled
-//    or unproven input, a port closed with bytes in it) withdraw it. A copy
-//    of an earlier answer taken in its wait is followed by the frame's real
-//    answer, as the analyzer answers in order; a caller that holds a value
-//    or a confirmation asks whether it was withdrawn (Wycofana) before it
-//    relies on it. It stands once another answer is taken with nothing
-//    between, or a wait runs out with nothing in (Potwierdzona). Where the
-//    bytes that withdraw it begin with a whole answer of its length and
-//    other bytes, the answers before it may each have been the next one's
-//    in its place (the line an answer behind): they are withdrawn back to
-//    one that equals the answer before it (the copy that began it), or to
-//    the last point the line was known in step.
+// 8. An answer taken as its frame's own is final only once the line was
+//    seen quiet after it (a whole reply limit that heard nothing, at a wait,
+//    a drain or a check) with every byte since taken as answers. Any byte
+//    seen otherwise (a drain's, a muddled or unproven input, a port closed
+//    with bytes in it) withdraws every answer taken since the line was last
+//    seen so: one byte too many anywhere in a run of answers shifts each
+//    answer after it by one and still makes up their counts (a port that
+//    hands the last bytes over late, a copy of an answer that comes alone),
+//    and only the count at the quiet shows it. A caller that keeps a value or
+//    a confirmation asks whether it was withdrawn (Wycofana) or stands
+//    (Potwierdzona) once the line was seen quiet.
 //
 // What cannot be told apart at all: an answer later than its life, and noise
 // that makes up an answer's count where the frame's own is not there whole
@@ -116,7 +114,7 @@ public:
     void Utracono()
     {
         dotknij();
-        wycofaj({}, 0);
+        wycofaj();
     }
     // The input of exchange `wymiana`'s wait, answers of n bytes. `czysta`:
     // the line was drained quiet before the frame and no head of an answer
@@ -132,17 +130,14 @@ public:
     qint64 KoniecObcych(quint64 wymiana, qint64 teraz) const;
     // The number of the last answer taken as its frame's own (0: none yet).
     quint64 OstatniaPrzyjeta() const { return m_przyjete; }
-    // Bytes came after answer `nr` before the next one was taken (rule 8).
-    bool Wycofana(quint64 nr) const { return nr != 0 && m_wycofane.contains(nr); }
-    // Answer `nr` stands: another answer was taken after it, or a whole
-    // wait passed with nothing, and no byte came between (rule 8).
-    bool Potwierdzona(quint64 nr) const
-    {
-        return nr != 0 && !Wycofana(nr) && (nr < m_przyjete || (nr == m_przyjete && m_niepotwierdzona != nr));
-    }
-    // A wait ran out with nothing in: the answer behind a copy taken before
-    // it would have come, so the last answer taken stands.
-    void Cisza();
+    // Bytes came after answer `nr` that were no answer taken (rule 8).
+    bool Wycofana(quint64 nr) const;
+    // Answer `nr` stands: the line was seen quiet after it, and no byte came
+    // between that was no answer taken (rule 8).
+    bool Potwierdzona(quint64 nr) const { return nr != 0 && nr < m_odCiszy && !Wycofana(nr); }
+    // The line was seen quiet for a whole reply limit: every answer taken
+    // since it was last seen so, and not withdrawn, stands.
+    void Cisza() { m_odCiszy = m_przyjete + 1; }
 
     // Every answer still owed (for tests and the trace).
     const QList<Dlug>& dlugi() const { return m_dlugi; }
@@ -151,23 +146,15 @@ public:
 private:
     void usunMartwe(qint64 teraz);
     void dotknij();
-    // `bajty` came other than the next answer taken (a wait's input for
-    // answers of n bytes; n 0: a drain's): the last one taken is withdrawn,
-    // and those before it that may have been shifted by one (rule 8).
-    void wycofaj(const QByteArray& bajty, int n);
-    void wycofajNumer(quint64 nr);
+    // Bytes came that were no answer taken: every answer taken since the
+    // line was last seen quiet is withdrawn (rule 8).
+    void wycofaj();
 
     qint64 m_zycie;
-    quint64 m_przyjete = 0;        // answers taken as their frame's own
-    quint64 m_niepotwierdzona = 0; // the last of them, while nothing came after it
-    QList<quint64> m_wycofane;     // the latest withdrawn (a bounded list)
-    struct Przyjeta {
-        quint64 numer = 0;
-        QByteArray bajty;
-    };
-    // Answers taken since the line was last known in step (a wait that
-    // heard nothing, bytes that withdrew one), the latest few.
-    QList<Przyjeta> m_historia;
+    quint64 m_przyjete = 0; // answers taken as their frame's own
+    quint64 m_odCiszy = 1;  // the first of them taken since the line was last seen quiet
+    // Runs of answers withdrawn, the latest (a bounded list).
+    QList<QPair<quint64, quint64>> m_wycofane;
     QList<Dlug> m_dlugi;
 };
 

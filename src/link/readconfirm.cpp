@@ -5,7 +5,7 @@
 namespace vx::link {
 
 namespace {
-// Rounds of reading again: a fault costs one or two.
+// Rounds of reading again: a fault costs one.
 constexpr int kRundy = 4;
 } // namespace
 
@@ -24,14 +24,16 @@ void PotwierdzenieOdczytow::Odczytano(int klucz, const QByteArray& wartosc)
 void PotwierdzenieOdczytow::ustalPotwierdzone()
 {
     // Looked at anew each time: bytes that came later may withdraw answers
-    // back to where the line was last known in step.
+    // back to where the line was last seen quiet.
     for (Wpis& w : m_wpisy)
-        w.potwierdzony = w.zgodny || OdpowiedzPotwierdzona(w.numer);
+        w.potwierdzony = OdpowiedzPotwierdzona(w.numer);
 }
 
 bool PotwierdzenieOdczytow::Potwierdz(const std::function<bool(int, QByteArray&)>& czytaj)
 {
-    for (int runda = 0; runda < kRundy; ++runda) {
+    for (int runda = 0;; ++runda) {
+        // The line quiet after the answers: what they did not account for shows now.
+        SprawdzCisze();
         ustalPotwierdzone();
         QList<qsizetype> lista;
         for (qsizetype i = 0; i < m_wpisy.size(); ++i)
@@ -39,6 +41,8 @@ bool PotwierdzenieOdczytow::Potwierdz(const std::function<bool(int, QByteArray&)
                 lista.append(i);
         if (lista.isEmpty())
             return true;
+        if (runda == kRundy)
+            return false;
         for (const qsizetype i : lista) {
             Wpis& w = m_wpisy[i];
             QByteArray nowa;
@@ -46,19 +50,10 @@ bool PotwierdzenieOdczytow::Potwierdz(const std::function<bool(int, QByteArray&)
                 w.numer = 0;
                 continue;
             }
-            // Asked again, the same answer, and the first one not withdrawn
-            // by what came since: a copy of another frame's answer would
-            // have had this one's own answer behind it.
-            if (w.numer != 0 && !OdpowiedzWycofana(w.numer) && nowa == w.wartosc) {
-                w.zgodny = true;
-                continue;
-            }
             w.wartosc = nowa;
             w.numer = NumerOdpowiedzi();
         }
     }
-    ustalPotwierdzone();
-    return niepotwierdzone().isEmpty();
 }
 
 QByteArray PotwierdzenieOdczytow::wartosc(int klucz) const

@@ -1,11 +1,12 @@
 #pragma once
 // Values read one by one and kept (an image, a dump, a page of settings).
-// An answer taken as its frame's own is final only once the bytes after it
-// agree (link/judge.h, rule 8): a copy of an earlier answer may come in a
-// read's wait, with the read's own answer right behind it. Each value is
-// noted as it is read; at the end, the values whose answers later bytes
-// withdrew are read again, and so is the last one, which nothing after it has
-// confirmed yet: a read again that agrees with it confirms it.
+// An answer taken as its frame's own is final only once the line was seen
+// quiet after it with every byte accounted for (link/judge.h, rule 8): one
+// byte too many anywhere in a run of reads, or a copy of an earlier answer,
+// shifts the answers after it and still makes up their counts. Each value is
+// noted as it is read; at the end the line is watched for a whole reply
+// limit, and the values whose answers were withdrawn (or never proven) are
+// read again, until every one stands or a few rounds have passed.
 
 #include <QByteArray>
 #include <QHash>
@@ -22,9 +23,10 @@ public:
     // again replaces its value).
     void Odczytano(int klucz, const QByteArray& wartosc);
 
-    // Reads again, in the order they were read, the values not final yet,
-    // for a few rounds at most. `czytaj(klucz, wartosc)` reads once more and
-    // is false when no answer came. True when every value is final.
+    // Watches the line quiet, then reads again, in the order they were read,
+    // the values not final yet, for a few rounds at most. `czytaj(klucz,
+    // wartosc)` reads once more and is false when no answer came. True when
+    // every value is final.
     bool Potwierdz(const std::function<bool(int, QByteArray&)>& czytaj);
 
     QByteArray wartosc(int klucz) const;
@@ -35,8 +37,7 @@ private:
     struct Wpis {
         int klucz = 0;
         QByteArray wartosc;
-        quint64 numer = 0;        // the answer's number (0: none proven)
-        bool zgodny = false;      // read again, the same answer
+        quint64 numer = 0; // the answer's number (0: none proven)
         bool potwierdzony = false;
     };
     void ustalPotwierdzone();

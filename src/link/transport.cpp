@@ -311,7 +311,7 @@ void Lacze::ZapomnijDlugi()
     m_metnaLinia = false;
 }
 
-bool Lacze::osusz(QByteArray& bajty)
+bool Lacze::osusz(QByteArray& bajty, bool* pelnaCisza)
 {
     // Bytes nobody waited for (or more than one answer) may be pieces of an
     // answer whose rest is still on its way, with pauses far longer than
@@ -339,7 +339,19 @@ bool Lacze::osusz(QByteArray& bajty)
     }
     bajty += m_zalegle;
     m_zalegle.clear();
+    if (pelnaCisza)
+        *pelnaCisza = PortOtwarty() && obejrzano() - ostatni >= cisza;
     return obejrzano() - ostatni >= std::min(cisza, strazUs());
+}
+
+void Lacze::rozliczOsuszone(const QByteArray& bajty, bool pelnaCisza)
+{
+    m_sedzia.Rozlicz(bajty, obejrzano());
+    // A whole limit of quiet after them: whatever was on its way is in.
+    if (pelnaCisza)
+        m_sedzia.Cisza();
+    if (!bajty.isEmpty() && stan.gSledzenie && m_sledzenie)
+        m_sledzenie->odrzucono(bajty);
 }
 
 void Lacze::WyczyscBuforWej()
@@ -353,21 +365,19 @@ void Lacze::WyczyscBuforWej()
                 ZwolnionoLacze();
         });
         QByteArray bajty;
-        const bool cicho = osusz(bajty);
-        m_sedzia.Rozlicz(bajty, obejrzano());
+        bool pelnaCisza = false;
+        const bool cicho = osusz(bajty, &pelnaCisza);
+        rozliczOsuszone(bajty, pelnaCisza);
         if (!cicho)
             m_metnaLinia = true;
-        if (stan.gSledzenie && m_sledzenie)
-            m_sledzenie->odrzucono(bajty);
         if (gZbieracz)
             ++gZbieracz->nieaktualne;
     }
     m_zalegle.clear();
-    // The driver's flush drops what it has not handed over yet, unseen. It
-    // stays while a reply is judged by its quiet: taken into the next wait, a
-    // stray byte there would shift a reply whose last bytes come after a pause.
-    if (PortOtwarty())
-        m_port->odrzucWejscie();
+    // No flush of the driver here: it would drop unseen what the port had not
+    // handed over yet (the rest of an answer, stray bytes), and the judge
+    // would take the next reply as untouched. Those bytes come into the next
+    // wait instead and are judged there.
     stan.gWejscie.clear();
 }
 
@@ -577,6 +587,10 @@ QByteArray Lacze::OdbierzOdpowiedz(int n, const QString& opis, bool cichy, const
         if (!ponowiono && core::stan.gZajety && !ramka.isEmpty() && PortOtwarty()) {
             ponowiono = true;
             glowa = oczekujace() > 0;
+            // A whole limit that heard nothing: no byte of the answers before
+            // was still on its way.
+            if (!glowa)
+                m_sedzia.Cisza();
             if (m_port->zapisz(ramka))
                 m_sedzia.Wyslano(n, m_wymiana, teraz());
             continue;
@@ -684,9 +698,12 @@ QByteArray Lacze::odbierz(int n, bool cicho, const WzorOdpowiedzi& wzor)
         // The line never went quiet (before the frame or after its reply):
         // nothing of it is a value; what is still on its way comes in first.
         QByteArray reszta;
-        osusz(reszta);
+        bool pelnaCisza = false;
+        osusz(reszta, &pelnaCisza);
         stan.gWejscie += reszta;
         m_sedzia.Osadz(stan.gWejscie, n, m_wymiana, odKiedy, false);
+        if (pelnaCisza)
+            m_sedzia.Cisza();
         osad.werdykt = Werdykt::Metna;
     }
     m_metnaLinia = false;
@@ -743,15 +760,35 @@ bool Lacze::CzekajNaCzystaLinie()
             return false;
         if (oczekujace() > 0) {
             QByteArray bajty;
-            osusz(bajty);
-            m_sedzia.Rozlicz(bajty, obejrzano());
-            if (stan.gSledzenie && m_sledzenie)
-                m_sledzenie->odrzucono(bajty);
+            bool pelnaCisza = false;
+            osusz(bajty, &pelnaCisza);
+            rozliczOsuszone(bajty, pelnaCisza);
             continue;
         }
         if (!czekajDo(m_sedzia.KoniecObcych(0, t) + 1))
             return false;
     }
+}
+
+bool Lacze::SprawdzCisze()
+{
+    if (m_czeka || !PortOtwarty() || stan.gOffLine)
+        return false;
+    m_czeka = true;
+    const auto koniec = qScopeGuard([this] {
+        m_czeka = false;
+        ZwolnionoLacze();
+    });
+    // The answer of a frame nobody waited for would be no byte too many.
+    if (m_bezCzekania > 0)
+        return false;
+    QByteArray bajty;
+    bool pelnaCisza = false;
+    osusz(bajty, &pelnaCisza);
+    rozliczOsuszone(bajty, pelnaCisza);
+    if (!bajty.isEmpty() && gZbieracz)
+        ++gZbieracz->nieaktualne;
+    return pelnaCisza;
 }
 
 void Lacze::Czekaj(int n)
@@ -845,6 +882,8 @@ quint64 NumerOdpowiedzi()
 {
     return stan.odpowiedzPewna ? BiezaceLacze().sedzia().OstatniaPrzyjeta() : 0;
 }
+
+bool SprawdzCisze() { return BiezaceLacze().SprawdzCisze(); }
 
 bool OdpowiedzWycofana(quint64 numer) { return BiezaceLacze().sedzia().Wycofana(numer); }
 

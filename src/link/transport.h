@@ -273,6 +273,13 @@ public:
     // be proven its own. False when the link went down or another exchange waits.
     bool CzekajNaCzystaLinie();
 
+    // Waits until the line has been quiet for a whole reply limit, taking in
+    // whatever comes (link/judge.h, rule 8): the answers taken before then
+    // stand, unless bytes came that were no answer, which withdraw them.
+    // False when the line never went quiet, the link is down or another
+    // exchange waits.
+    bool SprawdzCisze();
+
     // Waits n delay ticks (at most 1000) while the user interface runs.
     void Czekaj(int n);
 
@@ -302,8 +309,11 @@ private:
     Koniec czekajNaBajty(int n, int limit, bool* cicho = nullptr, bool brzeczyk = true);
     // Reads the input and judges it.
     QByteArray odbierz(int n, bool cicho, const WzorOdpowiedzi& wzor);
-    // Takes in what is waiting until the line is quiet (bounded); true when it went quiet.
-    bool osusz(QByteArray& bajty);
+    // Takes in what is waiting until the line is quiet (bounded); true when it
+    // went quiet. `pelnaCisza`: quiet for a whole reply limit at the end.
+    bool osusz(QByteArray& bajty, bool* pelnaCisza = nullptr);
+    // Drained bytes to the judge (and the trace); the quiet after them settles.
+    void rozliczOsuszone(const QByteArray& bajty, bool pelnaCisza);
     qint64 oczekujace() const;
     qint64 teraz() const;
     // What the line showed up to (ZegarLacza::obejrzano); judging uses this.
@@ -367,12 +377,14 @@ void Czekaj(int n);
 
 // The number of the last exchange's answer when it was proven its frame's
 // own (0 otherwise), and whether bytes that came after it withdrew it
-// (link/judge.h, rule 8): a caller that keeps the answer asks once later
-// exchanges have run.
+// (link/judge.h, rule 8): a caller that keeps the answer asks once the line
+// was seen quiet (SprawdzCisze).
 quint64 NumerOdpowiedzi();
+// Lacze::SprawdzCisze on the installed transport.
+bool SprawdzCisze();
 bool OdpowiedzWycofana(quint64 numer);
-// The answer stands: a later one was taken, or a wait ran out with nothing in,
-// and nothing came between.
+// The answer stands: the line was seen quiet after it with nothing between
+// that was no answer taken.
 bool OdpowiedzPotwierdzona(quint64 numer);
 
 } // namespace vx::link

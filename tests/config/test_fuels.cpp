@@ -87,9 +87,7 @@ TEST_F(TransferPaliw, CzytaDwaRazyPoPiecBlokow)
 {
     UstawZnaczniki();
     EXPECT_TRUE(CzytajPaliwa());
-    // The second half is read twice: nothing after its answer confirmed it.
-    EXPECT_EQ(RamkiAnalizatora(),
-              (QList<QByteArray>{Bajty({3, 10, 5, 0, 0}), Bajty({3, 10, 5, 80, 0}), Bajty({3, 10, 5, 80, 0})}));
+    EXPECT_EQ(RamkiAnalizatora(), (QList<QByteArray>{Bajty({3, 10, 5, 0, 0}), Bajty({3, 10, 5, 80, 0})}));
     EXPECT_EQ(stan.gPaliwa, Paliwa());
     EXPECT_EQ(stan.gPaliwa[3].FuelNo, kPustySlotPaliwa);
     EXPECT_EQ(stan.gPaliwa[2].Name, QStringLiteral("Olej opałowy        "));

@@ -143,13 +143,15 @@ TEST(Sedzia, DlugZnaBajtyPokazaneGdzieKazdaOdpowiedzJestTaSama)
 
 } // namespace
 
-// An answer taken stands only once the bytes after it agree: whatever comes
-// before the next answer is taken withdraws it; the next answer taken alone
-// leaves it standing.
+// An answer taken stands only once the line was seen quiet after it with
+// every byte since taken as answers: whatever else comes before the quiet
+// withdraws it, also bytes left over after the next answer was taken (one
+// byte too many ahead shifts every answer after it by one).
 struct PrzypadekWycofania {
     const char* nazwa;
     int drenaz;   // bytes drained after the answer (0: none)
     int nastepna; // bytes of the next wait (length 9)
+    int potem;    // bytes drained after the next wait, before the quiet
     bool wycofana;
 };
 
@@ -168,19 +170,27 @@ TEST_P(TabelaWycofania, OdpowiedzPrzyjetaStoiLubJestWycofana)
         sedzia.Rozlicz(QByteArray(p.drenaz, 'b'), 10);
     sedzia.Wyslano(9, 2, 20);
     sedzia.Osadz(QByteArray(p.nastepna, 'c'), 9, 2, 25, true);
+    if (p.potem > 0)
+        sedzia.Rozlicz(QByteArray(p.potem, 'e'), 27);
     EXPECT_EQ(sedzia.Wycofana(numer), p.wycofana);
-    // Nothing that comes later withdraws an answer another one followed.
+    EXPECT_FALSE(sedzia.Potwierdzona(numer));
+    sedzia.Cisza();
+    EXPECT_EQ(sedzia.Potwierdzona(numer), !p.wycofana);
+    // Nothing that comes after the quiet withdraws it.
     sedzia.Rozlicz(QByteArray(3, 'd'), 30);
     EXPECT_EQ(sedzia.Wycofana(numer), p.wycofana);
+    EXPECT_EQ(sedzia.Potwierdzona(numer), !p.wycofana);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Przypadki, TabelaWycofania,
-    ::testing::Values(PrzypadekWycofania{"next_alone", 0, 9, false},
+    ::testing::Values(PrzypadekWycofania{"next_alone", 0, 9, 0, false},
                       // A copy of an earlier answer was taken: the real one comes behind it.
-                      PrzypadekWycofania{"answer_behind_it", 0, 18, true},
-                      PrzypadekWycofania{"drained_before_next", 9, 9, true},
-                      PrzypadekWycofania{"stray_byte", 0, 10, true}),
+                      PrzypadekWycofania{"answer_behind_it", 0, 18, 0, true},
+                      PrzypadekWycofania{"drained_before_next", 9, 9, 0, true},
+                      PrzypadekWycofania{"stray_byte", 0, 10, 0, true},
+                      // A byte too many came late: the next answer was its head and eight of its own.
+                      PrzypadekWycofania{"byte_left_over_after_next", 0, 9, 1, true}),
     [](const ::testing::TestParamInfo<PrzypadekWycofania>& i) { return std::string(i.param.nazwa); });
 
 TEST(Sedzia, PortZamknietyZBajtamiWycofujeOstatniaOdpowiedz)
@@ -193,60 +203,34 @@ TEST(Sedzia, PortZamknietyZBajtamiWycofujeOstatniaOdpowiedz)
     EXPECT_TRUE(sedzia.Wycofana(numer));
 }
 
-TEST(Sedzia, OdpowiedzStoiPoNastepnejLubPoCichymCzekaniu)
+// A run of answers shifted by a byte too many early in it: the bytes left
+// over at its end withdraw every answer back to where the line was last seen
+// quiet, however many; those before that quiet stand.
+TEST(Sedzia, NadmiarWycofujeOdpowiedziDoOstatniejCiszy)
 {
-    Sedzia sedzia(kZycie);
-    sedzia.Wyslano(9, 1, 0);
-    ASSERT_EQ(sedzia.Osadz(QByteArray(9, 'a'), 9, 1, 5, true).werdykt, Werdykt::Wlasna);
-    const quint64 pierwsza = sedzia.OstatniaPrzyjeta();
-    // Nothing after it yet: a copy's own answer may still be behind it.
-    EXPECT_FALSE(sedzia.Potwierdzona(pierwsza));
-    sedzia.Wyslano(9, 2, 10);
-    ASSERT_EQ(sedzia.Osadz(QByteArray(9, 'b'), 9, 2, 15, true).werdykt, Werdykt::Wlasna);
-    const quint64 druga = sedzia.OstatniaPrzyjeta();
-    EXPECT_TRUE(sedzia.Potwierdzona(pierwsza));
-    EXPECT_FALSE(sedzia.Potwierdzona(druga));
-    // The next frame's wait runs out with nothing in.
-    sedzia.Wyslano(9, 3, 20);
-    sedzia.Cisza();
-    EXPECT_TRUE(sedzia.Potwierdzona(druga));
-    EXPECT_FALSE(sedzia.Potwierdzona(0));
-}
-
-// The line an answer behind: a copy of answer A taken for frame 2, frame 2's
-// own for frame 3, frame 3's own for frame 4, and frame 4's own comes in frame
-// 5's wait. Every answer from the copy on is withdrawn; A stands. Bytes that
-// are no whole answer of the last one's length, or that begin with a copy of
-// it, withdraw the last one alone.
-TEST(Sedzia, LiniaOOdpowiedzWTyleWycofanaDoKopii)
-{
-    struct Przypadek {
-        const char* nazwa;
-        int n5;              // frame 5's reply length
-        QByteArray wejscie5; // its wait's input
-        QList<bool> wycofane; // answers 1 to 4
+    const QList<QPair<const char*, QByteArray>> konce = {
+        {"a byte left over", QByteArray(1, 'z')},
+        {"an answer behind the last", QByteArray(9, 'z')},
+        {"a copy and the next", QByteArray(18, 'z')},
     };
-    const QByteArray a(9, 'a');
-    const QList<QByteArray> przyjete = {a, a, QByteArray(9, 'b'), QByteArray(9, 'c')};
-    const QList<Przypadek> przypadki = {
-        // Frame 5 owes another length: the fourth's own alone is no answer to it.
-        {"the fourth's own ahead", 16, QByteArray(9, 'd'), {false, true, true, true}},
-        {"and the fifth's behind it", 9, QByteArray(9, 'd') + QByteArray(9, 'e'), {false, true, true, true}},
-        {"a copy of the fourth", 9, QByteArray(9, 'c') + QByteArray(9, 'e'), {false, false, false, true}},
-        {"a stray byte", 9, QByteArray(10, 'e'), {false, false, false, true}},
-    };
-    for (const Przypadek& p : przypadki) {
+    for (const auto& [nazwa, koniec] : konce) {
         Sedzia sedzia(kZycie);
         QList<quint64> numery;
-        for (int k = 0; k < przyjete.size(); ++k) {
+        for (int k = 0; k < 40; ++k) {
             sedzia.Wyslano(9, quint64(k + 1), k * 10);
-            ASSERT_EQ(sedzia.Osadz(przyjete.at(k), 9, quint64(k + 1), k * 10 + 5, true).werdykt, Werdykt::Wlasna)
-                << p.nazwa;
+            ASSERT_EQ(sedzia.Osadz(QByteArray(9, char('a' + k % 20)), 9, quint64(k + 1), k * 10 + 5, true).werdykt,
+                      Werdykt::Wlasna)
+                << nazwa;
             numery.append(sedzia.OstatniaPrzyjeta());
+            if (k == 2)
+                sedzia.Cisza(); // a wait that heard nothing, or a drain's quiet
         }
-        sedzia.Wyslano(p.n5, 5, 50);
-        sedzia.Osadz(p.wejscie5, p.n5, 5, 55, true);
-        for (int k = 0; k < numery.size(); ++k)
-            EXPECT_EQ(sedzia.Wycofana(numery.at(k)), p.wycofane.at(k)) << p.nazwa << " answer " << k + 1;
+        EXPECT_FALSE(sedzia.Potwierdzona(numery.last())) << nazwa;
+        sedzia.Rozlicz(koniec, 500);
+        sedzia.Cisza();
+        for (int k = 0; k < numery.size(); ++k) {
+            EXPECT_EQ(sedzia.Wycofana(numery.at(k)), k > 2) << nazwa << " answer " << k + 1;
+            EXPECT_EQ(sedzia.Potwierdzona(numery.at(k)), k <= 2) << nazwa << " answer " << k + 1;
+        }
     }
 }

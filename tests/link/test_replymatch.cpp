@@ -12,6 +12,7 @@
 
 #include <functional>
 
+#include <QHash>
 #include <QSet>
 
 #include <gtest/gtest.h>
@@ -228,9 +229,9 @@ TEST_F(DopasowanieOdpowiedzi, KopiaPoprzedniegoEchaNieObalaZapisu)
     EXPECT_TRUE(komunikaty.komunikaty.isEmpty());
 }
 
-// Values kept (an image, a dump) are final once the bytes after each answer
-// agree: the copy taken for cell 11 is withdrawn and read again; the last
-// read is asked once more.
+// Values kept (an image, a dump) are final once the line was seen quiet after
+// their answers with every byte accounted for: the copy taken for cell 11 is
+// withdrawn and read again.
 TEST_F(DopasowanieOdpowiedzi, KopiaPoprzedniejOdpowiedziWycofanaZOdczytow)
 {
     for (const int adres : {5, 16}) {
@@ -262,6 +263,57 @@ TEST_F(DopasowanieOdpowiedzi, KopiaPoprzedniejOdpowiedziWycofanaZOdczytow)
         analizator.usunSamotnyModul();
         analizator.usunModul(5);
     }
+    EXPECT_TRUE(komunikaty.komunikaty.isEmpty());
+}
+
+// One byte too many behind the second of eight CPU reads, on a port whose
+// FIFO (trigger 4) hands the last byte of 17 over only after a character
+// time-out and whose flush leaves it there: wherever that byte lands (the
+// next wait, or the head of the next answer with every answer after it
+// shifted by one and its count still whole), the values kept are the
+// analyzer's, each final once the line was seen quiet.
+TEST_F(DopasowanieOdpowiedzi, BajtZaDuzoPrzesuwaOdpowiedziAzDoCiszy)
+{
+    // Bytes at their real time at 38400 baud: the character time-out (about
+    // 1 ms) is far longer than two byte times.
+    PodlaczSymulatorWCzasie(port, analizator, 1, 1.0, test::Linia::BajtPoBajcie);
+    link::PortTestowy::Odbiornik fifo;
+    fifo.rodzaj = link::PortTestowy::RodzajOdbiornika::Fifo;
+    fifo.prog = 4;
+    fifo.czyszczenieSiega = false;
+    port.ustawOdbiornik(fifo);
+    const auto czytaj = [](int adres, QByteArray& bajty) {
+        const bool udany = link::WymianaRozkazu(0, link::kRozkazOdczytuPamieci, {18, 1, adres & 0xFF, adres >> 8}, 16);
+        bajty = link::stan.gWejscie.left(16);
+        return udany;
+    };
+    const QList<int> adresy = {0x100, 0x110, 0x120, 0x130, 0x140, 0x150, 0x160, 0x170};
+    QByteArray bank(0x180, '\0');
+    for (int i = 0; i < bank.size(); ++i)
+        bank[i] = static_cast<char>(i * 7 + 3);
+    analizator.cpu.banki[18] = bank;
+    QHash<int, QByteArray> oczekiwane;
+    for (const int a : adresy) {
+        QByteArray bajty;
+        ASSERT_TRUE(czytaj(a, bajty));
+        oczekiwane.insert(a, bajty);
+    }
+    ASSERT_TRUE(link::SprawdzCisze());
+    Usterka nadmiar;
+    nadmiar.rodzaj = RodzajUsterki::NadmiarowyBajt;
+    nadmiar.ramka = 1;
+    analizator.usterkiLinii = {nadmiar};
+    analizator.ZacznijLiczenieRamek();
+    link::PotwierdzenieOdczytow potwierdzenie;
+    for (const int a : adresy) {
+        QByteArray bajty;
+        if (czytaj(a, bajty))
+            potwierdzenie.Odczytano(a, bajty);
+    }
+    EXPECT_TRUE(potwierdzenie.Potwierdz(czytaj));
+    for (const int a : adresy)
+        EXPECT_EQ(potwierdzenie.wartosc(a), oczekiwane.value(a)) << Qt::hex << a;
+    EXPECT_TRUE(potwierdzenie.niepotwierdzone().isEmpty());
     EXPECT_TRUE(komunikaty.komunikaty.isEmpty());
 }
 

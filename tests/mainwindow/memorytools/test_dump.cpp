@@ -101,8 +101,7 @@ TEST_F(OdczytZrzutu, CpuCzytaBankOdAdresuPoCzteryBajty)
     ASSERT_GE(port.zapisy.size(), 2);
     EXPECT_EQ(port.zapisy[0].dane, QByteArray::fromHex("031b011000"));
     EXPECT_EQ(port.zapisy[1].dane, QByteArray::fromHex("031b011400"));
-    // The last read is asked again: nothing after its answer confirmed it.
-    EXPECT_EQ(port.zapisy.size(), kOdczytowZrzutu + 1);
+    EXPECT_EQ(port.zapisy.size(), kOdczytowZrzutu);
 }
 
 TEST_F(OdczytZrzutu, ModulCzytaPamiecNaZywoAPrzerwaSkracaBufor)
