@@ -75,10 +75,11 @@ WynikKopii KopiaFabryczna::Kopiuj(const QList<QPair<int, int>>& pary, bool zPost
             m_okno.postep(int(k));
         wynik.zrodlo = zrodlo;
         wynik.cel = cel;
-        // The source's answer is final only once the bytes after it agree:
-        // withdrawn (a copy of an earlier answer came in its wait, its own
-        // behind it, seen in the write's wait), the source is read and the
-        // pair written again, once.
+        // The source's answer is final only once the line was seen quiet
+        // after it: withdrawn (a copy of an earlier answer came in its wait,
+        // its own behind it, seen in the write's wait or once the line is
+        // quiet after a write that failed), the source is read and the pair
+        // written again, once.
         bool zerwane = false;
         bool niepotwierdzona = false;
         for (int proba = 0; proba < 2; ++proba) {
@@ -103,6 +104,13 @@ WynikKopii KopiaFabryczna::Kopiuj(const QList<QPair<int, int>>& pary, bool zPost
                 zapisane.last().potwierdzonaEchem = false;
                 zerwane = !link::OstatniaWymianaUdana();
                 niepotwierdzona = !zerwane;
+                // The source's answer may have been a copy taken in its wait,
+                // with every answer since shifted by it: what is still on its
+                // way shows once the line is quiet, and withdraws it.
+                if (proba == 0 && !zerwane && link::SprawdzCisze() && link::OdpowiedzWycofana(odczytZrodla)) {
+                    niepotwierdzona = false;
+                    continue;
+                }
                 break;
             }
             if (!link::OdpowiedzWycofana(odczytZrodla))

@@ -1,8 +1,10 @@
 #include "compensation/cells.h"
 
 #include "core/bytes.h"
+#include "core/messages.h"
 #include "link/ordercodes.h"
 #include "link/orders.h"
+#include "link/readconfirm.h"
 #include "link/state.h"
 #include "link/transport.h"
 
@@ -26,10 +28,29 @@ BajtyKomorki CzytajKomorkeModulu(int komorka, bool cichy, bool* udany)
 std::optional<int> CzytajSlowoNaZywo(int adres, int obszar)
 {
     const quint8 modul = link::AdresModulu();
-    if (!link::WymianaRozkazu(modul, link::kRozkazOdczytuEE, {adres & 0xFF, adres >> 8, obszar, 0, 0, 0},
-                              link::DlugoscOdpowiedziModulu(modul)))
+    const auto czytaj = [&](int, QByteArray& bajty) {
+        if (!link::WymianaRozkazu(modul, link::kRozkazOdczytuEE, {adres & 0xFF, adres >> 8, obszar, 0, 0, 0},
+                                  link::DlugoscOdpowiedziModulu(modul)))
+            return false;
+        bajty.clear();
+        bajty.append(static_cast<char>(link::stan.gOdp[1]));
+        bajty.append(static_cast<char>(link::stan.gOdp[2]));
+        return true;
+    };
+    // Shown only once its answer stands: a copy of the answer before, taken
+    // in its wait, has the word's own answer behind it.
+    QByteArray bajty;
+    if (!czytaj(0, bajty))
         return std::nullopt;
-    return core::ZOffset16(link::stan.gOdp[1], link::stan.gOdp[2]);
+    link::PotwierdzenieOdczytow potwierdzenie;
+    potwierdzenie.Odczytano(0, bajty);
+    if (!potwierdzenie.Potwierdz(czytaj)) {
+        if (!link::stan.gOffLine)
+            link::ZglosBladLacza(core::Tekst("TxtLink_008").arg(link::kRozkazOdczytuEE));
+        return std::nullopt;
+    }
+    bajty = potwierdzenie.wartosc(0);
+    return core::ZOffset16(quint8(bajty.at(0)), quint8(bajty.at(1)));
 }
 
 } // namespace vx::compensation

@@ -7,9 +7,11 @@
 #include "core/utils.h"
 #include "link/cellcheck.h"
 #include "link/orders.h"
+#include "link/readconfirm.h"
 #include "link/state.h"
 #include "link/transport.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace vx::compensation {
@@ -243,12 +245,39 @@ OdczytDryftu CzytajDryft(bool cichy)
 {
     OdczytDryftu odczyt;
     const link::PrzypietyAdres przypiety;
+    const auto czytaj = [cichy](int komorka, QByteArray& bajty) {
+        bool udany = false;
+        const BajtyKomorki b = CzytajKomorkeModulu(komorka, cichy, &udany);
+        if (udany)
+            bajty = QByteArray(reinterpret_cast<const char*>(b.data()), qsizetype(b.size()));
+        return udany;
+    };
+    // Each cell's bytes are final only once the line was seen quiet after
+    // them (a copy of an earlier answer shifts every answer after it); a
+    // cell never confirmed counts as not read.
+    link::PotwierdzenieOdczytow potwierdzenie;
     for (int w = 0; w < kLiczbaKomorekDryftu; ++w) {
         const int komorka = kPierwszaKomorkaDryftu + w;
-        bool udany = false;
-        odczyt.obszar[std::size_t(w)] = CzytajKomorkeModulu(komorka, cichy, &udany);
-        if (!udany)
+        QByteArray bajty;
+        if (czytaj(komorka, bajty))
+            potwierdzenie.Odczytano(komorka, bajty);
+        else
             odczyt.bezOdpowiedzi.append(komorka);
+    }
+    potwierdzenie.Potwierdz(czytaj);
+    const QList<int> niepewne = potwierdzenie.niepotwierdzone();
+    for (int w = 0; w < kLiczbaKomorekDryftu; ++w) {
+        const int komorka = kPierwszaKomorkaDryftu + w;
+        BajtyKomorki& b = odczyt.obszar[std::size_t(w)];
+        b = {255, 255, 255, 255};
+        if (odczyt.bezOdpowiedzi.contains(komorka))
+            continue;
+        const QByteArray bajty = potwierdzenie.wartosc(komorka);
+        if (niepewne.contains(komorka) || bajty.size() != qsizetype(b.size())) {
+            odczyt.bezOdpowiedzi.append(komorka);
+            continue;
+        }
+        std::copy(bajty.begin(), bajty.end(), b.begin());
     }
     return odczyt;
 }

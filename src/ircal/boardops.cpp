@@ -6,9 +6,13 @@
 #include "core/utils.h"
 #include "ircal/approximation.h"
 #include "link/orders.h"
+#include "link/readconfirm.h"
 #include "link/state.h"
+#include "link/transport.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace vx::ircal {
 
@@ -198,19 +202,48 @@ OdczytSygnalowIR CzytajSygnalyIR(const std::function<bool()>& przerwij)
     };
     const Krok kroki[] = {{true, 0, &o.sygnal0}, {false, 0, &o.wynik0}, {true, 1, &o.sygnal1},
                           {true, 9, &o.sygnal9}, {false, 9, &o.wynik9}};
-    for (const Krok& k : kroki) {
+    const auto czytaj = [&](int i, QByteArray& bajty) {
         if (przerwij && przerwij())
-            break;
+            return false;
+        const Krok& k = kroki[i];
         if (k.sygnal)
             link::Rozkaz1(k.kanal);
         else
             link::Rozkaz2(k.kanal);
-        *k.cel = Odpowiedz();
+        const std::optional<BajtyOdpowiedzi> b = Odpowiedz();
+        if (b)
+            bajty = QByteArray(reinterpret_cast<const char*>(b->data()), qsizetype(b->size()));
+        return b.has_value();
+    };
+    // A value is shown only once its answer stands (a copy of the order
+    // before's answer taken in its wait has its own behind it); those
+    // withdrawn are read again.
+    link::PotwierdzenieOdczytow potwierdzenie;
+    int przeczytane = 0;
+    for (int i = 0; i < int(std::size(kroki)); ++i) {
+        QByteArray bajty;
         // A board that did not answer one order would only make each of the
         // others wait for its own time-out and show its own message; the
         // next tick tries again.
-        if (!*k.cel)
+        if (!czytaj(i, bajty))
             break;
+        potwierdzenie.Odczytano(i, bajty);
+        przeczytane = i + 1;
+    }
+    if (przeczytane == 0)
+        return o;
+    const bool stoja = potwierdzenie.Potwierdz(czytaj);
+    const QList<int> niepewne = potwierdzenie.niepotwierdzone();
+    if (!stoja && !(przerwij && przerwij()) && !link::stan.gOffLine)
+        link::ZglosBladLacza(core::Tekst("TxtLink_008")
+                                 .arg(kroki[niepewne.value(0)].sygnal ? link::kRozkazSygnalu : link::kRozkazWyniku));
+    for (int i = 0; i < przeczytane; ++i) {
+        const QByteArray b = potwierdzenie.wartosc(i);
+        if (niepewne.contains(i) || b.size() != 6)
+            continue;
+        BajtyOdpowiedzi bajty{};
+        std::copy(b.begin(), b.end(), bajty.begin());
+        *kroki[i].cel = bajty;
     }
     return o;
 }

@@ -92,6 +92,13 @@ bool SkanujModuly(Lacze& lacze)
         bajty = QByteArray(reinterpret_cast<const char*>(&stan.gOdp[1]), 4);
         return true;
     };
+    // The whole answer of the slot answered last, and the slots whose answer
+    // repeated the one before it byte for byte.
+    QByteArray poprzednia;
+    QList<int> powtorzone;
+    const auto calaOdpowiedz = [] {
+        return QByteArray(reinterpret_cast<const char*>(stan.gBuforRX.data()), kDlugoscPrzezCPU);
+    };
     PotwierdzenieOdczytow potwierdzenie;
     // The slots whose identification stands (all those answered, when the
     // line was lost and nothing more can be asked).
@@ -108,6 +115,10 @@ bool SkanujModuly(Lacze& lacze)
         QByteArray bajty;
         if (identyfikuj(a, bajty)) {
             potwierdzenie.Odczytano(a, bajty);
+            const QByteArray cala = calaOdpowiedz();
+            if (cala == poprzednia)
+                powtorzone.append(a);
+            poprzednia = cala;
         } else if (utracone) {
             wpisz({});
             return false;
@@ -125,7 +136,27 @@ bool SkanujModuly(Lacze& lacze)
     // again; one never confirmed leaves its slot empty.
     potwierdzenie.Potwierdz(identyfikuj);
     stan.gOffLine = false;
-    wpisz(potwierdzenie.niepotwierdzone());
+    // An empty slot's wait may hold only a copy of the slot before's answer,
+    // with nothing behind it to withdraw it: a slot whose answer repeated the
+    // one before it byte for byte is asked once more on the quiet line, and
+    // stays empty unless it answers again (two alike modules do).
+    QList<int> niepewne = potwierdzenie.niepotwierdzone();
+    if (!powtorzone.isEmpty()) {
+        for (const int a : powtorzone) {
+            QByteArray bajty;
+            if (identyfikuj(a, bajty))
+                potwierdzenie.Odczytano(a, bajty);
+            else if (!niepewne.contains(a))
+                niepewne.append(a);
+            stan.gOffLine = false;
+        }
+        potwierdzenie.Potwierdz(identyfikuj);
+        stan.gOffLine = false;
+        for (const int a : potwierdzenie.niepotwierdzone())
+            if (!niepewne.contains(a))
+                niepewne.append(a);
+    }
+    wpisz(niepewne);
     return true;
 }
 

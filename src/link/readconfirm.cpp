@@ -31,8 +31,16 @@ void PotwierdzenieOdczytow::ustalPotwierdzone()
 
 bool PotwierdzenieOdczytow::Potwierdz(const std::function<bool(int, QByteArray&)>& czytaj)
 {
+    if (m_wpisy.isEmpty())
+        return true;
+    int ostatni = m_wpisy.last().klucz;
     for (int runda = 0;; ++runda) {
-        // The line quiet after the answers: what they did not account for shows now.
+        // The last value is asked once more, its answer not kept: an answer
+        // held until the next frame comes only in front of another one. Then
+        // the line is watched quiet: what the answers did not account for
+        // shows now.
+        QByteArray zamkniecie;
+        czytaj(ostatni, zamkniecie);
         SprawdzCisze();
         ustalPotwierdzone();
         QList<qsizetype> lista;
@@ -46,6 +54,7 @@ bool PotwierdzenieOdczytow::Potwierdz(const std::function<bool(int, QByteArray&)
         for (const qsizetype i : lista) {
             Wpis& w = m_wpisy[i];
             QByteArray nowa;
+            ostatni = w.klucz;
             if (!czytaj(w.klucz, nowa)) {
                 w.numer = 0;
                 continue;

@@ -4,9 +4,11 @@
 // quiet after it with every byte accounted for (link/judge.h, rule 8): one
 // byte too many anywhere in a run of reads, or a copy of an earlier answer,
 // shifts the answers after it and still makes up their counts. Each value is
-// noted as it is read; at the end the line is watched for a whole reply
-// limit, and the values whose answers were withdrawn (or never proven) are
-// read again, until every one stands or a few rounds have passed.
+// noted as it is read; at the end the last one is asked once more (an answer
+// held until the next frame comes only in front of another one) and the line
+// is watched for a whole reply limit. The values whose answers were withdrawn
+// (or never proven) are read again, round by round, until every one stands
+// or a few rounds have passed.
 
 #include <QByteArray>
 #include <QHash>
@@ -23,8 +25,9 @@ public:
     // again replaces its value).
     void Odczytano(int klucz, const QByteArray& wartosc);
 
-    // Watches the line quiet, then reads again, in the order they were read,
-    // the values not final yet, for a few rounds at most. `czytaj(klucz,
+    // Asks the last value once more and watches the line quiet, then reads
+    // again, in the order they were read, the values not final yet, for a
+    // few rounds at most. `czytaj(klucz,
     // wartosc)` reads once more and is false when no answer came. True when
     // every value is final.
     bool Potwierdz(const std::function<bool(int, QByteArray&)>& czytaj);

@@ -112,10 +112,14 @@ protected:
     // its bytes into the destination, then every source read again (a read
     // that took another answer would have been written and read back
     // equal). The boards here hold other bytes in every cell, so each echo
-    // proves its destination and none is read back.
+    // proves its destination and none is read back. The last source is read
+    // once more: an answer held until the next frame comes only in front of
+    // another.
     void SprawdzRamkiPar(const QList<RamkaModulu>& ramki, const QList<QPair<int, int>>& pary)
     {
-        ASSERT_EQ(ramki.size(), 3 * pary.size());
+        ASSERT_EQ(ramki.size(), 3 * pary.size() + 1);
+        EXPECT_EQ(ramki.last().kod, 17);
+        EXPECT_EQ(ramki.last().komorka(), pary.last().first);
         const qsizetype n = pary.size();
         for (int i = 0; i < n; ++i) {
             EXPECT_EQ(ramki[2 * i].kod, 17);
@@ -241,8 +245,8 @@ TEST_F(KopiaBaza, PrzywrocenieKomunikatOdczytIJedenRozkazPustyNaKoncu)
     EXPECT_EQ(Plyta().komorka(415), przed.komorka(867));
 
     const auto ramki = Ramki();
-    ASSERT_EQ(ramki.size(), 3 * 356 + 1);
-    SprawdzRamkiPar(ramki.mid(0, 3 * 356), kopia.ParyPrzywrocenia());
+    ASSERT_EQ(ramki.size(), 3 * 356 + 2);
+    SprawdzRamkiPar(ramki.mid(0, 3 * 356 + 1), kopia.ParyPrzywrocenia());
     EXPECT_EQ(ramki.last().kod, 0);
     EXPECT_EQ(Kody().count(0), 1);
 
@@ -376,8 +380,12 @@ TEST_P(KopiaNaPlycie, EchoBezZapisuWykrywaOdczytNaKoncu)
     EXPECT_EQ(w.par, 160) << "every echo agreed";
     // Only the cell whose bytes an earlier write of the loop also had is read back.
     const auto ramki = Ramki();
-    // Then every source again.
-    ASSERT_EQ(ramki.size(), 3 * 160 + 1);
+    // Then every source again; the last cell of each check is read once
+    // more (an answer held until the next frame comes only in front of
+    // another).
+    ASSERT_EQ(ramki.size(), 3 * 160 + 3);
+    EXPECT_EQ(ramki[2 * 160 + 1].kod, 17);
+    EXPECT_EQ(ramki[2 * 160 + 1].komorka(), celBezZapisu);
     EXPECT_EQ(ramki[2 * 160].kod, 17);
     EXPECT_EQ(ramki[2 * 160].komorka(), celBezZapisu);
     ASSERT_EQ(komunikaty.komunikaty.size(), 1);

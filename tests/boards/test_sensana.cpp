@@ -17,6 +17,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 
+#include <algorithm>
+
 namespace vx::test {
 namespace {
 
@@ -47,19 +49,21 @@ protected:
             EXPECT_EQ(r[od + 2 * j + 1].kod, 19);
             EXPECT_EQ(r[od + 2 * j + 1].komorka(), 512 + 16 * ch + j);
         }
+        // Destinations read back (the last one twice: an answer held until
+        // the next frame comes only in front of another).
         qsizetype i = od + 16;
-        while (i < r.size() && i < od + 16 + 8 && r[i].kod == 17 && r[i].komorka() >= 512 + 16 * ch
+        while (i < r.size() && i < od + 16 + 9 && r[i].kod == 17 && r[i].komorka() >= 512 + 16 * ch
                && r[i].komorka() < 520 + 16 * ch)
             ++i;
-        // Every source read again.
-        EXPECT_GE(r.size(), i + 8);
-        if (r.size() < i + 8)
+        // Every source read again, the last one twice.
+        EXPECT_GE(r.size(), i + 9);
+        if (r.size() < i + 9)
             return r.size();
-        for (int j = 0; j < 8; ++j) {
+        for (int j = 0; j < 9; ++j) {
             EXPECT_EQ(r[i + j].kod, 17);
-            EXPECT_EQ(r[i + j].komorka(), 256 + 16 * ch + j);
+            EXPECT_EQ(r[i + j].komorka(), 256 + 16 * ch + std::min(j, 7));
         }
-        return i + 8;
+        return i + 9;
     }
 };
 
@@ -510,8 +514,8 @@ TEST_F(OknoAna, KopiaFabrycznaCalegoObszaru)
     analizator.wyczyscHistorie();
     Kliknij(QStringLiteral("Command8"));
     const auto r = Ramki();
-    // The pairs, then every source read again.
-    ASSERT_EQ(r.size(), 480);
+    // The pairs, then every source read again, the last one twice.
+    ASSERT_EQ(r.size(), 481);
     EXPECT_EQ(r.first().komorka(), 256);
     EXPECT_EQ(r[1].komorka(), 512);
     EXPECT_EQ(r[318].komorka(), 415);
@@ -533,11 +537,12 @@ TEST_F(OknoAna, KopiaFabrycznaCalegoObszaru)
     komunikaty.komunikaty.clear();
     Kliknij(QStringLiteral("Command6"));
     const auto p = Ramki();
-    ASSERT_EQ(p.size(), 480 + 50 + 1);
+    ASSERT_EQ(p.size(), 481 + 50 + 1);
     EXPECT_EQ(p[0].komorka(), 512);
     EXPECT_EQ(p[1].komorka(), 256);
     EXPECT_EQ(p[320].komorka(), 512) << "the sources again";
-    EXPECT_EQ(p[480].kod, 9) << "the readout";
+    EXPECT_EQ(p[480].komorka(), 671) << "the last source once more";
+    EXPECT_EQ(p[481].kod, 9) << "the readout";
     EXPECT_EQ(p.last().kod, 0);
     EXPECT_EQ(Plyta().komorka(256), (sim::KomorkaEE{1, 2, 3, 4}));
     EXPECT_TRUE(Zaznaczony(0));

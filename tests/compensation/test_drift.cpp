@@ -252,6 +252,7 @@ TEST_F(ZapisDryftu, KolejnoscZapisuRozkaz0IOdczytRosnaco)
     oczekiwane.append({0, 0});
     for (int k = 416; k <= 437; ++k)
         oczekiwane.append({17, k});
+    oczekiwane.append({17, 437}); // the last again: a held answer shows only in front of another
     EXPECT_EQ(Rozkazy(), oczekiwane);
     for (int k = 416; k <= 437; ++k)
         EXPECT_EQ(plyta->komorka(k), Komorka(o, k)) << k;

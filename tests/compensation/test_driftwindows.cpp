@@ -42,6 +42,9 @@ QList<QPair<int, int>> ZapisIOdczyt()
     r.append({0, 0});
     for (int k = 416; k <= 437; ++k)
         r.append({17, k});
+    // The last cell again: an answer held until the next frame comes only in
+    // front of another.
+    r.append({17, 437});
     return r;
 }
 

@@ -9,7 +9,10 @@
 
 #include "compensation/pressureatm.h"
 #include "compensation/ui/pressatmdialog.h"
+#include "core/bytes.h"
 #include "core/utils.h"
+#include "link/orders.h"
+#include "link/state.h"
 
 #include <QElapsedTimer>
 #include <QLineEdit>
@@ -83,6 +86,34 @@ TEST(CisnienieAtmLogika, WpisZaokraglonyDoParzystejIZakres)
             EXPECT_EQ(w.p, p.p) << p.tekst;
         }
     }
+}
+
+// The answer of the order before (cell 61 read) goes out twice, the copy
+// alone in the live reading's wait; the reading's own answer is held until
+// the next frame and comes right before that frame's, as the board answers
+// in order. The copy is withdrawn by the bytes behind it and the word read
+// again: the pressure shown is the board's, never cell 61's bytes.
+TEST_F(CisnienieAtm, KopiaPoprzedniejOdpowiedziNieJestCisnieniem)
+{
+    plyta->ustawCisnienieAtm(10086);
+    core::stan.gZajety = true;
+    link::CzytajEE(61);
+    ASSERT_TRUE(link::OstatniaWymianaUdana());
+    ASSERT_NE(core::ZOffset16(link::stan.gOdp[1], link::stan.gOdp[2]), 10086);
+    sim::Usterka kopia;
+    kopia.rodzaj = RodzajUsterki::Podwojona;
+    kopia.ms = 2;
+    kopia.ramka = 0;
+    sim::Usterka wstrzymana;
+    wstrzymana.rodzaj = RodzajUsterki::Wstrzymana;
+    wstrzymana.ramka = 1;
+    plyta->usterki = {kopia, wstrzymana};
+    analizator.ZacznijLiczenieRamek();
+    link::CzytajEE(61);
+    const std::optional<int> p = CzytajCisnienieAtmNaZywo();
+    core::stan.gZajety = false;
+    EXPECT_EQ(p, 10086);
+    EXPECT_TRUE(komunikaty.komunikaty.isEmpty());
 }
 
 TEST_F(CisnienieAtm, OdczytNaZywoChwytIZapisZOdczytem)
@@ -209,7 +240,9 @@ TEST_F(CisnienieAtm, TikWTrakcieOdczytuNieZaczynaDrugiego)
         });
         d->Timer1_Timer();
         EXPECT_TRUE(wTrakcie);
-        EXPECT_EQ(Rozkazy(), QList<QByteArray>{kOdczytNaZywo});
+        // The reading and its closing read (an answer held until the next
+        // frame comes only in front of another).
+        EXPECT_EQ(Rozkazy(), (QList<QByteArray>{kOdczytNaZywo, kOdczytNaZywo}));
         EXPECT_EQ(PoleD(d, "Text1")->text(), Hpa(1008.6));
         EXPECT_FALSE(core::stan.gZajety);
         plyta->usterki.clear();

@@ -213,10 +213,14 @@ TEST_F(OknoNastawLogika, OdczytWKolejnosciOknaIPrzerwanie)
     analizator.cpu.bajtDodatkowy = 2;
     const OdczytNastawCPU o = CzytajObszarNastawCPU();
     EXPECT_TRUE(o.kompletny);
-    EXPECT_EQ(Kody(), (QList<int>{3, 3, 3, 3, 3, 3, 3, 3, 9, 3, 3}));
+    // The last block of each run of reads is read twice: an answer held until
+    // the next frame comes only in front of another.
+    EXPECT_EQ(Kody(), (QList<int>{3, 3, 3, 3, 3, 3, 3, 3, 3, 9, 3, 3, 3}));
     const QList<QByteArray> odczyty = Ramki(3);
     const QList<QPair<int, int>> bloki = {{18, 0x2B4}, {18, 0x245}, {18, 0x2B0}, {18, 0x2C6}, {18, 0x2F3},
-                                          {18, 0x196}, {18, 0x23F}, {21, 0x007}, {18, 0x2F0}, {30, 0x000}};
+                                          {18, 0x196}, {18, 0x23F}, {21, 0x007}, {21, 0x007}, {18, 0x2F0},
+                                          {30, 0x000}, {30, 0x000}};
+    ASSERT_EQ(odczyty.size(), bloki.size());
     for (int i = 0; i < bloki.size(); ++i)
         EXPECT_EQ(odczyty[i], Bajty({3, bloki[i].first, 1, bloki[i].second & 0xFF, bloki[i].second >> 8})) << i;
     EXPECT_EQ(o.stanCyklu, 2);
@@ -341,7 +345,7 @@ TEST_F(OknoNastawLogika, ParametrB0TylkoCalyBajt)
     analizator.wyczyscHistorie();
     EXPECT_TRUE(WyslijParametrB0(QStringLiteral("255")));
     EXPECT_EQ(Ramki(4), (QList<QByteArray>{Bajty({4, 3, 0xB0, 0x02, 255})}));
-    EXPECT_EQ(Kody(), (QList<int>{7, 4, 3}));
+    EXPECT_EQ(Kody(), (QList<int>{7, 4, 3, 3})); // the read-back twice
     EXPECT_EQ(analizator.cpu.bajt(18, 0x2B0), 255);
     Usterka(sim::RodzajUsterki::ZapisNieprzyjety, 4, 3, 0x2B0);
     EXPECT_FALSE(WyslijParametrB0(QStringLiteral("7")));

@@ -129,7 +129,9 @@ TEST_F(PamiecCPU, ZapisBanku3ZRozkazem7PrzedKazdymBajtemWidacWBanku18)
                                       Bajty({7, 0, 0, 0, 0}), Bajty({4, 3, 0x45, 0x02, 10}),
                                       Bajty({7, 0, 0, 0, 0}), Bajty({4, 3, 0x46, 0x02, 30}),
                                       Bajty({7, 0, 0, 0, 0}), Bajty({4, 3, 0x47, 0x02, 125}),
-                                      Bajty({3, 18, 1, 0x45, 0x02}), // read back where the CPU shows them
+                                      // Read back where the CPU shows them, twice: an answer held
+                                      // until the next frame comes only in front of another.
+                                      Bajty({3, 18, 1, 0x45, 0x02}), Bajty({3, 18, 1, 0x45, 0x02}),
                                   }));
     EXPECT_EQ(analizator.cpu.czytaj(18, 0x245, 3), Bajty({10, 30, 125}));
     EXPECT_TRUE(komunikaty.komunikaty.isEmpty());
@@ -249,7 +251,10 @@ TEST_F(PamiecCPU, OdczytZwrotnyPoRozrzuconychAdresach)
     bajty += Kolejne(0x300, Bajty({1}), QStringLiteral("speed"));
     const config::WynikZapisuCPU w = config::ZapiszPamiecCPU(18, bajty);
     EXPECT_TRUE(w.zweryfikowany());
-    EXPECT_EQ(Ramki(3), (QList<QByteArray>{Bajty({3, 18, 1, 0x96, 0x01}), Bajty({3, 18, 6, 0xB0, 0x02})}));
+    // The last run is read twice: an answer held until the next frame comes
+    // only in front of another.
+    EXPECT_EQ(Ramki(3), (QList<QByteArray>{Bajty({3, 18, 1, 0x96, 0x01}), Bajty({3, 18, 6, 0xB0, 0x02}),
+                                           Bajty({3, 18, 6, 0xB0, 0x02})}));
 }
 
 TEST_F(PamiecCPU, OstatniaWartoscAdresuIMaska)

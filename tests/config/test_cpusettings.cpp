@@ -262,7 +262,9 @@ TEST_F(ZapisNastawCPU, PredkoscLaczaWBanku18PoJednymRozkazie7)
     ASSERT_TRUE(bajty.has_value());
     const WynikZapisuCPU w = ZapiszPamiecCPU(OpisNastawy(PoleNastawCPU::PredkoscLacza).bankZapisu, *bajty);
     EXPECT_TRUE(w.zweryfikowany());
+    // The read-back twice: an answer held until the next frame comes only in
+    // front of another.
     EXPECT_EQ(RamkiAnalizatora(), (QList<QByteArray>{Bajty({7, 0, 0, 0, 0}), Bajty({4, 18, 0x00, 0x03, 0}),
-                                                     Bajty({3, 18, 1, 0x00, 0x03})}));
+                                                     Bajty({3, 18, 1, 0x00, 0x03}), Bajty({3, 18, 1, 0x00, 0x03})}));
     EXPECT_EQ(PredkoscZBajtu(analizator.cpu.bajt(18, 0x300)), 19200);
 }

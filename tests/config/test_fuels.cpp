@@ -87,7 +87,10 @@ TEST_F(TransferPaliw, CzytaDwaRazyPoPiecBlokow)
 {
     UstawZnaczniki();
     EXPECT_TRUE(CzytajPaliwa());
-    EXPECT_EQ(RamkiAnalizatora(), (QList<QByteArray>{Bajty({3, 10, 5, 0, 0}), Bajty({3, 10, 5, 80, 0})}));
+    // The second half is read twice: an answer held until the next frame
+    // comes only in front of another.
+    EXPECT_EQ(RamkiAnalizatora(),
+              (QList<QByteArray>{Bajty({3, 10, 5, 0, 0}), Bajty({3, 10, 5, 80, 0}), Bajty({3, 10, 5, 80, 0})}));
     EXPECT_EQ(stan.gPaliwa, Paliwa());
     EXPECT_EQ(stan.gPaliwa[3].FuelNo, kPustySlotPaliwa);
     EXPECT_EQ(stan.gPaliwa[2].Name, QStringLiteral("Olej opałowy        "));
@@ -154,8 +157,9 @@ TEST_F(TransferPaliw, CzterySlotyZapisaneOdczytaneIPorownane)
         EXPECT_EQ(bloki[k], Bajty({5, 10, 16 * k, 0}) + oczekiwany.mid(16 * k, 16)) << k;
     EXPECT_TRUE(Ramki(7).isEmpty());
     EXPECT_TRUE(Ramki(4).isEmpty());
-    // The read-back covers all 160 bytes.
-    EXPECT_EQ(Ramki(3), (QList<QByteArray>{Bajty({3, 10, 6, 0, 0}), Bajty({3, 10, 4, 96, 0})}));
+    // The read-back covers all 160 bytes, its last run read twice.
+    EXPECT_EQ(Ramki(3),
+              (QList<QByteArray>{Bajty({3, 10, 6, 0, 0}), Bajty({3, 10, 4, 96, 0}), Bajty({3, 10, 4, 96, 0})}));
     EXPECT_EQ(analizator.cpu.czytaj(kBankPaliw, 0, 160), oczekiwany);
 
     stan.gPaliwa.fill(Znacznik());

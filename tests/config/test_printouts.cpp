@@ -331,11 +331,14 @@ TEST_F(Wydruki, OdczytZAnalizatora)
     EXPECT_EQ(z.TekstyUzytkownika[1], QStringLiteral("łPU text 2          "));
     EXPECT_EQ(z.NazwaOperatora, QStringLiteral("Jan Kowalski")) << "trimmed";
     const QList<QByteArray> r = Ramki(3);
+    // The last area of each read is asked twice: an answer held until the
+    // next frame comes only in front of another.
     const QList<QByteArray> oczekiwane = {
-        test::Bajty({3, 8, 3, 0, 0}),  test::Bajty({3, 8, 3, 40, 0}),  test::Bajty({3, 8, 3, 80, 0}),
-        test::Bajty({3, 9, 2, 0, 0}),  test::Bajty({3, 9, 2, 20, 0}),  test::Bajty({3, 9, 2, 40, 0}),
-        test::Bajty({3, 9, 2, 60, 0}), test::Bajty({3, 9, 2, 80, 0}),  test::Bajty({3, 9, 2, 100, 0}),
-        test::Bajty({3, 9, 2, 120, 0}), test::Bajty({3, 9, 1, 224, 1})};
+        test::Bajty({3, 8, 3, 0, 0}),   test::Bajty({3, 8, 3, 40, 0}),  test::Bajty({3, 8, 3, 80, 0}),
+        test::Bajty({3, 8, 3, 80, 0}),  test::Bajty({3, 9, 2, 0, 0}),   test::Bajty({3, 9, 2, 20, 0}),
+        test::Bajty({3, 9, 2, 40, 0}),  test::Bajty({3, 9, 2, 60, 0}),  test::Bajty({3, 9, 2, 80, 0}),
+        test::Bajty({3, 9, 2, 100, 0}), test::Bajty({3, 9, 2, 120, 0}), test::Bajty({3, 9, 1, 224, 1}),
+        test::Bajty({3, 9, 1, 224, 1})};
     ASSERT_EQ(r.size(), oczekiwane.size());
     for (int i = 0; i < r.size(); ++i)
         EXPECT_EQ(r[i].left(5), oczekiwane[i]) << i;

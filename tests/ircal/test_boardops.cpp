@@ -289,9 +289,11 @@ TEST_F(LogikaOknaZPlyta, OdczytPiecioRozkazowDoJednegoModulu)
 {
     core::stan.gZajety = true;
     const OdczytSygnalowIR o = CzytajSygnalyIR();
+    // The last order again: an answer held until the next frame comes only
+    // in front of another.
     EXPECT_EQ(Rozkazy(), (QList<QByteArray>{test::Bajty({1, 0, 0, 0, 0, 0, 0}), test::Bajty({2, 0, 0, 0, 0, 0, 0}),
                                             test::Bajty({1, 1, 0, 0, 0, 0, 0}), test::Bajty({1, 9, 0, 0, 0, 0, 0}),
-                                            test::Bajty({2, 9, 0, 0, 0, 0, 0})}));
+                                            test::Bajty({2, 9, 0, 0, 0, 0, 0}), test::Bajty({2, 9, 0, 0, 0, 0, 0})}));
     EXPECT_EQ(o.sygnal0, Sygnal24(1234567, -32768));
     EXPECT_EQ(o.wynik0, (BajtyOdpowiedzi{0x02, 0x88, 0x10, 0x20, 0x93, 0}));
     EXPECT_EQ(o.sygnal1, Sygnal24(1200000, -32768));
@@ -324,6 +326,28 @@ TEST_F(LogikaOknaZPlyta, OdczytPiecioRozkazowDoJednegoModulu)
     EXPECT_TRUE(polowa.sygnal0.has_value());
     EXPECT_FALSE(polowa.wynik0.has_value());
     EXPECT_FALSE(polowa.sygnal1.has_value());
+}
+
+// The signal's answer goes out twice, the copy alone in the result's wait;
+// the result's own answer is held until the next frame and comes right
+// before that frame's, as the board answers in order. The copy is taken as
+// the result, then withdrawn by the bytes behind it: what is shown is the
+// board's result, read again, never the signal's bytes.
+TEST_F(LogikaOknaZPlyta, KopiaSygnaluNieJestPokazanaJakoWynik)
+{
+    core::stan.gZajety = true;
+    const OdczytSygnalowIR czysty = CzytajSygnalyIR();
+    ASSERT_TRUE(czysty.wynik0.has_value());
+    ASSERT_NE(czysty.wynik0, czysty.sygnal0);
+    plyta->usterki = {Usterka{RodzajUsterki::Podwojona, -1, 1, 3, 2, 1}, Usterka{RodzajUsterki::Wstrzymana, -1, 1, 3, 0, 2}};
+    komunikaty.komunikaty.clear();
+    const OdczytSygnalowIR o = CzytajSygnalyIR();
+    EXPECT_EQ(o.sygnal0, czysty.sygnal0);
+    EXPECT_EQ(o.wynik0, czysty.wynik0);
+    EXPECT_EQ(o.sygnal1, czysty.sygnal1);
+    EXPECT_EQ(o.sygnal9, czysty.sygnal9);
+    EXPECT_EQ(o.wynik9, czysty.wynik9);
+    EXPECT_TRUE(komunikaty.komunikaty.isEmpty());
 }
 
 TEST_F(LogikaOknaZPlyta, ZerowanieIUsuniecieTylkoZOdpowiedziamiNaWszystko)

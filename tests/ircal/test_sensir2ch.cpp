@@ -314,13 +314,13 @@ TEST_F(OknoSensIR2ch, TikWCzasieWolnegoOdczytuNieZaczynaDrugiego)
         EXPECT_EQ(odczyty[i], QString()) << i;
         EXPECT_EQ(odczyty[i + 1], port) << i;
     }
-    // The orders come in whole readings.
+    // The orders come in whole readings, each closed by its last order again.
     const QList<QByteArray> r = Rozkazy();
-    ASSERT_GE(r.size(), 10);
-    const int wzor[5][2] = {{1, 0}, {2, 0}, {1, 1}, {1, 9}, {2, 9}};
+    ASSERT_GE(r.size(), 12);
+    const int wzor[6][2] = {{1, 0}, {2, 0}, {1, 1}, {1, 9}, {2, 9}, {2, 9}};
     for (qsizetype i = 0; i < r.size(); ++i) {
-        EXPECT_EQ(quint8(r[i][0]), wzor[i % 5][0]) << i;
-        EXPECT_EQ(quint8(r[i][1]), wzor[i % 5][1]) << i;
+        EXPECT_EQ(quint8(r[i][0]), wzor[i % 6][0]) << i;
+        EXPECT_EQ(quint8(r[i][1]), wzor[i % 6][1]) << i;
     }
     EXPECT_TRUE(komunikaty.komunikaty.isEmpty()) << Teksty().join(QLatin1Char('|')).toStdString();
 }

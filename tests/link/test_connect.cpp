@@ -95,7 +95,9 @@ TEST_F(Polaczenie, CpuZModulamiNa1I4)
     EXPECT_EQ(core::stan.gUstawieniaPortu, QStringLiteral("38400, N, 8, 1"));
     EXPECT_EQ(core::stan.gPredkosc, 38400);
 
-    EXPECT_EQ(SkanowaneAdresy(), (QList<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}));
+    // Every slot, then the last one that answered again: an answer held until
+    // the next frame comes only in front of another.
+    EXPECT_EQ(SkanowaneAdresy(), (QList<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 4}));
     EXPECT_EQ(RamkiAnalizatora().first(), Bajty({9, 0, 0, 0, 0, 0, 0}));
     EXPECT_TRUE(komunikaty.komunikaty.isEmpty());
     EXPECT_EQ(okno.statusy, QStringList{TekstLaczenia("38400,N,8,1")});
@@ -128,6 +130,36 @@ TEST_F(Polaczenie, KopiaIdentyfikacjiNieStawiaModuluWCudzymSlocie)
     EXPECT_EQ(stan.gModuly[3], (std::array<quint8, 2>{48, 7}));
     EXPECT_EQ(stan.gWersjeModulow[2], QStringLiteral("1.12"));
     EXPECT_TRUE(ModulyPuste(4, 16));
+    EXPECT_TRUE(komunikaty.komunikaty.isEmpty());
+}
+
+// Slot 1's identification goes out twice, the copy alone in empty slot 2's
+// wait, and nothing comes behind it to withdraw it. A slot whose answer
+// repeats the one before it byte for byte is asked once more on the quiet
+// line: slot 2 stays empty. Two alike modules side by side both stand.
+TEST_F(Polaczenie, KopiaIdentyfikacjiNieStawiaModuluWPustymSlocie)
+{
+    sim::Usterka kopia;
+    kopia.rodzaj = RodzajUsterki::Podwojona;
+    kopia.ileRozkazow = 1;
+    kopia.ms = 2;
+    analizator.wstawModul(1, NowyModul(17, 2, 4, 5))->usterki = {kopia};
+    analizator.wstawModul(3, NowyModul(48, 3, 1, 7));
+
+    link::Polacz();
+
+    EXPECT_FALSE(stan.gOffLine);
+    EXPECT_EQ(stan.gModuly[1], (std::array<quint8, 2>{17, 5}));
+    EXPECT_TRUE(ModulyPuste(2, 2));
+    EXPECT_EQ(stan.gModuly[3], (std::array<quint8, 2>{48, 7}));
+    EXPECT_TRUE(ModulyPuste(4, 16));
+    EXPECT_TRUE(komunikaty.komunikaty.isEmpty());
+
+    analizator.wstawModul(2, NowyModul(17, 2, 4, 5));
+    link::Polacz();
+    EXPECT_EQ(stan.gModuly[1], (std::array<quint8, 2>{17, 5}));
+    EXPECT_EQ(stan.gModuly[2], (std::array<quint8, 2>{17, 5}));
+    EXPECT_EQ(stan.gModuly[3], (std::array<quint8, 2>{48, 7}));
     EXPECT_TRUE(komunikaty.komunikaty.isEmpty());
 }
 
@@ -226,7 +258,7 @@ TEST_F(Polaczenie, StaraWersjaCPUPokazujeKomunikatISkanuje)
     EXPECT_EQ(k.ikona, core::Ikona::Krytyczna);
     EXPECT_EQ(stan.gModuly[0][0], 3);
     EXPECT_EQ(stan.gModuly[2], (std::array<quint8, 2>{48, 255}));
-    EXPECT_EQ(SkanowaneAdresy().size(), 11);
+    EXPECT_EQ(SkanowaneAdresy().size(), 12); // and slot 2 again
 }
 
 // A line that cannot be opened again in the middle of the scan ends the

@@ -101,7 +101,9 @@ TEST_F(OdczytZrzutu, CpuCzytaBankOdAdresuPoCzteryBajty)
     ASSERT_GE(port.zapisy.size(), 2);
     EXPECT_EQ(port.zapisy[0].dane, QByteArray::fromHex("031b011000"));
     EXPECT_EQ(port.zapisy[1].dane, QByteArray::fromHex("031b011400"));
-    EXPECT_EQ(port.zapisy.size(), kOdczytowZrzutu);
+    // The last read is asked again: an answer held until the next frame
+    // comes only in front of another one.
+    EXPECT_EQ(port.zapisy.size(), kOdczytowZrzutu + 1);
 }
 
 TEST_F(OdczytZrzutu, ModulCzytaPamiecNaZywoAPrzerwaSkracaBufor)
@@ -120,16 +122,14 @@ TEST_F(OdczytZrzutu, ModulCzytaPamiecNaZywoAPrzerwaSkracaBufor)
     EXPECT_EQ(bufor, ram.left(kBajtowZrzutu));
     EXPECT_EQ(port.zapisy[1].dane, QByteArray::fromHex("0a0411040101000000"));
 
-    // The third read gets no answer, nor its resend: the dump ends there
-    // (its 255s are no memory contents, and no later bytes may stand at its
-    // address), one count for the window's one report, no box.
+    // The third read gets no answer (no resend outside a busy sequence): the
+    // dump ends there (its 255s are no memory contents, and no later bytes
+    // may stand at its address), one count for the window's one report, no box.
     analizator.ZacznijLiczenieRamek();
     vx::sim::Usterka cisza;
     cisza.rodzaj = RodzajUsterki::Cisza;
     cisza.ramka = 2;
     modul->usterki = {cisza};
-    cisza.ramka = 3;
-    modul->usterki.push_back(cisza);
     vx::link::ZebraneBledy bledy;
     bufor = CzytajZrzut(4, p, &bledy);
     EXPECT_EQ(bufor, ram.left(8));

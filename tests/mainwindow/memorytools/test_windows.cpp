@@ -77,8 +77,10 @@ protected:
 
 TEST_F(OknoFlashEE, CzytaModulTylkoPrzyPierwszymOtwarciuNaSlocie)
 {
+    // Every cell, and the last one again: an answer held until the next
+    // frame comes only in front of another one.
     auto okno = Otworz();
-    EXPECT_EQ(RozkazyOKodzie(analizator, 17), 1024);
+    EXPECT_EQ(RozkazyOKodzie(analizator, 17), 1025);
     EXPECT_EQ(okno->model()->data(okno->model()->index(3, 2)).toString(), vx::core::Hex2(modul->komorka(3)[0]));
     EXPECT_EQ(okno->model()->data(okno->model()->index(1023, 0)).toString(), QStringLiteral("1023"));
     EXPECT_FALSE(Kontrolka<QPushButton>(okno.get(), QStringLiteral("Command4"))->isHidden());
@@ -91,7 +93,7 @@ TEST_F(OknoFlashEE, CzytaModulTylkoPrzyPierwszymOtwarciuNaSlocie)
 
     WstawModul(6, vx::test::ModulTestowy(32, 0, 6));
     okno = Otworz();
-    EXPECT_EQ(RozkazyOKodzie(analizator, 17), 1024);
+    EXPECT_EQ(RozkazyOKodzie(analizator, 17), 1025);
     EXPECT_EQ(stanPamieci.gObrazEEAdres, 6);
 }
 
