@@ -1,5 +1,6 @@
 #include "link/readconfirm.h"
 
+#include "link/state.h"
 #include "link/transport.h"
 
 namespace vx::link {
@@ -29,6 +30,14 @@ void PotwierdzenieOdczytow::ustalPotwierdzone()
         w.potwierdzony = OdpowiedzPotwierdzona(w.numer);
 }
 
+bool PotwierdzenieOdczytow::zakoncz()
+{
+    // A wait that ran out with nothing in has seen the line quiet: the
+    // answers before it stand, unless withdrawn.
+    ustalPotwierdzone();
+    return niepotwierdzone().isEmpty();
+}
+
 bool PotwierdzenieOdczytow::Potwierdz(const std::function<bool(int, QByteArray&)>& czytaj)
 {
     if (m_wpisy.isEmpty())
@@ -40,7 +49,8 @@ bool PotwierdzenieOdczytow::Potwierdz(const std::function<bool(int, QByteArray&)
         // the line is watched quiet: what the answers did not account for
         // shows now.
         QByteArray zamkniecie;
-        czytaj(ostatni, zamkniecie);
+        if (!czytaj(ostatni, zamkniecie) && stan.gOffLine)
+            return zakoncz();
         SprawdzCisze();
         ustalPotwierdzone();
         QList<qsizetype> lista;
@@ -57,6 +67,9 @@ bool PotwierdzenieOdczytow::Potwierdz(const std::function<bool(int, QByteArray&)
             ostatni = w.klucz;
             if (!czytaj(w.klucz, nowa)) {
                 w.numer = 0;
+                // The link is down: every read more would only wait out its time-out.
+                if (stan.gOffLine)
+                    return zakoncz();
                 continue;
             }
             w.wartosc = nowa;

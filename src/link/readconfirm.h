@@ -29,7 +29,7 @@ public:
     // again, in the order they were read, the values not final yet, for a
     // few rounds at most. `czytaj(klucz,
     // wartosc)` reads once more and is false when no answer came. True when
-    // every value is final.
+    // every value is final. A read that fails with the link down ends it.
     bool Potwierdz(const std::function<bool(int, QByteArray&)>& czytaj);
 
     QByteArray wartosc(int klucz) const;
@@ -44,6 +44,8 @@ private:
         bool potwierdzony = false;
     };
     void ustalPotwierdzone();
+    // Ends the confirmation where it stands: true when every value is final.
+    bool zakoncz();
 
     QList<Wpis> m_wpisy;
     QHash<int, qsizetype> m_indeksy;

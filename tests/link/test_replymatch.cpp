@@ -317,6 +317,27 @@ TEST_F(DopasowanieOdpowiedzi, BajtZaDuzoPrzesuwaOdpowiedziAzDoCiszy)
     EXPECT_TRUE(komunikaty.komunikaty.isEmpty());
 }
 
+// The link goes down while values are confirmed: the read that fails with
+// it ends the confirmation, instead of every value waiting out its time-out
+// round after round.
+TEST(PotwierdzenieOdczytow, LaczeUtraconeKonczyPotwierdzanie)
+{
+    link::PotwierdzenieOdczytow potwierdzenie;
+    for (int k = 0; k < 100; ++k)
+        potwierdzenie.Odczytano(k, Bajty({k}));
+    int odczyty = 0;
+    const bool byloOffLine = stan.gOffLine;
+    EXPECT_FALSE(potwierdzenie.Potwierdz([&](int, QByteArray&) {
+        ++odczyty;
+        stan.gOffLine = true; // a time-out
+        return false;
+    }));
+    stan.gOffLine = byloOffLine;
+    EXPECT_EQ(odczyty, 1);
+    EXPECT_EQ(potwierdzenie.niepotwierdzone().size(), 100);
+    EXPECT_EQ(potwierdzenie.wartosc(7), Bajty({7}));
+}
+
 // The module marks a refused write with 0xA2 where the echo of b1 stands: a
 // cell that differs only in b1 from an image whose b1 is 0xA2 echoes exactly
 // the image. Only the read-back tells.
