@@ -265,19 +265,18 @@ OdczytDryftu CzytajDryft(bool cichy)
             odczyt.bezOdpowiedzi.append(komorka);
     }
     potwierdzenie.Potwierdz(czytaj);
-    const QList<int> niepewne = potwierdzenie.niepotwierdzone();
     for (int w = 0; w < kLiczbaKomorekDryftu; ++w) {
         const int komorka = kPierwszaKomorkaDryftu + w;
         BajtyKomorki& b = odczyt.obszar[std::size_t(w)];
         b = {255, 255, 255, 255};
         if (odczyt.bezOdpowiedzi.contains(komorka))
             continue;
-        const QByteArray bajty = potwierdzenie.wartosc(komorka);
-        if (niepewne.contains(komorka) || bajty.size() != qsizetype(b.size())) {
+        const std::optional<QByteArray> bajty = potwierdzenie.stojaca(komorka);
+        if (!bajty || bajty->size() != qsizetype(b.size())) {
             odczyt.bezOdpowiedzi.append(komorka);
             continue;
         }
-        std::copy(bajty.begin(), bajty.end(), b.begin());
+        std::copy(bajty->begin(), bajty->end(), b.begin());
     }
     return odczyt;
 }

@@ -232,17 +232,16 @@ OdczytSygnalowIR CzytajSygnalyIR(const std::function<bool()>& przerwij)
     }
     if (przeczytane == 0)
         return o;
-    const bool stoja = potwierdzenie.Potwierdz(czytaj);
-    const QList<int> niepewne = potwierdzenie.niepotwierdzone();
-    if (!stoja && !(przerwij && przerwij()) && !link::stan.gOffLine)
-        link::ZglosBladLacza(core::Tekst("TxtLink_008")
-                                 .arg(kroki[niepewne.value(0)].sygnal ? link::kRozkazSygnalu : link::kRozkazWyniku));
+    if (!potwierdzenie.Potwierdz(czytaj) && !(przerwij && przerwij()) && !link::stan.gOffLine)
+        link::ZglosBladLacza(
+            core::Tekst("TxtLink_008")
+                .arg(kroki[potwierdzenie.niepotwierdzone().value(0)].sygnal ? link::kRozkazSygnalu : link::kRozkazWyniku));
     for (int i = 0; i < przeczytane; ++i) {
-        const QByteArray b = potwierdzenie.wartosc(i);
-        if (niepewne.contains(i) || b.size() != 6)
+        const std::optional<QByteArray> b = potwierdzenie.stojaca(i);
+        if (!b || b->size() != 6)
             continue;
         BajtyOdpowiedzi bajty{};
-        std::copy(b.begin(), b.end(), bajty.begin());
+        std::copy(b->begin(), b->end(), bajty.begin());
         *kroki[i].cel = bajty;
     }
     return o;

@@ -78,6 +78,14 @@ bool PotwierdzenieOdczytow::Potwierdz(const std::function<bool(int, QByteArray&)
     }
 }
 
+std::optional<QByteArray> PotwierdzenieOdczytow::stojaca(int klucz) const
+{
+    const auto it = m_indeksy.constFind(klucz);
+    if (it == m_indeksy.constEnd() || !m_wpisy.at(*it).potwierdzony)
+        return std::nullopt;
+    return m_wpisy.at(*it).wartosc;
+}
+
 QByteArray PotwierdzenieOdczytow::wartosc(int klucz) const
 {
     const auto it = m_indeksy.constFind(klucz);

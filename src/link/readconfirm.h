@@ -16,6 +16,7 @@
 #include <QtGlobal>
 
 #include <functional>
+#include <optional>
 
 namespace vx::link {
 
@@ -27,12 +28,15 @@ public:
 
     // Asks the last value once more and watches the line quiet, then reads
     // again, in the order they were read, the values not final yet, for a
-    // few rounds at most. `czytaj(klucz,
-    // wartosc)` reads once more and is false when no answer came. True when
-    // every value is final. A read that fails with the link down ends it.
+    // few rounds at most. `czytaj(klucz, wartosc)` reads once more and is
+    // false when no answer came. True when every value is final. A read that
+    // fails with the link down ends it.
     bool Potwierdz(const std::function<bool(int, QByteArray&)>& czytaj);
 
     QByteArray wartosc(int klucz) const;
+    // The value of `klucz` when it is final; none when it was never read or
+    // is not final.
+    std::optional<QByteArray> stojaca(int klucz) const;
     // Keys whose value is not final, in the order they were read.
     QList<int> niepotwierdzone() const;
 
