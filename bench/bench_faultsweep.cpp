@@ -268,6 +268,21 @@ link::PortTestowy::Odbiornik OdbiornikLinii(Linia linia, quint32 ziarnoLinii)
     return o;
 }
 
+// How long after its first byte leaves the analyzer a module's reply is
+// all in the host's hands, in the field's ms: nine bytes of ten bits at
+// 38400 baud, and the receiver's hold.
+double PrzekazanieOdpowiedziMs(Linia linia, quint32 ziarnoLinii)
+{
+    constexpr double kBajtMs = 10.0 * 1000.0 / 38400.0;
+    const link::PortTestowy::Odbiornik o = OdbiornikLinii(linia, ziarnoLinii);
+    double przetrzymanie = 0;
+    if (o.rodzaj == link::PortTestowy::RodzajOdbiornika::Usb)
+        przetrzymanie = o.latencjaMs / kSkala;
+    else if (o.rodzaj == link::PortTestowy::RodzajOdbiornika::Fifo)
+        przetrzymanie = 4 * kBajtMs;
+    return 9 * kBajtMs + przetrzymanie;
+}
+
 QString OpisOdbiornika(const link::PortTestowy::Odbiornik& o)
 {
     const QString czyszczenie = o.czyszczenieSiega ? QStringLiteral("flush empties it") : QStringLiteral("flush leaves it");
@@ -641,9 +656,13 @@ int UruchomPrzeglad(const QStringList& argumenty)
         const bool falszywy = p.wynik.sukces && (p.stan != wzor.stan || p.wynik.niedoszle > 0);
         // An analyzer that answers in order and answers nothing for longer
         // than a frame's wait and its resend's is, to the link, a line pulled
-        // for that long: the exchange may fail.
+        // for that long: the exchange may fail. What counts is when the
+        // reply's last byte reaches the host: its lateness, a module reply's
+        // bytes on the wire, and what the receiver holds them back (the
+        // adapter's latency, the FIFO's character time-out).
         const bool dluzejNizPonowienie = Rodzaj(r) == Rodzaj::PoznaPoKolei && poKolei && !usterki.empty()
-                                         && usterki.front().ms > kOknoPonowieniaMs;
+                                         && usterki.front().ms + PrzekazanieOdpowiedziMs(u.linia, ziarnoLinii)
+                                                > kOknoPonowieniaMs;
         const bool zJednej = !p.wynik.sukces && ops[std::size_t(o)].ponawia && Rodzaj(r) != Rodzaj::Odlaczony
                              && Rodzaj(r) != Rodzaj::Dwie && Rodzaj(r) != Rodzaj::DwieNowe
                              && Rodzaj(r) != Rodzaj::WstrzymanaBezUwolnienia && !dluzejNizPonowienie;

@@ -76,7 +76,10 @@ bool SkanujModuly(Lacze& lacze)
         stan.gWersjeModulow[a] = kBrakWersji;
     // One identification; its bytes 1 to 4 (type, version, gas).
     bool utracone = false;
-    const auto identyfikuj = [&lacze, &utracone](int a, QByteArray& bajty) {
+    // `odlozona`: the first pass, which puts off a slot whose answer is not
+    // proven (a silent slot before it still owes answers) instead of waiting
+    // out those answers at each slot.
+    const auto identyfikuj = [&lacze, &utracone](int a, QByteArray& bajty, bool* odlozona = nullptr) {
         // Every silent address closes the port; a port that will not open
         // again would only give a box per address and a false success.
         if (!utracone && !lacze.PortOtwarty())
@@ -84,8 +87,10 @@ bool SkanujModuly(Lacze& lacze)
         utracone = utracone || !lacze.PortOtwarty();
         if (utracone)
             return false;
+        const std::initializer_list<int> parametry = {0, 0, 0, 0, 0, 0};
         const bool odpowiedzial =
-            WymianaRozkazu(quint8(a), kRozkazIdentyfikacji, {0, 0, 0, 0, 0, 0}, kDlugoscPrzezCPU, true);
+            odlozona ? PierwszaProbaOdczytu(quint8(a), kRozkazIdentyfikacji, parametry, kDlugoscPrzezCPU, true, odlozona)
+                     : WymianaRozkazu(quint8(a), kRozkazIdentyfikacji, parametry, kDlugoscPrzezCPU, true);
         stan.gOffLine = false;
         if (!odpowiedzial)
             return false;
@@ -111,25 +116,43 @@ bool SkanujModuly(Lacze& lacze)
             stan.gWersjeModulow[a] = QStringLiteral("%1.%2").arg(quint8(b[1])).arg(quint8(b[2]));
         }
     };
+    const auto odczytano = [&](int a, const QByteArray& bajty) {
+        potwierdzenie.Odczytano(a, bajty);
+        const QByteArray cala = calaOdpowiedz();
+        if (cala == poprzednia)
+            powtorzone.append(a);
+        poprzednia = cala;
+    };
+    QList<int> odlozone;
     for (int a = 1; a <= kOstatniSkanowanyAdres; ++a) {
         QByteArray bajty;
-        if (identyfikuj(a, bajty)) {
-            potwierdzenie.Odczytano(a, bajty);
-            const QByteArray cala = calaOdpowiedz();
-            if (cala == poprzednia)
-                powtorzone.append(a);
-            poprzednia = cala;
+        bool odlozona = false;
+        if (identyfikuj(a, bajty, &odlozona)) {
+            odczytano(a, bajty);
         } else if (utracone) {
             wpisz({});
             return false;
+        } else if (odlozona) {
+            odlozone.append(a);
         }
         // else the slot stays empty
     }
     // The silent slots' answers stay owed for a while, and no reply is
-    // proven while they do: they are awaited here, once, rather than in the
-    // first work after the connect.
+    // proven while they do: they are awaited here, once, rather than at each
+    // slot after a silent one or in the first work after the connect. The
+    // slots put off meanwhile are asked again on the line that owes nothing.
     lacze.CzekajNaCzystaLinie();
     stan.gOffLine = false;
+    for (const int a : odlozone) {
+        QByteArray bajty;
+        if (identyfikuj(a, bajty))
+            odczytano(a, bajty);
+        else if (utracone) {
+            wpisz({});
+            return false;
+        }
+        stan.gOffLine = false;
+    }
     // An identification is final once the bytes after it agree: a copy of
     // the slot before's answer taken in its wait (its own behind it) would
     // put a module where there is another or none. Those withdrawn are asked

@@ -114,7 +114,10 @@ namespace {
 constexpr int kProbyDowodu = 4;
 
 // The exchanges of one order with the proof of a read (see WymianaRozkazu).
-bool WymianaZDowodem(quint8 adres, quint8 kod, const int (&p)[6], int dlugosc, bool cichy, const QString& opis)
+// `odlozona`: only the first try; an answer not proven is left to the
+// caller to ask again (see PierwszaProbaOdczytu).
+bool WymianaZDowodem(quint8 adres, quint8 kod, const int (&p)[6], int dlugosc, bool cichy, const QString& opis,
+                     bool* odlozona = nullptr)
 {
     QByteArray dane; // what a whole-cell write's reply echoes
     for (int k = 2; k < 6; ++k)
@@ -135,6 +138,14 @@ bool WymianaZDowodem(quint8 adres, quint8 kod, const int (&p)[6], int dlugosc, b
     const bool polecenie = JestPoleceniem(adres, kod);
     if (!wymiana() || !(JestOdczytem(adres, kod) || polecenie) || stan.odpowiedzPewna)
         return stan.wymianaUdana;
+    if (odlozona && !polecenie) {
+        // Nothing of it is a value.
+        stan.gOdp.fill(255);
+        std::fill(stan.gBuforRX.begin(), stan.gBuforRX.begin() + 256, quint8(255));
+        stan.wymianaUdana = false;
+        *odlozona = true;
+        return false;
+    }
 
     // A read or a command whose reply is not proven its own (another order's
     // late answer may be all that came): every answer still owed comes in or
@@ -166,10 +177,11 @@ bool WymianaZDowodem(quint8 adres, quint8 kod, const int (&p)[6], int dlugosc, b
     ZglosBladLacza(tekst, cichy);
     return false;
 }
-} // namespace
 
-bool WymianaRozkazu(quint8 adres, quint8 kod, std::initializer_list<int> parametry, int dlugosc, bool cichy,
-                    const QString& opis)
+// One order's exchanges in a quiet scope of their own: the tries of a read
+// speak only when they all failed, and an answer put off not at all.
+bool WymianaWCiszy(quint8 adres, quint8 kod, std::initializer_list<int> parametry, int dlugosc, bool cichy,
+                   const QString& opis, bool* odlozona)
 {
     int p[6] = {0, 0, 0, kBrakParametru, kBrakParametru, kBrakParametru};
     int i = 0;
@@ -177,16 +189,32 @@ bool WymianaRozkazu(quint8 adres, quint8 kod, std::initializer_list<int> paramet
         if (i < 6)
             p[i++] = wartosc;
     }
-    // One failure, one box: the tries of a read speak only when they all failed.
     ZebraneBledy bledy;
     bool udana = false;
     {
         const CichaPraca cicha;
-        udana = WymianaZDowodem(adres, kod, p, dlugosc, cichy, opis);
+        udana = WymianaZDowodem(adres, kod, p, dlugosc, cichy, opis, odlozona);
         bledy = cicha.bledy();
     }
-    if (!udana)
+    if (!udana && !(odlozona && *odlozona))
         PokazPudelko(bledy);
+    return udana;
+}
+} // namespace
+
+bool WymianaRozkazu(quint8 adres, quint8 kod, std::initializer_list<int> parametry, int dlugosc, bool cichy,
+                    const QString& opis)
+{
+    return WymianaWCiszy(adres, kod, parametry, dlugosc, cichy, opis, nullptr);
+}
+
+bool PierwszaProbaOdczytu(quint8 adres, quint8 kod, std::initializer_list<int> parametry, int dlugosc, bool cichy,
+                          bool* odlozona)
+{
+    bool odlozonaTu = false;
+    const bool udana = WymianaWCiszy(adres, kod, parametry, dlugosc, cichy, {}, &odlozonaTu);
+    if (odlozona)
+        *odlozona = odlozonaTu;
     return udana;
 }
 

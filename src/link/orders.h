@@ -55,6 +55,15 @@ int DlugoscOdpowiedziModulu(quint8 adres);
 bool WymianaRozkazu(quint8 adres, quint8 kod, std::initializer_list<int> parametry, int dlugosc,
                     bool cichy = false, const QString& opis = QString());
 
+// The first try of a read alone, for a loop that has more to ask meanwhile:
+// false with `*odlozona` set when an answer came that is not proven its own
+// (other frames' answers were still owed, or it was muddled). The caller asks
+// it again with WymianaRozkazu once the line owes nothing
+// (Lacze::CzekajNaCzystaLinie), instead of every such read waiting for it on
+// its own. No box for an answer put off; a failure is said as WymianaRozkazu does.
+bool PierwszaProbaOdczytu(quint8 adres, quint8 kod, std::initializer_list<int> parametry, int dlugosc, bool cichy,
+                          bool* odlozona);
+
 // A read (module: signal, result, EEPROM and RAM reads, identification; CPU:
 // results page, memory read, identification) is proven before its value is
 // used: a reply another frame's answer could be is asked again (see

@@ -105,6 +105,30 @@ TEST_F(Polaczenie, CpuZModulamiNa1I4)
     EXPECT_EQ(port.ustawienia.predkosc, 38400);
 }
 
+// A module behind silent slots answers while their answers are still owed,
+// so its answer proves nothing yet. The scan does not wait those answers out
+// at each such module: it goes on to the other slots and asks the modules it
+// put off again once, on the line that owes nothing any more.
+TEST_F(Polaczenie, ModulZaPustymiSlotamiPytanyPonownieNaKoncuSkanu)
+{
+    analizator.wstawModul(1, NowyModul(17, 2, 4, 5));
+    analizator.wstawModul(4, NowyModul(32, 1, 12, 9));
+    analizator.wstawModul(7, NowyModul(48, 3, 1, 7));
+
+    link::Polacz();
+
+    EXPECT_FALSE(stan.gOffLine);
+    EXPECT_EQ(stan.gModuly[1], (std::array<quint8, 2>{17, 5}));
+    EXPECT_EQ(stan.gModuly[4], (std::array<quint8, 2>{32, 9}));
+    EXPECT_EQ(stan.gModuly[7], (std::array<quint8, 2>{48, 7}));
+    EXPECT_EQ(stan.gWersjeModulow[7], QStringLiteral("3.1"));
+    EXPECT_TRUE(ModulyPuste(2, 3));
+    EXPECT_TRUE(ModulyPuste(5, 6));
+    EXPECT_TRUE(ModulyPuste(8, 16));
+    EXPECT_EQ(SkanowaneAdresy(), (QList<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 4, 7}));
+    EXPECT_TRUE(komunikaty.komunikaty.isEmpty());
+}
+
 // Slot 1's identification goes out twice, the copy alone in slot 2's wait;
 // slot 2's own answer is held until the next frame and comes right before
 // slot 3's. The copy is withdrawn by the bytes behind it and slot 2 asked
