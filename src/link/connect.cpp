@@ -151,7 +151,6 @@ bool SkanujModuly(Lacze& lacze)
             wpisz({});
             return false;
         }
-        stan.gOffLine = false;
     }
     // An identification is final once the bytes after it agree: a copy of
     // the slot before's answer taken in its wait (its own behind it) would

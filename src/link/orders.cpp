@@ -135,16 +135,19 @@ bool WymianaZDowodem(quint8 adres, quint8 kod, const int (&p)[6], int dlugosc, b
         stan.wymianaUdana = wyslano && !odpowiedz.isEmpty();
         return stan.wymianaUdana;
     };
+    // Nothing read, whatever came.
+    const auto bezWartosci = [] {
+        stan.gOdp.fill(255);
+        std::fill(stan.gBuforRX.begin(), stan.gBuforRX.begin() + 256, quint8(255));
+        stan.wymianaUdana = false;
+        return false;
+    };
     const bool polecenie = JestPoleceniem(adres, kod);
     if (!wymiana() || !(JestOdczytem(adres, kod) || polecenie) || stan.odpowiedzPewna)
         return stan.wymianaUdana;
     if (odlozona && !polecenie) {
-        // Nothing of it is a value.
-        stan.gOdp.fill(255);
-        std::fill(stan.gBuforRX.begin(), stan.gBuforRX.begin() + 256, quint8(255));
-        stan.wymianaUdana = false;
         *odlozona = true;
-        return false;
+        return bezWartosci();
     }
 
     // A read or a command whose reply is not proven its own (another order's
@@ -160,11 +163,8 @@ bool WymianaZDowodem(quint8 adres, quint8 kod, const int (&p)[6], int dlugosc, b
         if (stan.odpowiedzPewna)
             return true;
     }
-    // No reply proven: nothing read, whatever came; a command may not have
-    // been carried out.
-    stan.gOdp.fill(255);
-    std::fill(stan.gBuforRX.begin(), stan.gBuforRX.begin() + 256, quint8(255));
-    stan.wymianaUdana = false;
+    // No reply proven: nothing read; a command may not have been carried out.
+    bezWartosci();
     QString tekst;
     if (polecenie)
         tekst = core::Tekst("TxtLink_021").arg(kod);
@@ -211,11 +211,8 @@ bool WymianaRozkazu(quint8 adres, quint8 kod, std::initializer_list<int> paramet
 bool PierwszaProbaOdczytu(quint8 adres, quint8 kod, std::initializer_list<int> parametry, int dlugosc, bool cichy,
                           bool* odlozona)
 {
-    bool odlozonaTu = false;
-    const bool udana = WymianaWCiszy(adres, kod, parametry, dlugosc, cichy, {}, &odlozonaTu);
-    if (odlozona)
-        *odlozona = odlozonaTu;
-    return udana;
+    *odlozona = false;
+    return WymianaWCiszy(adres, kod, parametry, dlugosc, cichy, {}, odlozona);
 }
 
 bool OstatniaWymianaUdana() { return stan.wymianaUdana; }

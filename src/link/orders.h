@@ -56,7 +56,7 @@ bool WymianaRozkazu(quint8 adres, quint8 kod, std::initializer_list<int> paramet
                     bool cichy = false, const QString& opis = QString());
 
 // The first try of a read alone, for a loop that has more to ask meanwhile:
-// false with `*odlozona` set when an answer came that is not proven its own
+// false with `*odlozona` (not null) set when an answer came that is not proven its own
 // (other frames' answers were still owed, or it was muddled). The caller asks
 // it again with WymianaRozkazu once the line owes nothing
 // (Lacze::CzekajNaCzystaLinie), instead of every such read waiting for it on
