@@ -1,8 +1,10 @@
 #include "link/testport.h"
 
+#include <QCoreApplication>
 #include <QTimer>
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace vx::link {
@@ -89,6 +91,7 @@ void PortTestowy::NowaLinia()
     m_wejscie.clear();
     m_bufor.clear();
     m_poOtwarciu.clear();
+    m_calosci.clear();
     // The old far end's bytes do not hold up the new line either.
     m_biegi.clear();
     m_nadawane.clear();
@@ -211,11 +214,108 @@ double PortTestowy::terminOdbiornika() const
     return m_ostatniWBuforze + m_odbiornik.bajtyCzasu * m_bajtBuforaMs;
 }
 
+namespace {
+// The earlier of two times, a negative one meaning none.
+double Wczesniejszy(double a, double b) { return a < 0 ? b : b < 0 ? a : std::min(a, b); }
+} // namespace
+
+void PortTestowy::ustawCzasWirtualny()
+{
+    if (m_wirtualny)
+        return;
+    // Virtual time starts at zero; what is already on its way keeps its due
+    // time on that scale.
+    m_wirtualny = true;
+    m_terazUs = 0;
+    m_budzik.stop();
+}
+
+int PortTestowy::zaplanuj(int poMs, std::function<void()> akcja)
+{
+    const int numer = ++m_numerAkcji;
+    const Akcja a{terazMs() + std::max(0, poMs), numer, std::move(akcja)};
+    const auto miejsce = std::upper_bound(m_akcje.begin(), m_akcje.end(), a.odMs,
+                                          [](double t, const Akcja& b) { return t < b.odMs; });
+    m_akcje.insert(miejsce, a);
+    if (!m_wirtualny)
+        budzAkcje(poMs);
+    return numer;
+}
+
+void PortTestowy::budzAkcje(int poMs)
+{
+    QTimer::singleShot(std::max(0, poMs), Qt::PreciseTimer, this, [this] {
+        // A timer that woke before its time wakes again for the rest.
+        if (!wykonajAkcje() && !m_akcje.empty())
+            budzAkcje(int(std::ceil(m_akcje.front().odMs - terazMs())));
+    });
+}
+
+void PortTestowy::odwolaj(int numer)
+{
+    std::erase_if(m_akcje, [numer](const Akcja& a) { return a.numer == numer; });
+}
+
+bool PortTestowy::wykonajAkcje()
+{
+    if (m_akcje.empty() || m_akcje.front().odMs > terazMs())
+        return false;
+    const Akcja a = m_akcje.front();
+    m_akcje.erase(m_akcje.begin());
+    a.akcja();
+    return true;
+}
+
+void PortTestowy::przejdzDo(qint64 doUs)
+{
+    const double calosc = m_calosci.empty() ? -1 : m_calosci.front().odMs;
+    const double akcja = m_akcje.empty() ? -1 : m_akcje.front().odMs;
+    const double kiedy =
+        Wczesniejszy(Wczesniejszy(Wczesniejszy(nastepnyBajtMs(), terminOdbiornika()), calosc), akcja);
+    if (kiedy < 0 || kiedy * 1000.0 > double(doUs)) {
+        m_terazUs = std::max(m_terazUs, doUs);
+        return;
+    }
+    m_terazUs = std::max(m_terazUs, qint64(std::ceil(kiedy * 1000.0)));
+    if (akcja >= 0 && akcja <= kiedy) {
+        wykonajAkcje();
+        return;
+    }
+    if (calosc >= 0 && calosc <= kiedy) {
+        const Bieg bieg = m_calosci.front();
+        m_calosci.erase(m_calosci.begin());
+        if (m_otwarty && bieg.linia == m_linia) {
+            m_wejscie.append(bieg.bajty);
+            Q_EMIT daneDostepne();
+        }
+        return;
+    }
+    krokLinii();
+}
+
+bool ZegarPortuTestowego::czekaj(qint64 doUs)
+{
+    m_port.przejdzDo(doUs);
+    // Work the program posted meanwhile runs, as in the event loop's wait.
+    QCoreApplication::sendPostedEvents();
+    return true;
+}
+
+void ZegarPortuTestowego::przeczekaj(qint64 us)
+{
+    const qint64 koniec = teraz() + us;
+    while (teraz() < koniec)
+        czekaj(koniec);
+    czekaj(koniec); // what falls due at the end itself
+}
+
 void PortTestowy::planujLinie()
 {
-    const double bajt = nastepnyBajtMs();
-    const double odbiornik = terminOdbiornika();
-    const double kiedy = bajt < 0 ? odbiornik : odbiornik < 0 ? bajt : std::min(bajt, odbiornik);
+    if (m_wirtualny) {
+        m_budzik.stop();
+        return;
+    }
+    const double kiedy = Wczesniejszy(nastepnyBajtMs(), terminOdbiornika());
     if (kiedy < 0) {
         m_budzik.stop();
         return;
@@ -260,6 +360,14 @@ void PortTestowy::dostarcz(int poMs, const QByteArray& bajty)
                                               [](double t, const Bieg& b) { return t < b.odMs; });
         m_biegi.insert(miejsce, bieg);
         planujLinie();
+        return;
+    }
+
+    if (m_wirtualny) {
+        const Bieg bieg{terazMs() + std::max(0, poMs), m_linia, bajty};
+        const auto miejsce = std::upper_bound(m_calosci.begin(), m_calosci.end(), bieg.odMs,
+                                              [](double t, const Bieg& b) { return t < b.odMs; });
+        m_calosci.insert(miejsce, bieg);
         return;
     }
 

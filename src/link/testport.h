@@ -19,8 +19,14 @@
 // byte); a USB-serial adapter sends its buffer when it holds a packet's worth
 // or its latency timer runs out. The host then meets the reply in the pieces
 // such a port gives it, with pauses far longer than a byte time between them.
+//
+// In virtual time (ZegarPortuTestowego) nothing arrives by the event loop:
+// the link's clock lets time pass up to its deadline or the next arrival and
+// hands that over, so a table of faults timed in ticks runs in no real time
+// and the same on a busy machine as on an idle one.
 
 #include "link/port.h"
+#include "link/transport.h"
 
 #include <QElapsedTimer>
 #include <QList>
@@ -101,6 +107,10 @@ public:
     }
     // Bytes that arrive by themselves (stale or late), not tied to a write.
     void wstrzyknij(const QByteArray& bajty, int poMs = 0);
+    // Something the far end does by itself `poMs` after now, in the time the
+    // port keeps (its number); odwolaj() takes it back until it is done.
+    int zaplanuj(int poMs, std::function<void()> akcja);
+    void odwolaj(int numer);
     // Another line and another far end from now on: nothing still on its
     // way from the old one arrives.
     void NowaLinia();
@@ -146,6 +156,16 @@ public:
     UstawieniaPortu ustawienia;   // settings of the last open
     qint64 bajtyNaLinii = 0;      // bytes the byte line has let go so far, arrived or lost
 
+    // From now on the port keeps virtual time (see ZegarPortuTestowego);
+    // what is on its way keeps its due time.
+    void ustawCzasWirtualny();
+    bool czasWirtualny() const { return m_wirtualny; }
+    qint64 terazWirtualneUs() const { return m_terazUs; }
+    // Virtual time: lets it pass up to `doUs` or the next arrival, whichever
+    // comes first, and hands that arrival over (one byte, or one receiver's
+    // handover, or one whole run).
+    void przejdzDo(qint64 doUs);
+
 private:
     void dostarcz(int poMs, const QByteArray& bajty);
     void dostarcz(const Kawalek& k);
@@ -155,7 +175,7 @@ private:
         int linia = 0;
         QByteArray bajty;
     };
-    double terazMs() const { return m_czasLinii.nsecsElapsed() / 1e6; }
+    double terazMs() const { return m_wirtualny ? double(m_terazUs) / 1000.0 : m_czasLinii.nsecsElapsed() / 1e6; }
     double msNaBajt() const;
     // The time the next byte arrives (the run first in line started when it
     // is due and the line is free), or a negative value when none is coming.
@@ -191,6 +211,22 @@ private:
     double m_ostatniWBuforze = 0;      // when its last byte came in
     double m_bajtBuforaMs = 0;         // the byte time then
 
+    bool m_wirtualny = false;
+    qint64 m_terazUs = 0;
+    struct Akcja {
+        double odMs = 0;
+        int numer = 0;
+        std::function<void()> akcja;
+    };
+    std::vector<Akcja> m_akcje; // planned, by due time
+    int m_numerAkcji = 0;
+    // Runs the first planned action when it is due; true when it ran.
+    bool wykonajAkcje();
+    // Real time: a timer that runs the actions due when it wakes.
+    void budzAkcje(int poMs);
+    // Whole runs on their way in virtual time, by due time.
+    std::vector<Bieg> m_calosci;
+
     bool m_otwarty = false;
     int m_linia = 0; // bumped by NowaLinia: bytes of an older line are dropped
     QByteArray m_wejscie;
@@ -199,6 +235,21 @@ private:
     Responder m_responder;
     ResponderKawalkow m_responderKawalkow;
     int m_opoznienieRespondera = 0;
+};
+
+// The link's clock over a test port in virtual time: a wait ends at its
+// deadline or when bytes arrive, without real time passing.
+class ZegarPortuTestowego : public ZegarLacza {
+public:
+    explicit ZegarPortuTestowego(PortTestowy& port) : m_port(port) { m_port.ustawCzasWirtualny(); }
+    qint64 teraz() override { return m_port.terazWirtualneUs(); }
+    bool czekaj(qint64 doUs) override;
+    void obudz() override {}
+    // Lets `us` pass, handing over everything that arrives meanwhile.
+    void przeczekaj(qint64 us);
+
+private:
+    PortTestowy& m_port;
 };
 
 } // namespace vx::link

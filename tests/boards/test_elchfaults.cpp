@@ -25,6 +25,7 @@ protected:
     {
         test::TestPlyty::SetUp();
         UzyjTikow(5, 1); // through the CPU 15 ms, direct and after a resend 25 ms
+        UzyjCzasuWirtualnego();
     }
     void Macierz(bool bezposrednio);
 };
@@ -44,7 +45,7 @@ void ZapisyPlytZUsterkami::Macierz(bool bezposrednio)
                 link::stan.gOffLine = false;
                 boards::KopiaFabryczna kopia(boards::RodzajPlyty::WejscAnalogowych, {});
                 const boards::WynikKopii w = kopia.KopiujKanal(0);
-                test::Pompuj(2 * (bezposrednio ? u.msBezposrednio : u.msPrzezCpu) + 5); // late bytes settle
+                Przeczekaj(2 * (bezposrednio ? u.msBezposrednio : u.msPrzezCpu) + 5); // late bytes settle
                 Plyta().usterki.clear();
                 const auto pary = kopia.ParyKanalu(0);
                 const qsizetype zgodne = w.stan == boards::WynikKopii::Stan::Wykonana ? pary.size() : w.par;
@@ -72,7 +73,7 @@ void ZapisyPlytZUsterkami::Macierz(bool bezposrednio)
                 const auto plan = boards::elch::PlanWzorcaNTC();
                 const boards::elch::WynikPlanu w = boards::elch::ZapiszPlan(plan);
                 core::stan.gZajety = false;
-                test::Pompuj(2 * (bezposrednio ? u.msBezposrednio : u.msPrzezCpu) + 5);
+                Przeczekaj(2 * (bezposrednio ? u.msBezposrednio : u.msPrzezCpu) + 5);
                 Plyta().usterki.clear();
                 for (const auto& z : plan) {
                     if (Plyta().wartoscKomorki(z.komorka) != z.wartosc) {

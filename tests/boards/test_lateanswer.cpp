@@ -104,6 +104,7 @@ protected:
     {
         test::TestPlyty::SetUp();
         UzyjTikow(kTikMs, 1);
+        UzyjCzasuWirtualnego();
     }
 
     sim::Modul* Przygotuj(bool bezposrednio)

@@ -86,6 +86,7 @@ protected:
     {
         test::TestPlyty::SetUp();
         UzyjTikow(5, 1); // through the CPU 15 ms, direct and after a resend 25 ms
+        UzyjCzasuWirtualnego();
     }
 
     // One run; what went wrong, or empty.
@@ -127,7 +128,7 @@ QString ZapisyPlytWObuTrybach::PrzebiegKopii(Droga droga, const std::vector<sim:
         w = kopia.Przywroc();
         pary = kopia.ParyPrzywrocenia();
     }
-    test::Pompuj(2 * msUsterki + 5); // late bytes settle
+    Przeczekaj(2 * msUsterki + 5); // late bytes settle
     Plyta().usterki.clear();
 
     QStringList bledy;
@@ -173,7 +174,7 @@ QString ZapisyPlytWObuTrybach::PrzebiegWzorca(Droga droga, const std::vector<sim
     const boards::elch::WynikPlanu w = boards::elch::ZapiszPlan(plan);
     boards::elch::PokazNieudane(w, QStringLiteral("t"));
     core::stan.gZajety = false;
-    test::Pompuj(2 * msUsterki + 5);
+    Przeczekaj(2 * msUsterki + 5);
     Plyta().usterki.clear();
 
     QStringList bledy;

@@ -28,7 +28,6 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -209,15 +208,14 @@ public:
         : m_analizator(analizator), m_para(para), m_wariant(wariant), m_msSpoznienia(msSpoznienia), m_poMs(poMs),
           m_port(port), m_msZycia(msZycia)
     {
-        m_koniecZycia.setSingleShot(true);
-        QObject::connect(&m_koniecZycia, &QTimer::timeout, [this] {
-            if (m_wstrzymana.isEmpty() || !m_port)
-                return;
-            for (const auto& k : OdTeraz(m_wstrzymana))
-                m_port->wstrzyknij(k.bajty, k.poMs);
-            uwolniona = true;
-        });
     }
+    ~SpoznionaOdpowiedz()
+    {
+        if (m_port && m_koniecZycia)
+            m_port->odwolaj(m_koniecZycia);
+    }
+    SpoznionaOdpowiedz(const SpoznionaOdpowiedz&) = delete;
+    SpoznionaOdpowiedz& operator=(const SpoznionaOdpowiedz&) = delete;
 
     QList<link::PortTestowy::Kawalek> operator()(const QByteArray& ramka, int predkosc)
     {
@@ -240,8 +238,16 @@ public:
                 }
                 m_wstrzymana = odpowiedz;
                 wstrzymana = true;
+                // Near the end of its life, in the time the port keeps.
                 if (m_port && m_msZycia > 0)
-                    m_koniecZycia.start(m_msZycia / 2);
+                    m_koniecZycia = m_port->zaplanuj(m_msZycia / 2, [this] {
+                        m_koniecZycia = 0;
+                        if (m_wstrzymana.isEmpty())
+                            return;
+                        for (const auto& k : OdTeraz(m_wstrzymana))
+                            m_port->wstrzyknij(k.bajty, k.poMs);
+                        uwolniona = true;
+                    });
                 return {};
             }
             return Wykonaj(ramka, predkosc, 0);
@@ -324,7 +330,7 @@ private:
     int m_poMs;
     link::PortTestowy* m_port;
     int m_msZycia;
-    QTimer m_koniecZycia;
+    int m_koniecZycia = 0; // the planned release, while it is planned
     Etap m_etap = Etap::CzekaNaA;
     int m_ileA = 0;
     int m_ileB = 0;

@@ -56,6 +56,7 @@ protected:
     {
         test::TestAnalizatora::SetUp();
         UzyjTikow(kTikMs, 1);
+        UzyjCzasuWirtualnego();
     }
 
     sim::Modul* Przygotuj(bool bezposrednio)

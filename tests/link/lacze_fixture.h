@@ -96,9 +96,28 @@ protected:
     // A fresh transport with these tick lengths, installed for the free functions.
     void UzyjTikow(int tikOdpowiedziMs, int tikCzekaniaMs)
     {
-        lacze = std::make_unique<link::Lacze>(&port, &okno, tikOdpowiedziMs, tikCzekaniaMs);
+        m_tiki = {tikOdpowiedziMs, tikCzekaniaMs};
+        lacze = std::make_unique<link::Lacze>(&port, &okno, tikOdpowiedziMs, tikCzekaniaMs, zegar.get());
         lacze->ustawOdbiorceSledzenia(&sledzenie);
         link::UstawLacze(lacze.get());
+    }
+
+    // The port and the transport in virtual time from now on: a table of
+    // faults timed in ticks runs at once, and alike on a busy machine.
+    void UzyjCzasuWirtualnego()
+    {
+        zegar = std::make_unique<link::ZegarPortuTestowego>(port);
+        UzyjTikow(m_tiki.first, m_tiki.second);
+    }
+
+    // Lets `ms` milliseconds pass on the line (late bytes settle), in the
+    // time the port keeps.
+    void Przeczekaj(int ms)
+    {
+        if (zegar)
+            zegar->przeczekaj(qint64(ms) * 1000);
+        else
+            Pompuj(ms);
     }
 
     bool OdpWszystkie255() const
@@ -113,10 +132,12 @@ protected:
     RejestratorOkna okno;
     RejestratorSledzenia sledzenie;
     KomunikatyZTikami komunikaty;
+    std::unique_ptr<link::ZegarPortuTestowego> zegar; // virtual time, when used
     std::unique_ptr<link::Lacze> lacze;
 
 private:
     link::Lacze* m_poprzednie = nullptr;
+    QPair<int, int> m_tiki{2, 1};
 };
 
 } // namespace vx::test

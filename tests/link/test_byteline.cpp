@@ -337,3 +337,57 @@ TEST(LiniaBajtowa, KawalekPoPonownymOtwarciu)
     ASSERT_TRUE(port.otworz(QStringLiteral("x"), UstawieniaPortu{}));
     ASSERT_TRUE(DoczekajSie([&] { return odebrane == "abxcd"; }));
 }
+
+// In virtual time a wait ends at the next arrival or its deadline, whichever
+// comes first, with the clock standing there: one byte per wait on the byte
+// line, a whole run at its due time, a planned action at its time unless
+// taken back, and bytes due while the port is closed lost as in real time.
+TEST(CzasWirtualny, CzekanieKonczySieNaPrzybyciuLubTerminie)
+{
+    PortTestowy port;
+    ZegarPortuTestowego zegar(port);
+    ASSERT_TRUE(port.czasWirtualny());
+    ASSERT_TRUE(port.otworz(QStringLiteral("x"), UstawieniaPortu{}));
+    const qint64 start = zegar.teraz();
+
+    // A whole run 40 ms after the write: a wait to 30 ms hears nothing, one to 100 ms ends at 40.
+    port.ustawResponder([](const QByteArray&, int) { return kOdpowiedz; }, 40);
+    ASSERT_TRUE(port.zapisz(Bajty({1})));
+    zegar.czekaj(start + 30000);
+    EXPECT_EQ(zegar.teraz() - start, 30000);
+    EXPECT_EQ(port.oczekujace(), 0);
+    zegar.czekaj(start + 100000);
+    EXPECT_EQ(zegar.teraz() - start, 40000);
+    EXPECT_EQ(port.czytajWszystko(), kOdpowiedz);
+
+    // The byte line at 1 ms a byte: each wait brings the next byte alone.
+    port.ustawResponder([](const QByteArray&, int) { return kOdpowiedz; });
+    port.ustawLinieBajtowa(1.0);
+    const qint64 zapis = zegar.teraz();
+    ASSERT_TRUE(port.zapisz(Bajty({1})));
+    for (int i = 1; i <= kOdpowiedz.size(); ++i) {
+        zegar.czekaj(zapis + 1000000);
+        EXPECT_EQ(port.oczekujace(), i);
+        EXPECT_EQ(zegar.teraz() - zapis, 1000 * i);
+    }
+    EXPECT_EQ(port.czytajWszystko(), kOdpowiedz);
+
+    // An action runs at its time; one taken back never runs.
+    int wykonane = 0;
+    const int odwolana = port.zaplanuj(5, [&] { wykonane += 10; });
+    port.zaplanuj(7, [&] { ++wykonane; });
+    port.odwolaj(odwolana);
+    zegar.przeczekaj(20000);
+    EXPECT_EQ(wykonane, 1);
+
+    // Bytes due while the port is closed are lost; later ones arrive.
+    port.ustawLinieBajtowa(0);
+    port.wstrzyknij(Bajty({7}), 5);
+    port.zamknij();
+    zegar.przeczekaj(10000);
+    ASSERT_TRUE(port.otworz(QStringLiteral("x"), UstawieniaPortu{}));
+    EXPECT_EQ(port.oczekujace(), 0);
+    port.wstrzyknij(Bajty({8}), 5);
+    zegar.przeczekaj(10000);
+    EXPECT_EQ(port.czytajWszystko(), Bajty({8}));
+}

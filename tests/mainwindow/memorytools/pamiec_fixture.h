@@ -86,8 +86,17 @@ protected:
     // A fresh transport with this reply tick (the tests of many time-outs take a short one).
     void UzyjTiku(int ms)
     {
-        lacze = std::make_unique<link::Lacze>(&port, &okno, ms, 1);
+        m_tikMs = ms;
+        lacze = std::make_unique<link::Lacze>(&port, &okno, ms, 1, zegar.get());
         link::UstawLacze(lacze.get());
+    }
+
+    // The port and the transport in virtual time from now on: a table of
+    // faults timed in ticks runs at once, and alike on a busy machine.
+    void UzyjCzasuWirtualnego()
+    {
+        zegar = std::make_unique<link::ZegarPortuTestowego>(port);
+        UzyjTiku(m_tikMs);
     }
 
     // Puts a module in the simulator at `slot` and in the module table, as a
@@ -116,10 +125,12 @@ protected:
     link::PortTestowy port;
     RejestratorOknaGlownego okno;
     RejestratorKomunikatow komunikaty;
+    std::unique_ptr<link::ZegarPortuTestowego> zegar; // virtual time, when used
     std::unique_ptr<link::Lacze> lacze;
 
 private:
     link::Lacze* m_poprzednie = nullptr;
+    int m_tikMs = 5;
 };
 
 } // namespace vx::test

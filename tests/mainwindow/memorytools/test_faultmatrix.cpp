@@ -65,6 +65,7 @@ protected:
     {
         TestPamieci::SetUp();
         UzyjTiku(kTikMs);
+        UzyjCzasuWirtualnego();
         komunikaty.odpowiedzi = {};
     }
 

@@ -42,6 +42,7 @@ protected:
     {
         TestPamieci::SetUp();
         UzyjTiku(kTikMs);
+        UzyjCzasuWirtualnego();
         komunikaty.odpowiedzi = {};
     }
 
