@@ -160,6 +160,8 @@ public:
     // what is on its way keeps its due time.
     void ustawCzasWirtualny();
     bool czasWirtualny() const { return m_wirtualny; }
+    // The time the port keeps, real or virtual, in ms from an arbitrary start.
+    double czasMs() const { return terazMs(); }
     qint64 terazWirtualneUs() const { return m_terazUs; }
     // Virtual time: lets it pass up to `doUs` or the next arrival, whichever
     // comes first, and hands that arrival over (one byte, or one receiver's

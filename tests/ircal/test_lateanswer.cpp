@@ -9,8 +9,6 @@
 #include "../common/spozniona_odpowiedz.h"
 #include "przeplyw_fixture.h"
 
-#include <QElapsedTimer>
-#include <QTimer>
 
 #include <algorithm>
 
@@ -50,6 +48,7 @@ protected:
     {
         TestPrzeplywu::SetUp();
         UzyjTikow(kTikMs, 1);
+        UzyjCzasuWirtualnego();
     }
 
     sim::Modul* Przygotuj(bool bezposrednio)
@@ -164,21 +163,11 @@ TEST_P(SpoznionaOdpowiedzKalibracji, JednaSpoznionaOdpowiedzNiePsujeKalibracji)
                     bool wstrzymano = false;
                     int zapisyPotem = -1;
                     int wolniej = 0;
-                    QElapsedTimer zegarLinii;
-                    zegarLinii.start();
-                    qint64 wolnaLinia = 0; // when the line is free for the next reply
+                    qint64 wolnaLinia = 0; // when the line is free for the next reply (port time)
                     // Within its life at the latest, as late answers in the
                     // field come: an answer later than that cannot be told
                     // from a frame's own.
-                    QTimer koniecZycia;
-                    koniecZycia.setSingleShot(true);
-                    QObject::connect(&koniecZycia, &QTimer::timeout, [&] {
-                        for (const auto& kaw : wstrzymane)
-                            port.wstrzyknij(kaw.bajty, 0);
-                        if (!wstrzymane.isEmpty())
-                            wolniej = 60;
-                        wstrzymane.clear();
-                    });
+                    int koniecZycia = 0;
                     const auto odpowiedz = [&](const QByteArray& ramka, int predkosc) {
                         QList<link::PortTestowy::Kawalek> kawalki;
                         const auto zapis = test::ZapisWRamce(ramka);
@@ -187,7 +176,13 @@ TEST_P(SpoznionaOdpowiedzKalibracji, JednaSpoznionaOdpowiedzNiePsujeKalibracji)
                             wstrzymano = true;
                             for (const sim::KawalekOdpowiedzi& kaw : analizator.odpowiedz(ramka, predkosc).kawalki)
                                 wstrzymane.append({0, kaw.bajty});
-                            koniecZycia.start(link::kZycieDluguTikow * kTikMs / 2);
+                            koniecZycia = port.zaplanuj(link::kZycieDluguTikow * kTikMs / 2, [&] {
+                                for (const auto& kaw : wstrzymane)
+                                    port.wstrzyknij(kaw.bajty, 0);
+                                if (!wstrzymane.isEmpty())
+                                    wolniej = 60;
+                                wstrzymane.clear();
+                            });
                             return kawalki;
                         }
                         if (zapis && wstrzymano && !wstrzymane.isEmpty() && ++zapisyPotem == pozniej) {
@@ -202,7 +197,7 @@ TEST_P(SpoznionaOdpowiedzKalibracji, JednaSpoznionaOdpowiedzNiePsujeKalibracji)
                         // reply of the one before it.
                         if (wolniej > 0) {
                             --wolniej;
-                            const qint64 teraz = zegarLinii.elapsed();
+                            const qint64 teraz = qint64(port.czasMs());
                             poczatek = std::max<qint64>(kTikMs, wolnaLinia - teraz);
                             wolnaLinia = teraz + poczatek + 1;
                         }
@@ -212,6 +207,7 @@ TEST_P(SpoznionaOdpowiedzKalibracji, JednaSpoznionaOdpowiedzNiePsujeKalibracji)
                     };
                     port.ustawResponderKawalkow(odpowiedz);
                     const test::WynikPetli w = Kalibruj();
+                    port.odwolaj(koniecZycia);
                     link::BiezaceLacze().ZamknijPort();
                     test::detail::PodlaczNormalnie(u);
                     ++przebiegi;

@@ -120,6 +120,18 @@ protected:
             Pompuj(ms);
     }
 
+    // Lets the line run until `warunek` holds, at most `ms` milliseconds of
+    // the time the port keeps. The outcome is the condition's.
+    bool DoczekajNaLinii(const std::function<bool()>& warunek, int ms = 10000)
+    {
+        if (!zegar)
+            return DoczekajSie(warunek, ms);
+        const qint64 koniec = zegar->teraz() + qint64(ms) * 1000;
+        while (!warunek() && zegar->teraz() < koniec)
+            zegar->czekaj(koniec);
+        return warunek();
+    }
+
     bool OdpWszystkie255() const
     {
         for (quint8 b : link::stan.gOdp)

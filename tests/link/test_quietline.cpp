@@ -33,6 +33,11 @@ Kawalki PoBajcie(const QByteArray& bajty, int odMs, int odstepMs = 0)
 
 class CichaLinia : public test::TestAnalizatora {
 protected:
+    void SetUp() override
+    {
+        TestAnalizatora::SetUp();
+        UzyjCzasuWirtualnego();
+    }
     void TearDown() override
     {
         core::stan.gZajety = false;
@@ -193,7 +198,7 @@ TEST_F(CichaLinia, OdpowiedzPozniejNizZycieDluguNieJestWartoscia)
         EXPECT_FALSE(link::OstatniaWymianaUdana());
         komunikaty.komunikaty.clear();
         // Long after the held answer's life is over.
-        test::Pompuj(link::kZycieDluguTikow * kTikOdpowiedziMs + 20);
+        Przeczekaj(link::kZycieDluguTikow * kTikOdpowiedziMs + 20);
         core::stan.gZajety = true;
         OczekujKomorek(m, {40, 41});
         link::CzytajEE(42);
@@ -217,7 +222,7 @@ TEST_F(CichaLinia, PierwszaPracaPoPolaczeniuKosztujeTyleCoPozniej)
             return analizator.liczbaRamek() - przed;
         };
         const int zaraz = praca();
-        test::Pompuj(link::kZycieDluguTikow * kTikOdpowiedziMs + 20);
+        Przeczekaj(link::kZycieDluguTikow * kTikOdpowiedziMs + 20);
         const int pozniej = praca();
         EXPECT_LE(zaraz, pozniej + pozniej / 10);
     }

@@ -48,6 +48,7 @@ protected:
     void SetUp() override
     {
         TestAnalizatora::SetUp();
+        UzyjCzasuWirtualnego();
         core::stan.gZajety = true; // a busy sequence: a silent line gets its resend
     }
     void TearDown() override
@@ -590,7 +591,8 @@ TEST_F(DopasowanieOdpowiedzi, DlugOdpowiedziTrwaDoJejPrzyjscia)
     const KomorkaEE bajty{0x2E, 0x85, 0x00, 0xFD};
     const KomorkaEE stara{0x11, 0x22, 0x33, 0x44};
     enum class Los { Zgubiony, ZgubionyZPonowieniem, Odrzucony };
-    // Cell 10's answer must come within its life on a busy machine too.
+    // Cell 10's answer must come within its life: in virtual time a busy
+    // machine stretches nothing.
     UzyjTikow(6, 2);
     for (const bool scisly : {false, true})
         for (const int adres : {5, 16})
@@ -681,7 +683,7 @@ TEST_F(DopasowanieOdpowiedzi, DlugNieSplaconyBajtamiPozaCzekaniem)
         ASSERT_FALSE(wstrzymane.isEmpty());
         for (const auto& k : wstrzymane)
             port.wstrzyknij(k.bajty, 0);
-        test::DoczekajSie([&] { return port.oczekujace() > 0; });
+        DoczekajNaLinii([&] { return port.oczekujace() > 0; });
         analizator.wyczyscHistorie();
         EXPECT_TRUE(link::ZapiszSlowoEEZEchem(11, 1, 2, 3, 4)) << scisly;
         EXPECT_TRUE(link::ZapiszSlowoEEZEchem(20, 7, 7, 7, 7)) << scisly;

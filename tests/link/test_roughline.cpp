@@ -28,6 +28,11 @@ namespace {
 
 class TrudnaLinia : public test::TestAnalizatora {
 protected:
+    void SetUp() override
+    {
+        TestAnalizatora::SetUp();
+        UzyjCzasuWirtualnego();
+    }
     void TearDown() override
     {
         core::stan.gZajety = false;
@@ -121,7 +126,7 @@ TEST_F(TrudnaLinia, DwieOdpowiedziWJednymOdczycieNieDajaWartosci)
             link::CzytajEE(41);
             EXPECT_FALSE(link::OstatniaWymianaUdana());
             // Long after: whatever the link remembers of it is gone.
-            test::Pompuj(link::kZycieDluguTikow * kTikOdpowiedziMs + 20);
+            Przeczekaj(link::kZycieDluguTikow * kTikOdpowiedziMs + 20);
             core::stan.gZajety = true;
             link::CzytajEE(40);
             OczekujKomorki({1, 2, 3, 4});
