@@ -298,12 +298,11 @@ QString OpisOdbiornika(const link::PortTestowy::Odbiornik& o)
 // what a drain dropped, and each piece the analyzer sent.
 class SladPrzebiegu : public link::OdbiorcaSledzenia {
 public:
-    QElapsedTimer zegar;
-    SladPrzebiegu() { zegar.start(); }
+    const link::PortTestowy* port = nullptr; // its time stamps the lines
     static QString Hex(const QByteArray& b) { return QString::fromLatin1(b.toHex(' ')); }
     void linia(const QString& tekst) const
     {
-        std::printf("    %9.3f ms  %s\n", zegar.nsecsElapsed() / 1e6, qPrintable(tekst));
+        std::printf("    %9.3f ms  %s\n", port ? port->czasMs() : 0.0, qPrintable(tekst));
     }
     void nadano(const QByteArray& ramka) override { linia(QStringLiteral("TX    %1").arg(Hex(ramka))); }
     void odebrano(int liczba, const QByteArray& bajty) override
@@ -355,20 +354,22 @@ Przebieg Uruchom(const operacje::Operacja& op, Tryb tryb, const Ustawienia& u, q
     UstawTryb(a, tryb, u.ziarno);
     a.UstawZiarnoLinii(ziarnoLinii);
     PortPrzegladu port;
+    // The run keeps virtual time: a loaded machine moves no byte to the
+    // other side of a wait, and the run costs no real time.
+    link::ZegarPortuTestowego zegarLinii(port);
+    sladPrzebiegu.port = &port;
     if (u.linia != Linia::Kawalki)
         port.ustawLinieBajtowaWgPredkosci(kSkala);
     port.ustawOdbiornik(OdbiornikLinii(u.linia, ziarnoLinii));
     // When each frame was written, and the frames whose reply came later than
     // the life of its answer.
-    QElapsedTimer zegarRamek;
-    zegarRamek.start();
     std::vector<qint64> czasyRamek;
     const qint64 zycieMs = qint64(link::kZycieDluguTikow) * kTikMs;
     bool poZyciu = false;
     double koniecOdpowiedziMs = 0; // in order: when the last answer sent so far is due
     port.ustawResponderKawalkow([&](const QByteArray& zapisane, int predkosc) {
         const int nr = a.liczbaRamek();
-        const qint64 teraz = zegarRamek.elapsed();
+        const qint64 teraz = qint64(port.czasMs());
         if (nr >= 0 && std::size_t(nr) >= czasyRamek.size())
             czasyRamek.resize(std::size_t(nr) + 1, teraz);
         QList<bool> zLinii;
@@ -377,7 +378,7 @@ Przebieg Uruchom(const operacje::Operacja& op, Tryb tryb, const Ustawienia& u, q
         if (poKolei) {
             // The answers queue behind the last one sent; the line's own
             // bytes (stray bytes, noise) keep their times and hold up nothing.
-            const double terazMs = zegarRamek.nsecsElapsed() / 1e6;
+            const double terazMs = port.czasMs();
             int pierwszy = -1;
             for (qsizetype i = 0; i < kawalki.size(); ++i)
                 if (!zLinii[i] && !kawalki[i].poOtwarciu) {
@@ -409,7 +410,7 @@ Przebieg Uruchom(const operacje::Operacja& op, Tryb tryb, const Ustawienia& u, q
         return kawalki;
     });
     OknoBezEkranu okno;
-    link::Lacze lacze(&port, &okno, kTikMs, 1);
+    link::Lacze lacze(&port, &okno, kTikMs, 1, &zegarLinii);
     port.lacze = &lacze;
     if (slad) {
         lacze.ustawOdbiorceSledzenia(&sladPrzebiegu);
@@ -419,11 +420,10 @@ Przebieg Uruchom(const operacje::Operacja& op, Tryb tryb, const Ustawienia& u, q
     a.usterkiLinii = usterki;
     a.ZacznijLiczenieRamek();
     rejestrator.komunikaty.clear();
-    QElapsedTimer zegar;
-    zegar.start();
+    const double start = port.czasMs();
     Przebieg p;
     p.wynik = op.uruchom(a);
-    p.sekundy = zegar.nsecsElapsed() / 1e9;
+    p.sekundy = (port.czasMs() - start) / 1000.0;
     p.ramki = a.liczbaRamek();
     p.pudelka = Pudelka(rejestrator);
     p.poZyciu = poZyciu;
@@ -659,9 +659,12 @@ int UruchomPrzeglad(const QStringList& argumenty)
         // for that long: the exchange may fail. What counts is when the
         // reply's last byte reaches the host: its lateness, a module reply's
         // bytes on the wire, and what the receiver holds them back (the
-        // adapter's latency, the FIFO's character time-out).
+        // adapter's latency, the FIFO's character time-out). The line puts a
+        // piece on whole ms of its scaled time, so the lateness is what it
+        // delivers.
+        const double spoznienieMs = usterki.empty() ? 0.0 : std::round(usterki.front().ms * kSkala) / kSkala;
         const bool dluzejNizPonowienie = Rodzaj(r) == Rodzaj::PoznaPoKolei && poKolei && !usterki.empty()
-                                         && usterki.front().ms + PrzekazanieOdpowiedziMs(u.linia, ziarnoLinii)
+                                         && spoznienieMs + PrzekazanieOdpowiedziMs(u.linia, ziarnoLinii)
                                                 > kOknoPonowieniaMs;
         const bool zJednej = !p.wynik.sukces && ops[std::size_t(o)].ponawia && Rodzaj(r) != Rodzaj::Odlaczony
                              && Rodzaj(r) != Rodzaj::Dwie && Rodzaj(r) != Rodzaj::DwieNowe

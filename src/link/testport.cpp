@@ -277,6 +277,10 @@ void PortTestowy::przejdzDo(qint64 doUs)
         return;
     }
     m_terazUs = std::max(m_terazUs, qint64(std::ceil(kiedy * 1000.0)));
+    // The clock reads no earlier than the arrival, whatever the rounding of
+    // the microseconds: a step that did not reach it would never end.
+    while (terazMs() < kiedy)
+        ++m_terazUs;
     if (akcja >= 0 && akcja <= kiedy) {
         wykonajAkcje();
         return;
