@@ -254,32 +254,32 @@ bool CzytajAnaOut(DaneAnaOut& dane)
             dane.kanaly[static_cast<std::size_t>(4 * n + k)].zakres = (*b)[static_cast<std::size_t>(k)];
     }
 
-    const std::optional<QByteArray> rekordy =
-        CzytajPamiecCPU(kBankNastaw, kAdresRekordowWyjsc, kBajtowRekordowWyjsc / kDlugoscBlokuCPU);
-    if (!rekordy)
+    // The records and the quantities' descriptors, confirmed together.
+    QList<ObszarCPU> obszary{{kBankNastaw, kAdresRekordowWyjsc, kBajtowRekordowWyjsc / kDlugoscBlokuCPU}};
+    for (int q = 0; q < kLiczbaOpisowWielkosci; ++q)
+        obszary.append({kBankOpisowWielkosci, kAdresOpisowWielkosci + kOdstepOpisowWielkosci * q, 1});
+    const OdczytObszarowCPU odczyt = CzytajObszaryCPU(obszary);
+    if (!odczyt.kompletny)
         return false;
+    const QByteArray& rekordy = odczyt.bloki.first();
     for (int ch = 0; ch < kLiczbaWyjsc; ++ch)
-        DekodujRekordWyjscia(rekordy->mid(ch * kBajtowRekorduWyjscia, kBajtowRekorduWyjscia),
+        DekodujRekordWyjscia(rekordy.mid(ch * kBajtowRekorduWyjscia, kBajtowRekorduWyjscia),
                              dane.kanaly[static_cast<std::size_t>(ch)]);
-
     for (int q = 0; q < kLiczbaOpisowWielkosci; ++q) {
-        const std::optional<QByteArray> opis =
-            CzytajPamiecCPU(kBankOpisowWielkosci, kAdresOpisowWielkosci + kOdstepOpisowWielkosci * q, 1);
-        if (!opis)
-            return false;
-        dane.dziesietne[static_cast<std::size_t>(q)] = static_cast<quint8>(opis->at(8));
-        dane.jednostki[static_cast<std::size_t>(q)] = QString::number(static_cast<quint8>(opis->at(7)));
+        const QByteArray& opis = odczyt.bloki.at(q + 1);
+        dane.dziesietne[static_cast<std::size_t>(q)] = static_cast<quint8>(opis.at(8));
+        dane.jednostki[static_cast<std::size_t>(q)] = QString::number(static_cast<quint8>(opis.at(7)));
     }
     return true;
 }
 
 std::optional<DostepneWielkosci> CzytajDostepnosc()
 {
-    if (const auto b = CzytajPamiecCPU(kBankDostepnosci, 0, 1, true))
+    if (const auto b = CzytajObszarCPU(kBankDostepnosci, 0, 1, true))
         return DostepnoscZBajtow(*b);
     // Older CPUs have no bank 31: their table is in bank 0.
     link::stan.gOffLine = false;
-    if (const auto b = CzytajPamiecCPU(kBankOpisowWielkosci, kAdresDostepnosciZapas, 1))
+    if (const auto b = CzytajObszarCPU(kBankOpisowWielkosci, kAdresDostepnosciZapas))
         return DostepnoscZBajtow(*b);
     return std::nullopt;
 }

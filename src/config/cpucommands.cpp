@@ -81,7 +81,7 @@ WynikRozdzielczosci ZmienRozdzielczosc(bool obecnieDziesiatych)
     }
     w.wyslano = true;
     // The CPU's acknowledgements say nothing: bit 0 read back tells what it shows now.
-    const auto blok = CzytajPamiecCPU(kBankRozdzielczosci, adres, 1);
+    const auto blok = CzytajObszarCPU(kBankRozdzielczosci, adres);
     if (!blok) {
         if (!link::stan.gOffLine)
             pokazBlad({});
@@ -116,7 +116,7 @@ bool WyslijParametrB0(const QString& tekst)
 WynikZmianyPredkosci ZmienPredkoscLacza(int tikiCzekania)
 {
     const QString stare = core::stan.gUstawieniaPortu;
-    const auto przed = CzytajPamiecCPU(kBankNastaw, kAdresPredkosci, 1);
+    const auto przed = CzytajObszarCPU(kBankNastaw, kAdresPredkosci);
     if (!przed)
         return WynikZmianyPredkosci::LaczeUtracone;
     const bool szybka = PredkoscZBajtu(static_cast<quint8>(przed->at(0))) == 38400;
@@ -134,7 +134,7 @@ WynikZmianyPredkosci ZmienPredkoscLacza(int tikiCzekania)
         || Wymiana(link::kRozkazZapisuBajtu, {kBankNastaw, kAdresPredkosci & 0xFF, kAdresPredkosci >> 8, nowy})
                != Krok::Dobry)
         return niezmieniona(WynikZmianyPredkosci::LaczeUtracone);
-    const auto po = CzytajPamiecCPU(kBankNastaw, kAdresPredkosci, 1);
+    const auto po = CzytajObszarCPU(kBankNastaw, kAdresPredkosci);
     if (!po)
         return niezmieniona(WynikZmianyPredkosci::LaczeUtracone);
     if (static_cast<quint8>(po->at(0)) != nowy) {

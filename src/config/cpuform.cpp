@@ -47,7 +47,7 @@ PlanZapisuCPU Odmowa(const QString& pole, const QString& komunikat = TekstOdmowy
     return plan;
 }
 
-std::optional<QByteArray> Blok(int bank, int adres) { return CzytajPamiecCPU(bank, adres, 1); }
+std::optional<QByteArray> Blok(int bank, int adres) { return CzytajObszarCPU(bank, adres); }
 
 } // namespace
 

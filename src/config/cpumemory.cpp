@@ -177,6 +177,14 @@ OdczytObszarowCPU CzytajObszaryCPU(const QList<ObszarCPU>& obszary, bool cichy)
     return wynik;
 }
 
+std::optional<QByteArray> CzytajObszarCPU(int bank, int adres, int bloki, bool cichy)
+{
+    const OdczytObszarowCPU odczyt = CzytajObszaryCPU({{bank, adres, bloki}}, cichy);
+    if (!odczyt.kompletny)
+        return std::nullopt;
+    return odczyt.bloki.first();
+}
+
 WynikZapisuCPU ZapiszPamiecCPU(int bank, const QList<BajtCPU>& bajty)
 {
     WynikZapisuCPU wynik;

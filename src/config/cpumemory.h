@@ -44,6 +44,10 @@ struct OdczytObszarowCPU {
 // `cichy`).
 OdczytObszarowCPU CzytajObszaryCPU(const QList<ObszarCPU>& obszary, bool cichy = false);
 
+// One area read as CzytajObszaryCPU reads it, for a value that is shown or
+// written on: nullopt when it was not read or never confirmed.
+std::optional<QByteArray> CzytajObszarCPU(int bank, int adres, int bloki = 1, bool cichy = false);
+
 // One byte of a write.
 struct BajtCPU {
     int adres = 0;

@@ -236,10 +236,13 @@ TEST_F(AnaOutSymulator, OdczytWKolejnosciIWartosci)
     komorki += QList<int>{22, 23, 24, 25};
     EXPECT_EQ(Komorki(17), komorki);
     const QList<QByteArray> odczyty = Ramki(3);
-    ASSERT_EQ(odczyty.size(), 1 + 55);
+    // The records, the 55 descriptors, and the last one asked once more:
+    // they are confirmed together before any is shown.
+    ASSERT_EQ(odczyty.size(), 1 + 55 + 1);
     EXPECT_EQ(odczyty[0], QByteArray::fromHex("0312065002"));
     EXPECT_EQ(odczyty[1], QByteArray::fromHex("0300010014"));
     EXPECT_EQ(odczyty[55], QByteArray::fromHex("030001C01A")); // 0x1400 + 32 x 54
+    EXPECT_EQ(odczyty[56], odczyty[55]);
     EXPECT_EQ(d.kanaly[0].zrodlo, 0);
     EXPECT_EQ(d.kanaly[0].max, 210);
     EXPECT_EQ(d.kanaly[1].opcje, 0x11);
@@ -296,7 +299,8 @@ TEST_F(AnaOutSymulator, DostepnoscZBanku31LubCichoZBanku0)
     const auto d = CzytajDostepnosc();
     ASSERT_TRUE(d);
     EXPECT_EQ(*d, Dostepne({0, 3, 4, 7}));
-    EXPECT_EQ(Ramki(3), QList<QByteArray>{QByteArray::fromHex("031F010000")});
+    // Asked once more: the table is final only once the bytes after it agree.
+    EXPECT_EQ(Ramki(3), (QList<QByteArray>{QByteArray::fromHex("031F010000"), QByteArray::fromHex("031F010000")}));
 
     Wczytaj(QStringLiteral("simulator-nobank31.json"));
     analizator.wyczyscHistorie();
@@ -304,9 +308,9 @@ TEST_F(AnaOutSymulator, DostepnoscZBanku31LubCichoZBanku0)
     ASSERT_TRUE(z);
     EXPECT_EQ(*z, Dostepne({0, 1, 3, 5}));
     // Bank 0 is asked again: its first reply is not proven while bank 31's
-    // answer may still come.
+    // answer may still come; then once more to confirm it.
     EXPECT_EQ(Ramki(3), (QList<QByteArray>{QByteArray::fromHex("031F010000"), QByteArray::fromHex("030001CE13"),
-                                           QByteArray::fromHex("030001CE13")}));
+                                           QByteArray::fromHex("030001CE13"), QByteArray::fromHex("030001CE13")}));
     EXPECT_TRUE(komunikaty.komunikaty.isEmpty()); // the missing bank is expected
     EXPECT_FALSE(link::stan.gOffLine);
 

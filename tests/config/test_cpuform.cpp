@@ -319,9 +319,10 @@ TEST_F(OknoNastawLogika, RozdzielczoscDwaZapisyIOdczytBitu)
         analizator.wyczyscHistorie();
         const WynikRozdzielczosci w = ZmienRozdzielczosc(obecnie);
         const int r = obecnie ? 0 : 1;
+        // The bit is read back and asked once more before it is shown.
         EXPECT_EQ(RamkiAnalizatora(), (QList<QByteArray>{Bajty({7, 0, 0, 0, 0}), Bajty({4, 21, 7, 0, 254 + r}),
                                                          Bajty({7, 0, 0, 0, 0}), Bajty({4, 21, 7, 0, 255}),
-                                                         Bajty({3, 21, 1, 7, 0})}));
+                                                         Bajty({3, 21, 1, 7, 0}), Bajty({3, 21, 1, 7, 0})}));
         EXPECT_EQ(w.dziesiatych, r == 1);
         EXPECT_TRUE(w.blad.isEmpty());
     }

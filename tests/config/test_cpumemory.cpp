@@ -311,3 +311,40 @@ TEST_F(PamiecCPU, TekstNieudanegoZapisuSkracaPolaDoZakresow)
                          + QStringLiteral(" 0x197-0x198 Serial number, 0x2F0 Full cycle time\n")
                          + core::Tekst("TxtCpuMem_005") + QStringLiteral(" 0x245"));
 }
+
+// Stray bytes that came while the host worked wait in a 16550's FIFO below
+// its trigger level, where the flush before the frame does not reach them,
+// and go out in front of the reply; the FIFO hands the reply's last bytes
+// over only after its character time-out. The waits then see whole blocks
+// cut across, one stray byte ahead of each. A block kept for a window (the
+// CO limit's unit, the resolution bit, the link speed) is final only once
+// the line was seen quiet after it: it is read whole and right, never
+// shifted. The bare read took the stray byte as the block's first.
+TEST_F(PamiecCPU, ObcyBajtWFifoNiePrzesuwaBlokuPokazywanego)
+{
+    UzyjCzasuWirtualnego();
+    const QByteArray wzor = Wzor(16, 0x60);
+    for (const int prog : {1, 4, 8, 14})
+        for (const int bajty : {1, 2, 3}) {
+            SCOPED_TRACE(testing::Message() << "trigger " << prog << ", " << bajty << " stray bytes");
+            analizator.cpu.zapisz(29, 0x060, wzor);
+            test::PodlaczSymulatorWCzasie(port, analizator, 1, kTikOdpowiedziMs / 100.0, test::Linia::BajtPoBajcie);
+            link::PortTestowy::Odbiornik fifo;
+            fifo.rodzaj = link::PortTestowy::RodzajOdbiornika::Fifo;
+            fifo.prog = prog;
+            port.ustawOdbiornik(fifo);
+            sim::Usterka obce;
+            obce.rodzaj = RodzajUsterki::PrzedRamka;
+            obce.bajty = bajty;
+            obce.ramka = 0;
+            analizator.usterkiLinii = {obce};
+            analizator.ZacznijLiczenieRamek();
+            link::BiezaceLacze().ZapomnijDlugi();
+            const auto blok = config::CzytajObszarCPU(29, 0x060);
+            ASSERT_TRUE(blok.has_value());
+            EXPECT_EQ(*blok, wzor);
+            EXPECT_TRUE(komunikaty.komunikaty.isEmpty());
+            analizator.usterkiLinii.clear();
+            Przeczekaj(1000);
+        }
+}
