@@ -4,6 +4,7 @@
 #include "core/messages.h"
 #include "core/state.h"
 #include "core/utils.h"
+#include "link/readconfirm.h"
 #include "link/state.h"
 #include "link/transport.h"
 
@@ -379,10 +380,23 @@ quint8 CzytajOpcjeCPU(bool cichy)
 {
     if (stan.gOffLine)
         return 0;
-    // One 16-byte block of bank 18 from 0x023E.
-    if (!WymianaRozkazu(0, kRozkazOdczytuPamieci, {18, 1, 0x3E, 0x02}, 16, cichy))
+    // One 16-byte block of bank 18 from 0x023E, shown only once the bytes
+    // after its answer agree (a stray byte ahead of it would shift it).
+    bool odczytano = true;
+    const std::optional<QByteArray> bajt = OdczytPotwierdzony([cichy, &odczytano](QByteArray& b) {
+        odczytano = WymianaRozkazu(0, kRozkazOdczytuPamieci, {18, 1, 0x3E, 0x02}, 16, cichy);
+        if (odczytano)
+            b = QByteArray(1, static_cast<char>(stan.gOdp[0]));
+        return odczytano;
+    });
+    // Callers take the option only from a read that stood.
+    stan.wymianaUdana = bajt.has_value();
+    if (!bajt) {
+        if (odczytano)
+            ZglosBladLacza(core::Tekst("TxtLink_008").arg(kRozkazOdczytuPamieci), cichy);
         return 0; // 255 from a silent CPU would read as the option set
-    return (stan.gOdp[0] & 0x04) ? 1 : 0;
+    }
+    return (static_cast<quint8>(bajt->at(0)) & 0x04) ? 1 : 0;
 }
 
 int DlugoscOdpowiedziModulu(quint8 adres) { return (adres == 0 || adres == 16) ? 7 : 9; }

@@ -101,4 +101,15 @@ QList<int> PotwierdzenieOdczytow::niepotwierdzone() const
     return wynik;
 }
 
+std::optional<QByteArray> OdczytPotwierdzony(const std::function<bool(QByteArray&)>& czytaj)
+{
+    QByteArray wartosc;
+    if (!czytaj(wartosc))
+        return std::nullopt;
+    PotwierdzenieOdczytow potwierdzenie;
+    potwierdzenie.Odczytano(0, wartosc);
+    potwierdzenie.Potwierdz([&czytaj](int, QByteArray& w) { return czytaj(w); });
+    return potwierdzenie.stojaca(0);
+}
+
 } // namespace vx::link

@@ -55,4 +55,9 @@ private:
     QHash<int, qsizetype> m_indeksy;
 };
 
+// One value read as PotwierdzenieOdczytow confirms a run of them, for a
+// value that is shown or written on: none when `czytaj` failed or the
+// answer never stood.
+std::optional<QByteArray> OdczytPotwierdzony(const std::function<bool(QByteArray&)>& czytaj);
+
 } // namespace vx::link

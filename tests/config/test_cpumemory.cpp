@@ -4,6 +4,7 @@
 
 #include "config/cpumemory.h"
 #include "konfiguracja_fixture.h"
+#include "link/orders.h"
 #include "link/state.h"
 
 #include <gtest/gtest.h>
@@ -317,34 +318,46 @@ TEST_F(PamiecCPU, TekstNieudanegoZapisuSkracaPolaDoZakresow)
 // and go out in front of the reply; the FIFO hands the reply's last bytes
 // over only after its character time-out. The waits then see whole blocks
 // cut across, one stray byte ahead of each. A block kept for a window (the
-// CO limit's unit, the resolution bit, the link speed) is final only once
-// the line was seen quiet after it: it is read whole and right, never
-// shifted. The bare read took the stray byte as the block's first.
+// CO limit's unit, the resolution bit, the link speed) and the CPU's option
+// are final only once the line was seen quiet after them: read whole and
+// right, never shifted. The bare read took the stray byte as the block's
+// first, and the option's bit from it.
 TEST_F(PamiecCPU, ObcyBajtWFifoNiePrzesuwaBlokuPokazywanego)
 {
     UzyjCzasuWirtualnego();
     const QByteArray wzor = Wzor(16, 0x60);
-    for (const int prog : {1, 4, 8, 14})
-        for (const int bajty : {1, 2, 3}) {
-            SCOPED_TRACE(testing::Message() << "trigger " << prog << ", " << bajty << " stray bytes");
-            analizator.cpu.zapisz(29, 0x060, wzor);
-            test::PodlaczSymulatorWCzasie(port, analizator, 1, kTikOdpowiedziMs / 100.0, test::Linia::BajtPoBajcie);
-            link::PortTestowy::Odbiornik fifo;
-            fifo.rodzaj = link::PortTestowy::RodzajOdbiornika::Fifo;
-            fifo.prog = prog;
-            port.ustawOdbiornik(fifo);
-            sim::Usterka obce;
-            obce.rodzaj = RodzajUsterki::PrzedRamka;
-            obce.bajty = bajty;
-            obce.ramka = 0;
-            analizator.usterkiLinii = {obce};
-            analizator.ZacznijLiczenieRamek();
-            link::BiezaceLacze().ZapomnijDlugi();
-            const auto blok = config::CzytajObszarCPU(29, 0x060);
-            ASSERT_TRUE(blok.has_value());
-            EXPECT_EQ(*blok, wzor);
-            EXPECT_TRUE(komunikaty.komunikaty.isEmpty());
-            analizator.usterkiLinii.clear();
-            Przeczekaj(1000);
+    analizator.cpu.zapisz(29, 0x060, wzor);
+    analizator.cpu.ustawOpcje(true);
+    for (const bool opcja : {false, true}) {
+        for (const int prog : {1, 4, 8, 14}) {
+            for (const int bajty : {1, 2, 3}) {
+                SCOPED_TRACE(testing::Message() << (opcja ? "the option" : "a block") << ", trigger " << prog
+                                                << ", " << bajty << " stray bytes");
+                test::PodlaczSymulatorWCzasie(port, analizator, 1, kTikOdpowiedziMs / 100.0,
+                                              test::Linia::BajtPoBajcie);
+                link::PortTestowy::Odbiornik fifo;
+                fifo.rodzaj = link::PortTestowy::RodzajOdbiornika::Fifo;
+                fifo.prog = prog;
+                port.ustawOdbiornik(fifo);
+                sim::Usterka obce;
+                obce.rodzaj = RodzajUsterki::PrzedRamka;
+                obce.bajty = bajty;
+                obce.ramka = 0;
+                analizator.usterkiLinii = {obce};
+                analizator.ZacznijLiczenieRamek();
+                link::BiezaceLacze().ZapomnijDlugi();
+                if (opcja) {
+                    EXPECT_EQ(link::CzytajOpcjeCPU(false), 1);
+                    EXPECT_TRUE(link::OstatniaWymianaUdana());
+                } else {
+                    const auto blok = config::CzytajObszarCPU(29, 0x060);
+                    ASSERT_TRUE(blok.has_value());
+                    EXPECT_EQ(*blok, wzor);
+                }
+                EXPECT_TRUE(komunikaty.komunikaty.isEmpty());
+                analizator.usterkiLinii.clear();
+                Przeczekaj(1000);
+            }
         }
+    }
 }

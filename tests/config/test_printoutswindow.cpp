@@ -401,14 +401,14 @@ TEST_F(PoleceniePrintOuts, OtwieraRazJakoOsobneOkno)
     EXPECT_TRUE(forma->isWindow());
     EXPECT_TRUE(forma->isVisible());
     EXPECT_EQ(quint8(analizator.odebraneRamki().front().bajty[0]), 9);
-    // Option, layouts, texts and operator, the last layout and the operator
-    // read twice (an answer held until the next frame comes only in front of
-    // another).
-    EXPECT_EQ(Odczyty(), 1 + 3 + 8 + 2);
+    // Option, layouts, texts and operator, the option, the last layout and
+    // the operator read twice (an answer held until the next frame comes
+    // only in front of another).
+    EXPECT_EQ(Odczyty(), 1 + 3 + 8 + 3);
     EXPECT_EQ(forma->Zestaw().Wydruki[0][0], 72);
     EXPECT_EQ(forma->size(), forma->minimumSize()) << "a fixed frame";
 
     Wyzwol("mnuPrintOuts");
     EXPECT_EQ(core::ZaladowaneOkno(QStringLiteral("frmPrintOuts")), forma);
-    EXPECT_EQ(Odczyty(), 14);
+    EXPECT_EQ(Odczyty(), 15);
 }

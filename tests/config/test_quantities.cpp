@@ -84,7 +84,9 @@ TEST_F(OpcjaPpmr, NazwyWedlugOpcjiOdczytanejZCPU)
     EXPECT_EQ(link::stan.gPpmrZamiastRel, 1);
     EXPECT_EQ(NazwaWielkosci(28), QStringLiteral("NOppmr"));
     EXPECT_EQ(PozycjaListyWielkosci(30), QStringLiteral("30 NOxppmr"));
-    EXPECT_EQ(RamkiAnalizatora(), (QList<QByteArray>{test::Bajty({3, 18, 1, 0x3E, 0x02})}));
+    // Read and asked once more to confirm it.
+    EXPECT_EQ(RamkiAnalizatora(),
+              (QList<QByteArray>{test::Bajty({3, 18, 1, 0x3E, 0x02}), test::Bajty({3, 18, 1, 0x3E, 0x02})}));
 
     // A read that fails keeps the option as it was, it does not switch it off.
     analizator.cpu.banki.erase(18);

@@ -301,9 +301,9 @@ TEST_F(Ekrany, OdczytZAnalizatora)
     EXPECT_EQ(stanEkranow.WykresWlaczony[32], 1);
     EXPECT_EQ(link::stan.gPpmrZamiastRel, 1);
     const QList<QByteArray> odczyty = Ramki(3);
-    // The flags are read twice: an answer held until the next frame comes
-    // only in front of another.
-    ASSERT_EQ(odczyty.size(), 7);
+    // The flags and the option are read twice: an answer held until the
+    // next frame comes only in front of another.
+    ASSERT_EQ(odczyty.size(), 8);
     EXPECT_EQ(odczyty[0].left(5), test::Bajty({3, 7, 2, 0, 0}));
     EXPECT_EQ(odczyty[1].left(5), test::Bajty({3, 7, 2, 30, 0}));
     EXPECT_EQ(odczyty[2].left(5), test::Bajty({3, 7, 2, 60, 0}));
@@ -311,6 +311,7 @@ TEST_F(Ekrany, OdczytZAnalizatora)
     EXPECT_EQ(odczyty[4].left(5), test::Bajty({3, 18, 1, 0x48, 0x02}));
     EXPECT_EQ(odczyty[5].left(5), test::Bajty({3, 18, 1, 0x48, 0x02}));
     EXPECT_EQ(odczyty[6].left(5), test::Bajty({3, 18, 1, 0x3E, 0x02}));
+    EXPECT_EQ(odczyty[7].left(5), test::Bajty({3, 18, 1, 0x3E, 0x02}));
 }
 
 TEST_F(Ekrany, OdczytPrzerwanyZachowujeReszte)

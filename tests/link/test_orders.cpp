@@ -312,8 +312,11 @@ TEST_F(Rozkazy, OpcjaCPU)
 {
     analizator.cpu.ustawOpcje(true);
     EXPECT_EQ(link::CzytajOpcjeCPU(true), 1);
-    ASSERT_EQ(port.zapisy.size(), 1);
+    // Asked once more: the option is shown only once the bytes after its
+    // answer agree.
+    ASSERT_EQ(port.zapisy.size(), 2);
     EXPECT_EQ(port.zapisy[0].dane, Bajty({3, 18, 1, 0x3E, 2}));
+    EXPECT_EQ(port.zapisy[1].dane, Bajty({3, 18, 1, 0x3E, 2}));
 
     analizator.cpu.ustawBajt(sim::kBankOpcji, sim::kAdresOpcji, 0xFB); // every other bit set
     EXPECT_EQ(link::CzytajOpcjeCPU(true), 0);
