@@ -84,6 +84,16 @@ QString TekstNumeruSeryjnego()
     return QStringLiteral("%1").arg(n, 8, 10, QLatin1Char('0'));
 }
 
+// A read-back that disagrees may have taken a copy of an earlier answer,
+// its own coming behind it: the line is watched quiet, and true when that
+// withdrew the read's answer (it is then asked again on a line in step).
+bool OdczytWycofanyPoCiszy()
+{
+    const quint64 numer = NumerOdpowiedzi();
+    SprawdzCisze();
+    return numer != 0 && OdpowiedzWycofana(numer);
+}
+
 // The read-back half of a verified write; `zgodne` compares gSlowoEE with
 // what was written.
 template <typename Porownanie>
@@ -104,6 +114,11 @@ bool Zweryfikuj(int komorka, bool rozkazPusty, Porownanie zgodne)
     CzytajEE(komorka);
     if (!stan.wymianaUdana)
         return porazka();
+    if (!zgodne() && OdczytWycofanyPoCiszy()) {
+        CzytajEE(komorka);
+        if (!stan.wymianaUdana)
+            return porazka();
+    }
     return zgodne();
 }
 
@@ -311,6 +326,11 @@ bool ZapiszSlowoEEZEchem(int komorka, quint8 b0, quint8 b1, quint8 b2, quint8 b3
     if (stan.odpowiedzPewna && !echo) {
         const quint64 numerEcha = NumerOdpowiedzi();
         CzytajEE(komorka);
+        // A copy of an earlier answer leaves the write's own behind it, and
+        // the read-back may have taken that: the line is watched quiet, and
+        // what comes then withdraws both; the cell is read again in step.
+        if (stan.wymianaUdana && !zgodnaZawartosc() && OdczytWycofanyPoCiszy())
+            CzytajEE(komorka);
         return OdpowiedzWycofana(numerEcha) && zgodnaZawartosc();
     }
     // The echo cannot tell a refused write where b1 is 0xA2; an echo that may
@@ -336,6 +356,8 @@ WynikZapisuKomorki ZapiszKomorkeZOdczytem(int komorka, const std::array<quint8, 
             continue;
         const auto& s = stan.gSlowoEE;
         wynik.odczytane = {s[1], s[2], s[3], s[4]};
+        if (wynik.odczytane != b && proba == 0 && OdczytWycofanyPoCiszy())
+            continue;
         wynik.stan = wynik.odczytane == b ? StanZapisuKomorki::Zweryfikowany : StanZapisuKomorki::NieZapisany;
         return wynik;
     }

@@ -10,7 +10,9 @@
 #include "link/orders.h"
 #include "link/readconfirm.h"
 
+#include <cmath>
 #include <functional>
+#include <utility>
 
 #include <QHash>
 #include <QSet>
@@ -227,6 +229,50 @@ TEST_F(DopasowanieOdpowiedzi, KopiaPoprzedniegoEchaNieObalaZapisu)
         analizator.usunSamotnyModul();
         analizator.usunModul(5);
     }
+    EXPECT_TRUE(komunikaty.komunikaty.isEmpty());
+}
+
+// One answer sent twice puts every later answer a frame late: the copy of
+// cell 10's echo comes in cell 11's write's wait and is taken, cell 11's own
+// echo comes in the read-back's wait and is taken as the cell's bytes, and
+// the read-back's own answer behind it. The write took: the read-back that
+// disagrees watches the line quiet, which withdraws both, and the cell read
+// again on a line in step confirms it. The same for a write checked only by
+// its read-back.
+TEST_F(DopasowanieOdpowiedzi, OdpowiedzDwaRazyNieObalaZapisu)
+{
+    for (const bool echem : {true, false})
+        for (const int adres : {5, 16}) {
+            SCOPED_TRACE(testing::Message() << (echem ? "echo" : "read-back") << ", address " << adres);
+            Modul* m = Modul_(adres);
+            const int p = adres == 16 ? 0 : 2;
+            // In order: every answer after the one before it, 1 ms apart.
+            double wolnaOd = 0;
+            bool skopiowana = false;
+            port.ustawResponderKawalkow([&](const QByteArray& zapisane, int predkosc) {
+                const double teraz = port.czasMs();
+                const int po = 1 + std::max(0, int(std::ceil(wolnaOd - teraz)));
+                const QByteArray odpowiedz = CalaOdpowiedz(zapisane, predkosc);
+                QList<link::PortTestowy::Kawalek> kawalki{{po, odpowiedz}};
+                const bool zapis10 = zapisane.size() > p + 1 && quint8(zapisane[p]) == 19 && quint8(zapisane[p + 1]) == 10;
+                if (zapis10 && !std::exchange(skopiowana, true))
+                    kawalki.append({po + 1, odpowiedz});
+                wolnaOd = teraz + kawalki.last().poMs;
+                return kawalki;
+            });
+            EXPECT_TRUE(link::ZapiszSlowoEEZEchem(10, 0xFF, 0xFF, 0xFF, 0xFF));
+            EXPECT_TRUE(echem ? link::ZapiszSlowoEEZEchem(11, 1, 2, 3, 4)
+                              : link::ZapiszIZweryfikujSlowoEE(11, 1, 2, 3, 4, false));
+            EXPECT_EQ(m->komorka(11), (KomorkaEE{1, 2, 3, 4}));
+            EXPECT_TRUE(skopiowana);
+            // Back in step: the next write is confirmed by its echo alone.
+            analizator.wyczyscHistorie();
+            EXPECT_TRUE(link::ZapiszSlowoEEZEchem(12, 5, 6, 7, 8));
+            EXPECT_EQ(RamkiAnalizatora().size(), 1);
+            test::PodlaczSymulatorWCzasie(port, analizator, 1);
+            analizator.usunSamotnyModul();
+            analizator.usunModul(5);
+        }
     EXPECT_TRUE(komunikaty.komunikaty.isEmpty());
 }
 
