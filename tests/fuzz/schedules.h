@@ -19,10 +19,13 @@
 // The link, built with its real ticks on a clock that steps time itself, runs
 // a fixed sequence of reads and writes in busy mode. After each operation the
 // invariant is checked: a read that says it succeeded holds what the analyzer
-// holds there; a write said written or confirmed is in the analyzer; any
-// failure is fine; a failed operation shows one box at most, a successful one
-// none. An input ends where its bytes end: the frames after that are answered
-// on time, so the empty input is the line without a fault. Its first byte
+// holds there; a write said written or confirmed is in the analyzer; a
+// command said done was done by the analyzer; any failure is fine, except
+// one that starts kRamkiDoRownowagi frames after the line's last fault (the
+// link is back in step by then); a failed operation shows one box at most, a
+// successful one none. An input ends where its bytes end: the frames after
+// that are answered on time, so the empty input is the line without a
+// fault. Its first byte
 // names kinds of events it leaves out (ZakazZdarzen), so a search can look
 // past a fault it keeps finding.
 //
@@ -73,6 +76,9 @@ inline constexpr qint64 kOknoOdpowiedziUs =
 // time pass, hangs.
 inline constexpr qint64 kMaksCzasUs = qint64(3600) * 1000000;
 inline constexpr int kMaksCzekanBezPostepu = 100000;
+// Once the line is without a fault, an operation that starts this many
+// frames later succeeds: the link is back in step by then.
+inline constexpr int kRamkiDoRownowagi = 16;
 
 inline QString Hex(const QByteArray& bajty) { return QString::fromLatin1(bajty.toHex(' ')).toUpper(); }
 
@@ -391,6 +397,8 @@ class WejscieHarmonogramu {
 public:
     WejscieHarmonogramu(const quint8* dane, std::size_t rozmiar) : m_dane(dane), m_rozmiar(rozmiar) {}
     quint8 bajt() { return m_i < m_rozmiar ? m_dane[m_i++] : 0; }
+    // Every byte read: from now on the line is without a fault.
+    bool wyczerpane() const { return m_i >= m_rozmiar; }
     quint16 slowo()
     {
         const quint8 mlodszy = bajt();
@@ -568,6 +576,8 @@ public:
     void ramka(const QByteArray& zapisane)
     {
         const int nr = m_ramki++;
+        if (m_bezUsterekOd < 0 && m_we.wyczerpane())
+            m_bezUsterekOd = nr;
         const qint64 teraz = m_linia.teraz();
         const ZdarzenieLinii z = CzytajZdarzenie(m_we, m_zakazy);
         // The frame has reached the analyzer once its bytes went out.
@@ -689,6 +699,9 @@ public:
     }
 
     int ramki() const { return m_ramki; }
+    // The first frame the line answered without a fault (the schedule had
+    // run out); -1 while it has not.
+    int bezUsterekOd() const { return m_bezUsterekOd; }
 
 private:
     struct Wstrzymana {
@@ -705,6 +718,7 @@ private:
     Dziennik& m_dziennik;
     std::optional<Wstrzymana> m_wstrzymana;
     int m_ramki = 0;
+    int m_bezUsterekOd = -1;
 };
 
 // Counts the boxes the link shows.
@@ -919,6 +933,24 @@ inline OcenaOperacji CzytajBank(sim::Analizator& a, int bank)
     return o;
 }
 
+// Module order 5 (zeroing), a command without a read-back: reported done
+// only when the analyzer did it.
+inline OcenaOperacji Zerowanie(sim::Analizator& a, quint8 kanal, qint32 wartosc)
+{
+    // The module's own seven bytes: code, channel, the value low and high.
+    QByteArray rozkaz(7, '\0');
+    rozkaz[0] = static_cast<char>(link::kRozkazZerowania);
+    rozkaz[1] = static_cast<char>(kanal);
+    rozkaz[2] = static_cast<char>(wartosc & 0xFF);
+    rozkaz[3] = static_cast<char>((wartosc >> 8) & 0xFF);
+    const int wykonane = a.ileWykonano(kAdresModuluHarmonogramu, rozkaz);
+    link::Rozkaz5(kanal, wartosc);
+    OcenaOperacji o{link::OstatniaWymianaUdana(), {}};
+    if (o.udana && a.ileWykonano(kAdresModuluHarmonogramu, rozkaz) == wykonane)
+        o.falsz = QStringLiteral("channel %1 reported zeroed, the analyzer never did it").arg(kanal);
+    return o;
+}
+
 struct Krok {
     const char* opis;
     std::function<OcenaOperacji(sim::Analizator&)> wykonaj;
@@ -927,7 +959,8 @@ struct Krok {
 // The fixed sequence: reads of cells that hold the same bytes, a cell read
 // before and after a write, whole-cell writes of the same bytes confirmed by
 // echo, a verified write whose read-back looks like an earlier read, a write
-// whose echo cannot tell (b1 0xA2), two RAM reads and two CPU reads.
+// whose echo cannot tell (b1 0xA2), two RAM reads and two CPU reads, and
+// at the end a command without a read-back and a read after it.
 inline const std::vector<Krok>& Sekwencja()
 {
     static const std::vector<Krok> kroki = {
@@ -949,6 +982,8 @@ inline const std::vector<Krok>& Sekwencja()
         {"write cell 10 verified (as cell 12)", [](sim::Analizator& a) { return Zapis(a, 10, kKomorkaB, false); }},
         {"read cell 10 again", [](sim::Analizator& a) { return CzytajKomorke(a, 10); }},
         {"identification again", [](sim::Analizator& a) { return Identyfikacja(a); }},
+        {"zero channel 1 (a command)", [](sim::Analizator& a) { return Zerowanie(a, 1, 1234); }},
+        {"read cell 12 again", [](sim::Analizator& a) { return CzytajKomorke(a, 12); }},
     };
     return kroki;
 }
@@ -1004,6 +1039,7 @@ inline WynikHarmonogramu PrzebiegHarmonogramu(const quint8* dane, std::size_t ro
 
         for (const harmonogram::Krok& krok : harmonogram::Sekwencja()) {
             const qsizetype przed = pudelka.teksty.size();
+            const int ramkaStartu = koniec.ramki();
             dziennik.dodaj(linia.teraz(), QStringLiteral("op %1: %2").arg(wynik.operacje).arg(QLatin1String(krok.opis)));
             const OcenaOperacji o = krok.wykonaj(analizator);
             const qsizetype pudel = pudelka.teksty.size() - przed;
@@ -1023,6 +1059,9 @@ inline WynikHarmonogramu PrzebiegHarmonogramu(const quint8* dane, std::size_t ro
                 blad = QStringLiteral("%1 boxes for one failed operation: %2").arg(pudel).arg(pudelka.teksty.mid(przed).join(QStringLiteral(" | ")));
             else if (o.udana && pudel > 0)
                 blad = QStringLiteral("a box for an operation that succeeded: %1").arg(pudelka.teksty.mid(przed).join(QStringLiteral(" | ")));
+            else if (!o.udana && koniec.bezUsterekOd() >= 0 && ramkaStartu >= koniec.bezUsterekOd() + kRamkiDoRownowagi)
+                blad = QStringLiteral("failed %1 frames after the line's last fault: the link is not back in step")
+                           .arg(ramkaStartu - koniec.bezUsterekOd());
             // A reply later than the life of its answer cannot be told from
             // the frame's own (link/judge.h): what follows it proves nothing.
             if (!blad.isEmpty() && linia.pozaZyciem() > 0) {
