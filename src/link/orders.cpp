@@ -84,14 +84,20 @@ QString TekstNumeruSeryjnego()
     return QStringLiteral("%1").arg(n, 8, 10, QLatin1Char('0'));
 }
 
-// A read-back that disagrees may have taken a copy of an earlier answer,
-// its own coming behind it: the line is watched quiet, and true when that
-// withdrew the read's answer (it is then asked again on a line in step).
-bool OdczytWycofanyPoCiszy()
+// Reads the cell back. A read-back that disagrees (`zgodne` false) may have
+// taken a copy of an earlier answer, its own coming behind it: the line is
+// watched quiet, and when that withdrew the read's answer the cell is read
+// again on a line in step.
+template <typename Porownanie>
+void CzytajZwrotnie(int komorka, Porownanie zgodne)
 {
+    CzytajEE(komorka);
+    if (!stan.wymianaUdana || zgodne())
+        return;
     const quint64 numer = NumerOdpowiedzi();
     SprawdzCisze();
-    return numer != 0 && OdpowiedzWycofana(numer);
+    if (numer != 0 && OdpowiedzWycofana(numer))
+        CzytajEE(komorka);
 }
 
 // The read-back half of a verified write; `zgodne` compares gSlowoEE with
@@ -111,14 +117,9 @@ bool Zweryfikuj(int komorka, bool rozkazPusty, Porownanie zgodne)
         if (!stan.wymianaUdana)
             return porazka();
     }
-    CzytajEE(komorka);
+    CzytajZwrotnie(komorka, zgodne);
     if (!stan.wymianaUdana)
         return porazka();
-    if (!zgodne() && OdczytWycofanyPoCiszy()) {
-        CzytajEE(komorka);
-        if (!stan.wymianaUdana)
-            return porazka();
-    }
     return zgodne();
 }
 
@@ -325,19 +326,16 @@ bool ZapiszSlowoEEZEchem(int komorka, quint8 b0, quint8 b1, quint8 b2, quint8 b3
     // read-back then decides.
     if (stan.odpowiedzPewna && !echo) {
         const quint64 numerEcha = NumerOdpowiedzi();
-        CzytajEE(komorka);
         // A copy of an earlier answer leaves the write's own behind it, and
-        // the read-back may have taken that: the line is watched quiet, and
-        // what comes then withdraws both; the cell is read again in step.
-        if (stan.wymianaUdana && !zgodnaZawartosc() && OdczytWycofanyPoCiszy())
-            CzytajEE(komorka);
+        // the read-back may take that; what comes after withdraws both.
+        CzytajZwrotnie(komorka, zgodnaZawartosc);
         return OdpowiedzWycofana(numerEcha) && zgodnaZawartosc();
     }
     // The echo cannot tell a refused write where b1 is 0xA2; an echo that may
     // be another frame's answer proves nothing either way.
     if (stan.odpowiedzPewna && b1 != kZnacznikNieprzyjetegoZapisu)
         return true;
-    CzytajEE(komorka);
+    CzytajZwrotnie(komorka, zgodnaZawartosc);
     return zgodnaZawartosc();
 }
 
@@ -350,14 +348,15 @@ WynikZapisuKomorki ZapiszKomorkeZOdczytem(int komorka, const std::array<quint8, 
     if (rozkazPusty)
         WyslijRozkaz0();
     WynikZapisuKomorki wynik;
+    const auto odczytane = [] {
+        const auto& s = stan.gSlowoEE;
+        return std::array<quint8, 4>{s[1], s[2], s[3], s[4]};
+    };
     for (int proba = 0; proba < 2; ++proba) {
-        CzytajEE(komorka);
+        CzytajZwrotnie(komorka, [&] { return odczytane() == b; });
         if (!stan.wymianaUdana)
             continue;
-        const auto& s = stan.gSlowoEE;
-        wynik.odczytane = {s[1], s[2], s[3], s[4]};
-        if (wynik.odczytane != b && proba == 0 && OdczytWycofanyPoCiszy())
-            continue;
+        wynik.odczytane = odczytane();
         wynik.stan = wynik.odczytane == b ? StanZapisuKomorki::Zweryfikowany : StanZapisuKomorki::NieZapisany;
         return wynik;
     }

@@ -217,6 +217,15 @@ double PortTestowy::terminOdbiornika() const
 namespace {
 // The earlier of two times, a negative one meaning none.
 double Wczesniejszy(double a, double b) { return a < 0 ? b : b < 0 ? a : std::min(a, b); }
+
+// Into a list kept by due time (`odMs`), behind those due at the same time.
+template <typename T>
+void WstawWgCzasu(std::vector<T>& lista, T element)
+{
+    const auto miejsce = std::upper_bound(lista.begin(), lista.end(), element.odMs,
+                                          [](double t, const T& e) { return t < e.odMs; });
+    lista.insert(miejsce, std::move(element));
+}
 } // namespace
 
 void PortTestowy::ustawCzasWirtualny()
@@ -233,10 +242,7 @@ void PortTestowy::ustawCzasWirtualny()
 int PortTestowy::zaplanuj(int poMs, std::function<void()> akcja)
 {
     const int numer = ++m_numerAkcji;
-    const Akcja a{terazMs() + std::max(0, poMs), numer, std::move(akcja)};
-    const auto miejsce = std::upper_bound(m_akcje.begin(), m_akcje.end(), a.odMs,
-                                          [](double t, const Akcja& b) { return t < b.odMs; });
-    m_akcje.insert(miejsce, a);
+    WstawWgCzasu(m_akcje, Akcja{terazMs() + std::max(0, poMs), numer, std::move(akcja)});
     if (!m_wirtualny)
         budzAkcje(poMs);
     return numer;
@@ -359,19 +365,13 @@ void PortTestowy::dostarcz(int poMs, const QByteArray& bajty)
     if (liniaBajtowa()) {
         if (bajty.isEmpty())
             return;
-        const Bieg bieg{terazMs() + std::max(0, poMs), m_linia, bajty};
-        const auto miejsce = std::upper_bound(m_biegi.begin(), m_biegi.end(), bieg.odMs,
-                                              [](double t, const Bieg& b) { return t < b.odMs; });
-        m_biegi.insert(miejsce, bieg);
+        WstawWgCzasu(m_biegi, Bieg{terazMs() + std::max(0, poMs), m_linia, bajty});
         planujLinie();
         return;
     }
 
     if (m_wirtualny) {
-        const Bieg bieg{terazMs() + std::max(0, poMs), m_linia, bajty};
-        const auto miejsce = std::upper_bound(m_calosci.begin(), m_calosci.end(), bieg.odMs,
-                                              [](double t, const Bieg& b) { return t < b.odMs; });
-        m_calosci.insert(miejsce, bieg);
+        WstawWgCzasu(m_calosci, Bieg{terazMs() + std::max(0, poMs), m_linia, bajty});
         return;
     }
 
