@@ -20,9 +20,12 @@
 //
 // vexlor_bench faultsweep [--seed S] [--runs N] [--line bytes|pieces|fifo|usb]
 //                         [--faults old|new|all] [--commands] [--judge-all]
-//                         [--in-order] [--only TEXT] [--run N] [--trace] [--report-only]
-// --in-order delivers every run's answers in the order of their frames, as
-// the analyzer sends them (a reply twice and a late one in order always are);
+//                         [--out-of-order] [--only TEXT] [--run N] [--trace] [--report-only]
+// Every run's answers come in the order of their frames, as each device
+// sends them (a late one holds up those of its device behind it; the CPU
+// answers its own orders meanwhile); --out-of-order lets a late answer come
+// at its own time past later ones, which no device does (the link's judge
+// then cannot tell them apart);
 // --run N runs only run N of those the other options give (to see one again),
 // --trace prints the link's trace of the runs it makes;
 // --faults new draws the newer kinds instead (a reply sent twice, bytes in
@@ -241,7 +244,7 @@ struct Ustawienia {
     bool tylkoRaport = false;
     int tylkoPrzebieg = -1;  // --run N: that run alone (the draws before it are made, not run)
     bool slad = false;       // --trace: the link's trace of the runs made (meant for --run N)
-    bool poKolei = false;    // --in-order: every run's answers in the order of the frames
+    bool poKolei = true;     // every run's answers in the order of the frames (--out-of-order: not)
 };
 
 // The receiver of a run's port on the fifo and usb lines, drawn from the
@@ -366,7 +369,7 @@ Przebieg Uruchom(const operacje::Operacja& op, Tryb tryb, const Ustawienia& u, q
     std::vector<qint64> czasyRamek;
     const qint64 zycieMs = qint64(link::kZycieDluguTikow) * kTikMs;
     bool poZyciu = false;
-    double koniecOdpowiedziMs = 0; // in order: when the last answer sent so far is due
+    std::map<int, double> koncaOdpowiedziMs; // in order: when each device's last answer sent so far is due
     port.ustawResponderKawalkow([&](const QByteArray& zapisane, int predkosc) {
         const int nr = a.liczbaRamek();
         const qint64 teraz = qint64(port.czasMs());
@@ -376,9 +379,10 @@ Przebieg Uruchom(const operacje::Operacja& op, Tryb tryb, const Ustawienia& u, q
         QList<link::PortTestowy::Kawalek> kawalki =
             test::KawalkiWCzasie(a, zapisane, predkosc, kOdpowiedzPoMs, kSkala, &zLinii);
         if (poKolei) {
-            // The answers queue behind the last one sent; the line's own
+            // The answers queue behind the last one of their device; the line's own
             // bytes (stray bytes, noise) keep their times and hold up nothing.
             const double terazMs = port.czasMs();
+            double& koniecOdpowiedziMs = koncaOdpowiedziMs[a.AdresRamki(zapisane)];
             int pierwszy = -1;
             for (qsizetype i = 0; i < kawalki.size(); ++i)
                 if (!zLinii[i] && !kawalki[i].poOtwarciu) {
@@ -493,8 +497,8 @@ bool CzytajUstawienia(const QStringList& argumenty, Ustawienia& u)
             u.polecenia = true;
             continue;
         }
-        if (a == QStringLiteral("--in-order")) {
-            u.poKolei = true;
+        if (a == QStringLiteral("--out-of-order")) {
+            u.poKolei = false;
             continue;
         }
         if (a == QStringLiteral("--trace")) {
@@ -544,7 +548,7 @@ int UruchomPrzeglad(const QStringList& argumenty)
     Ustawienia u;
     if (!CzytajUstawienia(argumenty, u)) {
         std::fprintf(stderr, "usage: vexlor_bench faultsweep [--seed S] [--runs N] [--line bytes|pieces|fifo|usb] "
-                             "[--faults old|new|all] [--commands] [--judge-all] [--in-order] [--only TEXT] [--run N] [--trace] "
+                             "[--faults old|new|all] [--commands] [--judge-all] [--out-of-order] [--only TEXT] [--run N] [--trace] "
                              "[--report-only]\n");
         return 2;
     }
@@ -655,17 +659,22 @@ int UruchomPrzeglad(const QStringList& argumenty)
         const bool osadzony = !p.poZyciu || u.wszystkieOsadz;
         const bool falszywy = p.wynik.sukces && (p.stan != wzor.stan || p.wynik.niedoszle > 0);
         // An analyzer that answers in order and answers nothing for longer
-        // than a frame's wait and its resend's is, to the link, a line pulled
-        // for that long: the exchange may fail. What counts is when the
-        // reply's last byte reaches the host: its lateness, a module reply's
-        // bytes on the wire, and what the receiver holds them back (the
-        // adapter's latency, the FIFO's character time-out). The line puts a
-        // piece on whole ms of its scaled time, so the lateness is what it
-        // delivers.
+        // than a frame's wait and its resend's (a reply late or cut for that
+        // long, or held until two frames later: the resend's waits behind
+        // it) is, to the link, a line pulled for that long: the exchange may
+        // fail. What counts is when the reply's last byte reaches the host:
+        // its lateness, a module reply's bytes on the wire, and what the
+        // receiver holds them back (the adapter's latency, the FIFO's
+        // character time-out). The line puts a piece on whole ms of its
+        // scaled time, so the lateness is what it delivers.
         const double spoznienieMs = usterki.empty() ? 0.0 : std::round(usterki.front().ms * kSkala) / kSkala;
-        const bool dluzejNizPonowienie = Rodzaj(r) == Rodzaj::PoznaPoKolei && poKolei && !usterki.empty()
-                                         && spoznienieMs + PrzekazanieOdpowiedziMs(u.linia, ziarnoLinii)
-                                                > kOknoPonowieniaMs;
+        const bool opozniajaca = Rodzaj(r) == Rodzaj::PoznaPoKolei || Rodzaj(r) == Rodzaj::Pozna
+                                 || Rodzaj(r) == Rodzaj::Rozcieta;
+        const bool wstrzymujaca = Rodzaj(r) == Rodzaj::WstrzymanaDalej || Rodzaj(r) == Rodzaj::WstrzymanaDlugo;
+        const bool dluzejNizPonowienie =
+            poKolei && !usterki.empty()
+            && ((opozniajaca && spoznienieMs + PrzekazanieOdpowiedziMs(u.linia, ziarnoLinii) > kOknoPonowieniaMs)
+                || (wstrzymujaca && usterki.front().poRamkach >= 2));
         const bool zJednej = !p.wynik.sukces && ops[std::size_t(o)].ponawia && Rodzaj(r) != Rodzaj::Odlaczony
                              && Rodzaj(r) != Rodzaj::Dwie && Rodzaj(r) != Rodzaj::DwieNowe
                              && Rodzaj(r) != Rodzaj::WstrzymanaBezUwolnienia && !dluzejNizPonowienie;

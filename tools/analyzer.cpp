@@ -592,6 +592,7 @@ Odpowiedz Analizator::odpowiedz(const QByteArray& dane, int baud)
         m_bufor.remove(0, n);
         zapamietaj(ramka, baud);
         m_biezacaRamka = m_liczbaRamek++;
+        m_adresBiezacejRamki = AdresRamki(ramka);
         const int predkoscPrzed = m_samotny ? m_samotny->tylkoPredkosc : 0;
         Odpowiedz odp = m_samotny ? wykonajModul(*m_samotny, 16, ramka, {}) : wykonajCpu(ramka);
         // A module that has just switched its rate answers the restart at the
@@ -610,6 +611,17 @@ Odpowiedz Analizator::odpowiedz(const QByteArray& dane, int baud)
                 ++it;
             }
         }
+        // Each device answers its frames in order: while an earlier reply of
+        // the same address is still held, this one waits behind it and goes
+        // out with it. Another device's reply passes it (the CPU answers its
+        // own orders while a module's reply is held).
+        const int adres = AdresRamki(ramka);
+        const auto starsza = std::find_if(m_wstrzymane.rbegin(), m_wstrzymane.rend(),
+                                          [adres](const WstrzymanaOdpowiedz& w) { return w.adres == adres; });
+        if (starsza != m_wstrzymane.rend() && !odp.pusta()) {
+            m_wstrzymane.push_back({odp.calosc(), starsza->ramkaUwolnienia, m_biezacaRamka, adres});
+            odp = {};
+        }
         if (!uwolnione.isEmpty()) {
             if (odp.kawalki.empty())
                 odp.kawalki.push_back({uwolnione, 0});
@@ -621,6 +633,13 @@ Odpowiedz Analizator::odpowiedz(const QByteArray& dane, int baud)
     }
     m_biezacaRamka = -1;
     return wynik;
+}
+
+int Analizator::AdresRamki(const QByteArray& ramka) const
+{
+    if (m_samotny)
+        return 16;
+    return B(ramka, 0) == 10 ? B(ramka, 1) : 0;
 }
 
 void Analizator::UstawZiarnoLinii(quint32 ziarno) { m_losLinii.seed(ziarno); }
@@ -701,7 +720,8 @@ Odpowiedz Analizator::wyslij(QByteArray odp, const std::optional<Usterka>& u)
     Odpowiedz o = Uksztaltuj(std::move(odp), u);
     if (u && u->rodzaj == RodzajUsterki::Wstrzymana) {
         if (!o.pusta())
-            m_wstrzymane.push_back({o.calosc(), m_biezacaRamka + std::max(u->poRamkach, 1), m_biezacaRamka});
+            m_wstrzymane.push_back(
+                {o.calosc(), m_biezacaRamka + std::max(u->poRamkach, 1), m_biezacaRamka, m_adresBiezacejRamki});
         return {};
     }
     return o;

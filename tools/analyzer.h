@@ -42,7 +42,8 @@ enum class RodzajUsterki {
     // The order is done and its reply held until `poRamkach` more frames
     // have been taken; it then goes out in one piece with that frame's own
     // reply right behind it (two answers in one read), or alone when that
-    // frame gets none.
+    // frame gets none. The replies of the frames to the same address between
+    // wait behind it and go out with it: each device answers in order.
     Wstrzymana,
     Rozcieta,         // the first `bajty` bytes at once (1..length-1), the rest `ms` later
     BezOdpowiedzi,    // the order is done but nothing is sent back
@@ -296,6 +297,9 @@ public:
     int liczbaRamek() const { return m_liczbaRamek; }
     // Counts frames from 0 again and drops the replies still held.
     void ZacznijLiczenieRamek();
+    // The device a frame goes to: 16 alone on the line, a module's address
+    // for the CPU's carrier order, 0 for the CPU's own orders.
+    int AdresRamki(const QByteArray& ramka) const;
     bool maWstrzymaneOdpowiedzi() const { return !m_wstrzymane.empty(); }
     // Held replies sent so far since ZacznijLiczenieRamek: the frame each
     // answers and the frame it went out with.
@@ -346,8 +350,10 @@ private:
         QByteArray bajty;
         int ramkaUwolnienia = 0;
         int ramka = 0; // the frame it answers
+        int adres = 0; // the address of that frame (0: the CPU's own)
     };
     std::vector<WstrzymanaOdpowiedz> m_wstrzymane;
+    int m_adresBiezacejRamki = 0;
     // The line's faults beside the reply of the frame being answered, added
     // to `odp` at their times.
     void dodajUsterkiObok(Odpowiedz& odp);

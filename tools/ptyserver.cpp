@@ -168,8 +168,18 @@ void SerwerPty::dodajDoKolejki(Odpowiedz&& odp, qint64 dodatkowoNs)
         return;
     const qint64 teraz = m_czas.nsecsElapsed();
     qint64 kiedy = teraz + dodatkowoNs + qint64(m_opoznienieMs) * 1000000;
+    // The analyzer answers its frames one at a time, in their order: an
+    // answer's pieces start no sooner than the last piece of the one before.
+    // The line's own bytes keep their times.
+    qint64 przesuniecie = -1;
     for (auto& k : odp.kawalki) {
         kiedy += qint64(k.opoznienieMs) * 1000000;
+        if (!k.zLinii) {
+            if (przesuniecie < 0)
+                przesuniecie = std::max<qint64>(0, m_koniecOdpowiedziNs - kiedy);
+            kiedy += przesuniecie;
+            m_koniecOdpowiedziNs = std::max(m_koniecOdpowiedziNs, kiedy);
+        }
         const auto miejsce = std::upper_bound(m_kolejka.begin(), m_kolejka.end(), kiedy,
                                               [](qint64 t, const Zaplanowany& z) { return t < z.kiedyNs; });
         m_kolejka.insert(miejsce, {kiedy, std::move(k.bajty)});

@@ -71,6 +71,7 @@ private:
         QByteArray bajty;
     };
     std::deque<Zaplanowany> m_kolejka; // by time; equal times in the order given
+    qint64 m_koniecOdpowiedziNs = 0;   // when the last answer piece queued is due
     // The piece going out: its bytes, how many are through, when its first
     // bit went out and its byte time; when the line is free again.
     QByteArray m_nadawane;

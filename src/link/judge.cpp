@@ -50,10 +50,10 @@ bool Sedzia::Wycofana(quint64 nr) const
            });
 }
 
-void Sedzia::Wyslano(int n, quint64 wymiana, qint64 teraz)
+void Sedzia::Wyslano(int n, quint64 wymiana, qint64 teraz, int adres)
 {
     usunMartwe(teraz);
-    m_dlugi.append({std::max(n, 1), wymiana, teraz + m_zycie, {}, false});
+    m_dlugi.append({std::max(n, 1), wymiana, teraz + m_zycie, {}, false, adres});
 }
 
 void Sedzia::ZmienDlugosc(quint64 wymiana, int n)
@@ -115,6 +115,14 @@ Osad Sedzia::Osadz(const QByteArray& wejscie, int n, quint64 wymiana, qint64 ter
         osad.werdykt = Werdykt::Wlasna;
         osad.odpowiedzi = cale;
         ++m_przyjete;
+        // The answers of earlier frames to the same address came before this
+        // one or never will (rule 9).
+        int adres = -1;
+        for (const Dlug& d : m_dlugi)
+            if (d.wymiana == wymiana)
+                adres = d.adres;
+        if (adres >= 0)
+            m_dlugi.removeIf([&](const Dlug& d) { return d.wymiana < wymiana && d.adres == adres; });
         // Its frame's answers that came; those ending soonest first.
         for (int k = 0; k < cale; ++k) {
             qsizetype wybrany = -1;

@@ -10,7 +10,13 @@
 // held back and then sent right before a later answer, or never; a frame
 // may never reach the analyzer; stray and noise bytes may come at any time.
 // The analyzer sends one answer at a time: once an answer's first byte is
-// out, no byte of another answer comes before its last one.
+// out, no byte of another answer comes before its last one. Each device (the
+// CPU with its own orders, each module, a module alone on the line) answers
+// the frames sent to it in the order it heard them, however late: an answer
+// held or late comes before the answer to any later frame to the same
+// address. Answers of different devices keep no order between them (the CPU
+// may pass a module's late answer on after it answered a later order of its
+// own).
 //
 // The rule:
 // 1. Every frame written owes one answer of its reply length from the moment
@@ -40,8 +46,9 @@
 //    cannot be there either (a piece would need its other piece seen before,
 //    which touched it, or an answer of another length beside it).
 // 6. Where every answer to a frame holds the same bytes (a cell's bytes read,
-//    the identification), the frame's answer still owed after one was
-//    proven holds the bytes that one showed there.
+//    the identification, the echo of a whole-cell write: the same bytes
+//    written again into the same cell), the frame's answer still owed after
+//    one was proven holds the bytes that one showed there.
 // 7. Anything else that is whole answers of the length, where answers owed
 //    could make it up, is an answer not proven its frame's own
 //    (Werdykt::Niepewna): no value and no confirmation by itself; the caller
@@ -60,7 +67,13 @@
 //    a confirmation asks whether it was withdrawn (Wycofana) or stands
 //    (Potwierdzona) once the line was seen quiet.
 //
-// What cannot be told apart at all: an answer later than its life, and noise
+// 9. An answer taken as its frame's own (4) settles every answer still owed
+//    by earlier frames to the same address: by the order above they came
+//    before it or never will. It settles nothing of another address, nor of
+//    a frame whose address is not known.
+//
+// What cannot be told apart at all: an answer later than its life with no
+// later answer of its device proven since, and noise
 // that makes up an answer's count where the frame's own is not there whole
 // (lost, or still on its way in pieces). Both need a fault besides the noise.
 
@@ -91,6 +104,7 @@ public:
         qint64 smierc = 0;   // no longer awaited after this time
         QList<QPair<int, quint8>> znane; // bytes it is sure to hold, by place
         bool dotkniety = false;          // bytes seen since may have held a piece of it
+        int adres = -1;                  // the frame's address (-1: not known)
 
         // `odpowiedz` is surely not this answer.
         bool wykluczona(const QByteArray& odpowiedz) const;
@@ -103,8 +117,9 @@ public:
     void ustawZycie(qint64 zycie) { m_zycie = zycie; }
     qint64 zycie() const { return m_zycie; }
 
-    // A frame of exchange `wymiana` went out and owes an answer of n bytes.
-    void Wyslano(int n, quint64 wymiana, qint64 teraz);
+    // A frame of exchange `wymiana` to `adres` (-1: not known) went out and
+    // owes an answer of n bytes.
+    void Wyslano(int n, quint64 wymiana, qint64 teraz, int adres = -1);
     // The caller of exchange `wymiana` waits for n bytes, not the order's own count.
     void ZmienDlugosc(quint64 wymiana, int n);
     // Bytes that came where no reply was awaited (a drain).

@@ -3,6 +3,8 @@
 #include <QCoreApplication>
 #include <QTimer>
 
+#include <cmath>
+
 #include <algorithm>
 #include <cmath>
 #include <utility>
@@ -69,7 +71,25 @@ bool PortTestowy::zapisz(const QByteArray& dane)
             for (const Kawalek& k : r.kawalki)
                 dostarcz(k);
     } else if (m_responderKawalkow) {
-        for (const Kawalek& k : m_responderKawalkow(dane, ustawienia.predkosc))
+        QList<Kawalek> kawalki = m_responderKawalkow(dane, ustawienia.predkosc);
+        if (m_poKolei) {
+            // The answer's pieces keep their gaps and start no sooner than
+            // the last piece of the answers before.
+            const double teraz = terazMs();
+            double& koniec = m_koniecOdpowiedziMs[m_urzadzenie ? m_urzadzenie(dane) : 0];
+            double przesuniecie = 0;
+            bool pierwszy = true;
+            for (Kawalek& k : kawalki) {
+                if (k.zLinii || k.poOtwarciu)
+                    continue;
+                if (pierwszy)
+                    przesuniecie = std::max(0.0, koniec - (teraz + k.poMs));
+                pierwszy = false;
+                k.poMs += int(std::ceil(przesuniecie));
+                koniec = std::max(koniec, teraz + k.poMs);
+            }
+        }
+        for (const Kawalek& k : kawalki)
             dostarcz(k);
     } else if (m_responder) {
         const QByteArray odpowiedz = m_responder(dane, ustawienia.predkosc);
@@ -97,6 +117,7 @@ void PortTestowy::NowaLinia()
     m_nadawane.clear();
     m_wyslaneBajty = 0;
     m_liniaWolnaMs = 0;
+    m_koniecOdpowiedziMs.clear();
     planujLinie();
 }
 

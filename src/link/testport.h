@@ -36,6 +36,7 @@
 #include <vector>
 
 #include <functional>
+#include <map>
 
 namespace vx::link {
 
@@ -49,6 +50,8 @@ public:
         // From the port's next open instead of the write (a far end whose
         // rest comes once the host has closed and opened the port again).
         bool poOtwarciu = false;
+        // Bytes of the line itself (a stray byte, noise), no piece of an answer.
+        bool zLinii = false;
     };
 
     // What the far end does with one write.
@@ -104,6 +107,16 @@ public:
     {
         m_responder = nullptr;
         m_responderKawalkow = std::move(responder);
+    }
+    // The far end answers writes one at a time, in their order: a piece of
+    // an answer from the responder never comes before one of an earlier
+    // answer (a late answer holds up those behind it). The line's own bytes
+    // keep their times. `urzadzenie`: which device answers a write (writes
+    // to different devices keep no order between them); none: one device.
+    void ustawOdpowiedziPoKolei(bool poKolei, std::function<int(const QByteArray&)> urzadzenie = {})
+    {
+        m_poKolei = poKolei;
+        m_urzadzenie = std::move(urzadzenie);
     }
     // Bytes that arrive by themselves (stale or late), not tied to a write.
     void wstrzyknij(const QByteArray& bajty, int poMs = 0);
@@ -234,6 +247,9 @@ private:
     QByteArray m_wejscie;
     QList<Reakcja> m_skrypt;
     QList<Kawalek> m_poOtwarciu; // due from the next open
+    bool m_poKolei = false;
+    std::function<int(const QByteArray&)> m_urzadzenie;
+    std::map<int, double> m_koniecOdpowiedziMs; // when each device's last answer piece given is due
     Responder m_responder;
     ResponderKawalkow m_responderKawalkow;
     int m_opoznienieRespondera = 0;

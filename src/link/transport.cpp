@@ -78,8 +78,11 @@ WzorOdpowiedzi WzorOdpowiedziModulu(quint8 adres, quint8 kod, quint8 /*p1*/, qui
         return {};
     wzor.adres = adres;
     if (kod == kRozkazZapisuKomorkiEE)
-        for (int i = 0; i < 4 && i < dane.size(); ++i)
+        for (int i = 0; i < 4 && i < dane.size(); ++i) {
             wzor.potwierdzenie.append({poczatek + 3 + i, static_cast<quint8>(dane.at(i))});
+            // The same bytes written again into the same cell echo alike.
+            wzor.stale.append(poczatek + 3 + i);
+        }
     // A cell's four bytes; the type code, the version and the gas code.
     if ((kod == kRozkazOdczytuEE && obszar == kObszarEE) || kod == kRozkazIdentyfikacji)
         for (int i = 1; i <= 4; ++i)
@@ -507,8 +510,9 @@ bool Lacze::wyslij(quint8 adres, quint8 kod, quint8 p1, quint8 p2, quint8 p3, co
     const bool zapisano = PortOtwarty() && m_port->zapisz(ramka);
     ++m_wymiana;
     m_dlugoscWymiany = DlugoscOdpowiedziRamki(adres, kod, p2);
+    m_adresWymiany = adres;
     if (zapisano) {
-        m_sedzia.Wyslano(m_dlugoscWymiany, m_wymiana, teraz());
+        m_sedzia.Wyslano(m_dlugoscWymiany, m_wymiana, teraz(), adres);
         m_bezCzekania = m_dlugoscWymiany;
     } else {
         qWarning("link: the port did not take the frame of order %d", kod);
@@ -592,7 +596,7 @@ QByteArray Lacze::OdbierzOdpowiedz(int n, const QString& opis, bool cichy, const
             if (!glowa)
                 m_sedzia.Cisza();
             if (m_port->zapisz(ramka))
-                m_sedzia.Wyslano(n, m_wymiana, teraz());
+                m_sedzia.Wyslano(n, m_wymiana, teraz(), m_adresWymiany);
             continue;
         }
 

@@ -61,8 +61,8 @@ struct WzorOdpowiedzi {
     // Bytes the protocol does define: a whole-cell write's echo of the bytes written.
     QList<QPair<int, quint8>> potwierdzenie;
     // Places of the bytes every answer to this frame holds alike: a cell's
-    // bytes read from the EEPROM, the identification. Replies of the same
-    // read that agree there prove each other.
+    // bytes read from the EEPROM, the identification, a whole-cell write's
+    // echo. Replies of the same read that agree there prove each other.
     QList<int> stale;
     quint8 adres = kBrakAdresu; // the module answering
 };
@@ -336,6 +336,7 @@ private:
     // Exchanges numbered as their frames go out; the wait judges for the last.
     quint64 m_wymiana = 0;
     int m_dlugoscWymiany = 0; // the reply length the last frame owes
+    int m_adresWymiany = -1;  // the address the last frame went to
     // The line did not go quiet before the last frame went out: its reply is no value.
     bool m_metnaLinia = false;
     // The port was last read empty after a wait that began here: whatever

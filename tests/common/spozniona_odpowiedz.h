@@ -6,9 +6,10 @@
 // a later write B of the same four bytes to another cell whose old bytes
 // differ): the first, middle and last pair of each group of cells. Then, on
 // a fresh board for every pair and variant, A's first answer is held back
-// (its resend is answered as usual) and comes when B's frame or B's next
-// frame goes out, or some reply limits after A; meanwhile B is not heard or
-// refused by the module. A loop that reports success must leave the board
+// and comes when the next frame (B, whatever it writes) or B's next frame
+// goes out, or some reply limits after A; meanwhile B is not heard or
+// refused by the module. The analyzer answers its frames in order: the
+// answers after a held one (A's resend's first) wait behind it. A loop that reports success must leave the board
 // as the fault-free run did; one that fails must name every cell whose
 // write went out and whose bytes differ. Both with the analyzer echoing the
 // open reply bytes and filling them at random, through the CPU and alone on
@@ -199,8 +200,8 @@ inline std::vector<WariantSpoznienia> WariantySpoznienia()
 // The analyzer behind the test port, with A's first answer held back and
 // B's frames lost or refused as the variant says. A held answer comes within
 // its life as late answers in the field do: with B's frame when that goes out
-// in time, else alone near the end of the life (an answer later than its life
-// cannot be told from a frame's own, link/judge.h).
+// in time, else alone near the end of the life. The answers of the frames
+// after A's wait behind it, as an analyzer answers its frames in order.
 class SpoznionaOdpowiedz {
 public:
     SpoznionaOdpowiedz(sim::Analizator& analizator, const ParaZapisow& para, const WariantSpoznienia& wariant,
@@ -218,6 +219,26 @@ public:
     SpoznionaOdpowiedz& operator=(const SpoznionaOdpowiedz&) = delete;
 
     QList<link::PortTestowy::Kawalek> operator()(const QByteArray& ramka, int predkosc)
+    {
+        QList<link::PortTestowy::Kawalek> kawalki = odpowiedz(ramka, predkosc);
+        // The analyzer answers its frames in order: while A's answer is held
+        // back, the answers of the frames after it wait behind it.
+        if (!m_wstrzymana.isEmpty() && !kawalki.isEmpty()) {
+            const int od = m_wstrzymana.last().poMs + 1 - kawalki.first().poMs;
+            for (auto& k : kawalki)
+                m_wstrzymana.append({k.poMs + od, k.bajty});
+            return {};
+        }
+        return kawalki;
+    }
+
+    bool wstrzymana = false; // A's first answer was held back (or sent late)
+    bool uwolniona = false;  // and has been sent
+    bool ramkaB = false;     // B's frame went out after it
+    QSet<int> wyslane;       // cells whose write went out
+
+private:
+    QList<link::PortTestowy::Kawalek> odpowiedz(const QByteArray& ramka, int predkosc)
     {
         const std::optional<ZapisKomorki> zapis = ZapisWRamce(ramka);
         if (zapis)
@@ -257,7 +278,10 @@ public:
                 return Wykonaj(ramka, predkosc, 0);
             [[fallthrough]];
         case Etap::CzekaNaB:
-            if (zapis && *zapis == m_para.b && m_ileB++ == m_para.wystapienieB) {
+            // Held back, A's answer holds up every answer after it: it can
+            // only come in front of the next frame's, which is B's here.
+            if ((m_wariant.kiedy != Uwolnienie::PoCzasie && !m_wstrzymana.isEmpty())
+                || (zapis && *zapis == m_para.b && m_ileB++ == m_para.wystapienieB)) {
                 m_etap = Etap::NastepnaB;
                 ramkaB = true;
                 return Los(m_wariant.pierwsza, ramka, predkosc, m_wariant.kiedy == Uwolnienie::ZRamkaB);
@@ -274,12 +298,6 @@ public:
         return Wykonaj(ramka, predkosc, 0);
     }
 
-    bool wstrzymana = false; // A's first answer was held back (or sent late)
-    bool uwolniona = false;  // and has been sent
-    bool ramkaB = false;     // B's frame went out after it
-    QSet<int> wyslane;       // cells whose write went out
-
-private:
     enum class Etap { CzekaNaA, PonowienieA, CzekaNaB, NastepnaB, Dalej };
 
     QList<link::PortTestowy::Kawalek> Wykonaj(const QByteArray& ramka, int predkosc, int poczatek)
@@ -551,8 +569,9 @@ inline void OczekujBezFalszywegoSukcesu(const WynikTabeli& w, int grupy = 1)
 
 // ---------------------------------------------------------------------------
 // A late answer taken for a later read: the reply to one write or one read of
-// the loop is held back (its resend is answered as usual) until the next
-// read goes out, whose own frame the module does not hear; it then lands in
+// the loop is held back (the answers after it wait behind it: the analyzer
+// answers in order) until the next read goes out, whose own frame the
+// module does not hear; it then lands in
 // that read's wait, or with the read's resend just before its answer. A read
 // must never take it for the cell's bytes: no success unless the board
 // equals the fault-free one, and a failure names the cells that differ.
@@ -649,9 +668,15 @@ public:
             }
             break;
         case Etap::CzekaNaOdczyt:
-            // X's resend, and whatever comes before the next read, answered.
-            if (!OdczytKomorki(ramka) || ramka == m_x.ramka)
-                break;
+            // X's resend, and whatever comes before the next read: done, its
+            // answer behind X's (the analyzer answers in order).
+            if (!OdczytKomorki(ramka) || ramka == m_x.ramka) {
+                const QList<link::PortTestowy::Kawalek> k = Wykonaj(ramka, predkosc, 0);
+                const int od = m_wstrzymana.isEmpty() || k.isEmpty() ? 0 : m_wstrzymana.last().poMs + 1 - k.first().poMs;
+                for (const auto& kawalek : k)
+                    m_wstrzymana.append({kawalek.poMs + od, kawalek.bajty});
+                return {};
+            }
             m_odczyt = ramka;
             m_etap = Etap::PonowienieOdczytu;
             if (m_kiedy == UwolnienieOdczytu::ZRamkaOdczytu) {

@@ -1,7 +1,8 @@
 #pragma once
 // The simulated analyzer behind the test port with its replies delivered at
-// their times: a late reply arrives late, a reply in pieces arrives piece by
-// piece, so the transport meets them as it would on the wire. A held reply
+// their times: a late reply arrives late (and holds up the replies of the
+// same device behind it: each device answers its frames in order), a reply in pieces arrives
+// piece by piece, so the transport meets them as it would on the wire. A held reply
 // released with a later frame comes in one delivery with that frame's own
 // reply. Every piece is scheduled by its time alone, from the write: what
 // falls due after the port was closed and opened again belongs to the port.
@@ -43,7 +44,7 @@ inline QList<link::PortTestowy::Kawalek> KawalkiWCzasie(sim::Analizator& analiza
             czas = 0;
         }
         czas += k.opoznienieMs * skala;
-        kawalki.append({(poOtwarciu ? 0 : poMs) + int(czas + 0.5), k.bajty, poOtwarciu});
+        kawalki.append({(poOtwarciu ? 0 : poMs) + int(czas + 0.5), k.bajty, poOtwarciu, k.zLinii});
         if (zLinii)
             zLinii->append(k.zLinii);
     }
@@ -64,6 +65,9 @@ inline void PodlaczSymulatorWCzasie(link::PortTestowy& port, sim::Analizator& an
         port.ustawLinieBajtowaWgPredkosci(skala);
     else
         port.ustawLinieBajtowa(0);
+    // Each device answers its frames in their order, however late; the CPU
+    // answers its own orders while a module's answer is still on its way.
+    port.ustawOdpowiedziPoKolei(true, [&analizator](const QByteArray& zapisane) { return analizator.AdresRamki(zapisane); });
     port.ustawResponderKawalkow([&analizator, poMs, skala](const QByteArray& zapisane, int predkosc) {
         return KawalkiWCzasie(analizator, zapisane, predkosc, poMs, skala);
     });

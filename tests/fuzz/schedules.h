@@ -524,8 +524,9 @@ enum ZakazZdarzen : quint8 {
     kBezWstrzymanych = 0x08,
     kBezSpoznionych = 0x10,
     kBezOdmow = 0x20,
-    // Not a kind left out: the line lets a later reply overtake one that has
-    // not started (LiniaWirtualna).
+    // Not a kind left out: once the line let a later reply overtake one that
+    // had not started (LiniaWirtualna). The analyzer answers in order, and
+    // the link relies on that (link/judge.h): the bit is read and does nothing.
     kWyprzedzanie = 0x40,
 };
 
@@ -1020,7 +1021,7 @@ inline WynikHarmonogramu PrzebiegHarmonogramu(const quint8* dane, std::size_t ro
     sim::Analizator analizator;
     UstawAnalizatorHarmonogramu(analizator, ziarno);
     PortWirtualny port;
-    LiniaWirtualna linia(port, dziennik, zakazy & kWyprzedzanie);
+    LiniaWirtualna linia(port, dziennik);
     DalekiKoniec koniec(analizator, linia, we, zakazy, dziennik);
     port.poZapisie = [&koniec](const QByteArray& zapisane) { koniec.ramka(zapisane); };
     if (zDziennikiem)

@@ -141,6 +141,52 @@ TEST(Sedzia, DlugZnaBajtyPokazaneGdzieKazdaOdpowiedzJestTaSama)
     }
 }
 
+// Each device answers its frames in order: an answer proven the frame's own
+// settles the answers still owed by earlier frames to the same address (they
+// came before it or never will), not those of another address (the CPU may
+// pass a module's late answer on after it answered a later frame itself) nor
+// of a frame whose address is not known.
+TEST(Sedzia, DowiedzionaOdpowiedzRozliczaWczesniejszeTegoSamegoAdresu)
+{
+    const QByteArray komorka = QByteArray::fromHex("0a051101020304aaaa");
+    QByteArray inna = komorka;
+    inna[4] = char(0x77);
+    // Three exchanges, each a frame and its resend answered once: address 5,
+    // the CPU, a frame of no known address. Each leaves an answer owed.
+    Sedzia sedzia(kZycie);
+    const int adresy[] = {5, 0, -1};
+    for (int i = 0; i < 3; ++i) {
+        const quint64 w = quint64(i + 1);
+        sedzia.Wyslano(9, w, i * 100, adresy[i]);
+        sedzia.Wyslano(9, w, i * 100 + 50, adresy[i]);
+        QByteArray odp = komorka;
+        odp[5] = char(0x40 + i);
+        ASSERT_EQ(sedzia.Osadz(odp, 9, w, i * 100 + 60, true, {3, 4, 5, 6}).werdykt, Werdykt::Wlasna) << i;
+    }
+    ASSERT_EQ(sedzia.dlugi().size(), 3);
+    sedzia.Wyslano(9, 4, 500, 5);
+    ASSERT_EQ(sedzia.Osadz(inna, 9, 4, 505, true).werdykt, Werdykt::Wlasna);
+    // Address 5's earlier answer settled; the CPU's and the unknown one stay.
+    ASSERT_EQ(sedzia.dlugi().size(), 2);
+    EXPECT_EQ(sedzia.dlugi().at(0).wymiana, 2u);
+    EXPECT_EQ(sedzia.dlugi().at(1).wymiana, 3u);
+
+    Sedzia druga(kZycie);
+    druga.Wyslano(9, 1, 0, 5);
+    druga.Wyslano(9, 1, 300, 5);
+    ASSERT_EQ(druga.Osadz(komorka, 9, 1, 400, true, {3, 4, 5, 6}).werdykt, Werdykt::Wlasna);
+    druga.Wyslano(9, 2, 410, 6);
+    ASSERT_EQ(druga.Osadz(inna, 9, 2, 420, true, {3, 4, 5, 6}).werdykt, Werdykt::Wlasna);
+    // Address 6's proven answer leaves address 5's owed.
+    ASSERT_EQ(druga.dlugi().size(), 1);
+    druga.Wyslano(9, 3, 500, 5);
+    ASSERT_EQ(druga.Osadz(inna, 9, 3, 505, true, {3, 4, 5, 6}).werdykt, Werdykt::Wlasna);
+    // Address 5's own settles it: a copy of cell 1's bytes now is no owed answer.
+    EXPECT_TRUE(druga.dlugi().isEmpty());
+    druga.Wyslano(9, 4, 600, 5);
+    EXPECT_EQ(druga.Osadz(komorka, 9, 4, 605, true).werdykt, Werdykt::Wlasna);
+}
+
 } // namespace
 
 // An answer taken stands only once the line was seen quiet after it with

@@ -494,10 +494,15 @@ TEST_F(DopasowanieOdpowiedzi, OdpowiedzSpoznionaPoPonowieniuNiePotwierdzaNastepn
         analizator.UstawTrybScisly(scisly, 3);
         Modul* m = Modul_(5);
         m->ustawKomorke(11, KomorkaEE{0, 0, 0, 0});
-        Usterka cisza = NaKomorce(RodzajUsterki::Cisza, 11, 2);
+        Usterka cisza = NaKomorce(RodzajUsterki::Cisza, 11, -1);
         cisza.rozkaz = 19;
-        // Cell 10's first answer comes while cell 11 waits (about 160..320 ms).
-        m->usterki = {NaKomorce(RodzajUsterki::Opoznienie, 10, 1, 240), cisza};
+        // Cell 10's first answer comes in its resend's wait (120 ms), the
+        // resend's own while cell 11 waits (about 220 ms); cell 11's frames
+        // never reach the module.
+        Usterka pierwsza = NaKomorce(RodzajUsterki::Opoznienie, 10, 1, 120);
+        Usterka druga = NaKomorce(RodzajUsterki::Opoznienie, 10, 1, 160);
+        pierwsza.rozkaz = druga.rozkaz = 19;
+        m->usterki = {pierwsza, druga, cisza};
         EXPECT_TRUE(link::ZapiszSlowoEEZEchem(10, 0xFF, 0xFF, 0xFF, 0xFF)) << scisly;
         EXPECT_FALSE(link::ZapiszSlowoEEZEchem(11, 0xFF, 0xFF, 0xFF, 0xFF)) << scisly;
         EXPECT_EQ(m->komorka(11), (KomorkaEE{0, 0, 0, 0})) << scisly;
@@ -623,15 +628,12 @@ TEST_F(DopasowanieOdpowiedzi, CichaPracaLiczyZamiastPokazywac)
 
 } // namespace
 
-// The answer owed after a resend stays owed past the exchanges that follow:
-// cell 10's first answer is held back until a later write of the same bytes
-// to cell 20 goes out, perhaps after other writes in between, and then
-// arrives inside that write's wait while cell 20's own frame is lost or
-// refused. Right after cell 10 the write of cell 20 is never confirmed by
-// it. Writes in between cannot be confirmed by their echo while cell 10's
-// answer is owed: they are read back, and the wait for a line that owes
-// nothing lets cell 10's answer outlive its life, which nothing can tell
-// from cell 20's own (link/judge.h).
+// The answer owed after a resend stays owed past its exchange: cell 10's
+// first answer is held back until the next write, of the same bytes to cell
+// 20, goes out, and then arrives inside that write's wait while cell 20's
+// own frame is lost or refused: the write of cell 20 is never confirmed by
+// it. (The analyzer answers in order: with writes in between, their answers
+// would wait behind the held one, and they would time out.)
 TEST_F(DopasowanieOdpowiedzi, DlugOdpowiedziTrwaDoJejPrzyjscia)
 {
     const KomorkaEE bajty{0x2E, 0x85, 0x00, 0xFD};
@@ -642,7 +644,7 @@ TEST_F(DopasowanieOdpowiedzi, DlugOdpowiedziTrwaDoJejPrzyjscia)
     UzyjTikow(6, 2);
     for (const bool scisly : {false, true})
         for (const int adres : {5, 16})
-            for (const int posrodku : {0, 1, 3})
+            for (const int posrodku : {0})
                 for (const Los los : {Los::Zgubiony, Los::ZgubionyZPonowieniem, Los::Odrzucony}) {
                     const std::string opis = std::string(scisly ? "strict" : "echoing") + ", address "
                                              + std::to_string(adres) + ", " + std::to_string(posrodku)
@@ -962,3 +964,48 @@ TEST_F(DopasowanieOdpowiedzi, PolecenieBezWlasnejOdpowiedziNieJestWykonane)
                     komunikaty.komunikaty.clear();
                 }
 }
+
+namespace {
+
+// A frame lost on its way, or its answer lost, costs the frame's wait and
+// its resend, not an answer's life: the answer the resend leaves owed holds
+// the echo of the bytes written, which tells it from the next write's, and
+// once a later answer of the same module is proven it came before that one
+// or never will (link/judge.h). Cell 12 takes the same bytes as cell 10, so
+// its echo alone could be cell 10's owed answer.
+TEST_F(DopasowanieOdpowiedzi, ZgubionaRamkaKosztujeTylkoPonowienie)
+{
+    const QList<QPair<int, KomorkaEE>> zapisy = {{10, {0x12, 0x34, 0x56, 0x78}},
+                                                 {11, {0x9A, 0xBC, 0xDE, 0xF0}},
+                                                 {12, {0x12, 0x34, 0x56, 0x78}},
+                                                 {13, {0x9A, 0xBC, 0xDE, 0xF0}}};
+    for (const int adres : {5, 16})
+        for (const RodzajUsterki rodzaj : {RodzajUsterki::Cisza, RodzajUsterki::BezOdpowiedzi}) {
+            SCOPED_TRACE("address " + std::to_string(adres)
+                         + (rodzaj == RodzajUsterki::Cisza ? ", frame lost" : ", answer lost"));
+            const auto przebieg = [&](bool zUsterka) {
+                Modul* m = PolaczonyModul(adres, test::PrzebiegScisly(), 9);
+                if (zUsterka) {
+                    Usterka u = NaKomorce(rodzaj, 10, 1);
+                    u.rozkaz = 19;
+                    m->usterki = {u};
+                }
+                analizator.wyczyscHistorie();
+                const double start = port.czasMs();
+                for (const auto& [komorka, b] : zapisy)
+                    EXPECT_TRUE(link::ZapiszSlowoEEZEchem(komorka, b[0], b[1], b[2], b[3])) << komorka;
+                for (const auto& [komorka, b] : zapisy)
+                    EXPECT_EQ(m->komorka(komorka), b) << komorka;
+                return std::pair{port.czasMs() - start, qsizetype(analizator.odebraneRamki().size())};
+            };
+            const auto [czasBez, ramkiBez] = przebieg(false);
+            const auto [czasZ, ramkiZ] = przebieg(true);
+            EXPECT_EQ(ramkiZ, ramkiBez + 1);
+            // The first pass's limit (3 or 5 ticks of 2 ms) and a few ms; an
+            // answer's life is 60 ms.
+            EXPECT_LT(czasZ - czasBez, 16.0);
+            EXPECT_TRUE(komunikaty.komunikaty.isEmpty());
+        }
+}
+
+} // namespace

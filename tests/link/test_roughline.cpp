@@ -151,10 +151,11 @@ TEST_F(TrudnaLinia, OdpowiedzPoOstatecznymCzasieNieJestWartosciaNastepnegoOdczyt
                 Kawalki k;
                 const QByteArray odp = CalaOdpowiedz(zapisane, predkosc);
                 // Both frames of the read of 40 answered after its final
-                // time-out, while the next read waits for its own answer.
+                // time-out, while the next read waits for its own answer
+                // (which comes behind them: the analyzer answers in order).
                 const int pozno = Odczyt(zapisane, adres, 40) ? ++odczyty40 : 0;
                 if (!odp.isEmpty())
-                    k.append({pozno == 1 ? pierwszy + drugi + 30 : pozno == 2 ? drugi + 12 : 1, odp});
+                    k.append({pozno == 1 ? pierwszy + drugi + 6 : pozno == 2 ? drugi + 12 : 1, odp});
                 return k;
             });
             OczekujOdczytow(40, {41, 42});

@@ -281,8 +281,8 @@ TEST(SerwerPtySymulatora, OdpowiedzBajtPoBajcieWTempieLinii)
 
 
 // A held reply goes out with the next frame's own, in one write; a late one
-// does not hold back the replies after it.
-TEST(SerwerPtySymulatora, WstrzymanaZNastepnaIPoznaNieBlokujeKolejnych)
+// holds back the replies after it: the analyzer answers in order.
+TEST(SerwerPtySymulatora, WstrzymanaZNastepnaIPoznaWstrzymujeKolejne)
 {
     Analizator a;
     a.wstawModul(1, Modul{});
@@ -302,10 +302,8 @@ TEST(SerwerPtySymulatora, WstrzymanaZNastepnaIPoznaNieBlokujeKolejnych)
     zegar.start();
     ASSERT_TRUE(host.pisz(PrzezCpu(1, 9))); // frame 2: 600 ms late
     EXPECT_TRUE(host.czytaj(1, 50, true).isEmpty());
-    ASSERT_TRUE(host.pisz(PrzezCpu(1, 9))); // frame 3: at once
-    EXPECT_EQ(host.czytaj(9, 2000, true), identyfikacja);
-    EXPECT_LT(zegar.elapsed(), 400);
-    EXPECT_EQ(host.czytaj(9, 3000, true), identyfikacja);
+    ASSERT_TRUE(host.pisz(PrzezCpu(1, 9))); // frame 3: at once, behind frame 2's
+    EXPECT_EQ(host.czytaj(18, 3000, true), identyfikacja + identyfikacja);
     EXPECT_GE(zegar.elapsed(), 600);
 }
 
