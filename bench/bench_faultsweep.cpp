@@ -20,14 +20,15 @@
 //
 // vexlor_bench faultsweep [--seed S] [--runs N] [--line bytes|pieces|fifo|usb]
 //                         [--faults old|new|all] [--commands] [--judge-all]
-//                         [--out-of-order] [--only TEXT] [--run N] [--trace] [--report-only]
+//                         [--out-of-order] [--only TEXT] [--run N] [--trace] [--slow S] [--report-only]
 // Every run's answers come in the order of their frames, as each device
 // sends them (a late one holds up those of its device behind it; the CPU
 // answers its own orders meanwhile); --out-of-order lets a late answer come
 // at its own time past later ones, which no device does (the link's judge
 // then cannot tell them apart);
 // --run N runs only run N of those the other options give (to see one again),
-// --trace prints the link's trace of the runs it makes;
+// --trace prints the link's trace of the runs it makes; --slow S prints each
+// run that took S seconds more than its fault-free run (marked "s");
 // --faults new draws the newer kinds instead (a reply sent twice, bytes in
 // front of a frame's reply that the flush before it did not reach, a reply
 // whose rest comes after the host opened the port again, a late reply that
@@ -244,6 +245,7 @@ struct Ustawienia {
     bool tylkoRaport = false;
     int tylkoPrzebieg = -1;  // --run N: that run alone (the draws before it are made, not run)
     bool slad = false;       // --trace: the link's trace of the runs made (meant for --run N)
+    double wolne = 0;        // --slow S: print the runs that took S s more than their fault-free run
     bool poKolei = true;     // every run's answers in the order of the frames (--out-of-order: not)
 };
 
@@ -533,6 +535,8 @@ bool CzytajUstawienia(const QStringList& argumenty, Ustawienia& u)
             u.usterki = Usterki::Wszystkie;
         else if (a == QStringLiteral("--run"))
             u.tylkoPrzebieg = wartosc.toInt(&ok);
+        else if (a == QStringLiteral("--slow"))
+            u.wolne = wartosc.toDouble(&ok);
         else if (a == QStringLiteral("--only"))
             u.tylko = wartosc;
         else
@@ -549,7 +553,7 @@ int UruchomPrzeglad(const QStringList& argumenty)
     if (!CzytajUstawienia(argumenty, u)) {
         std::fprintf(stderr, "usage: vexlor_bench faultsweep [--seed S] [--runs N] [--line bytes|pieces|fifo|usb] "
                              "[--faults old|new|all] [--commands] [--judge-all] [--out-of-order] [--only TEXT] [--run N] [--trace] "
-                             "[--report-only]\n");
+                             "[--slow S] [--report-only]\n");
         return 2;
     }
     core::Resetuj();
@@ -705,6 +709,19 @@ int UruchomPrzeglad(const QStringList& argumenty)
                         p.wynik.zleWartosci > 0 ? qPrintable(QStringLiteral(" [%1 wrong values]").arg(p.wynik.zleWartosci))
                                                 : "",
                         zJednej ? " [failed from one fault where it resends]" : "");
+        }
+        if (u.wolne > 0 && (p.sekundy - wzor.sekundy) / kSkala > u.wolne) {
+            QStringList opis;
+            for (std::size_t i = 0; i < usterki.size(); ++i)
+                opis << QStringLiteral("%1 at frame %2 (%3 ms, %4 bytes, after %5)")
+                            .arg(QLatin1String(NazwaRodzaju(wylosowane[i])))
+                            .arg(usterki[i].ramka)
+                            .arg(usterki[i].ms)
+                            .arg(usterki[i].bajty)
+                            .arg(usterki[i].poRamkach);
+            std::printf("  s run %d: %s, %s: %s%s: %+.2f s, %+d frames\n", n, qPrintable(ops[std::size_t(o)].nazwa),
+                        NazwaTrybu(tryby[t]), qPrintable(opis.join(QStringLiteral(", "))),
+                        p.wynik.sukces ? "" : " (failed)", (p.sekundy - wzor.sekundy) / kSkala, p.ramki - wzor.ramki);
         }
         Wiersz& w = tabela[{o, r, t}];
         ++w.przebiegi;

@@ -20,10 +20,96 @@ void Sedzia::usunMartwe(qint64 teraz)
     m_dlugi.removeIf([teraz](const Dlug& d) { return d.smierc < teraz; });
 }
 
-void Sedzia::dotknij()
+void Sedzia::dotknij(bool zepsuj)
 {
     for (Dlug& d : m_dlugi)
         d.dotkniety = true;
+    // Bytes of no whole answer: a count of the tries' answers proves nothing.
+    if (zepsuj) {
+        m_proby.zepsute = true;
+        m_niepewneZepsute = true;
+    }
+}
+
+int Sedzia::obceWProbach() const
+{
+    if (m_proby.od == 0 || m_proby.zepsute || m_proby.adres < 0)
+        return -1;
+    int ile = 0;
+    for (const Dlug& d : m_proby.obce) {
+        // Another device's answer keeps no order with the tries' answers, one
+        // of another length breaks their count, and a piece of one may
+        // already have come.
+        if (d.adres != m_proby.adres || d.dlugosc != m_proby.dlugosc || d.dotkniety)
+            return -1;
+        const bool mozeByc = m_proby.widziane.isEmpty()
+                             || std::any_of(m_proby.widziane.begin(), m_proby.widziane.end(),
+                                            [&d](const QByteArray& o) { return !d.wykluczona(o); });
+        if (mozeByc)
+            ++ile;
+    }
+    return ile;
+}
+
+bool Sedzia::ZacznijProby(quint64 wymiana, const QList<int>& stale)
+{
+    m_proby = Proby{};
+    m_zLiczby = false;
+    if (wymiana == 0 || wymiana != m_wymianaPrzyWyslaniu)
+        return false;
+    const auto wlasny = std::find_if(m_dlugi.begin(), m_dlugi.end(), [wymiana](const Dlug& d) { return d.wymiana == wymiana; });
+    if (wlasny == m_dlugi.end())
+        return false;
+    m_proby.od = wymiana;
+    m_proby.adres = wlasny->adres;
+    m_proby.dlugosc = wlasny->dlugosc;
+    m_proby.obce = m_przyWyslaniu;
+    m_proby.widziane = m_niepewne;
+    m_proby.zepsute = m_niepewneZepsute;
+    // Its inputs may already hold more answers than the others could be
+    // (an answer held back, in front of its own).
+    const int obce = obceWProbach();
+    if (obce < 0 || m_proby.widziane.size() <= obce)
+        return false;
+    przyjmijZLiczby(wymiana, m_proby.dlugosc, m_proby.widziane.last(), stale);
+    return true;
+}
+
+bool Sedzia::ProbyMogaDowiesc(int* zostalo) const
+{
+    const int obce = obceWProbach();
+    if (obce < 0)
+        return false;
+    if (zostalo)
+        *zostalo = std::max(1, obce + 1 - int(m_proby.widziane.size()));
+    return true;
+}
+
+void Sedzia::przyjmijZLiczby(quint64 wymiana, int n, const QByteArray& odpowiedz, const QList<int>& stale)
+{
+    ++m_przyjete;
+    m_zLiczby = true;
+    const quint64 od = m_proby.od;
+    const int adres = m_proby.adres;
+    // At least this many of the answers seen were the tries' own.
+    const int wlasneWidziane = std::max(1, int(m_proby.widziane.size()) - std::max(0, obceWProbach()));
+    const auto proby = [&](const Dlug& d) { return d.wymiana >= od && d.wymiana <= wymiana && d.adres == adres; };
+    int usun = wlasneWidziane;
+    m_dlugi.removeIf([&](const Dlug& d) {
+        // The others came before the tries' answers or never will (9).
+        if (d.wymiana < od && d.adres == adres)
+            return true;
+        // The tries' earliest answers came first.
+        return proby(d) && usun-- > 0;
+    });
+    QList<QPair<int, quint8>> znane;
+    for (const int p : stale)
+        if (p >= 0 && p < n && p < odpowiedz.size())
+            znane.append({p, static_cast<quint8>(odpowiedz.at(p))});
+    for (Dlug& d : m_dlugi)
+        if (proby(d))
+            d.znane = znane;
+    m_proby = Proby{};
 }
 
 void Sedzia::wycofaj()
@@ -50,9 +136,19 @@ bool Sedzia::Wycofana(quint64 nr) const
            });
 }
 
-void Sedzia::Wyslano(int n, quint64 wymiana, qint64 teraz, int adres)
+void Sedzia::Wyslano(int n, quint64 wymiana, qint64 teraz, int adres, bool proba)
 {
     usunMartwe(teraz);
+    if (wymiana != m_wymianaPrzyWyslaniu) {
+        // Another frame than the tries' ends them; a new exchange's first
+        // frame notes what else is owed (a resend keeps its exchange's note).
+        if (!proba || m_proby.od == 0)
+            m_proby = Proby{};
+        m_wymianaPrzyWyslaniu = wymiana;
+        m_przyWyslaniu = m_dlugi;
+        m_niepewne.clear();
+        m_niepewneZepsute = false;
+    }
     m_dlugi.append({std::max(n, 1), wymiana, teraz + m_zycie, {}, false, adres});
 }
 
@@ -91,6 +187,7 @@ Osad Sedzia::Osadz(const QByteArray& wejscie, int n, quint64 wymiana, qint64 ter
                    const QList<int>& stale)
 {
     usunMartwe(teraz);
+    m_zLiczby = false;
     Osad osad;
     osad.obce = Obce(wymiana, teraz);
     const int liczba = int(wejscie.size());
@@ -140,11 +237,27 @@ Osad Sedzia::Osadz(const QByteArray& wejscie, int n, quint64 wymiana, qint64 ter
         for (Dlug& d : m_dlugi)
             if (d.wymiana == wymiana)
                 d.znane = znane;
+        m_proby = Proby{};
         return osad;
     }
-    dotknij();
-    wycofaj();
     const int dlugosciN = int(std::count_if(m_dlugi.begin(), m_dlugi.end(), [&](const Dlug& d) { return d.dlugosc == n; }));
+    // Whole answers on a clean line, no more than could be owed: the tries'
+    // count goes on (rule 10). Anything else may shift what follows.
+    const bool caleCzyste = czysta && cale <= dlugosciN;
+    if (caleCzyste && m_proby.od != 0 && wymiana >= m_proby.od && n == m_proby.dlugosc) {
+        m_proby.widziane += odpowiedzi;
+        const int obce = obceWProbach();
+        if (obce >= 0 && m_proby.widziane.size() > obce) {
+            osad.werdykt = Werdykt::Wlasna;
+            osad.odpowiedzi = cale;
+            przyjmijZLiczby(wymiana, n, odpowiedzi.last(), stale);
+            return osad;
+        }
+    } else if (caleCzyste && wymiana == m_wymianaPrzyWyslaniu && m_proby.od == 0) {
+        m_niepewne += odpowiedzi;
+    }
+    dotknij(!caleCzyste);
+    wycofaj();
     if (cale <= dlugosciN) {
         osad.werdykt = Werdykt::Niepewna;
         osad.odpowiedzi = cale;

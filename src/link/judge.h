@@ -72,6 +72,21 @@
 //    before it or never will. It settles nothing of another address, nor of
 //    a frame whose address is not known.
 //
+// 10. Proof by count. A read or a command whose answer was not proven is
+//    asked again with the same frame, at once (Lacze::ZacznijProby): its
+//    tries. The other answers owed when its first frame went out come, by
+//    the order, before any of its own, so once the tries' clean inputs hold
+//    more whole answers than those others could be (each of the same address
+//    and length, untouched then, and not excluded by its known bytes from
+//    every answer seen), the last answer is its own. It settles those others
+//    (9); of the tries' own answers as many stay owed as may still come (the
+//    others may have been among those seen). A count proves nothing once
+//    bytes of no whole answer were seen in or between the tries (they may
+//    shift every answer after them), nor where another address's or length's
+//    answer is owed. A caller takes an answer proven by count as final only
+//    once the line was seen quiet after it (8): noise that makes up a count
+//    shows there.
+//
 // What cannot be told apart at all: an answer later than its life with no
 // later answer of its device proven since, and noise
 // that makes up an answer's count where the frame's own is not there whole
@@ -118,8 +133,18 @@ public:
     qint64 zycie() const { return m_zycie; }
 
     // A frame of exchange `wymiana` to `adres` (-1: not known) went out and
-    // owes an answer of n bytes.
-    void Wyslano(int n, quint64 wymiana, qint64 teraz, int adres = -1);
+    // owes an answer of n bytes. `proba`: it is the running tries' frame
+    // again (rule 10).
+    void Wyslano(int n, quint64 wymiana, qint64 teraz, int adres = -1, bool proba = false);
+    // Exchange `wymiana`, the last one sent, starts tries (rule 10): its
+    // answers not proven so far count among theirs. True when they already
+    // prove its last answer its own (taken as such; `stale` as in Osadz).
+    bool ZacznijProby(quint64 wymiana, const QList<int>& stale = {});
+    // The tries can still prove an answer their own by count; `zostalo`:
+    // whole answers they still need (at least 1).
+    bool ProbyMogaDowiesc(int* zostalo = nullptr) const;
+    // The last answer taken was proven by count (rule 10).
+    bool OstatniaZLiczby() const { return m_zLiczby; }
     // The caller of exchange `wymiana` waits for n bytes, not the order's own count.
     void ZmienDlugosc(quint64 wymiana, int n);
     // Bytes that came where no reply was awaited (a drain).
@@ -156,11 +181,34 @@ public:
 
     // Every answer still owed (for tests and the trace).
     const QList<Dlug>& dlugi() const { return m_dlugi; }
-    void Zapomnij() { m_dlugi.clear(); }
+    void Zapomnij()
+    {
+        m_dlugi.clear();
+        m_proby = Proby{};
+        m_przyWyslaniu.clear();
+        m_niepewne.clear();
+    }
 
 private:
+    // The tries of one frame (rule 10).
+    struct Proby {
+        quint64 od = 0; // the first try's exchange (0: none running)
+        int adres = -1;
+        int dlugosc = 0;
+        QList<Dlug> obce;                // the others owed when the first try went out
+        QList<QByteArray> widziane;      // whole answers of the tries' clean inputs
+        bool zepsute = false;            // bytes of no whole answer seen since
+    };
+
     void usunMartwe(qint64 teraz);
-    void dotknij();
+    // Of the others owed, how many could be among the answers seen; -1: the
+    // count proves nothing.
+    int obceWProbach() const;
+    // The tries' count proved `odpowiedz` of exchange `wymiana` its own.
+    void przyjmijZLiczby(quint64 wymiana, int n, const QByteArray& odpowiedz, const QList<int>& stale);
+    // Every answer owed may have lost a piece to bytes seen; `zepsuj`: they
+    // were no whole answers, so no count of the tries proves anything.
+    void dotknij(bool zepsuj = true);
     // Bytes came that were no answer taken: every answer taken since the
     // line was last seen quiet is withdrawn (rule 8).
     void wycofaj();
@@ -171,6 +219,14 @@ private:
     // Runs of answers withdrawn, the latest (a bounded list).
     QList<QPair<quint64, quint64>> m_wycofane;
     QList<Dlug> m_dlugi;
+    Proby m_proby;
+    // The last exchange whose first frame went out, the others owed then, and
+    // the whole answers of its clean inputs not proven (tries may start).
+    quint64 m_wymianaPrzyWyslaniu = 0;
+    QList<Dlug> m_przyWyslaniu;
+    QList<QByteArray> m_niepewne;
+    bool m_niepewneZepsute = false;
+    bool m_zLiczby = false;
 };
 
 } // namespace vx::link

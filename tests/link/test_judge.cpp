@@ -187,6 +187,61 @@ TEST(Sedzia, DowiedzionaOdpowiedzRozliczaWczesniejszeTegoSamegoAdresu)
     EXPECT_EQ(druga.Osadz(komorka, 9, 4, 605, true).werdykt, Werdykt::Wlasna);
 }
 
+// Tries of one frame (rule 10): the others owed when its first frame went
+// out come first, so once the tries' clean inputs hold more whole answers
+// than those could be, the last is its own. Another address's answer owed,
+// or bytes of no whole answer between the tries, prove nothing by count.
+struct PrzypadekProb {
+    const char* nazwa;
+    int adresObcego;   // the address whose answer is owed before (5: the tries' own)
+    int pierwsze;      // whole answers of the first try's input
+    bool drenaz;       // bytes of no whole answer drained before the second try
+    bool poPierwszej;  // proven by the first input's count
+    bool poDrugiej;    // proven by the second try's
+};
+
+class TabelaProb : public ::testing::TestWithParam<PrzypadekProb> {};
+
+TEST_P(TabelaProb, LiczbaOdpowiedziProbDowodzi)
+{
+    const PrzypadekProb& p = GetParam();
+    const QByteArray odp = QByteArray::fromHex("0a050500018000aaaa");
+    Sedzia sedzia(kZycie);
+    // An answer owed of unknown bytes, untouched (a command's, after its resend).
+    sedzia.Wyslano(9, 1, 0, p.adresObcego);
+    sedzia.Wyslano(9, 1, 300, p.adresObcego);
+    ASSERT_EQ(sedzia.Osadz(odp, 9, 1, 400, true).werdykt, Werdykt::Wlasna);
+    sedzia.Wyslano(9, 2, 500, 5);
+    const Osad pierwsza = sedzia.Osadz(odp.repeated(p.pierwsze), 9, 2, 505, true);
+    ASSERT_EQ(pierwsza.werdykt, Werdykt::Niepewna);
+    EXPECT_EQ(sedzia.ZacznijProby(2), p.poPierwszej);
+    if (p.poPierwszej) {
+        EXPECT_TRUE(sedzia.OstatniaZLiczby());
+        return;
+    }
+    if (p.drenaz)
+        sedzia.Rozlicz(QByteArray(2, 'x'), 510);
+    EXPECT_EQ(sedzia.ProbyMogaDowiesc(), p.poDrugiej);
+    sedzia.Wyslano(9, 3, 520, 5, true);
+    const Osad druga = sedzia.Osadz(odp, 9, 3, 525, true);
+    EXPECT_EQ(druga.werdykt == Werdykt::Wlasna, p.poDrugiej);
+    EXPECT_EQ(sedzia.OstatniaZLiczby(), p.poDrugiej);
+    if (p.poDrugiej) {
+        // The answer owed before is settled; of the tries' two, one may
+        // still come (the first input may have been the other one).
+        ASSERT_EQ(sedzia.dlugi().size(), 1);
+        EXPECT_EQ(sedzia.dlugi().at(0).wymiana, 3u);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Przypadki, TabelaProb,
+    ::testing::Values(PrzypadekProb{"one_each", 5, 1, false, false, true},
+                      PrzypadekProb{"two_in_the_first", 5, 2, false, true, false},
+                      PrzypadekProb{"bytes_between", 5, 1, true, false, false},
+                      PrzypadekProb{"another_address", 6, 1, false, false, false}),
+    [](const ::testing::TestParamInfo<PrzypadekProb>& i) { return std::string(i.param.nazwa); });
+
 } // namespace
 
 // An answer taken stands only once the line was seen quiet after it with

@@ -1009,3 +1009,46 @@ TEST_F(DopasowanieOdpowiedzi, ZgubionaRamkaKosztujeTylkoPonowienie)
 }
 
 } // namespace
+
+namespace {
+
+// A command whose first frame is lost leaves its resend's answer owed, and
+// nothing in a command's answer tells it from the next command's: the next
+// command is sent again at once and proven by the count of its tries'
+// answers (link/judge.h, rule 10), then final once the line was quiet for a
+// reply limit; no answer's life is waited out. Each is done once.
+TEST_F(DopasowanieOdpowiedzi, PolecenieDowiedzioneLiczbaOdpowiedzi)
+{
+    for (const int adres : {5, 16}) {
+        SCOPED_TRACE("address " + std::to_string(adres));
+        const auto przebieg = [&](bool zUsterka) {
+            Modul* m = PolaczonyModul(adres, test::PrzebiegScisly(), 11);
+            if (zUsterka) {
+                Usterka u;
+                u.rodzaj = RodzajUsterki::Cisza;
+                u.rozkaz = 5;
+                u.ileRozkazow = 1;
+                m->usterki = {u};
+            }
+            analizator.ZacznijLiczenieRamek();
+            const double start = port.czasMs();
+            for (const int kanal : {1, 2}) {
+                link::Rozkaz5(quint8(kanal), 32768);
+                EXPECT_TRUE(link::OstatniaWymianaUdana()) << kanal;
+            }
+            const double czas = port.czasMs() - start;
+            const auto rozkaz = [](int kanal) { return Bajty({5, quint8(kanal), 0x00, 0x80, 0, 0, 0}); };
+            EXPECT_EQ(analizator.ileWykonano(adres, rozkaz(1)), 1);
+            EXPECT_EQ(analizator.ileWykonano(adres, rozkaz(2)), zUsterka ? 2 : 1);
+            return czas;
+        };
+        const double bez = przebieg(false);
+        const double z = przebieg(true);
+        // The first pass's limit, the quiet check's limit (3 or 5 ticks of
+        // 2 ms each) and a few ms; an answer's life is 60 ms.
+        EXPECT_LT(z - bez, 26.0);
+        EXPECT_TRUE(komunikaty.komunikaty.isEmpty());
+    }
+}
+
+} // namespace
