@@ -68,11 +68,29 @@ bool Sedzia::ZacznijProby(quint64 wymiana, const QList<int>& stale)
     m_proby.zepsute = m_niepewneZepsute;
     // Its inputs may already hold more answers than the others could be
     // (an answer held back, in front of its own).
-    const int obce = obceWProbach();
-    if (obce < 0 || m_proby.widziane.size() <= obce)
+    if (dowodLiczby() <= 0)
         return false;
     przyjmijZLiczby(wymiana, m_proby.dlugosc, m_proby.widziane.last(), stale);
     return true;
+}
+
+int Sedzia::dowodLiczby()
+{
+    const int obce = obceWProbach();
+    if (obce < 0)
+        return -1;
+    const int widziane = int(m_proby.widziane.size());
+    const int wlasne = int(std::count_if(m_dlugi.begin(), m_dlugi.end(), [this](const Dlug& d) {
+        return d.wymiana >= m_proby.od && d.adres == m_proby.adres;
+    }));
+    if (widziane > obce + wlasne) {
+        // More answers than could be owed: a copy, or bytes that made up
+        // whole answers; what was taken before may be shifted by them.
+        dotknij();
+        wycofaj();
+        return -1;
+    }
+    return widziane > obce ? 1 : 0;
 }
 
 bool Sedzia::ProbyMogaDowiesc(int* zostalo) const
@@ -136,10 +154,13 @@ bool Sedzia::Wycofana(quint64 nr) const
            });
 }
 
-void Sedzia::Wyslano(int n, quint64 wymiana, qint64 teraz, int adres, bool proba)
+void Sedzia::Wyslano(int n, quint64 wymiana, qint64 teraz, int adres, bool proba, const QByteArray& ramka)
 {
     usunMartwe(teraz);
     if (wymiana != m_wymianaPrzyWyslaniu) {
+        if (ramka.isEmpty() || ramka != m_ramkaSerii)
+            m_poczatekSerii = wymiana;
+        m_ramkaSerii = ramka;
         // Another frame than the tries' ends them; a new exchange's first
         // frame notes what else is owed (a resend keeps its exchange's note).
         if (!proba || m_proby.od == 0)
@@ -202,11 +223,17 @@ Osad Sedzia::Osadz(const QByteArray& wejscie, int n, quint64 wymiana, qint64 ter
     QList<QByteArray> odpowiedzi;
     for (int k = 0; k < cale; ++k)
         odpowiedzi.append(wejscie.mid(k * n, n));
-    const int wlasne = int(std::count_if(m_dlugi.begin(), m_dlugi.end(),
-                                         [&](const Dlug& d) { return d.wymiana == wymiana; }));
+    // Its own: its frame's, and those of the same frame sent right before it
+    // whose answers hold the same bytes (rule 6).
+    const bool seria = !stale.isEmpty() && wymiana == m_wymianaPrzyWyslaniu && m_poczatekSerii != 0;
+    const auto wlasny = [&](const Dlug& d) {
+        return d.wymiana == wymiana
+               || (seria && d.wymiana >= m_poczatekSerii && d.wymiana < wymiana && !d.znane.isEmpty() && !d.dotkniety);
+    };
+    const int wlasne = int(std::count_if(m_dlugi.begin(), m_dlugi.end(), wlasny));
     const bool obceWykluczone = std::all_of(m_dlugi.begin(), m_dlugi.end(), [&](const Dlug& d) {
-        return d.wymiana == wymiana || std::all_of(odpowiedzi.begin(), odpowiedzi.end(),
-                                                   [&](const QByteArray& o) { return d.wykluczona(o); });
+        return wlasny(d) || std::all_of(odpowiedzi.begin(), odpowiedzi.end(),
+                                        [&](const QByteArray& o) { return d.wykluczona(o); });
     });
     if (czysta && cale <= wlasne && obceWykluczone) {
         osad.werdykt = Werdykt::Wlasna;
@@ -219,15 +246,19 @@ Osad Sedzia::Osadz(const QByteArray& wejscie, int n, quint64 wymiana, qint64 ter
             if (d.wymiana == wymiana)
                 adres = d.adres;
         if (adres >= 0)
-            m_dlugi.removeIf([&](const Dlug& d) { return d.wymiana < wymiana && d.adres == adres; });
-        // Its frame's answers that came; those ending soonest first.
+            m_dlugi.removeIf([&](const Dlug& d) { return d.wymiana < wymiana && d.adres == adres && !wlasny(d); });
+        // Its own answers that came, each the earliest one it can be (an
+        // answer of the frame before that shows other bytes is not that one's).
         for (int k = 0; k < cale; ++k) {
             qsizetype wybrany = -1;
-            for (qsizetype i = 0; i < m_dlugi.size(); ++i)
-                if (m_dlugi.at(i).wymiana == wymiana
-                    && (wybrany < 0 || m_dlugi.at(i).smierc < m_dlugi.at(wybrany).smierc))
+            for (qsizetype i = 0; i < m_dlugi.size(); ++i) {
+                const Dlug& d = m_dlugi.at(i);
+                if (wlasny(d) && !d.wykluczona(odpowiedzi.at(k))
+                    && (wybrany < 0 || d.smierc < m_dlugi.at(wybrany).smierc))
                     wybrany = i;
-            m_dlugi.removeAt(wybrany);
+            }
+            if (wybrany >= 0)
+                m_dlugi.removeAt(wybrany);
         }
         // The frame's answer still owed holds what this one showed.
         QList<QPair<int, quint8>> znane;
@@ -246,8 +277,7 @@ Osad Sedzia::Osadz(const QByteArray& wejscie, int n, quint64 wymiana, qint64 ter
     const bool caleCzyste = czysta && cale <= dlugosciN;
     if (caleCzyste && m_proby.od != 0 && wymiana >= m_proby.od && n == m_proby.dlugosc) {
         m_proby.widziane += odpowiedzi;
-        const int obce = obceWProbach();
-        if (obce >= 0 && m_proby.widziane.size() > obce) {
+        if (dowodLiczby() > 0) {
             osad.werdykt = Werdykt::Wlasna;
             osad.odpowiedzi = cale;
             przyjmijZLiczby(wymiana, n, odpowiedzi.last(), stale);

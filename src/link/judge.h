@@ -48,7 +48,10 @@
 // 6. Where every answer to a frame holds the same bytes (a cell's bytes read,
 //    the identification, the echo of a whole-cell write: the same bytes
 //    written again into the same cell), the frame's answer still owed after
-//    one was proven holds the bytes that one showed there.
+//    one was proven holds the bytes that one showed there. Such a frame sent
+//    again byte for byte in the exchanges right after it (nothing else sent
+//    between) is the same frame: the answers those earlier exchanges still
+//    owe count as the latest one's own (4), the earliest taken first.
 // 7. Anything else that is whole answers of the length, where answers owed
 //    could make it up, is an answer not proven its frame's own
 //    (Werdykt::Niepewna): no value and no confirmation by itself; the caller
@@ -83,9 +86,11 @@
 //    others may have been among those seen). A count proves nothing once
 //    bytes of no whole answer were seen in or between the tries (they may
 //    shift every answer after them), nor where another address's or length's
-//    answer is owed. A caller takes an answer proven by count as final only
-//    once the line was seen quiet after it (8): noise that makes up a count
-//    shows there.
+//    answer is owed. More answers than those others and the tries' own
+//    could be (a copy of an answer among them) spoil the count and withdraw
+//    what was taken since the line was last seen quiet (8). A caller takes
+//    an answer proven by count as final only once the line was seen quiet
+//    after it (8): noise that makes up a count shows there.
 //
 // What cannot be told apart at all: an answer later than its life with no
 // later answer of its device proven since, and noise
@@ -135,7 +140,10 @@ public:
     // A frame of exchange `wymiana` to `adres` (-1: not known) went out and
     // owes an answer of n bytes. `proba`: it is the running tries' frame
     // again (rule 10).
-    void Wyslano(int n, quint64 wymiana, qint64 teraz, int adres = -1, bool proba = false);
+    // `ramka`: the frame's bytes (empty: not known), so a frame sent again
+    // in the next exchange is known as the same (rule 6).
+    void Wyslano(int n, quint64 wymiana, qint64 teraz, int adres = -1, bool proba = false,
+                 const QByteArray& ramka = {});
     // Exchange `wymiana`, the last one sent, starts tries (rule 10): its
     // answers not proven so far count among theirs. True when they already
     // prove its last answer its own (taken as such; `stale` as in Osadz).
@@ -204,6 +212,10 @@ private:
     // Of the others owed, how many could be among the answers seen; -1: the
     // count proves nothing.
     int obceWProbach() const;
+    // What the tries' count shows: their last answer proven (1), more
+    // answers needed (0), or nothing to prove by it (-1; answers beyond what
+    // could be owed spoil the count and withdraw what was taken, 8).
+    int dowodLiczby();
     // The tries' count proved `odpowiedz` of exchange `wymiana` its own.
     void przyjmijZLiczby(quint64 wymiana, int n, const QByteArray& odpowiedz, const QList<int>& stale);
     // Every answer owed may have lost a piece to bytes seen; `zepsuj`: they
@@ -220,6 +232,10 @@ private:
     QList<QPair<quint64, quint64>> m_wycofane;
     QList<Dlug> m_dlugi;
     Proby m_proby;
+    // The first of the exchanges that sent the same frame as the last one,
+    // one right after the other (rule 6), and that frame.
+    quint64 m_poczatekSerii = 0;
+    QByteArray m_ramkaSerii;
     // The last exchange whose first frame went out, the others owed then, and
     // the whole answers of its clean inputs not proven (tries may start).
     quint64 m_wymianaPrzyWyslaniu = 0;

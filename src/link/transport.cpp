@@ -516,7 +516,7 @@ bool Lacze::wyslij(quint8 adres, quint8 kod, quint8 p1, quint8 p2, quint8 p3, co
     m_dlugoscWymiany = DlugoscOdpowiedziRamki(adres, kod, p2);
     m_adresWymiany = adres;
     if (zapisano) {
-        m_sedzia.Wyslano(m_dlugoscWymiany, m_wymiana, teraz(), adres, proba);
+        m_sedzia.Wyslano(m_dlugoscWymiany, m_wymiana, teraz(), adres, proba, ramka);
         m_bezCzekania = m_dlugoscWymiany;
     } else {
         qWarning("link: the port did not take the frame of order %d", kod);

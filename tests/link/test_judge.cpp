@@ -187,6 +187,73 @@ TEST(Sedzia, DowiedzionaOdpowiedzRozliczaWczesniejszeTegoSamegoAdresu)
     EXPECT_EQ(druga.Osadz(komorka, 9, 4, 605, true).werdykt, Werdykt::Wlasna);
 }
 
+// The same frame sent again right after it, whose answers all hold the same
+// bytes (rule 6): the answer the first still owes is the second's own too,
+// taken first where the bytes allow. Any other frame between, or an answer
+// that shows other bytes than it holds, and it is not.
+TEST(Sedzia, TaSamaRamkaZarazPotemMaTeSameDlugi)
+{
+    const QByteArray ramka = QByteArray::fromHex("0a05110a0000000000");
+    const QByteArray inna = QByteArray::fromHex("0a05110b0000000000");
+    const QByteArray komorka = QByteArray::fromHex("0a051101020304aaaa");
+    QByteArray zmieniona = komorka;
+    zmieniona[3] = char(0x77);
+    const QList<int> stale = {3, 4, 5, 6};
+    const auto poOdczycie = [&](Sedzia& sedzia) {
+        sedzia.Wyslano(9, 1, 0, 5, false, ramka);
+        sedzia.Wyslano(9, 1, 300, 5, false, ramka); // the resend
+        ASSERT_EQ(sedzia.Osadz(komorka, 9, 1, 400, true, stale).werdykt, Werdykt::Wlasna);
+        ASSERT_EQ(sedzia.dlugi().size(), 1);
+    };
+    {
+        Sedzia sedzia(kZycie);
+        poOdczycie(sedzia);
+        sedzia.Wyslano(9, 2, 500, 5, false, ramka);
+        EXPECT_EQ(sedzia.Osadz(komorka, 9, 2, 505, true, stale).werdykt, Werdykt::Wlasna);
+        // The earlier answer taken; the second one's owed, holding those bytes.
+        ASSERT_EQ(sedzia.dlugi().size(), 1);
+        EXPECT_EQ(sedzia.dlugi().at(0).wymiana, 2u);
+    }
+    {
+        // Other bytes: not the earlier answer; that one stays owed with its own.
+        Sedzia sedzia(kZycie);
+        poOdczycie(sedzia);
+        sedzia.Wyslano(9, 2, 500, 5, false, ramka);
+        EXPECT_EQ(sedzia.Osadz(zmieniona, 9, 2, 505, true, stale).werdykt, Werdykt::Wlasna);
+        ASSERT_EQ(sedzia.dlugi().size(), 1);
+        EXPECT_EQ(sedzia.dlugi().at(0).wymiana, 1u);
+        EXPECT_TRUE(sedzia.dlugi().at(0).wykluczona(zmieniona));
+    }
+    {
+        // Another frame between: the same bytes again prove nothing.
+        Sedzia sedzia(kZycie);
+        poOdczycie(sedzia);
+        sedzia.Wyslano(9, 2, 500, 6, false, inna);
+        sedzia.Wyslano(9, 3, 600, 5, false, ramka);
+        EXPECT_EQ(sedzia.Osadz(komorka, 9, 3, 605, true, stale).werdykt, Werdykt::Niepewna);
+    }
+}
+
+// More answers than could be owed (a copy of one taken before in place of
+// an answer that then came late): no count proves anything, and the answer
+// taken before is withdrawn (rule 10).
+TEST(Sedzia, OdpowiedziPonadDlugiNicNieDowodza)
+{
+    const QByteArray kopia = QByteArray::fromHex("0a0511dd025aa50000");
+    const QByteArray wlasciwa = QByteArray::fromHex("0a0511de025aa50000");
+    Sedzia sedzia(kZycie);
+    sedzia.Wyslano(9, 1, 0, 5);
+    sedzia.Wyslano(9, 1, 300, 5);
+    // The copy of the answer before taken as this read's.
+    ASSERT_EQ(sedzia.Osadz(kopia, 9, 1, 400, true, {3, 4, 5, 6}).werdykt, Werdykt::Wlasna);
+    sedzia.Wyslano(9, 2, 500, 5);
+    // The read's own two answers come in the next read's wait, whose own is lost.
+    EXPECT_EQ(sedzia.Osadz(wlasciwa + wlasciwa, 9, 2, 505, true).werdykt, Werdykt::Niepewna);
+    EXPECT_FALSE(sedzia.ZacznijProby(2));
+    EXPECT_FALSE(sedzia.ProbyMogaDowiesc());
+    EXPECT_TRUE(sedzia.Wycofana(1));
+}
+
 // Tries of one frame (rule 10): the others owed when its first frame went
 // out come first, so once the tries' clean inputs hold more whole answers
 // than those could be, the last is its own. Another address's answer owed,
