@@ -22,8 +22,10 @@ void Sedzia::usunMartwe(qint64 teraz)
 
 void Sedzia::dotknij(bool zepsuj)
 {
-    for (Dlug& d : m_dlugi)
+    for (Dlug& d : m_dlugi) {
         d.dotkniety = true;
+        d.kawalek = d.kawalek || zepsuj;
+    }
     // Bytes of no whole answer: a count of the tries' answers proves nothing.
     if (zepsuj) {
         m_proby.zepsute = true;
@@ -40,7 +42,7 @@ int Sedzia::obceWProbach() const
         // Another device's answer keeps no order with the tries' answers, one
         // of another length breaks their count, and a piece of one may
         // already have come.
-        if (d.adres != m_proby.adres || d.dlugosc != m_proby.dlugosc || d.dotkniety)
+        if (d.adres != m_proby.adres || d.dlugosc != m_proby.dlugosc || d.kawalek)
             return -1;
         const bool mozeByc = m_proby.widziane.isEmpty()
                              || std::any_of(m_proby.widziane.begin(), m_proby.widziane.end(),
@@ -124,9 +126,14 @@ void Sedzia::przyjmijZLiczby(quint64 wymiana, int n, const QByteArray& odpowiedz
     for (const int p : stale)
         if (p >= 0 && p < n && p < odpowiedz.size())
             znane.append({p, static_cast<quint8>(odpowiedz.at(p))});
+    // Only whole answers came since the tries began: a piece of those still
+    // owed could only have come with bytes that shift the count, which the
+    // caller's quiet watch after it shows (rule 10).
     for (Dlug& d : m_dlugi)
-        if (proby(d))
+        if (proby(d)) {
             d.znane = znane;
+            d.dotkniety = false;
+        }
     m_proby = Proby{};
 }
 
@@ -170,7 +177,7 @@ void Sedzia::Wyslano(int n, quint64 wymiana, qint64 teraz, int adres, bool proba
         m_niepewne.clear();
         m_niepewneZepsute = false;
     }
-    m_dlugi.append({std::max(n, 1), wymiana, teraz + m_zycie, {}, false, adres});
+    m_dlugi.append({std::max(n, 1), wymiana, teraz + m_zycie, {}, false, false, adres});
 }
 
 void Sedzia::ZmienDlugosc(quint64 wymiana, int n)

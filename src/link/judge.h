@@ -46,8 +46,8 @@
 //    cannot be there either (a piece would need its other piece seen before,
 //    which touched it, or an answer of another length beside it).
 // 6. Where every answer to a frame holds the same bytes (a cell's bytes read,
-//    the identification, the echo of a whole-cell write: the same bytes
-//    written again into the same cell), the frame's answer still owed after
+//    the identification; not a write's echo, which shows what that attempt
+//    did: a refused resend echoes 0xA2), the frame's answer still owed after
 //    one was proven holds the bytes that one showed there. Such a frame sent
 //    again byte for byte in the exchanges right after it (nothing else sent
 //    between) is the same frame: the answers those earlier exchanges still
@@ -80,7 +80,8 @@
 //    tries. The other answers owed when its first frame went out come, by
 //    the order, before any of its own, so once the tries' clean inputs hold
 //    more whole answers than those others could be (each of the same address
-//    and length, untouched then, and not excluded by its known bytes from
+//    and length, no piece of it seen then (bytes of no whole answer; whole
+//    answers not proven do not count), and not excluded by its known bytes from
 //    every answer seen), the last answer is its own. It settles those others
 //    (9); of the tries' own answers as many stay owed as may still come (the
 //    others may have been among those seen). A count proves nothing once
@@ -124,6 +125,9 @@ public:
         qint64 smierc = 0;   // no longer awaited after this time
         QList<QPair<int, quint8>> znane; // bytes it is sure to hold, by place
         bool dotkniety = false;          // bytes seen since may have held a piece of it
+        // Bytes of no whole answer were seen since: a piece of it may have
+        // come (whole answers not proven only touch it).
+        bool kawalek = false;
         int adres = -1;                  // the frame's address (-1: not known)
 
         // `odpowiedz` is surely not this answer.

@@ -78,11 +78,8 @@ WzorOdpowiedzi WzorOdpowiedziModulu(quint8 adres, quint8 kod, quint8 /*p1*/, qui
         return {};
     wzor.adres = adres;
     if (kod == kRozkazZapisuKomorkiEE)
-        for (int i = 0; i < 4 && i < dane.size(); ++i) {
+        for (int i = 0; i < 4 && i < dane.size(); ++i)
             wzor.potwierdzenie.append({poczatek + 3 + i, static_cast<quint8>(dane.at(i))});
-            // The same bytes written again into the same cell echo alike.
-            wzor.stale.append(poczatek + 3 + i);
-        }
     // A cell's four bytes; the type code, the version and the gas code.
     if ((kod == kRozkazOdczytuEE && obszar == kObszarEE) || kod == kRozkazIdentyfikacji)
         for (int i = 1; i <= 4; ++i)

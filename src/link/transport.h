@@ -61,8 +61,8 @@ struct WzorOdpowiedzi {
     // Bytes the protocol does define: a whole-cell write's echo of the bytes written.
     QList<QPair<int, quint8>> potwierdzenie;
     // Places of the bytes every answer to this frame holds alike: a cell's
-    // bytes read from the EEPROM, the identification, a whole-cell write's
-    // echo. Replies of the same read that agree there prove each other.
+    // bytes read from the EEPROM, the identification. Replies of the same
+    // read that agree there prove each other.
     QList<int> stale;
     quint8 adres = kBrakAdresu; // the module answering
 };

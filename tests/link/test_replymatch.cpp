@@ -968,11 +968,10 @@ TEST_F(DopasowanieOdpowiedzi, PolecenieBezWlasnejOdpowiedziNieJestWykonane)
 namespace {
 
 // A frame lost on its way, or its answer lost, costs the frame's wait and
-// its resend, not an answer's life: the answer the resend leaves owed holds
-// the echo of the bytes written, which tells it from the next write's, and
-// once a later answer of the same module is proven it came before that one
-// or never will (link/judge.h). Cell 12 takes the same bytes as cell 10, so
-// its echo alone could be cell 10's owed answer.
+// its resend and a few frames, not an answer's life: the answer the resend
+// leaves owed may hide the next write's echo, whose read-back is then asked
+// again at once and proven by the count of its answers (link/judge.h, rules
+// 9 and 10). Cell 12 takes the same bytes as cell 10.
 TEST_F(DopasowanieOdpowiedzi, ZgubionaRamkaKosztujeTylkoPonowienie)
 {
     const QList<QPair<int, KomorkaEE>> zapisy = {{10, {0x12, 0x34, 0x56, 0x78}},
@@ -1000,10 +999,10 @@ TEST_F(DopasowanieOdpowiedzi, ZgubionaRamkaKosztujeTylkoPonowienie)
             };
             const auto [czasBez, ramkiBez] = przebieg(false);
             const auto [czasZ, ramkiZ] = przebieg(true);
-            EXPECT_EQ(ramkiZ, ramkiBez + 1);
-            // The first pass's limit (3 or 5 ticks of 2 ms) and a few ms; an
-            // answer's life is 60 ms.
-            EXPECT_LT(czasZ - czasBez, 16.0);
+            EXPECT_LE(ramkiZ, ramkiBez + 5);
+            // The first pass's limit and a quiet watch's (3 or 5 ticks of 2
+            // ms each) and a few ms; an answer's life is 60 ms.
+            EXPECT_LT(czasZ - czasBez, 30.0);
             EXPECT_TRUE(komunikaty.komunikaty.isEmpty());
         }
 }
