@@ -56,7 +56,7 @@ int Sedzia::obceWProbach() const
 bool Sedzia::ZacznijProby(quint64 wymiana, const QList<int>& stale)
 {
     m_proby = Proby{};
-    m_zLiczby = false;
+    m_zeZgodnych = false;
     if (wymiana == 0 || wymiana != m_wymianaPrzyWyslaniu)
         return false;
     const auto wlasny = std::find_if(m_dlugi.begin(), m_dlugi.end(), [wymiana](const Dlug& d) { return d.wymiana == wymiana; });
@@ -65,18 +65,19 @@ bool Sedzia::ZacznijProby(quint64 wymiana, const QList<int>& stale)
     m_proby.od = wymiana;
     m_proby.adres = wlasny->adres;
     m_proby.dlugosc = wlasny->dlugosc;
+    m_proby.stale = stale;
     m_proby.obce = m_przyWyslaniu;
     m_proby.widziane = m_niepewne;
     m_proby.zepsute = m_niepewneZepsute;
     // Its inputs may already hold more answers than the others could be
     // (an answer held back, in front of its own).
-    if (dowodLiczby() <= 0)
+    if (dowodZgodnych() <= 0)
         return false;
-    przyjmijZLiczby(wymiana, m_proby.dlugosc, m_proby.widziane.last(), stale);
+    przyjmijZeZgodnych(wymiana, m_proby.dlugosc, m_proby.widziane.last(), stale);
     return true;
 }
 
-int Sedzia::dowodLiczby()
+int Sedzia::dowodZgodnych()
 {
     const int obce = obceWProbach();
     if (obce < 0)
@@ -92,27 +93,42 @@ int Sedzia::dowodLiczby()
         wycofaj();
         return -1;
     }
-    return widziane > obce ? 1 : 0;
+    if (m_proby.stale.isEmpty() || widziane == 0)
+        return -1;
+    const auto [zgodne, obceZgodne] = zgodneZOstatnia();
+    return zgodne > obceZgodne ? 1 : 0;
 }
 
-bool Sedzia::ProbyMogaDowiesc(int* zostalo) const
+std::pair<int, int> Sedzia::zgodneZOstatnia() const
 {
-    const int obce = obceWProbach();
-    if (obce < 0)
-        return false;
-    if (zostalo)
-        *zostalo = std::max(1, obce + 1 - int(m_proby.widziane.size()));
-    return true;
+    const QByteArray& ostatnia = m_proby.widziane.last();
+    QList<QByteArray> zgodne;
+    for (const QByteArray& o : m_proby.widziane)
+        if (std::all_of(m_proby.stale.begin(), m_proby.stale.end(), [&](int p) {
+                return p >= 0 && p < o.size() && p < ostatnia.size() && o.at(p) == ostatnia.at(p);
+            }))
+            zgodne.append(o);
+    // The others owed that could be among them.
+    const int obce = int(std::count_if(m_proby.obce.begin(), m_proby.obce.end(), [&](const Dlug& d) {
+        return std::any_of(zgodne.begin(), zgodne.end(), [&d](const QByteArray& o) { return !d.wykluczona(o); });
+    }));
+    return {int(zgodne.size()), obce};
 }
 
-void Sedzia::przyjmijZLiczby(quint64 wymiana, int n, const QByteArray& odpowiedz, const QList<int>& stale)
+bool Sedzia::ProbyMogaDowiesc() const
+{
+    return obceWProbach() >= 0 && !m_proby.stale.isEmpty();
+}
+
+void Sedzia::przyjmijZeZgodnych(quint64 wymiana, int n, const QByteArray& odpowiedz, const QList<int>& stale)
 {
     ++m_przyjete;
-    m_zLiczby = true;
+    m_zeZgodnych = true;
     const quint64 od = m_proby.od;
     const int adres = m_proby.adres;
     // At least this many of the answers seen were the tries' own.
-    const int wlasneWidziane = std::max(1, int(m_proby.widziane.size()) - std::max(0, obceWProbach()));
+    const auto [zgodne, obceZgodne] = zgodneZOstatnia();
+    const int wlasneWidziane = std::max(1, zgodne - obceZgodne);
     const auto proby = [&](const Dlug& d) { return d.wymiana >= od && d.wymiana <= wymiana && d.adres == adres; };
     int usun = wlasneWidziane;
     m_dlugi.removeIf([&](const Dlug& d) {
@@ -215,7 +231,7 @@ Osad Sedzia::Osadz(const QByteArray& wejscie, int n, quint64 wymiana, qint64 ter
                    const QList<int>& stale)
 {
     usunMartwe(teraz);
-    m_zLiczby = false;
+    m_zeZgodnych = false;
     Osad osad;
     osad.obce = Obce(wymiana, teraz);
     const int liczba = int(wejscie.size());
@@ -284,10 +300,10 @@ Osad Sedzia::Osadz(const QByteArray& wejscie, int n, quint64 wymiana, qint64 ter
     const bool caleCzyste = czysta && cale <= dlugosciN;
     if (caleCzyste && m_proby.od != 0 && wymiana >= m_proby.od && n == m_proby.dlugosc) {
         m_proby.widziane += odpowiedzi;
-        if (dowodLiczby() > 0) {
+        if (dowodZgodnych() > 0) {
             osad.werdykt = Werdykt::Wlasna;
             osad.odpowiedzi = cale;
-            przyjmijZLiczby(wymiana, n, odpowiedzi.last(), stale);
+            przyjmijZeZgodnych(wymiana, n, odpowiedzi.last(), stale);
             return osad;
         }
     } else if (caleCzyste && wymiana == m_wymianaPrzyWyslaniu && m_proby.od == 0) {

@@ -75,23 +75,24 @@
 //    before it or never will. It settles nothing of another address, nor of
 //    a frame whose address is not known.
 //
-// 10. Proof by count. A read or a command whose answer was not proven is
-//    asked again with the same frame, at once (Lacze::ZacznijProby): its
-//    tries. The other answers owed when its first frame went out come, by
-//    the order, before any of its own, so once the tries' clean inputs hold
-//    more whole answers than those others could be (each of the same address
-//    and length, no piece of it seen then (bytes of no whole answer; whole
-//    answers not proven do not count), and not excluded by its known bytes from
-//    every answer seen), the last answer is its own. It settles those others
-//    (9); of the tries' own answers as many stay owed as may still come (the
-//    others may have been among those seen). A count proves nothing once
-//    bytes of no whole answer were seen in or between the tries (they may
-//    shift every answer after them), nor where another address's or length's
-//    answer is owed. More answers than those others and the tries' own
-//    could be (a copy of an answer among them) spoil the count and withdraw
-//    what was taken since the line was last seen quiet (8). A caller takes
-//    an answer proven by count as final only once the line was seen quiet
-//    after it (8): noise that makes up a count shows there.
+// 10. Proof by agreeing answers. A read whose answers all hold the same
+//    bytes (6) and whose answer was not proven is asked again with the same
+//    frame, at once (Lacze::ZacznijProby): its tries. Once more of the
+//    answers their clean inputs held agree with the last one there than the
+//    other answers owed when the first try went out could make up (each of
+//    the same address and length, no piece of it seen then, and not
+//    excluded by its known bytes), one of them is its own, and so the last
+//    one's bytes are the value. It settles those others (9: its own came
+//    after them); of the tries' own answers as many stay owed as may still
+//    come, holding those bytes. Whole answers not proven do not count as
+//    pieces; bytes of no whole answer in or between the tries, an answer
+//    owed of another address or length, or more whole answers than could
+//    be owed at all (a copy, bytes that made up whole answers: they
+//    withdraw what was taken, 8) prove nothing. A count alone proves
+//    nothing: noise can make up whole answers, never the cell's bytes. A
+//    caller takes an answer proven so as final only once the line was seen
+//    quiet after it (8). Commands, whose answers hold nothing alike, wait
+//    for a line that owes nothing instead.
 //
 // What cannot be told apart at all: an answer later than its life with no
 // later answer of its device proven since, and noise
@@ -102,6 +103,8 @@
 #include <QList>
 #include <QPair>
 #include <QtGlobal>
+
+#include <utility>
 
 namespace vx::link {
 
@@ -152,11 +155,10 @@ public:
     // answers not proven so far count among theirs. True when they already
     // prove its last answer its own (taken as such; `stale` as in Osadz).
     bool ZacznijProby(quint64 wymiana, const QList<int>& stale = {});
-    // The tries can still prove an answer their own by count; `zostalo`:
-    // whole answers they still need (at least 1).
-    bool ProbyMogaDowiesc(int* zostalo = nullptr) const;
-    // The last answer taken was proven by count (rule 10).
-    bool OstatniaZLiczby() const { return m_zLiczby; }
+    // The tries can still prove an answer their own by agreeing answers.
+    bool ProbyMogaDowiesc() const;
+    // The last answer taken was proven by agreeing answers (rule 10).
+    bool OstatniaZeZgodnych() const { return m_zeZgodnych; }
     // The caller of exchange `wymiana` waits for n bytes, not the order's own count.
     void ZmienDlugosc(quint64 wymiana, int n);
     // Bytes that came where no reply was awaited (a drain).
@@ -207,6 +209,7 @@ private:
         quint64 od = 0; // the first try's exchange (0: none running)
         int adres = -1;
         int dlugosc = 0;
+        QList<int> stale;                // where all its answers hold the same bytes
         QList<Dlug> obce;                // the others owed when the first try went out
         QList<QByteArray> widziane;      // whole answers of the tries' clean inputs
         bool zepsute = false;            // bytes of no whole answer seen since
@@ -214,14 +217,17 @@ private:
 
     void usunMartwe(qint64 teraz);
     // Of the others owed, how many could be among the answers seen; -1: the
-    // count proves nothing.
+    // answers prove nothing.
     int obceWProbach() const;
-    // What the tries' count shows: their last answer proven (1), more
-    // answers needed (0), or nothing to prove by it (-1; answers beyond what
-    // could be owed spoil the count and withdraw what was taken, 8).
-    int dowodLiczby();
+    // What the tries' answers show: their last answer proven (1), more
+    // answers needed (0), or nothing to prove by them (-1; answers beyond what
+    // could be owed withdraw what was taken, 8).
+    int dowodZgodnych();
+    // The answers seen that agree with the last one where all the tries'
+    // answers hold the same bytes, and the others owed that could be among them.
+    std::pair<int, int> zgodneZOstatnia() const;
     // The tries' count proved `odpowiedz` of exchange `wymiana` its own.
-    void przyjmijZLiczby(quint64 wymiana, int n, const QByteArray& odpowiedz, const QList<int>& stale);
+    void przyjmijZeZgodnych(quint64 wymiana, int n, const QByteArray& odpowiedz, const QList<int>& stale);
     // Every answer owed may have lost a piece to bytes seen; `zepsuj`: they
     // were no whole answers, so no count of the tries proves anything.
     void dotknij(bool zepsuj = true);
@@ -246,7 +252,7 @@ private:
     QList<Dlug> m_przyWyslaniu;
     QList<QByteArray> m_niepewne;
     bool m_niepewneZepsute = false;
-    bool m_zLiczby = false;
+    bool m_zeZgodnych = false;
 };
 
 } // namespace vx::link

@@ -129,7 +129,7 @@ namespace {
 // Tries of a read until a reply is proven its own, each on a line that owes
 // nothing any more.
 constexpr int kProbyDowodu = 4;
-// Tries sent at once for a proof by count, besides those.
+// Tries sent at once for a proof by agreeing answers, besides those.
 constexpr int kMaksProbLiczenia = 8;
 
 // The exchanges of one order with the proof of a read (see WymianaRozkazu).
@@ -170,10 +170,10 @@ bool WymianaZDowodem(quint8 adres, quint8 kod, const int (&p)[6], int dlugosc, b
     }
 
     // A read or a command whose reply is not proven its own (another order's
-    // late answer may be all that came) is sent again: at once while the
-    // count of its tries' answers can still prove one its own (the others
-    // owed come first, link/judge.h rule 10), else once every answer still
-    // owed came in or its life ended. Asking again changes nothing in the
+    // late answer may be all that came) is sent again: a read at once while
+    // its tries' agreeing answers can still prove the value (link/judge.h,
+    // rule 10), else, and a command always, once every answer still owed
+    // came in or its life ended. Asking again changes nothing in the
     // analyzer, nor does a command given again.
     Lacze& lacze = BiezaceLacze();
     // Its input may already hold more answers than the others owed could be.
@@ -195,10 +195,10 @@ bool WymianaZDowodem(quint8 adres, quint8 kod, const int (&p)[6], int dlugosc, b
                 continue;
         }
         dowiedziona = false;
-        if (!lacze.sedzia().OstatniaZLiczby())
+        if (!lacze.sedzia().OstatniaZeZgodnych())
             return true;
-        // A count proves no alignment against noise that made up whole
-        // answers: the answer stands once the line was seen quiet after it.
+        // Whole answers made up of noise and shifted ones may still be on
+        // their way: the answer stands once the line was seen quiet after it.
         const quint64 numer = NumerOdpowiedzi();
         if (lacze.SprawdzCisze() && !OdpowiedzWycofana(numer))
             return true;

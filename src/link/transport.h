@@ -274,8 +274,8 @@ public:
     bool CzekajNaCzystaLinie();
 
     // The last frame sent starts tries (link/judge.h, rule 10): sent again
-    // unchanged, its answers are counted together, and one may be proven
-    // its own by their count without waiting for a line that owes nothing.
+    // unchanged, its answers are judged together, and a read's value may be
+    // proven by agreeing answers without waiting for a line that owes nothing.
     // True when the answers already seen prove its last one its own (then
     // taken: stan.odpowiedzPewna; final only once the line was seen quiet).
     bool ZacznijProby(const WzorOdpowiedzi& wzor = {});

@@ -254,59 +254,74 @@ TEST(Sedzia, OdpowiedziPonadDlugiNicNieDowodza)
     EXPECT_TRUE(sedzia.Wycofana(1));
 }
 
-// Tries of one frame (rule 10): the others owed when its first frame went
-// out come first, so once the tries' clean inputs hold more whole answers
-// than those could be, the last is its own. Another address's answer owed,
-// or bytes of no whole answer between the tries, prove nothing by count.
+// Tries of one read (rule 10): once more of their answers agree with the
+// last one, where all the read's answers hold the same bytes, than the
+// others owed when its first frame went out could make up, the last one's
+// bytes are the value. Noise that made up a whole answer agrees with
+// nothing; a command's answers hold nothing alike; another address's answer
+// owed, or bytes of no whole answer between the tries, prove nothing.
 struct PrzypadekProb {
     const char* nazwa;
-    int adresObcego;   // the address whose answer is owed before (5: the tries' own)
-    int pierwsze;      // whole answers of the first try's input
-    bool drenaz;       // bytes of no whole answer drained before the second try
-    bool poPierwszej;  // proven by the first input's count
-    bool poDrugiej;    // proven by the second try's
+    int adresObcego;            // the address whose answer is owed before (5: the tries' own)
+    QList<QByteArray> wejscia;  // the tries' inputs, one per try, the first try's first
+    bool drenaz;                // bytes of no whole answer drained after the first input
+    bool odczyt;                // a read (its answers alike at 3..6), else a command
+    int dowiedzionaPo;          // inputs after which the last answer is proven (0: never)
 };
+
+const QByteArray kKomorka = QByteArray::fromHex("0a051101020304aaaa");
+const QByteArray kObca = QByteArray::fromHex("0a050500018000bbbb");
+const QByteArray kSzum = QByteArray::fromHex("3bd2d0111111311111");
 
 class TabelaProb : public ::testing::TestWithParam<PrzypadekProb> {};
 
-TEST_P(TabelaProb, LiczbaOdpowiedziProbDowodzi)
+TEST_P(TabelaProb, ZgodneOdpowiedziProbDowodza)
 {
     const PrzypadekProb& p = GetParam();
-    const QByteArray odp = QByteArray::fromHex("0a050500018000aaaa");
+    const QList<int> stale = p.odczyt ? QList<int>{3, 4, 5, 6} : QList<int>{};
     Sedzia sedzia(kZycie);
     // An answer owed of unknown bytes, untouched (a command's, after its resend).
     sedzia.Wyslano(9, 1, 0, p.adresObcego);
     sedzia.Wyslano(9, 1, 300, p.adresObcego);
-    ASSERT_EQ(sedzia.Osadz(odp, 9, 1, 400, true).werdykt, Werdykt::Wlasna);
-    sedzia.Wyslano(9, 2, 500, 5);
-    const Osad pierwsza = sedzia.Osadz(odp.repeated(p.pierwsze), 9, 2, 505, true);
-    ASSERT_EQ(pierwsza.werdykt, Werdykt::Niepewna);
-    EXPECT_EQ(sedzia.ZacznijProby(2), p.poPierwszej);
-    if (p.poPierwszej) {
-        EXPECT_TRUE(sedzia.OstatniaZLiczby());
-        return;
+    ASSERT_EQ(sedzia.Osadz(kObca, 9, 1, 400, true).werdykt, Werdykt::Wlasna);
+    int dowiedziona = 0;
+    for (int i = 0; i < p.wejscia.size() && dowiedziona == 0; ++i) {
+        const quint64 w = quint64(i + 2);
+        sedzia.Wyslano(9, w, 500 + i * 10, 5, i > 0);
+        const Osad osad = sedzia.Osadz(p.wejscia[i], 9, w, 505 + i * 10, true, stale);
+        if (i == 0) {
+            ASSERT_EQ(osad.werdykt, Werdykt::Niepewna);
+            if (sedzia.ZacznijProby(2, stale))
+                dowiedziona = 1;
+            if (p.drenaz)
+                sedzia.Rozlicz(QByteArray(2, 'x'), 507);
+        } else if (osad.werdykt == Werdykt::Wlasna) {
+            EXPECT_TRUE(sedzia.OstatniaZeZgodnych());
+            dowiedziona = i + 1;
+        }
+        if (dowiedziona == 0 && i + 1 < p.wejscia.size()) {
+            EXPECT_EQ(sedzia.ProbyMogaDowiesc(), p.dowiedzionaPo != 0) << i;
+        }
     }
-    if (p.drenaz)
-        sedzia.Rozlicz(QByteArray(2, 'x'), 510);
-    EXPECT_EQ(sedzia.ProbyMogaDowiesc(), p.poDrugiej);
-    sedzia.Wyslano(9, 3, 520, 5, true);
-    const Osad druga = sedzia.Osadz(odp, 9, 3, 525, true);
-    EXPECT_EQ(druga.werdykt == Werdykt::Wlasna, p.poDrugiej);
-    EXPECT_EQ(sedzia.OstatniaZLiczby(), p.poDrugiej);
-    if (p.poDrugiej) {
-        // The answer owed before is settled; of the tries' two, one may
-        // still come (the first input may have been the other one).
-        ASSERT_EQ(sedzia.dlugi().size(), 1);
-        EXPECT_EQ(sedzia.dlugi().at(0).wymiana, 3u);
+    EXPECT_EQ(dowiedziona, p.dowiedzionaPo);
+    if (dowiedziona > 0) {
+        // The answer owed before is settled; the tries' own still owed hold the value.
+        for (const Sedzia::Dlug& d : sedzia.dlugi()) {
+            EXPECT_GE(d.wymiana, 2u);
+            EXPECT_FALSE(d.wykluczona(kKomorka));
+        }
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Przypadki, TabelaProb,
-    ::testing::Values(PrzypadekProb{"one_each", 5, 1, false, false, true},
-                      PrzypadekProb{"two_in_the_first", 5, 2, false, true, false},
-                      PrzypadekProb{"bytes_between", 5, 1, true, false, false},
-                      PrzypadekProb{"another_address", 6, 1, false, false, false}),
+    ::testing::Values(PrzypadekProb{"agree_twice", 5, {kKomorka, kKomorka}, false, true, 2},
+                      PrzypadekProb{"two_alike_in_the_first", 5, {kKomorka + kKomorka}, false, true, 1},
+                      PrzypadekProb{"owed_one_first", 5, {kObca, kKomorka, kKomorka}, false, true, 3},
+                      PrzypadekProb{"noise_agrees_with_nothing", 5, {kSzum, kObca, kKomorka, kKomorka}, false, true, 4},
+                      PrzypadekProb{"a_command", 5, {kObca, kObca}, false, false, 0},
+                      PrzypadekProb{"bytes_between", 5, {kKomorka, kKomorka}, true, true, 0},
+                      PrzypadekProb{"another_address", 6, {kKomorka, kKomorka}, false, true, 0}),
     [](const ::testing::TestParamInfo<PrzypadekProb>& i) { return std::string(i.param.nazwa); });
 
 } // namespace

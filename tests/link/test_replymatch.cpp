@@ -1012,16 +1012,17 @@ TEST_F(DopasowanieOdpowiedzi, ZgubionaRamkaKosztujeTylkoPonowienie)
 namespace {
 
 // A command whose first frame is lost leaves its resend's answer owed, and
-// nothing in a command's answer tells it from the next command's: the next
-// command is sent again at once and proven by the count of its tries'
-// answers (link/judge.h, rule 10), then final once the line was quiet for a
-// reply limit; no answer's life is waited out. Each is done once.
-TEST_F(DopasowanieOdpowiedzi, PolecenieDowiedzioneLiczbaOdpowiedzi)
+// nothing in a command's answer tells it from a cell's: the read after it is
+// asked again at once and its value proven by two agreeing answers, more
+// than the one owed could make up (link/judge.h, rule 10), then final once
+// the line was quiet for a reply limit; no answer's life is waited out.
+TEST_F(DopasowanieOdpowiedzi, OdczytPoPoleceniuDowiedzionyZgodnymiOdpowiedziami)
 {
     for (const int adres : {5, 16}) {
         SCOPED_TRACE("address " + std::to_string(adres));
         const auto przebieg = [&](bool zUsterka) {
             Modul* m = PolaczonyModul(adres, test::PrzebiegScisly(), 11);
+            m->ustawKomorke(12, KomorkaEE{0x55, 0x66, 0x77, 0x88});
             if (zUsterka) {
                 Usterka u;
                 u.rodzaj = RodzajUsterki::Cisza;
@@ -1031,19 +1032,18 @@ TEST_F(DopasowanieOdpowiedzi, PolecenieDowiedzioneLiczbaOdpowiedzi)
             }
             analizator.ZacznijLiczenieRamek();
             const double start = port.czasMs();
-            for (const int kanal : {1, 2}) {
-                link::Rozkaz5(quint8(kanal), 32768);
-                EXPECT_TRUE(link::OstatniaWymianaUdana()) << kanal;
-            }
-            const double czas = port.czasMs() - start;
-            const auto rozkaz = [](int kanal) { return Bajty({5, quint8(kanal), 0x00, 0x80, 0, 0, 0}); };
-            EXPECT_EQ(analizator.ileWykonano(adres, rozkaz(1)), 1);
-            EXPECT_EQ(analizator.ileWykonano(adres, rozkaz(2)), zUsterka ? 2 : 1);
-            return czas;
+            link::Rozkaz5(1, 32768);
+            EXPECT_TRUE(link::OstatniaWymianaUdana());
+            link::CzytajEE(12);
+            EXPECT_TRUE(link::OstatniaWymianaUdana());
+            EXPECT_EQ(stan.gSlowoEE[1], 0x55);
+            EXPECT_EQ(stan.gSlowoEE[4], 0x88);
+            EXPECT_EQ(analizator.ileWykonano(adres, Bajty({5, 1, 0x00, 0x80, 0, 0, 0})), 1);
+            return port.czasMs() - start;
         };
         const double bez = przebieg(false);
         const double z = przebieg(true);
-        // The first pass's limit, the quiet check's limit (3 or 5 ticks of
+        // The first pass's limit, the quiet watch's limit (3 or 5 ticks of
         // 2 ms each) and a few ms; an answer's life is 60 ms.
         EXPECT_LT(z - bez, 26.0);
         EXPECT_TRUE(komunikaty.komunikaty.isEmpty());
