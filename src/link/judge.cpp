@@ -26,7 +26,7 @@ void Sedzia::dotknij(bool zepsuj)
         d.dotkniety = true;
         d.kawalek = d.kawalek || zepsuj;
     }
-    // Bytes of no whole answer: a count of the tries' answers proves nothing.
+    // Bytes of no whole answer: the tries' answers prove nothing any more.
     if (zepsuj) {
         m_proby.zepsute = true;
         m_niepewneZepsute = true;
@@ -295,8 +295,8 @@ Osad Sedzia::Osadz(const QByteArray& wejscie, int n, quint64 wymiana, qint64 ter
         return osad;
     }
     const int dlugosciN = int(std::count_if(m_dlugi.begin(), m_dlugi.end(), [&](const Dlug& d) { return d.dlugosc == n; }));
-    // Whole answers on a clean line, no more than could be owed: the tries'
-    // count goes on (rule 10). Anything else may shift what follows.
+    // Whole answers on a clean line, no more than could be owed, join the
+    // tries' answers (rule 10). Anything else may shift what follows.
     const bool caleCzyste = czysta && cale <= dlugosciN;
     if (caleCzyste && m_proby.od != 0 && wymiana >= m_proby.od && n == m_proby.dlugosc) {
         m_proby.widziane += odpowiedzi;
