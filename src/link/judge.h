@@ -75,25 +75,6 @@
 //    before it or never will. It settles nothing of another address, nor of
 //    a frame whose address is not known.
 //
-// 10. Proof by agreeing answers. A read whose answers all hold the same
-//    bytes (6) and whose answer was not proven is asked again with the same
-//    frame, at once (Lacze::ZacznijProby): its tries. Once more of the
-//    answers their clean inputs held agree with the last one there than the
-//    other answers owed when the first try went out could make up (each of
-//    the same address and length, no piece of it seen then, and not
-//    excluded by its known bytes), one of them is its own, and so the last
-//    one's bytes are the value. It settles those others (9: its own came
-//    after them); of the tries' own answers as many stay owed as may still
-//    come, holding those bytes. Whole answers not proven do not count as
-//    pieces; bytes of no whole answer in or between the tries, an answer
-//    owed of another address or length, or more whole answers than could
-//    be owed at all (a copy, bytes that made up whole answers: they
-//    withdraw what was taken, 8) prove nothing. A count alone proves
-//    nothing: noise can make up whole answers, never the cell's bytes. A
-//    caller takes an answer proven so as final only once the line was seen
-//    quiet after it (8). Commands, whose answers hold nothing alike, wait
-//    for a line that owes nothing instead.
-//
 // What cannot be told apart at all: an answer later than its life with no
 // later answer of its device proven since, and noise
 // that makes up an answer's count where the frame's own is not there whole
@@ -103,8 +84,6 @@
 #include <QList>
 #include <QPair>
 #include <QtGlobal>
-
-#include <utility>
 
 namespace vx::link {
 
@@ -128,9 +107,6 @@ public:
         qint64 smierc = 0;   // no longer awaited after this time
         QList<QPair<int, quint8>> znane; // bytes it is sure to hold, by place
         bool dotkniety = false;          // bytes seen since may have held a piece of it
-        // Bytes of no whole answer were seen since: a piece of it may have
-        // come (whole answers not proven only touch it).
-        bool kawalek = false;
         int adres = -1;                  // the frame's address (-1: not known)
 
         // `odpowiedz` is surely not this answer.
@@ -145,20 +121,10 @@ public:
     qint64 zycie() const { return m_zycie; }
 
     // A frame of exchange `wymiana` to `adres` (-1: not known) went out and
-    // owes an answer of n bytes. `proba`: it is the running tries' frame
-    // again (rule 10).
-    // `ramka`: the frame's bytes (empty: not known), so a frame sent again
-    // in the next exchange is known as the same (rule 6).
-    void Wyslano(int n, quint64 wymiana, qint64 teraz, int adres = -1, bool proba = false,
-                 const QByteArray& ramka = {});
-    // Exchange `wymiana`, the last one sent, starts tries (rule 10): its
-    // answers not proven so far count among theirs. True when they already
-    // prove its last answer its own (taken as such; `stale` as in Osadz).
-    bool ZacznijProby(quint64 wymiana, const QList<int>& stale = {});
-    // The tries can still prove an answer their own by agreeing answers.
-    bool ProbyMogaDowiesc() const;
-    // The last answer taken was proven by agreeing answers (rule 10).
-    bool OstatniaZeZgodnych() const { return m_zeZgodnych; }
+    // owes an answer of n bytes. `ramka`: the frame's bytes (empty: not
+    // known), so a frame sent again in the next exchange is known as the
+    // same (rule 6).
+    void Wyslano(int n, quint64 wymiana, qint64 teraz, int adres = -1, const QByteArray& ramka = {});
     // The caller of exchange `wymiana` waits for n bytes, not the order's own count.
     void ZmienDlugosc(quint64 wymiana, int n);
     // Bytes that came where no reply was awaited (a drain).
@@ -195,42 +161,11 @@ public:
 
     // Every answer still owed (for tests and the trace).
     const QList<Dlug>& dlugi() const { return m_dlugi; }
-    void Zapomnij()
-    {
-        m_dlugi.clear();
-        m_proby = Proby{};
-        m_przyWyslaniu.clear();
-        m_niepewne.clear();
-    }
+    void Zapomnij() { m_dlugi.clear(); }
 
 private:
-    // The tries of one frame (rule 10).
-    struct Proby {
-        quint64 od = 0; // the first try's exchange (0: none running)
-        int adres = -1;
-        int dlugosc = 0;
-        QList<int> stale;                // where all its answers hold the same bytes
-        QList<Dlug> obce;                // the others owed when the first try went out
-        QList<QByteArray> widziane;      // whole answers of the tries' clean inputs
-        bool zepsute = false;            // bytes of no whole answer seen since
-    };
-
     void usunMartwe(qint64 teraz);
-    // Of the others owed, how many could be among the answers seen; -1: the
-    // answers prove nothing.
-    int obceWProbach() const;
-    // What the tries' answers show: their last answer proven (1), more
-    // answers needed (0), or nothing to prove by them (-1; answers beyond what
-    // could be owed withdraw what was taken, 8).
-    int dowodZgodnych();
-    // The answers seen that agree with the last one where all the tries'
-    // answers hold the same bytes, and the others owed that could be among them.
-    std::pair<int, int> zgodneZOstatnia() const;
-    // The tries' count proved `odpowiedz` of exchange `wymiana` its own.
-    void przyjmijZeZgodnych(quint64 wymiana, int n, const QByteArray& odpowiedz, const QList<int>& stale);
-    // Every answer owed may have lost a piece to bytes seen; `zepsuj`: they
-    // were no whole answers, so no count of the tries proves anything.
-    void dotknij(bool zepsuj = true);
+    void dotknij();
     // Bytes came that were no answer taken: every answer taken since the
     // line was last seen quiet is withdrawn (rule 8).
     void wycofaj();
@@ -241,18 +176,12 @@ private:
     // Runs of answers withdrawn, the latest (a bounded list).
     QList<QPair<quint64, quint64>> m_wycofane;
     QList<Dlug> m_dlugi;
-    Proby m_proby;
-    // The first of the exchanges that sent the same frame as the last one,
-    // one right after the other (rule 6), and that frame.
+    // The last exchange whose frame went out, and the first of the
+    // exchanges that sent the same frame as it one right after the other
+    // (rule 6), and that frame.
+    quint64 m_ostatniaWymiana = 0;
     quint64 m_poczatekSerii = 0;
     QByteArray m_ramkaSerii;
-    // The last exchange whose first frame went out, the others owed then, and
-    // the whole answers of its clean inputs not proven (tries may start).
-    quint64 m_wymianaPrzyWyslaniu = 0;
-    QList<Dlug> m_przyWyslaniu;
-    QList<QByteArray> m_niepewne;
-    bool m_niepewneZepsute = false;
-    bool m_zeZgodnych = false;
 };
 
 } // namespace vx::link

@@ -129,8 +129,6 @@ namespace {
 // Tries of a read until a reply is proven its own, each on a line that owes
 // nothing any more.
 constexpr int kProbyDowodu = 4;
-// Tries sent at once for a proof by agreeing answers, besides those.
-constexpr int kMaksProbLiczenia = 8;
 
 // The exchanges of one order with the proof of a read (see WymianaRozkazu).
 // `odlozona`: only the first try; an answer not proven is left to the
@@ -170,39 +168,17 @@ bool WymianaZDowodem(quint8 adres, quint8 kod, const int (&p)[6], int dlugosc, b
     }
 
     // A read or a command whose reply is not proven its own (another order's
-    // late answer may be all that came) is sent again: a read at once while
-    // its tries' agreeing answers can still prove the value (link/judge.h,
-    // rule 10), else, and a command always, once every answer still owed
-    // came in or its life ended. Asking again changes nothing in the
-    // analyzer, nor does a command given again.
-    Lacze& lacze = BiezaceLacze();
-    // Its input may already hold more answers than the others owed could be.
-    bool dowiedziona = lacze.ZacznijProby(wzor);
-    int proby = 1;
-    int liczone = 0;
-    while (dowiedziona || proby < kProbyDowodu) {
-        if (!dowiedziona) {
-            if (lacze.sedzia().ProbyMogaDowiesc() && liczone < kMaksProbLiczenia) {
-                ++liczone;
-            } else {
-                if (!lacze.CzekajNaCzystaLinie())
-                    break;
-                ++proby;
-            }
-            if (!wymiana())
-                return false;
-            if (!stan.odpowiedzPewna)
-                continue;
-        }
-        dowiedziona = false;
-        if (!lacze.sedzia().OstatniaZeZgodnych())
+    // late answer may be all that came): every answer still owed comes in or
+    // its life ends, and it is sent again on a line that owes nothing else.
+    // Asking again changes nothing in the analyzer, nor does a command given
+    // again.
+    for (int proba = 1; proba < kProbyDowodu; ++proba) {
+        if (!BiezaceLacze().CzekajNaCzystaLinie())
+            break;
+        if (!wymiana())
+            return false;
+        if (stan.odpowiedzPewna)
             return true;
-        // Whole answers made up of noise and shifted ones may still be on
-        // their way: the answer stands once the line was seen quiet after it.
-        const quint64 numer = NumerOdpowiedzi();
-        if (lacze.SprawdzCisze() && !OdpowiedzWycofana(numer))
-            return true;
-        stan.wymianaUdana = false;
     }
     // No reply proven: nothing read; a command may not have been carried out.
     bezWartosci();

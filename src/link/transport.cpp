@@ -506,14 +506,10 @@ bool Lacze::wyslij(quint8 adres, quint8 kod, quint8 p1, quint8 p2, quint8 p3, co
     m_portNieOtwarty = false;
     const bool zapisano = PortOtwarty() && m_port->zapisz(ramka);
     ++m_wymiana;
-    // The same frame again continues the tries; any other ends them.
-    const bool proba = !m_ramkaProb.isEmpty() && ramka == m_ramkaProb;
-    if (!proba)
-        m_ramkaProb.clear();
     m_dlugoscWymiany = DlugoscOdpowiedziRamki(adres, kod, p2);
     m_adresWymiany = adres;
     if (zapisano) {
-        m_sedzia.Wyslano(m_dlugoscWymiany, m_wymiana, teraz(), adres, proba, ramka);
+        m_sedzia.Wyslano(m_dlugoscWymiany, m_wymiana, teraz(), adres, ramka);
         m_bezCzekania = m_dlugoscWymiany;
     } else {
         qWarning("link: the port did not take the frame of order %d", kod);
@@ -773,16 +769,6 @@ bool Lacze::CzekajNaCzystaLinie()
         if (!czekajDo(m_sedzia.KoniecObcych(0, t) + 1))
             return false;
     }
-}
-
-bool Lacze::ZacznijProby(const WzorOdpowiedzi& wzor)
-{
-    m_ramkaProb = stan.gRamkaTX;
-    if (!m_sedzia.ZacznijProby(m_wymiana, wzor.stale))
-        return false;
-    // The reply bytes hold the input's last answer already.
-    stan.odpowiedzPewna = true;
-    return true;
 }
 
 bool Lacze::SprawdzCisze()

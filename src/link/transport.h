@@ -273,13 +273,6 @@ public:
     // be proven its own. False when the link went down or another exchange waits.
     bool CzekajNaCzystaLinie();
 
-    // The last frame sent starts tries (link/judge.h, rule 10): sent again
-    // unchanged, its answers are judged together, and a read's value may be
-    // proven by agreeing answers without waiting for a line that owes nothing.
-    // True when the answers already seen prove its last one its own (then
-    // taken: stan.odpowiedzPewna; final only once the line was seen quiet).
-    bool ZacznijProby(const WzorOdpowiedzi& wzor = {});
-
     // Waits until the line has been quiet for a whole reply limit, taking in
     // whatever comes (link/judge.h, rule 8): the answers taken before then
     // stand, unless bytes came that were no answer, which withdraw them.
@@ -344,7 +337,6 @@ private:
     quint64 m_wymiana = 0;
     int m_dlugoscWymiany = 0; // the reply length the last frame owes
     int m_adresWymiany = -1;  // the address the last frame went to
-    QByteArray m_ramkaProb;   // the frame of the running tries (empty: none)
     // The line did not go quiet before the last frame went out: its reply is no value.
     bool m_metnaLinia = false;
     // The port was last read empty after a wait that began here: whatever

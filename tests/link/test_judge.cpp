@@ -200,15 +200,15 @@ TEST(Sedzia, TaSamaRamkaZarazPotemMaTeSameDlugi)
     zmieniona[3] = char(0x77);
     const QList<int> stale = {3, 4, 5, 6};
     const auto poOdczycie = [&](Sedzia& sedzia) {
-        sedzia.Wyslano(9, 1, 0, 5, false, ramka);
-        sedzia.Wyslano(9, 1, 300, 5, false, ramka); // the resend
+        sedzia.Wyslano(9, 1, 0, 5, ramka);
+        sedzia.Wyslano(9, 1, 300, 5, ramka); // the resend
         ASSERT_EQ(sedzia.Osadz(komorka, 9, 1, 400, true, stale).werdykt, Werdykt::Wlasna);
         ASSERT_EQ(sedzia.dlugi().size(), 1);
     };
     {
         Sedzia sedzia(kZycie);
         poOdczycie(sedzia);
-        sedzia.Wyslano(9, 2, 500, 5, false, ramka);
+        sedzia.Wyslano(9, 2, 500, 5, ramka);
         EXPECT_EQ(sedzia.Osadz(komorka, 9, 2, 505, true, stale).werdykt, Werdykt::Wlasna);
         // The earlier answer taken; the second one's owed, holding those bytes.
         ASSERT_EQ(sedzia.dlugi().size(), 1);
@@ -218,7 +218,7 @@ TEST(Sedzia, TaSamaRamkaZarazPotemMaTeSameDlugi)
         // Other bytes: not the earlier answer; that one stays owed with its own.
         Sedzia sedzia(kZycie);
         poOdczycie(sedzia);
-        sedzia.Wyslano(9, 2, 500, 5, false, ramka);
+        sedzia.Wyslano(9, 2, 500, 5, ramka);
         EXPECT_EQ(sedzia.Osadz(zmieniona, 9, 2, 505, true, stale).werdykt, Werdykt::Wlasna);
         ASSERT_EQ(sedzia.dlugi().size(), 1);
         EXPECT_EQ(sedzia.dlugi().at(0).wymiana, 1u);
@@ -228,101 +228,11 @@ TEST(Sedzia, TaSamaRamkaZarazPotemMaTeSameDlugi)
         // Another frame between: the same bytes again prove nothing.
         Sedzia sedzia(kZycie);
         poOdczycie(sedzia);
-        sedzia.Wyslano(9, 2, 500, 6, false, inna);
-        sedzia.Wyslano(9, 3, 600, 5, false, ramka);
+        sedzia.Wyslano(9, 2, 500, 6, inna);
+        sedzia.Wyslano(9, 3, 600, 5, ramka);
         EXPECT_EQ(sedzia.Osadz(komorka, 9, 3, 605, true, stale).werdykt, Werdykt::Niepewna);
     }
 }
-
-// More answers than could be owed (a copy of one taken before in place of
-// an answer that then came late): no count proves anything, and the answer
-// taken before is withdrawn (rule 10).
-TEST(Sedzia, OdpowiedziPonadDlugiNicNieDowodza)
-{
-    const QByteArray kopia = QByteArray::fromHex("0a0511dd025aa50000");
-    const QByteArray wlasciwa = QByteArray::fromHex("0a0511de025aa50000");
-    Sedzia sedzia(kZycie);
-    sedzia.Wyslano(9, 1, 0, 5);
-    sedzia.Wyslano(9, 1, 300, 5);
-    // The copy of the answer before taken as this read's.
-    ASSERT_EQ(sedzia.Osadz(kopia, 9, 1, 400, true, {3, 4, 5, 6}).werdykt, Werdykt::Wlasna);
-    sedzia.Wyslano(9, 2, 500, 5);
-    // The read's own two answers come in the next read's wait, whose own is lost.
-    EXPECT_EQ(sedzia.Osadz(wlasciwa + wlasciwa, 9, 2, 505, true).werdykt, Werdykt::Niepewna);
-    EXPECT_FALSE(sedzia.ZacznijProby(2));
-    EXPECT_FALSE(sedzia.ProbyMogaDowiesc());
-    EXPECT_TRUE(sedzia.Wycofana(1));
-}
-
-// Tries of one read (rule 10): once more of their answers agree with the
-// last one, where all the read's answers hold the same bytes, than the
-// others owed when its first frame went out could make up, the last one's
-// bytes are the value. Noise that made up a whole answer agrees with
-// nothing; a command's answers hold nothing alike; another address's answer
-// owed, or bytes of no whole answer between the tries, prove nothing.
-struct PrzypadekProb {
-    const char* nazwa;
-    int adresObcego;            // the address whose answer is owed before (5: the tries' own)
-    QList<QByteArray> wejscia;  // the tries' inputs, one per try, the first try's first
-    bool drenaz;                // bytes of no whole answer drained after the first input
-    bool odczyt;                // a read (its answers alike at 3..6), else a command
-    int dowiedzionaPo;          // inputs after which the last answer is proven (0: never)
-};
-
-const QByteArray kKomorka = QByteArray::fromHex("0a051101020304aaaa");
-const QByteArray kObca = QByteArray::fromHex("0a050500018000bbbb");
-const QByteArray kSzum = QByteArray::fromHex("3bd2d0111111311111");
-
-class TabelaProb : public ::testing::TestWithParam<PrzypadekProb> {};
-
-TEST_P(TabelaProb, ZgodneOdpowiedziProbDowodza)
-{
-    const PrzypadekProb& p = GetParam();
-    const QList<int> stale = p.odczyt ? QList<int>{3, 4, 5, 6} : QList<int>{};
-    Sedzia sedzia(kZycie);
-    // An answer owed of unknown bytes, untouched (a command's, after its resend).
-    sedzia.Wyslano(9, 1, 0, p.adresObcego);
-    sedzia.Wyslano(9, 1, 300, p.adresObcego);
-    ASSERT_EQ(sedzia.Osadz(kObca, 9, 1, 400, true).werdykt, Werdykt::Wlasna);
-    int dowiedziona = 0;
-    for (int i = 0; i < p.wejscia.size() && dowiedziona == 0; ++i) {
-        const quint64 w = quint64(i + 2);
-        sedzia.Wyslano(9, w, 500 + i * 10, 5, i > 0);
-        const Osad osad = sedzia.Osadz(p.wejscia[i], 9, w, 505 + i * 10, true, stale);
-        if (i == 0) {
-            ASSERT_EQ(osad.werdykt, Werdykt::Niepewna);
-            if (sedzia.ZacznijProby(2, stale))
-                dowiedziona = 1;
-            if (p.drenaz)
-                sedzia.Rozlicz(QByteArray(2, 'x'), 507);
-        } else if (osad.werdykt == Werdykt::Wlasna) {
-            EXPECT_TRUE(sedzia.OstatniaZeZgodnych());
-            dowiedziona = i + 1;
-        }
-        if (dowiedziona == 0 && i + 1 < p.wejscia.size()) {
-            EXPECT_EQ(sedzia.ProbyMogaDowiesc(), p.dowiedzionaPo != 0) << i;
-        }
-    }
-    EXPECT_EQ(dowiedziona, p.dowiedzionaPo);
-    if (dowiedziona > 0) {
-        // The answer owed before is settled; the tries' own still owed hold the value.
-        for (const Sedzia::Dlug& d : sedzia.dlugi()) {
-            EXPECT_GE(d.wymiana, 2u);
-            EXPECT_FALSE(d.wykluczona(kKomorka));
-        }
-    }
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Przypadki, TabelaProb,
-    ::testing::Values(PrzypadekProb{"agree_twice", 5, {kKomorka, kKomorka}, false, true, 2},
-                      PrzypadekProb{"two_alike_in_the_first", 5, {kKomorka + kKomorka}, false, true, 1},
-                      PrzypadekProb{"owed_one_first", 5, {kObca, kKomorka, kKomorka}, false, true, 3},
-                      PrzypadekProb{"noise_agrees_with_nothing", 5, {kSzum, kObca, kKomorka, kKomorka}, false, true, 4},
-                      PrzypadekProb{"a_command", 5, {kObca, kObca}, false, false, 0},
-                      PrzypadekProb{"bytes_between", 5, {kKomorka, kKomorka}, true, true, 0},
-                      PrzypadekProb{"another_address", 6, {kKomorka, kKomorka}, false, true, 0}),
-    [](const ::testing::TestParamInfo<PrzypadekProb>& i) { return std::string(i.param.nazwa); });
 
 } // namespace
 
