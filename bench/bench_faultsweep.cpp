@@ -203,6 +203,25 @@ sim::Usterka Usterka(Rodzaj r, int ramka, std::mt19937& los)
     return u;
 }
 
+// A run's faults as its printed line names them, so it can be run again.
+QString OpisUsterek(const std::vector<sim::Usterka>& usterki, const std::vector<Rodzaj>& wylosowane)
+{
+    QStringList opis;
+    for (std::size_t i = 0; i < usterki.size(); ++i) {
+        const sim::Usterka& us = usterki[i];
+        opis << QStringLiteral("%1 (kind %2) at frame %3 (%4 ms, %5 bytes, after %6)")
+                    .arg(QLatin1String(NazwaRodzaju(wylosowane[i])))
+                    .arg(int(us.rodzaj))
+                    .arg(us.ramka)
+                    .arg(us.ms)
+                    .arg(us.bajty)
+                    .arg(us.poRamkach);
+    }
+    if (usterki.empty())
+        opis << QStringLiteral("no fault");
+    return opis.join(QStringLiteral(", "));
+}
+
 // A box the user must read (questions answered along the way are no failure's).
 int Pudelka(const test::RejestratorKomunikatow& r)
 {
@@ -682,27 +701,15 @@ int UruchomPrzeglad(const QStringList& argumenty)
         const bool zJednej = !p.wynik.sukces && ops[std::size_t(o)].ponawia && Rodzaj(r) != Rodzaj::Odlaczony
                              && Rodzaj(r) != Rodzaj::Dwie && Rodzaj(r) != Rodzaj::DwieNowe
                              && Rodzaj(r) != Rodzaj::WstrzymanaBezUwolnienia && !dluzejNizPonowienie;
+        const QString opisUsterek = OpisUsterek(usterki, wylosowane);
         // A run that took a wrong value, reported a false success or failed
         // from one fault where it resends, as it can be run again.
         if ((osadzony && (falszywy || p.wynik.zleWartosci > 0)) || zJednej) {
-            QStringList opis;
-            for (std::size_t i = 0; i < usterki.size(); ++i) {
-                const sim::Usterka& us = usterki[i];
-                opis << QStringLiteral("%1 (kind %2) at frame %3 (%4 ms, %5 bytes, after %6)")
-                            .arg(QLatin1String(NazwaRodzaju(wylosowane[i])))
-                            .arg(int(us.rodzaj))
-                            .arg(us.ramka)
-                            .arg(us.ms)
-                            .arg(us.bajty)
-                            .arg(us.poRamkach);
-            }
-            if (usterki.empty())
-                opis << QStringLiteral("no fault");
             const QString odbiornik = OpisOdbiornika(OdbiornikLinii(u.linia, ziarnoLinii));
             std::printf("  %s run %d: %s, %s, line seed %u%s%s: %s%s%s%s%s\n", zJednej ? "x" : "!", n,
                         qPrintable(ops[std::size_t(o)].nazwa),
                         NazwaTrybu(tryby[t]), ziarnoLinii, odbiornik.isEmpty() ? "" : ", ", qPrintable(odbiornik),
-                        qPrintable(opis.join(QStringLiteral(", "))), p.poZyciu ? " [a reply past its life]" : "",
+                        qPrintable(opisUsterek), p.poZyciu ? " [a reply past its life]" : "",
                         p.wynik.niedoszle > 0 ? qPrintable(QStringLiteral(" [%1 command(s) done never reached the analyzer]")
                                                                .arg(p.wynik.niedoszle))
                                               : "",
@@ -711,16 +718,8 @@ int UruchomPrzeglad(const QStringList& argumenty)
                         zJednej ? " [failed from one fault where it resends]" : "");
         }
         if (u.wolne > 0 && (p.sekundy - wzor.sekundy) / kSkala > u.wolne) {
-            QStringList opis;
-            for (std::size_t i = 0; i < usterki.size(); ++i)
-                opis << QStringLiteral("%1 at frame %2 (%3 ms, %4 bytes, after %5)")
-                            .arg(QLatin1String(NazwaRodzaju(wylosowane[i])))
-                            .arg(usterki[i].ramka)
-                            .arg(usterki[i].ms)
-                            .arg(usterki[i].bajty)
-                            .arg(usterki[i].poRamkach);
             std::printf("  s run %d: %s, %s: %s%s: %+.2f s, %+d frames\n", n, qPrintable(ops[std::size_t(o)].nazwa),
-                        NazwaTrybu(tryby[t]), qPrintable(opis.join(QStringLiteral(", "))),
+                        NazwaTrybu(tryby[t]), qPrintable(opisUsterek),
                         p.wynik.sukces ? "" : " (failed)", (p.sekundy - wzor.sekundy) / kSkala, p.ramki - wzor.ramki);
         }
         Wiersz& w = tabela[{o, r, t}];

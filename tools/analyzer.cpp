@@ -615,7 +615,7 @@ Odpowiedz Analizator::odpowiedz(const QByteArray& dane, int baud)
         // the same address is still held, this one waits behind it and goes
         // out with it. Another device's reply passes it (the CPU answers its
         // own orders while a module's reply is held).
-        const int adres = AdresRamki(ramka);
+        const int adres = m_adresBiezacejRamki;
         const auto starsza = std::find_if(m_wstrzymane.rbegin(), m_wstrzymane.rend(),
                                           [adres](const WstrzymanaOdpowiedz& w) { return w.adres == adres; });
         if (starsza != m_wstrzymane.rend() && !odp.pusta()) {

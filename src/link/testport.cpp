@@ -3,8 +3,6 @@
 #include <QCoreApplication>
 #include <QTimer>
 
-#include <cmath>
-
 #include <algorithm>
 #include <cmath>
 #include <utility>

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 using vx::link::Osad;
@@ -205,24 +206,18 @@ TEST(Sedzia, TaSamaRamkaZarazPotemMaTeSameDlugi)
         ASSERT_EQ(sedzia.Osadz(komorka, 9, 1, 400, true, stale).werdykt, Werdykt::Wlasna);
         ASSERT_EQ(sedzia.dlugi().size(), 1);
     };
-    {
+    // The same bytes: the earlier answer taken, the second one's owed. Other
+    // bytes: not the earlier answer, which stays owed with its own.
+    for (const auto& [odpowiedz, zostaje] : {std::pair{komorka, 2u}, std::pair{zmieniona, 1u}}) {
         Sedzia sedzia(kZycie);
         poOdczycie(sedzia);
         sedzia.Wyslano(9, 2, 500, 5, ramka);
-        EXPECT_EQ(sedzia.Osadz(komorka, 9, 2, 505, true, stale).werdykt, Werdykt::Wlasna);
-        // The earlier answer taken; the second one's owed, holding those bytes.
+        EXPECT_EQ(sedzia.Osadz(odpowiedz, 9, 2, 505, true, stale).werdykt, Werdykt::Wlasna);
         ASSERT_EQ(sedzia.dlugi().size(), 1);
-        EXPECT_EQ(sedzia.dlugi().at(0).wymiana, 2u);
-    }
-    {
-        // Other bytes: not the earlier answer; that one stays owed with its own.
-        Sedzia sedzia(kZycie);
-        poOdczycie(sedzia);
-        sedzia.Wyslano(9, 2, 500, 5, ramka);
-        EXPECT_EQ(sedzia.Osadz(zmieniona, 9, 2, 505, true, stale).werdykt, Werdykt::Wlasna);
-        ASSERT_EQ(sedzia.dlugi().size(), 1);
-        EXPECT_EQ(sedzia.dlugi().at(0).wymiana, 1u);
-        EXPECT_TRUE(sedzia.dlugi().at(0).wykluczona(zmieniona));
+        EXPECT_EQ(sedzia.dlugi().at(0).wymiana, zostaje);
+        if (zostaje == 1u) {
+            EXPECT_TRUE(sedzia.dlugi().at(0).wykluczona(zmieniona));
+        }
     }
     {
         // Another frame between: the same bytes again prove nothing.
