@@ -49,6 +49,7 @@
 #include "operacje/operacje.h"
 
 #include "core/state.h"
+#include "link/orders.h"
 #include "link/state.h"
 #include "link/testport.h"
 #include "link/transport.h"
@@ -442,6 +443,13 @@ Przebieg Uruchom(const operacje::Operacja& op, Tryb tryb, const Ustawienia& u, q
         link::stan.gSledzenie = true;
     }
     link::Lacze* poprzednie = link::UstawLacze(&lacze);
+    // A technician connects before any work: the link knows the module's
+    // identification, proven and standing, as after the scan.
+    if (const quint8 adres = link::stan.gWymuszonyAdres; adres >= 1 && adres <= 16 && a.modul(adres)) {
+        link::CzytajIdentyfikacje();
+        lacze.SprawdzCisze();
+        czasyRamek.clear();
+    }
     a.usterkiLinii = usterki;
     a.ZacznijLiczenieRamek();
     rejestrator.komunikaty.clear();

@@ -8,11 +8,38 @@ bool Sedzia::Dlug::wykluczona(const QByteArray& odpowiedz) const
 {
     if (odpowiedz.size() != dlugosc)
         return false;
-    if (dotkniety || znane.isEmpty())
+    if (dotkniety)
         return false;
-    return std::any_of(znane.begin(), znane.end(), [&](const QPair<int, quint8>& z) {
-        return z.first < odpowiedz.size() && static_cast<quint8>(odpowiedz.at(z.first)) != z.second;
-    });
+    const auto rozne = [&](const QPair<int, quint8>& z) {
+        return z.first >= 0 && z.first < odpowiedz.size() && static_cast<quint8>(odpowiedz.at(z.first)) != z.second;
+    };
+    const auto pasuje = [&](const Bajty& w) { return std::none_of(w.begin(), w.end(), rozne); };
+    return std::any_of(znane.begin(), znane.end(), rozne)
+           || (!mozliwe.isEmpty() && std::none_of(mozliwe.begin(), mozliwe.end(), pasuje));
+}
+
+bool Sedzia::Dlug::wykluczaBajty(const Bajty& bajty) const
+{
+    if (dotkniety)
+        return false;
+    const auto sprzeczne = [&bajty](const Bajty& inne) {
+        return std::any_of(inne.begin(), inne.end(), [&bajty](const QPair<int, quint8>& z) {
+            return std::any_of(bajty.begin(), bajty.end(),
+                               [&z](const QPair<int, quint8>& b) { return b.first == z.first && b.second != z.second; });
+        });
+    };
+    return sprzeczne(znane) || (!mozliwe.isEmpty() && std::all_of(mozliwe.begin(), mozliwe.end(), sprzeczne));
+}
+
+void Sedzia::Zrownano(int adres, quint64 odWymiany, const Bajty& identyfikacja)
+{
+    m_dlugi.removeIf([&](const Dlug& d) { return d.adres == adres && d.wymiana < odWymiany; });
+    for (Dlug& d : m_dlugi)
+        if (d.adres == adres && d.wymiana >= odWymiany) {
+            // Nothing came but whole answers before them: no piece of theirs.
+            d.znane = identyfikacja;
+            d.dotkniety = false;
+        }
 }
 
 void Sedzia::usunMartwe(qint64 teraz)
@@ -50,7 +77,8 @@ bool Sedzia::Wycofana(quint64 nr) const
            });
 }
 
-void Sedzia::Wyslano(int n, quint64 wymiana, qint64 teraz, int adres, const QByteArray& ramka)
+void Sedzia::Wyslano(int n, quint64 wymiana, qint64 teraz, int adres, const QByteArray& ramka,
+                     const QList<Bajty>& mozliwe)
 {
     usunMartwe(teraz);
     if (wymiana != m_ostatniaWymiana) {
@@ -59,14 +87,16 @@ void Sedzia::Wyslano(int n, quint64 wymiana, qint64 teraz, int adres, const QByt
         m_ramkaSerii = ramka;
         m_ostatniaWymiana = wymiana;
     }
-    m_dlugi.append({std::max(n, 1), wymiana, teraz + m_zycie, {}, false, adres});
+    m_dlugi.append({std::max(n, 1), wymiana, teraz + m_zycie, {}, false, adres, mozliwe});
 }
 
 void Sedzia::ZmienDlugosc(quint64 wymiana, int n)
 {
     for (Dlug& d : m_dlugi)
-        if (d.wymiana == wymiana)
+        if (d.wymiana == wymiana && d.dlugosc != n) {
             d.dlugosc = n;
+            d.mozliwe.clear(); // its places were the order's own length's
+        }
 }
 
 void Sedzia::Rozlicz(const QByteArray& bajty, qint64 teraz)
@@ -145,6 +175,11 @@ Osad Sedzia::Osadz(const QByteArray& wejscie, int n, quint64 wymiana, qint64 ter
                     && (wybrany < 0 || d.smierc < m_dlugi.at(wybrany).smierc))
                     wybrany = i;
             }
+            // An answer its bytes put past each of them (an echo that shows
+            // none of what was written) is still one of this frame's.
+            for (qsizetype i = 0; wybrany < 0 && i < m_dlugi.size(); ++i)
+                if (m_dlugi.at(i).wymiana == wymiana)
+                    wybrany = i;
             if (wybrany >= 0)
                 m_dlugi.removeAt(wybrany);
         }

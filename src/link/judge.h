@@ -41,10 +41,12 @@
 //    answer waiting at the resend), and no other frame's answer owed could
 //    be in it (5). It settles that many of its frame's answers.
 // 5. Another frame's answer owed could be in the input unless it is of the
-//    same length, untouched, with bytes known (6), and every answer in the
-//    input differs from them: then it is not there whole, and a piece of it
-//    cannot be there either (a piece would need its other piece seen before,
-//    which touched it, or an answer of another length beside it).
+//    same length, untouched, with bytes known (6) or bytes it holds one set
+//    of whatever that attempt did (a whole-cell write's answer: the echo of
+//    the four bytes written, or the refusal mark 0xA2 at b1's place), and
+//    every answer in the input differs from them: then it is not there whole, and a
+//    piece of it cannot be there either (a piece would need its other piece
+//    seen before, which touched it, or an answer of another length beside it).
 // 6. Where every answer to a frame holds the same bytes (a cell's bytes read,
 //    the identification; not a write's echo, which shows what that attempt
 //    did: a refused resend echoes 0xA2), the frame's answer still owed after
@@ -75,6 +77,15 @@
 //    before it or never will. It settles nothing of another address, nor of
 //    a frame whose address is not known.
 //
+// 10. A line may be brought in step with a module instead of waiting out the
+//    lives of the answers it owes: its identification, whose bytes a proven
+//    answer showed, is asked until more answers holding them came than the
+//    answers owed could make up (every answer owed of another address is
+//    one no such answer can be; those of the module each count one), with
+//    nothing else whole or in pieces among them, and the line is then seen
+//    quiet. One of them is then the identification's own, and by the order
+//    every answer the module owed before came or never will.
+//
 // What cannot be told apart at all: an answer later than its life with no
 // later answer of its device proven since, and noise
 // that makes up an answer's count where the frame's own is not there whole
@@ -101,6 +112,8 @@ struct Osad {
 
 class Sedzia {
 public:
+    using Bajty = QList<QPair<int, quint8>>; // bytes by place
+
     struct Dlug {
         int dlugosc = 0;
         quint64 wymiana = 0; // the exchange whose frame owes it
@@ -108,9 +121,15 @@ public:
         QList<QPair<int, quint8>> znane; // bytes it is sure to hold, by place
         bool dotkniety = false;          // bytes seen since may have held a piece of it
         int adres = -1;                  // the frame's address (-1: not known)
+        // What it holds whatever that attempt did: all the bytes of one of
+        // these (a whole-cell write's answer: the four bytes written echoed,
+        // or the refusal mark at b1's place). Empty: anything.
+        QList<Bajty> mozliwe;
 
         // `odpowiedz` is surely not this answer.
         bool wykluczona(const QByteArray& odpowiedz) const;
+        // No answer holding `bajty` can be this one.
+        bool wykluczaBajty(const Bajty& bajty) const;
     };
 
     // `zycie`: how long an answer stays owed, in the unit of the times given
@@ -123,8 +142,10 @@ public:
     // A frame of exchange `wymiana` to `adres` (-1: not known) went out and
     // owes an answer of n bytes. `ramka`: the frame's bytes (empty: not
     // known), so a frame sent again in the next exchange is known as the
-    // same (rule 6).
-    void Wyslano(int n, quint64 wymiana, qint64 teraz, int adres = -1, const QByteArray& ramka = {});
+    // same (rule 6). `mozliwe`: every answer to it holds all the bytes of
+    // one of these (rule 5).
+    void Wyslano(int n, quint64 wymiana, qint64 teraz, int adres = -1, const QByteArray& ramka = {},
+                 const QList<Bajty>& mozliwe = {});
     // The caller of exchange `wymiana` waits for n bytes, not the order's own count.
     void ZmienDlugosc(quint64 wymiana, int n);
     // Bytes that came where no reply was awaited (a drain).
@@ -158,6 +179,14 @@ public:
     // The line was seen quiet for a whole reply limit: every answer taken
     // since it was last seen so, and not withdrawn, stands.
     void Cisza() { m_odCiszy = m_przyjete + 1; }
+
+    // Answers of `adres` to the frames of exchange `odWymiany` on, whose
+    // answers all hold `identyfikacja`, came: more of them than the answers
+    // owed before could make up, and the line was seen quiet after them with
+    // every byte taken as such answers (rule 10). Every answer owed by an
+    // earlier frame to that address came before them or never will; theirs
+    // still owed hold `identyfikacja`.
+    void Zrownano(int adres, quint64 odWymiany, const Bajty& identyfikacja);
 
     // Every answer still owed (for tests and the trace).
     const QList<Dlug>& dlugi() const { return m_dlugi; }

@@ -168,12 +168,14 @@ bool WymianaZDowodem(quint8 adres, quint8 kod, const int (&p)[6], int dlugosc, b
     }
 
     // A read or a command whose reply is not proven its own (another order's
-    // late answer may be all that came): every answer still owed comes in or
-    // its life ends, and it is sent again on a line that owes nothing else.
-    // Asking again changes nothing in the analyzer, nor does a command given
-    // again.
+    // late answer may be all that came): the line is brought in step with
+    // the module by its identification, or else every answer still owed
+    // comes in or its life ends, and it is sent again on a line that owes
+    // nothing else. Asking again changes nothing in the analyzer, nor does a
+    // command given again.
     for (int proba = 1; proba < kProbyDowodu; ++proba) {
-        if (!BiezaceLacze().CzekajNaCzystaLinie())
+        Lacze& lacze = BiezaceLacze();
+        if (!lacze.ZrownajZModulem(adres) && !lacze.CzekajNaCzystaLinie())
             break;
         if (!wymiana())
             return false;

@@ -429,6 +429,19 @@ int DlugoscOdpowiedziRamki(quint8 adres, quint8 kod, quint8 p2)
         return 1;
     }
 }
+// What every answer to a frame holds, whatever that attempt did: a
+// whole-cell write echoes the four bytes written, or shows the refusal mark
+// at b1's place (the rest of a refusal's bytes are open).
+QList<Sedzia::Bajty> MozliweOdpowiedzi(quint8 adres, quint8 kod, quint8 p3, const QByteArray& opcjonalne)
+{
+    if (kod != kRozkazZapisuKomorkiEE || opcjonalne.size() < 3 || adres < 1 || adres > 16)
+        return {};
+    const int poczatek = adres == 16 ? 0 : 2; // where the module's own reply starts
+    Sedzia::Bajty echo{{poczatek + 3, p3}};
+    for (int i = 0; i < 3; ++i)
+        echo.append({poczatek + 4 + i, static_cast<quint8>(opcjonalne.at(i))});
+    return {echo, {{poczatek + 4, kZnacznikNieprzyjetegoZapisu}}};
+}
 } // namespace
 
 bool Lacze::wyslij(quint8 adres, quint8 kod, quint8 p1, quint8 p2, quint8 p3, const QByteArray& opcjonalne,
@@ -508,8 +521,10 @@ bool Lacze::wyslij(quint8 adres, quint8 kod, quint8 p1, quint8 p2, quint8 p3, co
     ++m_wymiana;
     m_dlugoscWymiany = DlugoscOdpowiedziRamki(adres, kod, p2);
     m_adresWymiany = adres;
+    m_kodWymiany = kod;
+    m_mozliweWymiany = MozliweOdpowiedzi(adres, kod, p3, opcjonalne);
     if (zapisano) {
-        m_sedzia.Wyslano(m_dlugoscWymiany, m_wymiana, teraz(), adres, ramka);
+        m_sedzia.Wyslano(m_dlugoscWymiany, m_wymiana, teraz(), adres, ramka, m_mozliweWymiany);
         m_bezCzekania = m_dlugoscWymiany;
     } else {
         qWarning("link: the port did not take the frame of order %d", kod);
@@ -537,6 +552,7 @@ QByteArray Lacze::OdbierzOdpowiedz(int n, const QString& opis, bool cichy, const
     if (n != m_dlugoscWymiany && n >= 1 && n <= kMaksDlugoscOdpowiedzi) {
         m_sedzia.ZmienDlugosc(m_wymiana, n);
         m_dlugoscWymiany = n;
+        m_mozliweWymiany.clear();
     }
 
     // This wait's own copy: what the resend writes, whatever happens to the
@@ -593,7 +609,7 @@ QByteArray Lacze::OdbierzOdpowiedz(int n, const QString& opis, bool cichy, const
             if (!glowa)
                 m_sedzia.Cisza();
             if (m_port->zapisz(ramka))
-                m_sedzia.Wyslano(n, m_wymiana, teraz(), m_adresWymiany);
+                m_sedzia.Wyslano(n, m_wymiana, teraz(), m_adresWymiany, {}, m_mozliweWymiany);
             continue;
         }
 
@@ -713,6 +729,20 @@ QByteArray Lacze::odbierz(int n, bool cicho, const WzorOdpowiedzi& wzor)
                   QStringLiteral("Transmission failed"));
     stan.odpowiedzMetna = osad.werdykt == Werdykt::Metna;
     stan.odpowiedzPewna = osad.werdykt == Werdykt::Wlasna;
+    m_wejscieCale = stan.gWejscie;
+    // An identification proven: what its answers hold (rule 10). A module
+    // alone on the line answers the connect's at address 0 with the same
+    // bytes, type and version and gas code.
+    if (stan.odpowiedzPewna && m_kodWymiany == kRozkazIdentyfikacji && m_adresWymiany >= 0 && m_adresWymiany <= 16
+        && n == (m_adresWymiany == 0 || m_adresWymiany == 16 ? 7 : 9)) {
+        Identyfikacja& id = m_identyfikacje[m_adresWymiany];
+        id.bajty.clear();
+        const int poczatek = n == 9 ? 2 : 0; // where the module's own reply starts
+        for (int p = poczatek + 1; p <= poczatek + 4; ++p)
+            id.bajty.append({p, static_cast<quint8>(stan.gWejscie.at(c - n + p))});
+        id.numer = m_sedzia.OstatniaPrzyjeta();
+        id.stoi = false;
+    }
     stan.obceOdpowiedzi = osad.obce;
     if (stan.odpowiedzMetna && gZbieracz)
         ++gZbieracz->nieaktualne;
@@ -769,6 +799,71 @@ bool Lacze::CzekajNaCzystaLinie()
         if (!czekajDo(m_sedzia.KoniecObcych(0, t) + 1))
             return false;
     }
+}
+
+bool Lacze::ZrownajZModulem(quint8 adres)
+{
+    if (m_czeka || !PortOtwarty() || stan.gOffLine || m_bezCzekania > 0 || adres < 1 || adres > 16)
+        return false;
+    auto id = m_identyfikacje.find(adres);
+    if (adres == 16 && id == m_identyfikacje.end())
+        id = m_identyfikacje.find(0);
+    if (id == m_identyfikacje.end() || id->bajty.size() != 4)
+        return false;
+    // Its answer stands (once it does, for good), and shows the module the
+    // connect listed there.
+    if (!id->stoi && !(id->stoi = m_sedzia.Potwierdzona(id->numer)))
+        return false;
+    if (stan.gModuly[adres][0] != id->bajty.at(0).second || stan.gModuly[adres][1] != id->bajty.at(3).second)
+        return false;
+    const int n = adres == 16 ? 7 : 9;
+    // The answers owed that could look like the identification: the module's
+    // own count; one of another address or length could be anything.
+    const qint64 t = obejrzano();
+    int mozliwe = 0;
+    for (const Sedzia::Dlug& d : m_sedzia.dlugi()) {
+        if (d.smierc < t || d.wykluczaBajty(id->bajty))
+            continue;
+        if (d.adres != adres || d.dlugosc != n)
+            return false;
+        ++mozliwe;
+    }
+    if (mozliwe == 0)
+        return true;
+    const Sedzia::Bajty bajty = id->bajty;
+    const WzorOdpowiedzi wzor = WzorOdpowiedziModulu(adres, kRozkazIdentyfikacji, 0, 0, n);
+    const quint64 od = m_wymiana + 1;
+    int jak = 0; // answers that hold the identification
+    for (int proba = 0; jak <= mozliwe; ++proba) {
+        m_wejscieCale.clear();
+        if (proba > mozliwe + 2 || !WyslijRozkaz(adres, kRozkazIdentyfikacji, 0, 0, 0, 0, 0, 0))
+            return false;
+        OdbierzOdpowiedz(n, QString(), true, wzor);
+        if (stan.gOffLine || stan.odpowiedzMetna || m_wejscieCale.isEmpty() || m_wejscieCale.size() % n != 0)
+            return false;
+        for (qsizetype k = 0; k + n <= m_wejscieCale.size(); k += n)
+            if (std::all_of(bajty.begin(), bajty.end(), [&](const QPair<int, quint8>& b) {
+                    return static_cast<quint8>(m_wejscieCale.at(k + b.first)) == b.second;
+                }))
+                ++jak;
+    }
+    // Nothing more may come: a byte too many anywhere among them (a copy, a
+    // shifted answer) shows only in the count at the quiet.
+    if (m_czeka || !PortOtwarty() || stan.gOffLine)
+        return false;
+    m_czeka = true;
+    const auto koniec = qScopeGuard([this] {
+        m_czeka = false;
+        ZwolnionoLacze();
+    });
+    QByteArray reszta;
+    bool pelnaCisza = false;
+    osusz(reszta, &pelnaCisza);
+    rozliczOsuszone(reszta, pelnaCisza);
+    if (!reszta.isEmpty() || !pelnaCisza)
+        return false;
+    m_sedzia.Zrownano(adres, od, bajty);
+    return true;
 }
 
 bool Lacze::SprawdzCisze()

@@ -16,6 +16,7 @@
 #include <QByteArray>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QHash>
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -273,6 +274,16 @@ public:
     // be proven its own. False when the link went down or another exchange waits.
     bool CzekajNaCzystaLinie();
 
+    // Brings the line in step with module `adres` (1 to 16) by its
+    // identification (the judge's rule 10): after it no answer the module
+    // owed from before can be taken as a later frame's own. Costs a few
+    // identifications and a reply limit of quiet, instead of waiting out the
+    // answers' lives. False when that cannot be proven so (its
+    // identification not proven yet, answers of other addresses or lengths
+    // owed that could look like it, other bytes came, the line never went
+    // quiet): the caller then waits (CzekajNaCzystaLinie).
+    bool ZrownajZModulem(quint8 adres);
+
     // Waits until the line has been quiet for a whole reply limit, taking in
     // whatever comes (link/judge.h, rule 8): the answers taken before then
     // stand, unless bytes came that were no answer, which withdraw them.
@@ -337,6 +348,17 @@ private:
     quint64 m_wymiana = 0;
     int m_dlugoscWymiany = 0; // the reply length the last frame owes
     int m_adresWymiany = -1;  // the address the last frame went to
+    QList<Sedzia::Bajty> m_mozliweWymiany; // what its answers can hold (the judge's rule 5)
+    int m_kodWymiany = -1;    // its order code
+    QByteArray m_wejscieCale; // the last wait's whole input
+    // The modules' identifications, as a proven answer showed them, and
+    // that answer's number (rule 10 uses one that stands).
+    struct Identyfikacja {
+        Sedzia::Bajty bajty;
+        quint64 numer = 0;
+        bool stoi = false; // seen standing
+    };
+    QHash<int, Identyfikacja> m_identyfikacje;
     // The line did not go quiet before the last frame went out: its reply is no value.
     bool m_metnaLinia = false;
     // The port was last read empty after a wait that began here: whatever

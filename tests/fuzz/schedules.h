@@ -836,6 +836,8 @@ inline void UstawAnalizatorHarmonogramu(sim::Analizator& analizator, quint32 zia
         ram.append(static_cast<char>(0x30 + 7 * i));
     m.zapiszRam(link::kObszarRAM, 0, ram);
     analizator.wstawModul(kAdresModuluHarmonogramu, m);
+    // As the connect listed it.
+    link::stan.gModuly[kAdresModuluHarmonogramu] = {m.typ, m.gaz};
     QByteArray bank9;
     QByteArray bank10;
     for (int i = 0; i < 16; ++i) {

@@ -188,6 +188,78 @@ TEST(Sedzia, DowiedzionaOdpowiedzRozliczaWczesniejszeTegoSamegoAdresu)
     EXPECT_EQ(druga.Osadz(komorka, 9, 4, 605, true).werdykt, Werdykt::Wlasna);
 }
 
+// A whole-cell write's answer holds the four bytes written, or the refusal
+// mark at b1's place, whatever that attempt did: one still owed is no answer
+// that shows neither, so such an answer of the next frame is that frame's
+// own and settles it (rule 9); one that shows either could be the owed one.
+TEST(Sedzia, OdpowiedzZapisuKomorkiToEchoAlboOdmowa)
+{
+    const Sedzia::Bajty echo{{5, 0x11}, {6, 0x22}, {7, 0x33}, {8, 0x44}};
+    const QList<Sedzia::Bajty> zapis{echo, {{6, 0xA2}}};
+    struct Wiersz {
+        const char* opis;
+        const char* nastepna; // the next frame's input
+        bool dotkniety;       // bytes were seen meanwhile that were no answer taken
+        Werdykt werdykt;
+    };
+    const Wiersz wiersze[] = {
+        {"another cell's echo", "0a0513000055223344", false, Werdykt::Wlasna},
+        {"the bytes written", "0a0513000011223344", false, Werdykt::Niepewna},
+        {"a refusal", "0a05130000ffa2ffff", false, Werdykt::Niepewna},
+        {"another cell's echo, the owed one touched", "0a0513000055223344", true, Werdykt::Niepewna},
+    };
+    for (const Wiersz& w : wiersze) {
+        SCOPED_TRACE(w.opis);
+        Sedzia sedzia(kZycie);
+        sedzia.Wyslano(9, 1, 0, 5, {}, zapis);
+        sedzia.Wyslano(9, 1, 300, 5, {}, zapis); // the resend
+        ASSERT_EQ(sedzia.Osadz(QByteArray::fromHex("0a0513000011223344"), 9, 1, 400, true).werdykt, Werdykt::Wlasna);
+        ASSERT_EQ(sedzia.dlugi().size(), 1);
+        if (w.dotkniety)
+            sedzia.Rozlicz("x", 450);
+        sedzia.Wyslano(9, 2, 500, 5);
+        EXPECT_EQ(sedzia.Osadz(QByteArray::fromHex(w.nastepna), 9, 2, 505, true).werdykt, w.werdykt);
+        EXPECT_EQ(sedzia.dlugi().isEmpty(), w.werdykt == Werdykt::Wlasna);
+    }
+}
+
+// A module brought in step by its identification (rule 10): the answers it
+// owed before the identifications are settled, theirs still owed hold the
+// identification's bytes; another address's stay as they were. What an
+// answer owed can be ruled out by: its bytes known, or a write's echo and
+// refusal both unlike the bytes asked for.
+TEST(Sedzia, ZrownanieZModulemRozliczaJegoWczesniejszeOdpowiedzi)
+{
+    const Sedzia::Bajty identyfikacja{{3, 0x21}, {4, 3}, {5, 7}, {6, 2}};
+    Sedzia sedzia(kZycie);
+    sedzia.Wyslano(9, 1, 0, 5);   // a command, its answer owed
+    sedzia.Wyslano(9, 2, 100, 6); // another module's
+    sedzia.Wyslano(9, 3, 200, 5); // the identifications
+    sedzia.Wyslano(9, 4, 300, 5);
+    sedzia.Osadz(QByteArray::fromHex("0a0509212203070200"), 9, 4, 310, true); // unproven: touches them all
+    sedzia.Zrownano(5, 3, identyfikacja);
+    ASSERT_EQ(sedzia.dlugi().size(), 3);
+    EXPECT_EQ(sedzia.dlugi().at(0).wymiana, 2u);
+    EXPECT_TRUE(sedzia.dlugi().at(0).dotkniety);
+    for (int i = 1; i < 3; ++i) {
+        const Sedzia::Dlug& d = sedzia.dlugi().at(i);
+        EXPECT_FALSE(d.dotkniety);
+        EXPECT_EQ(d.znane, identyfikacja);
+        EXPECT_FALSE(d.wykluczaBajty(identyfikacja));
+        EXPECT_TRUE(d.wykluczaBajty({{4, 9}}));
+        EXPECT_FALSE(d.wykluczaBajty({{7, 9}})) << "a place it does not know";
+    }
+
+    Sedzia::Dlug zapis;
+    zapis.mozliwe = {{{5, 0x11}, {6, 0x22}}, {{6, 0xA2}}};
+    EXPECT_TRUE(zapis.wykluczaBajty({{6, 0x33}}));
+    EXPECT_FALSE(zapis.wykluczaBajty({{6, 0x22}}));
+    EXPECT_FALSE(zapis.wykluczaBajty({{6, 0xA2}}));
+    EXPECT_FALSE(zapis.wykluczaBajty({{5, 0x77}})) << "a refusal may hold anything there";
+    zapis.dotkniety = true;
+    EXPECT_FALSE(zapis.wykluczaBajty({{6, 0x33}}));
+}
+
 // The same frame sent again right after it, whose answers all hold the same
 // bytes (rule 6): the answer the first still owes is the second's own too,
 // taken first where the bytes allow. Any other frame between, or an answer

@@ -833,13 +833,13 @@ TEST_F(DopasowanieOdpowiedzi, OdczytBezDowoduNieUdajeSieINazywaKomorke)
 }
 
 // One lost frame costs its resend, not the rest of the session: the
-// identification of a module lost once during the scan, or an empty order
-// lost once, then 20 whole-cell writes confirmed by their echoes. The owed
-// answer shows the identification's bytes or its order code, so the echoes
-// that follow are proven and the echo is still learnt from them.
+// identification of a module lost once during the scan, an empty order or
+// the first whole-cell write lost once, then 20 whole-cell writes confirmed
+// by their echoes. The echoes that follow are proven where the owed answer
+// cannot be them, and the echo is still learnt from them.
 TEST_F(DopasowanieOdpowiedzi, ZgubionaRamkaKosztujeTylkoSwojePonowienie)
 {
-    enum class Zgubiona { Brak, Identyfikacja, RozkazPusty };
+    enum class Zgubiona { Brak, Identyfikacja, RozkazPusty, Zapis };
     struct Wiersz {
         const char* opis;
         Zgubiona zgubiona;
@@ -849,6 +849,8 @@ TEST_F(DopasowanieOdpowiedzi, ZgubionaRamkaKosztujeTylkoSwojePonowienie)
         {"identification lost, echoing", Zgubiona::Identyfikacja, false},
         {"identification lost, open bytes random", Zgubiona::Identyfikacja, true},
         {"empty order lost, echoing", Zgubiona::RozkazPusty, false},
+        {"first write lost, echoing", Zgubiona::Zapis, false},
+        {"first write lost, open bytes random", Zgubiona::Zapis, true},
     };
     const auto przebieg = [&](Zgubiona zgubiona, bool scisly) {
         analizator.UstawTrybScisly(scisly, 13);
@@ -869,10 +871,10 @@ TEST_F(DopasowanieOdpowiedzi, ZgubionaRamkaKosztujeTylkoSwojePonowienie)
         Zaznacz(5);
         core::stan.gZajety = true;
         EXPECT_EQ(stan.gModuly[5][0], 17);
-        if (zgubiona == Zgubiona::RozkazPusty) {
+        if (zgubiona == Zgubiona::RozkazPusty || zgubiona == Zgubiona::Zapis) {
             Usterka u;
             u.rodzaj = RodzajUsterki::Cisza;
-            u.rozkaz = 0;
+            u.rozkaz = zgubiona == Zgubiona::Zapis ? 19 : 0;
             u.ileRozkazow = 1;
             w->usterki = {u};
         }
@@ -888,10 +890,13 @@ TEST_F(DopasowanieOdpowiedzi, ZgubionaRamkaKosztujeTylkoSwojePonowienie)
         const qsizetype bez = przebieg(Zgubiona::Brak, w.scisly);
         const qsizetype z = przebieg(w.zgubiona, w.scisly);
         // The identification's owed answer holds its bytes, so it stands for
-        // none of the echoes. The empty order's holds none the protocol
+        // none of the echoes; a write's holds the bytes it wrote or the
+        // refusal mark, so the next cell's echo is not it, and only the
+        // resend is paid. The empty order's holds none the protocol
         // defines: within its life every echo could be it, and the cell is
         // read back (two alike replies) instead.
-        EXPECT_LE(z, bez + (w.zgubiona == Zgubiona::RozkazPusty ? 3 + 2 * 20 : 0)) << "without the loss " << bez;
+        const qsizetype zapas = w.zgubiona == Zgubiona::RozkazPusty ? 3 + 2 * 20 : w.zgubiona == Zgubiona::Zapis ? 1 : 0;
+        EXPECT_LE(z, bez + zapas) << "without the loss " << bez;
     }
     EXPECT_TRUE(komunikaty.komunikaty.isEmpty());
 }
@@ -963,4 +968,45 @@ TEST_F(DopasowanieOdpowiedzi, PolecenieBezWlasnejOdpowiedziNieJestWykonane)
                     test::PodlaczSymulatorWCzasie(port, analizator, 1);
                     komunikaty.komunikaty.clear();
                 }
+}
+
+// A command whose first frame is lost leaves its answer owed, of bytes
+// nothing defines, so the next command's answer could be it. The line is
+// brought in step by the module's identification, whose bytes the connect
+// proved, instead of by waiting out that answer's life: identifications the
+// owed answers could not all make up, a quiet line, and the command is given
+// again and done once its own answer is proven. A module listed otherwise
+// than it identifies (swapped since) is not asked so: the link waits.
+TEST_F(DopasowanieOdpowiedzi, PolecenieZaZgubionaRamkaZrownujeLinieIdentyfikacja)
+{
+    for (const bool scisly : {false, true})
+        for (const int adres : {5, 16})
+            for (const bool inny : {false, true}) {
+                SCOPED_TRACE(std::string(scisly ? "strict" : "echoing") + ", address " + std::to_string(adres)
+                             + (inny ? ", listed otherwise" : ""));
+                Modul* m = PolaczonyModul(adres, scisly, 7);
+                if (inny)
+                    stan.gModuly[std::size_t(adres)][1] ^= 0x40;
+                Usterka u;
+                u.rodzaj = RodzajUsterki::Cisza;
+                u.rozkaz = link::kRozkazZerowania;
+                u.ileRozkazow = 1;
+                m->usterki = {u};
+                analizator.wyczyscHistorie();
+                komunikaty.komunikaty.clear();
+                link::Rozkaz5(0, 100);
+                ASSERT_TRUE(link::OstatniaWymianaUdana());
+                link::Rozkaz5(1, 200);
+                EXPECT_TRUE(link::OstatniaWymianaUdana());
+                const QByteArray zerowanie = Bajty({link::kRozkazZerowania, 1, 200, 0, 0, 0, 0});
+                EXPECT_GE(analizator.ileWykonano(adres, zerowanie), 1);
+                const int przesuniecie = adres == 16 ? 0 : 2;
+                int identyfikacje = 0;
+                for (const QByteArray& r : RamkiAnalizatora())
+                    identyfikacje += r.size() > przesuniecie && quint8(r[przesuniecie]) == link::kRozkazIdentyfikacji;
+                // Two answers owed could look like it (the lost frame's and
+                // the second command's): three identifications.
+                EXPECT_EQ(identyfikacje, inny ? 0 : 3);
+                EXPECT_TRUE(komunikaty.komunikaty.isEmpty());
+            }
 }
