@@ -801,6 +801,12 @@ bool Lacze::CzekajNaCzystaLinie()
     }
 }
 
+namespace {
+// Rounds of identifications that bring a module in step before the link
+// waits out the answers' lives instead.
+constexpr int kRundyZrownania = 2;
+} // namespace
+
 bool Lacze::ZrownajZModulem(quint8 adres)
 {
     if (m_czeka || !PortOtwarty() || stan.gOffLine || m_bezCzekania > 0 || adres < 1 || adres > 16)
@@ -817,53 +823,66 @@ bool Lacze::ZrownajZModulem(quint8 adres)
     if (stan.gModuly[adres][0] != id->bajty.at(0).second || stan.gModuly[adres][1] != id->bajty.at(3).second)
         return false;
     const int n = adres == 16 ? 7 : 9;
-    // The answers owed that could look like the identification: the module's
-    // own count; one of another address or length could be anything.
-    const qint64 t = obejrzano();
-    int mozliwe = 0;
-    for (const Sedzia::Dlug& d : m_sedzia.dlugi()) {
-        if (d.smierc < t || d.wykluczaBajty(id->bajty))
-            continue;
-        if (d.adres != adres || d.dlugosc != n)
-            return false;
-        ++mozliwe;
-    }
-    if (mozliwe == 0)
-        return true;
     const Sedzia::Bajty bajty = id->bajty;
     const WzorOdpowiedzi wzor = WzorOdpowiedziModulu(adres, kRozkazIdentyfikacji, 0, 0, n);
-    const quint64 od = m_wymiana + 1;
-    int jak = 0; // answers that hold the identification
-    for (int proba = 0; jak <= mozliwe; ++proba) {
-        m_wejscieCale.clear();
-        if (proba > mozliwe + 2 || !WyslijRozkaz(adres, kRozkazIdentyfikacji, 0, 0, 0, 0, 0, 0))
+    const quint64 od = m_wymiana + 1; // the first identification's exchange
+    // A round that met other bytes (the rest of a cut answer, in pieces) may
+    // be followed by one more: those bytes are in now.
+    for (int runda = 0; runda < kRundyZrownania; ++runda) {
+        // The answers owed from before that could look like the
+        // identification: the module's own count; one of another address or
+        // length could be anything. The identifications' own are what is
+        // looked for.
+        const qint64 t = obejrzano();
+        int mozliwe = 0;
+        for (const Sedzia::Dlug& d : m_sedzia.dlugi()) {
+            if (d.smierc < t || d.wykluczaBajty(bajty) || (d.adres == adres && d.wymiana >= od))
+                continue;
+            if (d.adres != adres || d.dlugosc != n)
+                return false;
+            ++mozliwe;
+        }
+        if (mozliwe == 0)
+            return true;
+        int jak = 0; // answers that hold the identification
+        bool calosc = true;
+        for (int proba = 0; calosc && jak <= mozliwe; ++proba) {
+            m_wejscieCale.clear();
+            if (proba > mozliwe + 2 || !WyslijRozkaz(adres, kRozkazIdentyfikacji, 0, 0, 0, 0, 0, 0))
+                return false;
+            OdbierzOdpowiedz(n, QString(), true, wzor);
+            if (stan.gOffLine)
+                return false;
+            calosc = !stan.odpowiedzMetna && !m_wejscieCale.isEmpty() && m_wejscieCale.size() % n == 0;
+            for (qsizetype k = 0; calosc && k + n <= m_wejscieCale.size(); k += n)
+                if (std::all_of(bajty.begin(), bajty.end(), [&](const QPair<int, quint8>& b) {
+                        return static_cast<quint8>(m_wejscieCale.at(k + b.first)) == b.second;
+                    }))
+                    ++jak;
+        }
+        if (!calosc)
+            continue;
+        // Nothing more may come: a byte too many anywhere among them (a copy,
+        // a shifted answer) shows only in the count at the quiet.
+        if (m_czeka || !PortOtwarty() || stan.gOffLine)
             return false;
-        OdbierzOdpowiedz(n, QString(), true, wzor);
-        if (stan.gOffLine || stan.odpowiedzMetna || m_wejscieCale.isEmpty() || m_wejscieCale.size() % n != 0)
-            return false;
-        for (qsizetype k = 0; k + n <= m_wejscieCale.size(); k += n)
-            if (std::all_of(bajty.begin(), bajty.end(), [&](const QPair<int, quint8>& b) {
-                    return static_cast<quint8>(m_wejscieCale.at(k + b.first)) == b.second;
-                }))
-                ++jak;
+        QByteArray reszta;
+        bool pelnaCisza = false;
+        {
+            m_czeka = true;
+            const auto koniec = qScopeGuard([this] {
+                m_czeka = false;
+                ZwolnionoLacze();
+            });
+            osusz(reszta, &pelnaCisza);
+            rozliczOsuszone(reszta, pelnaCisza);
+        }
+        if (reszta.isEmpty() && pelnaCisza) {
+            m_sedzia.Zrownano(adres, od, bajty);
+            return true;
+        }
     }
-    // Nothing more may come: a byte too many anywhere among them (a copy, a
-    // shifted answer) shows only in the count at the quiet.
-    if (m_czeka || !PortOtwarty() || stan.gOffLine)
-        return false;
-    m_czeka = true;
-    const auto koniec = qScopeGuard([this] {
-        m_czeka = false;
-        ZwolnionoLacze();
-    });
-    QByteArray reszta;
-    bool pelnaCisza = false;
-    osusz(reszta, &pelnaCisza);
-    rozliczOsuszone(reszta, pelnaCisza);
-    if (!reszta.isEmpty() || !pelnaCisza)
-        return false;
-    m_sedzia.Zrownano(adres, od, bajty);
-    return true;
+    return false;
 }
 
 bool Lacze::SprawdzCisze()
