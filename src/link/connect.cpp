@@ -138,10 +138,13 @@ bool SkanujModuly(Lacze& lacze)
         // else the slot stays empty
     }
     // The silent slots' answers stay owed for a while, and no reply is
-    // proven while they do: they are awaited here, once, rather than at each
-    // slot after a silent one or in the first work after the connect. The
-    // slots put off meanwhile are asked again on the line that owes nothing.
-    lacze.CzekajNaCzystaLinie();
+    // proven while they do. The slots put off meanwhile are asked again once
+    // they are awaited, here, once, rather than at each slot after a silent
+    // one. With none put off the connect ends without them: work after it
+    // waits out only what is left of their lives, and only where an answer
+    // is not proven.
+    if (!odlozone.isEmpty())
+        lacze.CzekajNaCzystaLinie();
     stan.gOffLine = false;
     for (const int a : odlozone) {
         QByteArray bajty;
