@@ -346,6 +346,7 @@ bool Lacze::osusz(QByteArray& bajty, bool* pelnaCisza)
 
 void Lacze::rozliczOsuszone(const QByteArray& bajty, bool pelnaCisza)
 {
+    m_osuszone += quint64(bajty.size());
     m_sedzia.Rozlicz(bajty, obejrzano());
     // A whole limit of quiet after them: whatever was on its way is in.
     if (pelnaCisza)
@@ -826,9 +827,12 @@ bool Lacze::ZrownajZModulem(quint8 adres)
     const Sedzia::Bajty bajty = id->bajty;
     const WzorOdpowiedzi wzor = WzorOdpowiedziModulu(adres, kRozkazIdentyfikacji, 0, 0, n);
     const quint64 od = m_wymiana + 1; // the first identification's exchange
-    // A round that met other bytes (the rest of a cut answer, in pieces) may
-    // be followed by one more: those bytes are in now.
+    // A round that met other bytes (the rest of a cut answer, pieces a FIFO
+    // handed over late) may be followed by one more, on a line drained quiet.
+    bool cicha = true; // the round before ended on a line seen quiet
     for (int runda = 0; runda < kRundyZrownania; ++runda) {
+        if (!cicha && !SprawdzCisze())
+            return false;
         // The answers owed from before that could look like the
         // identification: the module's own count; one of another address or
         // length could be anything. The identifications' own are what is
@@ -846,6 +850,7 @@ bool Lacze::ZrownajZModulem(quint8 adres)
             return true;
         int jak = 0; // answers that hold the identification
         bool calosc = true;
+        const quint64 osuszone = m_osuszone;
         for (int proba = 0; calosc && jak <= mozliwe; ++proba) {
             m_wejscieCale.clear();
             if (proba > mozliwe + 2 || !WyslijRozkaz(adres, kRozkazIdentyfikacji, 0, 0, 0, 0, 0, 0))
@@ -853,31 +858,24 @@ bool Lacze::ZrownajZModulem(quint8 adres)
             OdbierzOdpowiedz(n, QString(), true, wzor);
             if (stan.gOffLine)
                 return false;
-            calosc = !stan.odpowiedzMetna && !m_wejscieCale.isEmpty() && m_wejscieCale.size() % n == 0;
+            // Every byte since the round began is in the waits' inputs (a
+            // muddled one's with the rest that came before its quiet), whole
+            // answers.
+            calosc = m_osuszone == osuszone && !m_wejscieCale.isEmpty() && m_wejscieCale.size() % n == 0;
             for (qsizetype k = 0; calosc && k + n <= m_wejscieCale.size(); k += n)
                 if (std::all_of(bajty.begin(), bajty.end(), [&](const QPair<int, quint8>& b) {
                         return static_cast<quint8>(m_wejscieCale.at(k + b.first)) == b.second;
                     }))
                     ++jak;
         }
+        cicha = false;
         if (!calosc)
             continue;
         // Nothing more may come: a byte too many anywhere among them (a copy,
         // a shifted answer) shows only in the count at the quiet.
-        if (m_czeka || !PortOtwarty() || stan.gOffLine)
-            return false;
-        QByteArray reszta;
-        bool pelnaCisza = false;
-        {
-            m_czeka = true;
-            const auto koniec = qScopeGuard([this] {
-                m_czeka = false;
-                ZwolnionoLacze();
-            });
-            osusz(reszta, &pelnaCisza);
-            rozliczOsuszone(reszta, pelnaCisza);
-        }
-        if (reszta.isEmpty() && pelnaCisza) {
+        const quint64 przedCisza = m_osuszone;
+        cicha = SprawdzCisze();
+        if (cicha && m_osuszone == przedCisza) {
             m_sedzia.Zrownano(adres, od, bajty);
             return true;
         }

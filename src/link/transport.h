@@ -277,8 +277,9 @@ public:
     // Brings the line in step with module `adres` (1 to 16) by its
     // identification (the judge's rule 10): after it no answer the module
     // owed from before can be taken as a later frame's own. Costs a few
-    // identifications and a reply limit of quiet, instead of waiting out the
-    // answers' lives. False when that cannot be proven so (its
+    // identifications and a reply limit of quiet (a second round, on a line
+    // drained quiet, when other bytes came among them), instead of waiting
+    // out the answers' lives. False when that cannot be proven so (its
     // identification not proven yet, answers of other addresses or lengths
     // owed that could look like it, other bytes came, the line never went
     // quiet): the caller then waits (CzekajNaCzystaLinie).
@@ -351,6 +352,7 @@ private:
     QList<Sedzia::Bajty> m_mozliweWymiany; // what its answers can hold (the judge's rule 5)
     int m_kodWymiany = -1;    // its order code
     QByteArray m_wejscieCale; // the last wait's whole input
+    quint64 m_osuszone = 0;   // bytes drained (no wait's input), all told
     // The modules' identifications, as a proven answer showed them, and
     // that answer's number (rule 10 uses one that stands).
     struct Identyfikacja {
