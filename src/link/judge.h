@@ -81,10 +81,11 @@
 //    lives of the answers it owes: its identification, whose bytes a proven
 //    answer showed, is asked until more answers holding them came than the
 //    answers owed could make up (every answer owed of another address is
-//    one no such answer can be; those of the module each count one), with
-//    nothing else whole or in pieces among them, and the line is then seen
-//    quiet. One of them is then the identification's own, and by the order
-//    every answer the module owed before came or never will.
+//    one no such answer can be; those of the module each count one), every
+//    byte among them in whole answers (others are answers owed that came),
+//    and the line is then seen quiet. One of them is then the
+//    identification's own, and by the order every answer the module owed
+//    before came or never will.
 //
 // What cannot be told apart at all: an answer later than its life with no
 // later answer of its device proven since, and noise
