@@ -8,14 +8,10 @@ bool Sedzia::Dlug::wykluczona(const QByteArray& odpowiedz) const
 {
     if (odpowiedz.size() != dlugosc)
         return false;
-    if (dotkniety)
-        return false;
-    const auto rozne = [&](const QPair<int, quint8>& z) {
-        return z.first >= 0 && z.first < odpowiedz.size() && static_cast<quint8>(odpowiedz.at(z.first)) != z.second;
-    };
-    const auto pasuje = [&](const Bajty& w) { return std::none_of(w.begin(), w.end(), rozne); };
-    return std::any_of(znane.begin(), znane.end(), rozne)
-           || (!mozliwe.isEmpty() && std::none_of(mozliwe.begin(), mozliwe.end(), pasuje));
+    Bajty bajty;
+    for (int i = 0; i < odpowiedz.size(); ++i)
+        bajty.append({i, static_cast<quint8>(odpowiedz.at(i))});
+    return wykluczaBajty(bajty);
 }
 
 bool Sedzia::Dlug::wykluczaBajty(const Bajty& bajty) const

@@ -433,15 +433,16 @@ int DlugoscOdpowiedziRamki(quint8 adres, quint8 kod, quint8 p2)
 // What every answer to a frame holds, whatever that attempt did: a
 // whole-cell write echoes the four bytes written, or shows the refusal mark
 // at b1's place (the rest of a refusal's bytes are open).
-QList<Sedzia::Bajty> MozliweOdpowiedzi(quint8 adres, quint8 kod, quint8 p3, const QByteArray& opcjonalne)
+QList<Sedzia::Bajty> MozliweOdpowiedzi(quint8 adres, quint8 kod, quint8 p1, quint8 p2, quint8 p3,
+                                       const QByteArray& opcjonalne)
 {
-    if (kod != kRozkazZapisuKomorkiEE || opcjonalne.size() < 3 || adres < 1 || adres > 16)
+    if (kod != kRozkazZapisuKomorkiEE)
         return {};
-    const int poczatek = adres == 16 ? 0 : 2; // where the module's own reply starts
-    Sedzia::Bajty echo{{poczatek + 3, p3}};
-    for (int i = 0; i < 3; ++i)
-        echo.append({poczatek + 4 + i, static_cast<quint8>(opcjonalne.at(i))});
-    return {echo, {{poczatek + 4, kZnacznikNieprzyjetegoZapisu}}};
+    const WzorOdpowiedzi wzor = WzorOdpowiedziModulu(adres, kod, p1, p2, DlugoscOdpowiedziRamki(adres, kod, p2),
+                                                     QByteArray(1, static_cast<char>(p3)) + opcjonalne);
+    if (wzor.potwierdzenie.size() != 4)
+        return {};
+    return {wzor.potwierdzenie, {{wzor.potwierdzenie.at(1).first, kZnacznikNieprzyjetegoZapisu}}};
 }
 } // namespace
 
@@ -523,7 +524,7 @@ bool Lacze::wyslij(quint8 adres, quint8 kod, quint8 p1, quint8 p2, quint8 p3, co
     m_dlugoscWymiany = DlugoscOdpowiedziRamki(adres, kod, p2);
     m_adresWymiany = adres;
     m_kodWymiany = kod;
-    m_mozliweWymiany = MozliweOdpowiedzi(adres, kod, p3, opcjonalne);
+    m_mozliweWymiany = MozliweOdpowiedzi(adres, kod, p1, p2, p3, opcjonalne);
     if (zapisano) {
         m_sedzia.Wyslano(m_dlugoscWymiany, m_wymiana, teraz(), adres, ramka, m_mozliweWymiany);
         m_bezCzekania = m_dlugoscWymiany;
@@ -735,7 +736,7 @@ QByteArray Lacze::odbierz(int n, bool cicho, const WzorOdpowiedzi& wzor)
     // alone on the line answers the connect's at address 0 with the same
     // bytes, type and version and gas code.
     if (stan.odpowiedzPewna && m_kodWymiany == kRozkazIdentyfikacji && m_adresWymiany >= 0 && m_adresWymiany <= 16
-        && n == (m_adresWymiany == 0 || m_adresWymiany == 16 ? 7 : 9)) {
+        && n == DlugoscOdpowiedziRamki(quint8(m_adresWymiany), kRozkazIdentyfikacji, 0)) {
         Identyfikacja& id = m_identyfikacje[m_adresWymiany];
         id.bajty.clear();
         const int poczatek = n == 9 ? 2 : 0; // where the module's own reply starts
@@ -823,7 +824,7 @@ bool Lacze::ZrownajZModulem(quint8 adres)
         return false;
     if (stan.gModuly[adres][0] != id->bajty.at(0).second || stan.gModuly[adres][1] != id->bajty.at(3).second)
         return false;
-    const int n = adres == 16 ? 7 : 9;
+    const int n = DlugoscOdpowiedziRamki(adres, kRozkazIdentyfikacji, 0);
     const Sedzia::Bajty bajty = id->bajty;
     const WzorOdpowiedzi wzor = WzorOdpowiedziModulu(adres, kRozkazIdentyfikacji, 0, 0, n);
     const quint64 od = m_wymiana + 1; // the first identification's exchange

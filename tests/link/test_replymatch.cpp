@@ -45,6 +45,24 @@ Usterka NaKomorce(RodzajUsterki rodzaj, int komorka, int ile, int ms = 0)
     return u;
 }
 
+// The first frame of order `rozkaz` is not heard.
+Usterka ZgubionyRozkaz(int rozkaz)
+{
+    Usterka u;
+    u.rodzaj = RodzajUsterki::Cisza;
+    u.rozkaz = rozkaz;
+    u.ileRozkazow = 1;
+    return u;
+}
+
+// Byte `i` of the module's own order in a frame to `adres` (0: its code, 1:
+// P1), -1 when the frame is shorter.
+int BajtRozkazu(const QByteArray& ramka, int adres, int i = 0)
+{
+    const int przesuniecie = adres == 16 ? 0 : 2;
+    return ramka.size() > przesuniecie + i ? int(quint8(ramka[przesuniecie + i])) : -1;
+}
+
 class DopasowanieOdpowiedzi : public test::TestAnalizatora {
 protected:
     void SetUp() override
@@ -660,10 +678,8 @@ TEST_F(DopasowanieOdpowiedzi, DlugOdpowiedziTrwaDoJejPrzyjscia)
                         u.rozkaz = 19;
                         m->usterki = {u};
                     }
-                    const int przesuniecie = adres == 16 ? 0 : 2;
-                    const auto zapisKomorki = [przesuniecie](const QByteArray& ramka, int komorka) {
-                        return ramka.size() > przesuniecie + 2 && quint8(ramka[przesuniecie]) == 19
-                               && quint8(ramka[przesuniecie + 1]) == komorka;
+                    const auto zapisKomorki = [adres](const QByteArray& ramka, int komorka) {
+                        return BajtRozkazu(ramka, adres) == 19 && BajtRozkazu(ramka, adres, 1) == komorka;
                     };
                     // Cell 10's first frame: answered, but only when cell 20's
                     // first frame goes out. Cell 20's frames are not heard.
@@ -700,8 +716,8 @@ TEST_F(DopasowanieOdpowiedzi, DlugOdpowiedziTrwaDoJejPrzyjscia)
                     // ones are proven alone).
                     QSet<int> odczytane;
                     for (const QByteArray& r : RamkiAnalizatora())
-                        if (r.size() > przesuniecie + 1 && quint8(r[przesuniecie]) == 17)
-                            odczytane.insert(quint8(r[przesuniecie + 1]));
+                        if (BajtRozkazu(r, adres) == 17)
+                            odczytane.insert(BajtRozkazu(r, adres, 1));
                     EXPECT_EQ(odczytane.contains(11), posrodku > 0);
                     EXPECT_FALSE(odczytane.contains(12) || odczytane.contains(13));
                     analizator.wyczyscHistorie();
@@ -757,10 +773,8 @@ TEST_F(DopasowanieOdpowiedzi, SpoznionaOdpowiedzNieJestWartosciaOdczytu)
                              + (zPonowieniem ? ", released with the read's resend" : ", released with the read"));
                 Modul* m = PolaczonyModul(adres, scisly, 9);
                 m->ustawKomorke(40, KomorkaEE{1, 2, 3, 4});
-                const int przesuniecie = adres == 16 ? 0 : 2;
-                const auto rozkaz = [przesuniecie](const QByteArray& r, int kod, int komorka) {
-                    return r.size() > przesuniecie + 1 && quint8(r[przesuniecie]) == kod
-                           && quint8(r[przesuniecie + 1]) == komorka;
+                const auto rozkaz = [adres](const QByteArray& r, int kod, int komorka) {
+                    return BajtRozkazu(r, adres) == kod && BajtRozkazu(r, adres, 1) == komorka;
                 };
                 QList<link::PortTestowy::Kawalek> wstrzymane;
                 int zapisy10 = 0;
@@ -861,22 +875,14 @@ TEST_F(DopasowanieOdpowiedzi, ZgubionaRamkaKosztujeTylkoSwojePonowienie)
         m.gaz = 3;
         Modul* w = analizator.wstawModul(5, m);
         if (zgubiona == Zgubiona::Identyfikacja) {
-            Usterka u;
-            u.rodzaj = RodzajUsterki::Cisza;
-            u.rozkaz = 9;
-            u.ileRozkazow = 1;
-            w->usterki = {u};
+            w->usterki = {ZgubionyRozkaz(link::kRozkazIdentyfikacji)};
         }
         link::Polacz();
         Zaznacz(5);
         core::stan.gZajety = true;
         EXPECT_EQ(stan.gModuly[5][0], 17);
         if (zgubiona == Zgubiona::RozkazPusty || zgubiona == Zgubiona::Zapis) {
-            Usterka u;
-            u.rodzaj = RodzajUsterki::Cisza;
-            u.rozkaz = zgubiona == Zgubiona::Zapis ? 19 : 0;
-            u.ileRozkazow = 1;
-            w->usterki = {u};
+            w->usterki = {ZgubionyRozkaz(zgubiona == Zgubiona::Zapis ? link::kRozkazZapisuKomorkiEE : link::kRozkazPusty)};
         }
         analizator.wyczyscHistorie();
         link::WyslijRozkaz0();
@@ -923,10 +929,7 @@ TEST_F(DopasowanieOdpowiedzi, PolecenieBezWlasnejOdpowiedziNieJestWykonane)
                     SCOPED_TRACE(std::string(scisly ? "strict" : "echoing") + ", address " + std::to_string(adres) + ", "
                                  + p.nazwa + (zgubione == 2 ? ", heard at last" : ", never heard"));
                     PolaczonyModul(adres, scisly, 5);
-                    const int przesuniecie = adres == 16 ? 0 : 2;
-                    const auto kod = [przesuniecie](const QByteArray& r) {
-                        return r.size() > przesuniecie ? int(quint8(r[przesuniecie])) : -1;
-                    };
+                    const auto kod = [adres](const QByteArray& r) { return BajtRozkazu(r, adres); };
                     QList<link::PortTestowy::Kawalek> wstrzymane;
                     int odczyty = 0;
                     int poleceniaWyslane = 0;
@@ -987,11 +990,7 @@ TEST_F(DopasowanieOdpowiedzi, PolecenieZaZgubionaRamkaZrownujeLinieIdentyfikacja
                 Modul* m = PolaczonyModul(adres, scisly, 7);
                 if (inny)
                     stan.gModuly[std::size_t(adres)][1] ^= 0x40;
-                Usterka u;
-                u.rodzaj = RodzajUsterki::Cisza;
-                u.rozkaz = link::kRozkazZerowania;
-                u.ileRozkazow = 1;
-                m->usterki = {u};
+                m->usterki = {ZgubionyRozkaz(link::kRozkazZerowania)};
                 analizator.wyczyscHistorie();
                 komunikaty.komunikaty.clear();
                 link::Rozkaz5(0, 100);
@@ -1000,10 +999,9 @@ TEST_F(DopasowanieOdpowiedzi, PolecenieZaZgubionaRamkaZrownujeLinieIdentyfikacja
                 EXPECT_TRUE(link::OstatniaWymianaUdana());
                 const QByteArray zerowanie = Bajty({link::kRozkazZerowania, 1, 200, 0, 0, 0, 0});
                 EXPECT_GE(analizator.ileWykonano(adres, zerowanie), 1);
-                const int przesuniecie = adres == 16 ? 0 : 2;
                 int identyfikacje = 0;
                 for (const QByteArray& r : RamkiAnalizatora())
-                    identyfikacje += r.size() > przesuniecie && quint8(r[przesuniecie]) == link::kRozkazIdentyfikacji;
+                    identyfikacje += BajtRozkazu(r, adres) == link::kRozkazIdentyfikacji;
                 // Two answers owed could look like it (the lost frame's and
                 // the second command's): three identifications.
                 EXPECT_EQ(identyfikacje, inny ? 0 : 3);
