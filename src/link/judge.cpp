@@ -1,6 +1,7 @@
 #include "link/judge.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace vx::link {
 
@@ -64,6 +65,11 @@ void Sedzia::wycofaj()
     }
     // Those are settled (withdrawn); the answers taken from now on stand or go by what follows them.
     m_odCiszy = m_przyjete + 1;
+}
+
+bool Sedzia::Podejrzana(quint64 nr) const
+{
+    return std::any_of(m_podejrzane.begin(), m_podejrzane.end(), [nr](const Podejrzenie& p) { return p.nr == nr; });
 }
 
 bool Sedzia::Wycofana(quint64 nr) const
@@ -149,17 +155,35 @@ Osad Sedzia::Osadz(const QByteArray& wejscie, int n, quint64 wymiana, qint64 ter
         return wlasny(d) || std::all_of(odpowiedzi.begin(), odpowiedzi.end(),
                                         [&](const QByteArray& o) { return d.wykluczona(o); });
     });
+    // The frame this input came for (empty: not known).
+    const QByteArray ramka = wymiana == m_ostatniaWymiana ? m_ramkaSerii : QByteArray();
+    const QByteArray poprzednia = std::exchange(m_poprzednia, odpowiedzi.last());
+    const QByteArray ramkaPoprzedniej = std::exchange(m_ramkaPoprzedniej, ramka);
     if (czysta && cale <= wlasne && obceWykluczone) {
         osad.werdykt = Werdykt::Wlasna;
         osad.odpowiedzi = cale;
         ++m_przyjete;
+        // An answer alone that repeats the one before it, to another frame,
+        // may be its copy until an answer to its frame agrees (rule 11).
+        const QByteArray& wzieta = odpowiedzi.last();
+        osad.kopia = cale == 1 && wzieta == poprzednia
+                     && (ramka.isEmpty() || ramkaPoprzedniej.isEmpty() || ramka != ramkaPoprzedniej);
+        // One that is no copy agrees with those its frame got before.
+        if (!osad.kopia && !ramka.isEmpty())
+            m_podejrzane.removeIf([&](const Podejrzenie& p) { return p.ramka == ramka && p.odpowiedz == wzieta; });
+        if (osad.kopia) {
+            constexpr qsizetype kPamietane = 1024;
+            if (m_podejrzane.size() >= kPamietane)
+                m_podejrzane.removeFirst();
+            m_podejrzane.append({m_przyjete, ramka, wzieta});
+        }
         // The answers of earlier frames to the same address came before this
-        // one or never will (rule 9).
+        // one or never will (rule 9); a copy tells nothing of them.
         int adres = -1;
         for (const Dlug& d : m_dlugi)
             if (d.wymiana == wymiana)
                 adres = d.adres;
-        if (adres >= 0)
+        if (adres >= 0 && !osad.kopia)
             m_dlugi.removeIf([&](const Dlug& d) { return d.wymiana < wymiana && d.adres == adres && !wlasny(d); });
         // Its own answers that came, each the earliest one it can be (an
         // answer of the frame before that shows other bytes is not that one's).

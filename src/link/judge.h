@@ -87,6 +87,14 @@
 //    identification's own, and by the order every answer the module owed
 //    before came or never will.
 //
+// 11. An answer taken as its frame's own (4) that holds, byte for byte, the
+//    answer that came right before it, to another frame, may be a copy of
+//    that one (an answer sent twice, its own lost or yet to come): no count
+//    shows it. It settles its frame's answer owed, and nothing else (9), and
+//    it stands (8) only once a later answer to its frame, taken as its own
+//    and no such copy itself, agrees with it. An answer to another frame
+//    that differs from the one before it is no copy.
+//
 // What cannot be told apart at all: an answer later than its life with no
 // later answer of its device proven since, and noise
 // that makes up an answer's count where the frame's own is not there whole
@@ -109,6 +117,7 @@ struct Osad {
     Werdykt werdykt = Werdykt::Metna;
     int odpowiedzi = 0; // whole answers the input holds (Wlasna, Niepewna)
     int obce = 0;       // answers other frames owe, still alive
+    bool kopia = false; // Wlasna, but it may be a copy of the answer before it (rule 11)
 };
 
 class Sedzia {
@@ -176,7 +185,10 @@ public:
     bool Wycofana(quint64 nr) const;
     // Answer `nr` stands: the line was seen quiet after it, and no byte came
     // between that was no answer taken (rule 8).
-    bool Potwierdzona(quint64 nr) const { return nr != 0 && nr < m_odCiszy && !Wycofana(nr); }
+    bool Potwierdzona(quint64 nr) const { return nr != 0 && nr < m_odCiszy && !Wycofana(nr) && !Podejrzana(nr); }
+    // Answer `nr` may be a copy of the answer before it, and no other answer
+    // to its frame agreed with it yet (rule 11).
+    bool Podejrzana(quint64 nr) const;
     // The line was seen quiet for a whole reply limit: every answer taken
     // since it was last seen so, and not withdrawn, stands.
     void Cisza() { m_odCiszy = m_przyjete + 1; }
@@ -212,6 +224,16 @@ private:
     quint64 m_ostatniaWymiana = 0;
     quint64 m_poczatekSerii = 0;
     QByteArray m_ramkaSerii;
+    // The last whole answer judged and the frame it came for (empty: not known).
+    QByteArray m_poprzednia;
+    QByteArray m_ramkaPoprzedniej;
+    // Answers that may be copies (rule 11), not yet agreed with (a bounded list).
+    struct Podejrzenie {
+        quint64 nr = 0;
+        QByteArray ramka;
+        QByteArray odpowiedz;
+    };
+    QList<Podejrzenie> m_podejrzane;
 };
 
 } // namespace vx::link

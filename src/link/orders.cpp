@@ -160,8 +160,15 @@ bool WymianaZDowodem(quint8 adres, quint8 kod, const int (&p)[6], int dlugosc, b
         return false;
     };
     const bool polecenie = JestPoleceniem(adres, kod);
-    if (!wymiana() || !(JestOdczytem(adres, kod) || polecenie) || stan.odpowiedzPewna)
+    if (!wymiana() || !(JestOdczytem(adres, kod) || polecenie))
         return stan.wymianaUdana;
+    // An answer that repeats the one before it may be that one's copy, its
+    // own lost: asked once more, its frame's next answer decides (the same
+    // bytes agree; others are the frame's own).
+    if (OdpowiedzMozeBycKopia() && !wymiana())
+        return false;
+    if (stan.odpowiedzPewna)
+        return true;
     if (odlozona && !polecenie) {
         *odlozona = true;
         return bezWartosci();
@@ -322,11 +329,13 @@ bool ZapiszSlowoEEZEchem(int komorka, quint8 b0, quint8 b1, quint8 b2, quint8 b3
         const auto& s = stan.gSlowoEE;
         return stan.wymianaUdana && s[1] == b0 && s[2] == b1 && s[3] == b2 && s[4] == b3;
     };
+    // An echo that repeats the answer before it may be that one's copy.
+    const bool pewna = stan.odpowiedzPewna && !OdpowiedzMozeBycKopia();
     // The module's own echo of other bytes: the cell did not take these,
     // unless bytes came after that echo before the read-back's answer (it was
     // a copy of an earlier answer, and the write's own came behind it): the
     // read-back then decides.
-    if (stan.odpowiedzPewna && !echo) {
+    if (pewna && !echo) {
         const quint64 numerEcha = NumerOdpowiedzi();
         // A copy of an earlier answer leaves the write's own behind it, and
         // the read-back may take that; what comes after withdraws both.
@@ -335,7 +344,7 @@ bool ZapiszSlowoEEZEchem(int komorka, quint8 b0, quint8 b1, quint8 b2, quint8 b3
     }
     // The echo cannot tell a refused write where b1 is 0xA2; an echo that may
     // be another frame's answer proves nothing either way.
-    if (stan.odpowiedzPewna && b1 != kZnacznikNieprzyjetegoZapisu)
+    if (pewna && b1 != kZnacznikNieprzyjetegoZapisu)
         return true;
     CzytajZwrotnie(komorka, zgodnaZawartosc);
     return zgodnaZawartosc();

@@ -1003,4 +1003,10 @@ bool OdpowiedzWycofana(quint64 numer) { return BiezaceLacze().sedzia().Wycofana(
 
 bool OdpowiedzPotwierdzona(quint64 numer) { return BiezaceLacze().sedzia().Potwierdzona(numer); }
 
+bool OdpowiedzMozeBycKopia()
+{
+    const quint64 numer = NumerOdpowiedzi();
+    return numer != 0 && BiezaceLacze().sedzia().Podejrzana(numer);
+}
+
 } // namespace vx::link

@@ -411,5 +411,9 @@ bool OdpowiedzWycofana(quint64 numer);
 // The answer stands: the line was seen quiet after it with nothing between
 // that was no answer taken.
 bool OdpowiedzPotwierdzona(quint64 numer);
+// The last exchange's answer was proven its frame's own but repeats the
+// answer before it, to another frame: it may be that one's copy until an
+// answer to its frame agrees (link/judge.h, rule 11).
+bool OdpowiedzMozeBycKopia();
 
 } // namespace vx::link

@@ -15,6 +15,7 @@ struct RamkaModulu {
     int kod = -1;
     QByteArray parametry; // P1..P6
     int komorka() const { return quint8(parametry.at(0)) | (quint8(parametry.at(1)) << 8); }
+    bool operator==(const RamkaModulu&) const = default;
 };
 
 class TestPlyty : public TestAnalizatora {
@@ -54,6 +55,8 @@ protected:
         }
         return wynik;
     }
+    // Those orders as the window asked them (see ZwinPowtorzenia).
+    QList<RamkaModulu> Zapytania() const { return ZwinPowtorzenia(Ramki()); }
     QList<int> Kody() const
     {
         QList<int> k;

@@ -174,8 +174,8 @@ TEST_P(PlytaElch, OdczytCalejPlytyWKolejnosci)
     EXPECT_EQ(o.numerSeryjny, QStringLiteral("21040002"));
     EXPECT_TRUE(o.szostyWiersz());
 
-    QList<int> komorki;
-    for (const auto& r : Ramki())
+    QList<int> komorki; // as the window asked them
+    for (const auto& r : Zapytania())
         komorki.append(r.kod == 9 ? -9 : r.komorka());
     QList<int> oczekiwane;
     for (int ch = 0; ch < 7; ++ch)
@@ -196,7 +196,7 @@ TEST_P(PlytaElch, OdczytCzesciowyTylkoBlokiKanalow)
 {
     const OdczytElch o = CzytajPlyte(true);
     EXPECT_TRUE(o.kompletny);
-    EXPECT_EQ(Ramki().size(), 21);
+    EXPECT_EQ(Zapytania().size(), 21);
     EXPECT_FALSE(o.wersjaGlowna.has_value());
     EXPECT_FALSE(o.kanaly[0].zero.has_value());
 }

@@ -382,8 +382,8 @@ TEST_P(KopiaNaPlycie, EchoBezZapisuWykrywaOdczytNaKoncu)
     const auto ramki = Ramki();
     // Then every source again; the last cell of each check is read once
     // more (an answer held until the next frame comes only in front of
-    // another).
-    ASSERT_EQ(ramki.size(), 3 * 160 + 3);
+    // another), and source 274 twice in that pass: its answer repeats 273's.
+    ASSERT_EQ(ramki.size(), 3 * 160 + 3 + 1);
     EXPECT_EQ(ramki[2 * 160 + 1].kod, 17);
     EXPECT_EQ(ramki[2 * 160 + 1].komorka(), celBezZapisu);
     EXPECT_EQ(ramki[2 * 160].kod, 17);

@@ -199,7 +199,8 @@ TEST_F(PlytaMultiSym, OdczytMa72WymianyWKolejnosciCzesci)
 {
     const OdczytMulti o = CzytajPlyte();
     EXPECT_TRUE(o.kompletny);
-    EXPECT_EQ(Ramki().size(), 72);
+    // As the window asked them: answers that repeated the one before them were asked twice.
+    EXPECT_EQ(Zapytania().size(), 72);
     const QList<int> kody = Kody();
     EXPECT_EQ(kody.first(), 9);
     EXPECT_EQ(o.wersjaGlowna, 19);
@@ -208,7 +209,7 @@ TEST_F(PlytaMultiSym, OdczytMa72WymianyWKolejnosciCzesci)
     EXPECT_EQ(o.zera[7], -920);
     // Cells in the Part's order: blocks +0/+1, the toxic cells, then the
     // RAM zeros (area 1), averaging, references, 61, 348, serial.
-    const QList<RamkaModulu> r = Ramki();
+    const QList<RamkaModulu> r = Zapytania();
     EXPECT_EQ(r[1].komorka(), 256);
     EXPECT_EQ(r[2].komorka(), 257);
     EXPECT_EQ(r[21].komorka(), 60);

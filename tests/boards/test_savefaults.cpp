@@ -230,7 +230,7 @@ TEST_P(ZapisyPlytWObuTrybach, BezFalszywegoSukcesuIJedenKomunikat)
     EXPECT_TRUE(zle.isEmpty()) << zle.size() << " runs went wrong:\n" << zle.join(QLatin1Char('\n')).toStdString();
 }
 
-// Without a fault every road sends the same frames to an analyzer that fills
+// Without a fault every road asks the same frames of an analyzer that fills
 // the open reply bytes with anything as to one that echoes them, and ends
 // in success with the board holding what it was asked to hold.
 TEST_F(ZapisyPlytWObuTrybach, BezUsterekTeSameRamkiWObuTrybach)
@@ -249,7 +249,10 @@ TEST_F(ZapisyPlytWObuTrybach, BezUsterekTeSameRamkiWObuTrybach)
                 analizator.wyczyscHistorie();
             }
             EXPECT_FALSE(ramki[0].isEmpty()) << NazwaDrogi(d);
-            EXPECT_EQ(ramki[0], ramki[1]) << NazwaDrogi(d) << (bezposrednio ? ", direct" : ", via CPU");
+            // As the road asked them: an answer that repeats the one before it
+            // (the open bytes decide that) is asked again.
+            EXPECT_EQ(test::ZwinPowtorzenia(ramki[0]), test::ZwinPowtorzenia(ramki[1]))
+                << NazwaDrogi(d) << (bezposrednio ? ", direct" : ", via CPU");
         }
 }
 

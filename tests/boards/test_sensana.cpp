@@ -49,21 +49,31 @@ protected:
             EXPECT_EQ(r[od + 2 * j + 1].kod, 19);
             EXPECT_EQ(r[od + 2 * j + 1].komorka(), 512 + 16 * ch + j);
         }
-        // Destinations read back (the last one twice: an answer held until
-        // the next frame comes only in front of another).
-        qsizetype i = od + 16;
-        while (i < r.size() && i < od + 16 + 9 && r[i].kod == 17 && r[i].komorka() >= 512 + 16 * ch
-               && r[i].komorka() < 520 + 16 * ch)
-            ++i;
-        // Every source read again, the last one twice.
-        EXPECT_GE(r.size(), i + 9);
-        if (r.size() < i + 9)
-            return r.size();
-        for (int j = 0; j < 9; ++j) {
-            EXPECT_EQ(r[i + j].kod, 17);
-            EXPECT_EQ(r[i + j].komorka(), 256 + 16 * ch + std::min(j, 7));
+        // Destinations read back, then every source read again, as the
+        // window asked them (see ZwinPowtorzenia); `koniec[k]`: the frame
+        // after the k-th of them.
+        QList<RamkaModulu> ogon;
+        QList<qsizetype> koniec;
+        for (qsizetype k = od + 16; k < r.size(); ++k) {
+            if (ogon.isEmpty() || !(ogon.last() == r[k])) {
+                ogon.append(r[k]);
+                koniec.append(k + 1);
+            } else {
+                koniec.last() = k + 1;
+            }
         }
-        return i + 9;
+        qsizetype i = 0;
+        while (i < ogon.size() && i < 8 && ogon[i].kod == 17 && ogon[i].komorka() >= 512 + 16 * ch
+               && ogon[i].komorka() < 520 + 16 * ch)
+            ++i;
+        EXPECT_GE(ogon.size(), i + 8);
+        if (ogon.size() < i + 8)
+            return r.size();
+        for (int j = 0; j < 8; ++j) {
+            EXPECT_EQ(ogon[i + j].kod, 17);
+            EXPECT_EQ(ogon[i + j].komorka(), 256 + 16 * ch + j);
+        }
+        return koniec[i + 7];
     }
 };
 
@@ -101,7 +111,7 @@ TEST_F(OknoAna, OdczytWypelniaPolaWKolejnosciIFormatach)
         EXPECT_EQ(boards::CzasyUsredniania()[9], 1);
 
         // Identification, serial, then per channel 256, 257, 258, 261, RAM, 268.
-        const auto r = Ramki();
+        const auto r = Zapytania();
         ASSERT_EQ(r.size(), 2 + 6 * 8) << bezposrednio;
         EXPECT_EQ(r[0].kod, 9);
         EXPECT_EQ(r[1].komorka(), 3);
@@ -224,7 +234,14 @@ TEST_F(OknoAna, PrzelaczenieKanaluZWeryfikacjaIKopia)
     EXPECT_EQ(r[1].kod, 0);
     EXPECT_EQ(r[2].kod, 17);
     EXPECT_EQ(r[3].kod, 9) << "the readout";
-    EXPECT_EQ(OczekujKopiiKanalu(r, 3 + 50, 0), r.size());
+    // The readout's 50 reads (one whose answer repeats the one before it
+    // asked twice), then the copy from its first pair on.
+    qsizetype kopia = 3;
+    while (kopia + 1 < r.size() && r[kopia + 1].kod != 19)
+        ++kopia;
+    EXPECT_GE(kopia, 3 + 50);
+    EXPECT_EQ(ZwinPowtorzenia(r.mid(3, kopia - 3)).size(), 50);
+    EXPECT_EQ(OczekujKopiiKanalu(r, kopia, 0), r.size());
     EXPECT_EQ(Plyta().komorka(512)[0], 255);
     EXPECT_FALSE(Zaznaczony(0));
     EXPECT_TRUE(komunikaty.komunikaty.isEmpty());

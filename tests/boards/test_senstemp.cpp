@@ -45,8 +45,9 @@ TEST_F(OknoTemp, OdczytWKolejnosciIFormatachCzesci)
     EXPECT_EQ(Pole(N("Text3", 2)), QStringLiteral("-4 321"));
     EXPECT_EQ(Pole(QStringLiteral("Text13")), QStringLiteral("21040003"));
 
-    // Order: identification, cell 0, ten references, ten RAM zeros, serial.
-    const auto r = Ramki();
+    // Order: identification, cell 0, ten references, ten RAM zeros, serial
+    // (each zero after the first asked twice: it repeats the answer before it).
+    const auto r = Zapytania();
     ASSERT_GE(r.size(), 23);
     EXPECT_EQ(r[0].kod, 9);
     EXPECT_EQ(r[1].kod, 17);
@@ -160,7 +161,7 @@ TEST_F(OknoTemp, ZerowanieIUsuniecieCzytajaDziesiecZer)
         analizator.wyczyscHistorie();
         komunikaty.komunikaty.clear();
         Kliknij(N(p.przycisk, 6));
-        const auto r = Ramki();
+        const auto r = Zapytania();
         ASSERT_EQ(r.size(), 11);
         EXPECT_EQ(r[0].kod, p.kod);
         EXPECT_EQ(r[0].parametry.left(3), QByteArray::fromRawData("\x06\x00", 2) + char(p.p2));

@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
+#include <QList>
 #include <QString>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -34,6 +35,19 @@ inline bool DoczekajSie(const std::function<bool()>& warunek, int ms = 10000)
         petla.exec();
     }
     return true;
+}
+
+// Frames (or what a test makes of them) as the window asked them: one right
+// after the same one is the link asking again, an answer that repeated the
+// one before it (that one's copy, maybe) or the last of a run asked once more.
+template <typename T>
+QList<T> ZwinPowtorzenia(const QList<T>& lista)
+{
+    QList<T> wynik;
+    for (const T& t : lista)
+        if (wynik.isEmpty() || !(wynik.last() == t))
+            wynik.append(t);
+    return wynik;
 }
 
 // Program folder of the build: the shipped language and default files.

@@ -623,7 +623,9 @@ inline QList<WstrzymanaRamka> WybraneRamki(const std::deque<sim::OdebranaRamka>&
     QList<WstrzymanaRamka> zapisy, odczyty;
     for (qsizetype i = 0; i < ostatni; ++i) {
         const QByteArray& r = ramki[i].bajty;
-        if (!ZapisLubOdczyt(r))
+        // A frame right after the same one is the link asking again (an
+        // answer that repeated the one before it), not the loop's own.
+        if (!ZapisLubOdczyt(r) || (i > 0 && ramki[i - 1].bajty == r))
             continue;
         int n = 0;
         for (qsizetype k = 0; k < i; ++k)

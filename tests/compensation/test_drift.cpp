@@ -252,8 +252,13 @@ TEST_F(ZapisDryftu, KolejnoscZapisuRozkaz0IOdczytRosnaco)
     oczekiwane.append({0, 0});
     for (int k = 416; k <= 437; ++k)
         oczekiwane.append({17, k});
-    oczekiwane.append({17, 437}); // the last again: a held answer shows only in front of another
-    EXPECT_EQ(Rozkazy(), oczekiwane);
+    // As the window asked them; the link asks the last again (a held answer
+    // shows only in front of another) and each cell whose answer repeated
+    // the one before it.
+    const QList<QPair<int, int>> r = Rozkazy();
+    EXPECT_EQ(test::ZwinPowtorzenia(r), oczekiwane);
+    ASSERT_GE(r.size(), 2);
+    EXPECT_EQ(r.last(), r.at(r.size() - 2));
     for (int k = 416; k <= 437; ++k)
         EXPECT_EQ(plyta->komorka(k), Komorka(o, k)) << k;
     EXPECT_EQ(PolaZObszaru(w.odczyt.obszar), pola);

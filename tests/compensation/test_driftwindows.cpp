@@ -42,9 +42,9 @@ QList<QPair<int, int>> ZapisIOdczyt()
     r.append({0, 0});
     for (int k = 416; k <= 437; ++k)
         r.append({17, k});
-    // The last cell again: an answer held until the next frame comes only in
-    // front of another.
-    r.append({17, 437});
+    // As the window asked them: the link asks the last cell again (an answer
+    // held until the next frame comes only in front of another), and a cell
+    // whose answer repeated the one before it (see ZwinPowtorzenia).
     return r;
 }
 
@@ -121,7 +121,7 @@ TEST_F(DryftStarszy, Command20OtwieraDefaultISaveWKolejnosci)
     });
     forma->Command20_Click();
     const QList<QPair<int, int>> r = KodyIKomorki(RamkiAnalizatora(), od);
-    EXPECT_EQ(TylkoDryft(r), ZapisIOdczyt());
+    EXPECT_EQ(test::ZwinPowtorzenia(TylkoDryft(r)), ZapisIOdczyt());
     EXPECT_FALSE(CzyOdczytMiedzy(r)) << "the caller read between the drift orders";
     for (int i = 0; i < 5; ++i) {
         EXPECT_EQ(plyta->komorka(417 + i), (sim::KomorkaEE{0xA0, 0x86, 0x81, 0}));
@@ -414,7 +414,7 @@ TEST_F(DryftNowszy, SaveZCzekaniemPostepemITimerem)
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     EXPECT_TRUE(forma->Timer1()->isActive());
     const auto r = KodyIKomorki(RamkiAnalizatora(), od);
-    EXPECT_EQ(TylkoDryft(r), ZapisIOdczyt());
+    EXPECT_EQ(test::ZwinPowtorzenia(TylkoDryft(r)), ZapisIOdczyt());
     EXPECT_FALSE(CzyOdczytMiedzy(r));
     QStringList postep;
     for (qsizetype i = statusyOd; i < okno.statusy.size(); ++i)

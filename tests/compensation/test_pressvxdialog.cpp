@@ -141,7 +141,7 @@ TEST_F(CisnienieVx, OtwarcieCzytaTabeleOznaczaSpadekIPokazuje)
     const quint8 dp = ircal::stan.nastawy.gDP;
     ASSERT_EQ(dp, 2);
     Dialog();
-    EXPECT_EQ(Kody(), OdczytTabeli());
+    EXPECT_EQ(test::ZwinPowtorzenia(Kody()), OdczytTabeli());
     // The falling reading (row 3, column 2) in blue, once the message.
     ASSERT_EQ(komunikaty.komunikaty.size(), 1);
     EXPECT_EQ(komunikaty.komunikaty[0].tekst, core::Tekst("frmSIR2_034"));
@@ -343,7 +343,7 @@ TEST_F(CisnienieVx, JedenPunktZapisOdczytZwrotnyIZakres)
     dlg->Command2_Click();
     QList<QPair<int, int>> oczekiwane{{18, 62}, {17, 62}, {0, 0}};
     oczekiwane.append(OdczytTabeli());
-    EXPECT_EQ(Kody(od), oczekiwane);
+    EXPECT_EQ(test::ZwinPowtorzenia(Kody(od)), oczekiwane);
     EXPECT_EQ(Rozkazy(od)[0], QByteArray::fromRawData("\x12\x3E\x00\x00\x94\xA7\x00", 7));
     EXPECT_EQ(plyta->komorka(62), O16(10132, 0x55, 0xAA));
     EXPECT_EQ(ircal::stan.nastawy.gCisnienieAtm, 10132);
@@ -419,7 +419,7 @@ TEST_F(CisnienieVx, TabelaPoSortowaniuZapisujeKomorkiWKolejnosci)
         EXPECT_EQ(kody[i].first, 17);
         EXPECT_TRUE(oczekiwane.contains(qMakePair(19, kody[i].second))) << kody[i].second;
     }
-    EXPECT_EQ(kody.mid(zerowy + 1), OdczytTabeli());
+    EXPECT_EQ(test::ZwinPowtorzenia(kody.mid(zerowy + 1)), OdczytTabeli());
     for (int k = 0; k < 5; ++k) {
         EXPECT_EQ(plyta->komorka(160 + k), O16(wzorce[kolumny[k]], 0, kolumny[k] == 4 ? 255 : 0)) << k;
         EXPECT_EQ(plyta->komorka(165 + k), O16(int(cisnienia[wiersze[k]] * 10), 0, wiersze[k] == 4 ? 255 : 0)) << k;

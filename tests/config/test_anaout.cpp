@@ -235,14 +235,17 @@ TEST_F(AnaOutSymulator, OdczytWKolejnosciIWartosci)
         komorki.append(c);
     komorki += QList<int>{22, 23, 24, 25};
     EXPECT_EQ(Komorki(17), komorki);
-    const QList<QByteArray> odczyty = Ramki(3);
     // The records, the 55 descriptors, and the last one asked once more:
-    // they are confirmed together before any is shown.
-    ASSERT_EQ(odczyty.size(), 1 + 55 + 1);
+    // they are confirmed together before any is shown. A descriptor whose
+    // answer repeats the one before it is asked twice.
+    const QList<QByteArray> wszystkie = Ramki(3);
+    ASSERT_GE(wszystkie.size(), 2);
+    EXPECT_EQ(wszystkie.last(), wszystkie.at(wszystkie.size() - 2));
+    const QList<QByteArray> odczyty = test::ZwinPowtorzenia(wszystkie);
+    ASSERT_EQ(odczyty.size(), 1 + 55);
     EXPECT_EQ(odczyty[0], QByteArray::fromHex("0312065002"));
     EXPECT_EQ(odczyty[1], QByteArray::fromHex("0300010014"));
     EXPECT_EQ(odczyty[55], QByteArray::fromHex("030001C01A")); // 0x1400 + 32 x 54
-    EXPECT_EQ(odczyty[56], odczyty[55]);
     EXPECT_EQ(d.kanaly[0].zrodlo, 0);
     EXPECT_EQ(d.kanaly[0].max, 210);
     EXPECT_EQ(d.kanaly[1].opcje, 0x11);

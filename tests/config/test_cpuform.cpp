@@ -214,12 +214,14 @@ TEST_F(OknoNastawLogika, OdczytWKolejnosciOknaIPrzerwanie)
     const OdczytNastawCPU o = CzytajObszarNastawCPU();
     EXPECT_TRUE(o.kompletny);
     // The last block of each run of reads is read twice: an answer held until
-    // the next frame comes only in front of another.
-    EXPECT_EQ(Kody(), (QList<int>{3, 3, 3, 3, 3, 3, 3, 3, 3, 9, 3, 3, 3}));
+    // the next frame comes only in front of another. So is each block whose
+    // answer repeats the one before it (zeros in the simulated CPU).
+    EXPECT_EQ(Kody(), (QList<int>{3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 9, 3, 3, 3, 3}));
     const QList<QByteArray> odczyty = Ramki(3);
-    const QList<QPair<int, int>> bloki = {{18, 0x2B4}, {18, 0x245}, {18, 0x2B0}, {18, 0x2C6}, {18, 0x2F3},
+    const QList<QPair<int, int>> bloki = {{18, 0x2B4}, {18, 0x245}, {18, 0x245}, {18, 0x2B0}, {18, 0x2B0},
+                                          {18, 0x2C6}, {18, 0x2C6}, {18, 0x2F3}, {18, 0x2F3}, {18, 0x196},
                                           {18, 0x196}, {18, 0x23F}, {21, 0x007}, {21, 0x007}, {18, 0x2F0},
-                                          {30, 0x000}, {30, 0x000}};
+                                          {30, 0x000}, {30, 0x000}, {30, 0x000}};
     ASSERT_EQ(odczyty.size(), bloki.size());
     for (int i = 0; i < bloki.size(); ++i)
         EXPECT_EQ(odczyty[i], Bajty({3, bloki[i].first, 1, bloki[i].second & 0xFF, bloki[i].second >> 8})) << i;

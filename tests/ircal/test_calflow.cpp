@@ -43,7 +43,7 @@ TEST_F(KalibracjaOknaIR, PelnaKalibracjaZapisujeKomorkiWKolejnosciIPotwierdzaKaz
     ASSERT_EQ(Kalibruj(), KoniecKalibracji::Pelna);
 
     // The factory points are read first, then only the calibration's writes.
-    const QList<QByteArray> rozkazy = Rozkazy();
+    const QList<QByteArray> rozkazy = test::ZwinPowtorzenia(Rozkazy());
     for (int k = 0; k < 33; ++k) {
         const int i = k / 3 + 1;
         const int komorka = (k % 3 == 0 ? 99 : k % 3 == 1 ? 119 : 139) + i;

@@ -181,11 +181,72 @@ TEST(Sedzia, DowiedzionaOdpowiedzRozliczaWczesniejszeTegoSamegoAdresu)
     // Address 6's proven answer leaves address 5's owed.
     ASSERT_EQ(druga.dlugi().size(), 1);
     druga.Wyslano(9, 3, 500, 5);
-    ASSERT_EQ(druga.Osadz(inna, 9, 3, 505, true, {3, 4, 5, 6}).werdykt, Werdykt::Wlasna);
+    QByteArray trzecia = inna;
+    trzecia[6] = char(0x55); // not a repeat of the answer before it (rule 11)
+    ASSERT_EQ(druga.Osadz(trzecia, 9, 3, 505, true, {3, 4, 5, 6}).werdykt, Werdykt::Wlasna);
     // Address 5's own settles it: a copy of cell 1's bytes now is no owed answer.
     EXPECT_TRUE(druga.dlugi().isEmpty());
     druga.Wyslano(9, 4, 600, 5);
     EXPECT_EQ(druga.Osadz(komorka, 9, 4, 605, true).werdykt, Werdykt::Wlasna);
+}
+
+// An answer that repeats the one before it, to another frame, may be that
+// one's copy with its own lost: no count shows it, so it stands only once a
+// later answer to its frame, no such copy itself, agrees; one that differs is
+// the frame's own. It settles nothing of earlier frames. Answers repeated to
+// one frame (a reading asked again) are no copies.
+TEST(Sedzia, OdpowiedzPowtarzajacaPoprzedniaInnejRamkiMozeBycKopia)
+{
+    const QByteArray ramka10 = QByteArray::fromHex("110a0000000000");
+    const QByteArray ramka11 = QByteArray::fromHex("110b0000000000");
+    const QByteArray a = QByteArray::fromHex("11ffffffff0000");
+    const QByteArray b = QByteArray::fromHex("1101020304aaaa");
+    for (const bool zgodna : {true, false}) {
+        SCOPED_TRACE(zgodna ? "the frame asked again agrees" : "the frame asked again shows its own");
+        Sedzia sedzia(kZycie);
+        sedzia.Wyslano(7, 1, 0, 16, ramka10);
+        const Osad pierwsza = sedzia.Osadz(a, 7, 1, 5, true, {1, 2, 3, 4});
+        ASSERT_EQ(pierwsza.werdykt, Werdykt::Wlasna);
+        EXPECT_FALSE(pierwsza.kopia);
+        const quint64 nr10 = sedzia.OstatniaPrzyjeta();
+
+        sedzia.Wyslano(7, 2, 10, 16, ramka11);
+        const Osad kopia = sedzia.Osadz(a, 7, 2, 15, true, {1, 2, 3, 4});
+        ASSERT_EQ(kopia.werdykt, Werdykt::Wlasna);
+        EXPECT_TRUE(kopia.kopia);
+        const quint64 nr11 = sedzia.OstatniaPrzyjeta();
+        sedzia.Cisza();
+        EXPECT_TRUE(sedzia.Potwierdzona(nr10));
+        EXPECT_TRUE(sedzia.Podejrzana(nr11));
+        EXPECT_FALSE(sedzia.Potwierdzona(nr11)) << "a quiet line does not make a copy an answer";
+
+        sedzia.Wyslano(7, 3, 20, 16, ramka11);
+        const Osad ponowna = sedzia.Osadz(zgodna ? a : b, 7, 3, 25, true, {1, 2, 3, 4});
+        ASSERT_EQ(ponowna.werdykt, Werdykt::Wlasna);
+        EXPECT_FALSE(ponowna.kopia);
+        const quint64 nr11b = sedzia.OstatniaPrzyjeta();
+        sedzia.Cisza();
+        EXPECT_TRUE(sedzia.Potwierdzona(nr11b));
+        EXPECT_EQ(sedzia.Potwierdzona(nr11), zgodna);
+
+        // A reading asked again of one frame repeats itself: no copy.
+        sedzia.Wyslano(7, 4, 30, 16, ramka11);
+        EXPECT_FALSE(sedzia.Osadz(zgodna ? a : b, 7, 4, 35, true, {1, 2, 3, 4}).kopia);
+    }
+
+    // A copy settles no answer owed by an earlier frame to its address: it
+    // may be the answer before it come again, ahead of those.
+    Sedzia sedzia(kZycie);
+    sedzia.Wyslano(7, 1, 0, 16, ramka10);
+    ASSERT_EQ(sedzia.Osadz(a, 7, 1, 5, true).werdykt, Werdykt::Wlasna);
+    // Owed, and known to hold 0x01 where `a` holds 0xFF.
+    sedzia.Wyslano(7, 2, 10, 16, QByteArray::fromHex("130c0001020304"), {{{1, 0x01}}});
+    sedzia.Wyslano(7, 3, 20, 16, ramka11);
+    const Osad kopia = sedzia.Osadz(a, 7, 3, 25, true);
+    ASSERT_EQ(kopia.werdykt, Werdykt::Wlasna);
+    EXPECT_TRUE(kopia.kopia);
+    ASSERT_EQ(sedzia.dlugi().size(), 1);
+    EXPECT_EQ(sedzia.dlugi().at(0).wymiana, 2u);
 }
 
 // A whole-cell write's answer holds the four bytes written, or the refusal

@@ -318,8 +318,9 @@ TEST_F(DopasowanieOdpowiedzi, KopiaPoprzedniejOdpowiedziWycofanaZOdczytow)
                 wzietaDla11 = bajty;
             potwierdzenie.Odczytano(komorka, bajty);
         }
-        // The fault is where it is meant to be: the copy was taken for cell 11.
-        EXPECT_EQ(wzietaDla11, Bajty({0xFF, 0xFF, 0xFF, 0xFF})) << adres;
+        // The copy of cell 10's answer repeats it: no value, cell 11 is asked
+        // again at once and reads its own bytes.
+        EXPECT_EQ(wzietaDla11, Bajty({1, 2, 3, 4})) << adres;
         EXPECT_TRUE(potwierdzenie.Potwierdz(czytaj)) << adres;
         EXPECT_EQ(potwierdzenie.wartosc(10), Bajty({0xFF, 0xFF, 0xFF, 0xFF})) << adres;
         EXPECT_EQ(potwierdzenie.wartosc(11), Bajty({1, 2, 3, 4})) << adres;
@@ -329,6 +330,42 @@ TEST_F(DopasowanieOdpowiedzi, KopiaPoprzedniejOdpowiedziWycofanaZOdczytow)
         analizator.usunModul(5);
     }
     EXPECT_TRUE(komunikaty.komunikaty.isEmpty());
+}
+
+// Cell 10's answer goes out twice and cell 11's own never comes (its frame
+// not heard, or its answer lost): the copy alone makes up the count of cell
+// 11's wait. It repeats the answer before it, so it is no value and no
+// echo: cell 11 is asked again, and a write whose echo it was is read back.
+TEST_F(DopasowanieOdpowiedzi, KopiaZaZgubionaOdpowiedziaNieJestWartoscia)
+{
+    for (const RodzajUsterki zgubiona : {RodzajUsterki::Cisza, RodzajUsterki::BezOdpowiedzi})
+        for (const int rozkaz : {17, 19})
+            for (const int adres : {5, 16}) {
+                SCOPED_TRACE(testing::Message() << "fault " << int(zgubiona) << ", order " << rozkaz << ", address "
+                                                << adres);
+                Modul* m = Modul_(adres);
+                m->ustawKomorke(10, KomorkaEE{0xFF, 0xFF, 0xFF, 0xFF});
+                m->ustawKomorke(11, KomorkaEE{1, 2, 3, 4});
+                m->usterki = {NaKomorce(RodzajUsterki::Podwojona, 10, 1, 2), NaKomorce(zgubiona, 11, 1)};
+                for (Usterka& u : m->usterki)
+                    u.rozkaz = rozkaz;
+                if (rozkaz == 17) {
+                    link::CzytajEE(10);
+                    link::CzytajEE(11);
+                    EXPECT_TRUE(link::OstatniaWymianaUdana());
+                    EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(&stan.gSlowoEE[1]), 4), Bajty({1, 2, 3, 4}));
+                } else {
+                    // The same bytes into both cells: the copy of 10's echo
+                    // is all an echo of 11's write could show.
+                    EXPECT_TRUE(link::ZapiszSlowoEEZEchem(10, 0xFF, 0xFF, 0xFF, 0xFF));
+                    const bool zapisana = link::ZapiszSlowoEEZEchem(11, 0xFF, 0xFF, 0xFF, 0xFF);
+                    EXPECT_EQ(zapisana, m->komorka(11) == (KomorkaEE{0xFF, 0xFF, 0xFF, 0xFF}));
+                    EXPECT_EQ(zapisana, zgubiona == RodzajUsterki::BezOdpowiedzi);
+                }
+                komunikaty.komunikaty.clear();
+                analizator.usunSamotnyModul();
+                analizator.usunModul(5);
+            }
 }
 
 // One byte too many behind the second of eight CPU reads, on a port whose
