@@ -69,6 +69,17 @@ int Uruchom()
     const bool zapisZgodny = zapis.zweryfikowany()
         && modul->obraz() == QByteArray(reinterpret_cast<const char*>(nowy.data()), kRozmiarObrazuEE);
 
+    // A blank module (every cell 0xFF): each answer repeats the one before
+    // it and may be its copy, so each is asked once more.
+    for (int c = 0; c < vx::sim::kLiczbaKomorekEE; ++c)
+        modul->ustawKomorke(c, 0xFFFFFFFFu);
+    zegar.restart();
+    const WynikOdczytuObrazu pusty = WypelnijObrazEE(kAdres);
+    const double czasPustego = zegar.nsecsElapsed() / 1e9;
+    const bool pustyZgodny = pusty.kompletny
+                             && QByteArray(reinterpret_cast<const char*>(stanPamieci.gObrazEE.data()),
+                                           kRozmiarObrazuEE) == modul->obraz();
+
     lacze.odlacz();
 
     const double limit = CzasLinii();
@@ -81,6 +92,8 @@ int Uruchom()
                 straz * 1e6, straz * kLiczbaKomorekEE, straz * kLiczbaKomorekEE / limit);
     std::printf("whole-image read:           %.3f s (%d cells, %s), ratio to line time %.2f\n", czasOdczytu,
                 odczyt.odczytane, odczytZgodny ? "image matches" : "IMAGE DIFFERS", czasOdczytu / limit);
+    std::printf("whole-image read, blank module: %.3f s (%d cells, %s), ratio to line time %.2f\n", czasPustego,
+                pusty.odczytane, pustyZgodny ? "image matches" : "IMAGE DIFFERS", czasPustego / limit);
     // The write sends every cell, the empty order, then reads every cell back:
     // two passes on the line.
     const double limitZapisu = 2 * limit;
@@ -89,7 +102,7 @@ int Uruchom()
                 czasZapisu, zapis.wyslane, int(zapis.nieudane.size()), zapis.sprawdzone, int(zapis.rozne.size()),
                 zapisZgodny ? "module matches" : "MODULE DIFFERS", limitZapisu, czasZapisu / limitZapisu);
     std::printf("peak memory: %ld kB\n", vx::bench::SzczytPamieciKB());
-    return odczytZgodny && zapisZgodny ? 0 : 1;
+    return odczytZgodny && zapisZgodny && pustyZgodny ? 0 : 1;
 }
 
 const vx::bench::Rejestracja rejestracja("memorytools", Uruchom);
