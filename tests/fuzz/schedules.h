@@ -8,9 +8,11 @@
 // split in two with a pause, held and sent with the next frame's reply,
 // trickled byte by byte, dropped; a frame may also go unheard, or a write be
 // refused by the module (it says so); and noise of 1 to 3 bytes may come at
-// any time. The bytes of a reply are never changed, never cut short for good
-// and never sent twice. The analyzer answers its frames in turn (a late
-// reply makes the ones behind it late), each reply within kOknoOdpowiedziUs
+// any time. The bytes of a reply are never changed and never cut short for
+// good; a reply goes out twice only where the schedule allows copies
+// (kKopie), the copy after it and before any later reply. The analyzer
+// answers its frames in turn (a late reply makes the ones behind it late),
+// each reply (a copy too) within kOknoOdpowiedziUs
 // of its frame, so a reply arrives within the life of the answer the link
 // owes for it (3 s) unless a chain of late ones pushed it past that: such a
 // reply cannot be told from a frame's own (link/judge.h), and a run in which
@@ -452,11 +454,14 @@ struct ZdarzenieLinii {
     qint64 przerwaUs = 0;    // split: the pause before the rest; trickled: between bytes
     QByteArray szum;         // noise bytes, if any
     qint64 szumPoUs = 0;     // noise: its start after the frame was written
+    bool kopia = false;      // the reply goes out twice
+    qint64 kopiaPoUs = 0;    // the copy: its start after the reply's last byte
 };
 
 // One frame's event from the schedule's bytes: a kind byte (its low four
-// bits the kind, 8..15 on time; bit 4 noise) and the kind's parameters.
-inline ZdarzenieLinii CzytajZdarzenie(WejscieHarmonogramu& we)
+// bits the kind, 8..15 on time; bit 4 noise; bit 5 a copy, where `kopie`)
+// and the kind's parameters.
+inline ZdarzenieLinii CzytajZdarzenie(WejscieHarmonogramu& we, bool kopie = false)
 {
     ZdarzenieLinii z;
     const quint8 rodzaj = we.bajt();
@@ -511,6 +516,10 @@ inline ZdarzenieLinii CzytajZdarzenie(WejscieHarmonogramu& we)
         const quint16 v = we.slowo();
         z.szumPoUs = qint64(v) * 100;
     }
+    if (kopie && (rodzaj & 0x20)) {
+        z.kopia = true;
+        z.kopiaPoUs = qint64(we.slowo()) * 100;
+    }
     return z;
 }
 
@@ -528,6 +537,9 @@ enum ZakazZdarzen : quint8 {
     // had not started (LiniaWirtualna). The analyzer answers in order, and
     // the link relies on that (link/judge.h): the bit is read and does nothing.
     kWyprzedzanie = 0x40,
+    // Not a kind left out either: bit 5 of a kind byte sends the reply twice
+    // (schedules kept before copies came read as they did).
+    kKopie = 0x80,
 };
 
 inline bool Zakazane(LosOdpowiedzi los, quint8 zakazy)
@@ -554,7 +566,7 @@ inline bool Zakazane(LosOdpowiedzi los, quint8 zakazy)
 // The same with the kinds the schedule leaves out taken away.
 inline ZdarzenieLinii CzytajZdarzenie(WejscieHarmonogramu& we, quint8 zakazy)
 {
-    ZdarzenieLinii z = CzytajZdarzenie(we);
+    ZdarzenieLinii z = CzytajZdarzenie(we, (zakazy & kKopie) != 0);
     if (Zakazane(z.los, zakazy)) {
         z.los = LosOdpowiedzi::NaCzas;
         z.opoznienieUs = 1000;
@@ -609,6 +621,8 @@ public:
                 opis += QStringLiteral(", part 1: %1 bytes, pause %2").arg(z.podzial).arg(Ms(z.przerwaUs));
             if (z.los == LosOdpowiedzi::Saczona)
                 opis += QStringLiteral(", %1 between bytes").arg(Ms(z.przerwaUs));
+            if (z.kopia)
+                opis += QStringLiteral(", sent twice (the copy %1 after it)").arg(Ms(z.kopiaPoUs));
             m_dziennik.dodaj(teraz, opis);
         }
 
@@ -649,6 +663,12 @@ public:
         case LosOdpowiedzi::Zgubiona:
         case LosOdpowiedzi::NieUslyszana:
             break;
+        }
+        // The copy after the reply's last byte, within the window where it can.
+        if (z.kopia && !plan.empty()) {
+            const qint64 koniec = plan.back().od + plan.back().bajty.size() * kBajtUs;
+            const qint64 od = std::max(koniec, std::min(koniec + z.kopiaPoUs, okno - odp.size() * kBajtUs));
+            plan.push_back({od, odp, nazwa + QStringLiteral(" copy"), zycie});
         }
 
         // A reply held before goes out in front of this frame's own, in one
