@@ -168,9 +168,18 @@ Osad Sedzia::Osadz(const QByteArray& wejscie, int n, quint64 wymiana, qint64 ter
         const QByteArray& wzieta = odpowiedzi.last();
         osad.kopia = cale == 1 && wzieta == poprzednia
                      && (ramka.isEmpty() || ramkaPoprzedniej.isEmpty() || ramka != ramkaPoprzedniej);
-        // One that is no copy agrees with those its frame got before.
-        if (!osad.kopia && !ramka.isEmpty())
+        // One that is no copy agrees with those its frame got before; one
+        // that shows other bytes shows that those were copies, so the
+        // frame's own answer they stood for is still owed (or lost).
+        bool skopiowana = false;
+        if (!osad.kopia && !ramka.isEmpty()) {
             m_podejrzane.removeIf([&](const Podejrzenie& p) { return p.ramka == ramka && p.odpowiedz == wzieta; });
+            for (Podejrzenie& p : m_podejrzane)
+                if (p.ramka == ramka && !p.rozstrzygniete) {
+                    p.rozstrzygniete = true;
+                    skopiowana = true;
+                }
+        }
         if (osad.kopia) {
             constexpr qsizetype kPamietane = 1024;
             if (m_podejrzane.size() >= kPamietane)
@@ -203,6 +212,8 @@ Osad Sedzia::Osadz(const QByteArray& wejscie, int n, quint64 wymiana, qint64 ter
             if (wybrany >= 0)
                 m_dlugi.removeAt(wybrany);
         }
+        if (skopiowana)
+            m_dlugi.append({n, wymiana, teraz + m_zycie, {}, false, adres, {}});
         // The frame's answer still owed holds what this one showed.
         QList<QPair<int, quint8>> znane;
         for (const int p : stale)

@@ -92,8 +92,11 @@
 //    that one (an answer sent twice, its own lost or yet to come): no count
 //    shows it. It settles its frame's answer owed, and nothing else (9), and
 //    it stands (8) only once a later answer to its frame, taken as its own
-//    and no such copy itself, agrees with it. An answer to another frame
-//    that differs from the one before it is no copy.
+//    and no such copy itself, agrees with it. One that shows other bytes
+//    shows it was a copy: the answer of its frame it stood for is owed again
+//    (it may still come, and would put every answer after it a frame late).
+//    An answer to another frame that differs from the one before it is no
+//    copy.
 //
 // What cannot be told apart at all: an answer later than its life with no
 // later answer of its device proven since, and noise
@@ -232,6 +235,7 @@ private:
         quint64 nr = 0;
         QByteArray ramka;
         QByteArray odpowiedz;
+        bool rozstrzygniete = false; // an answer to its frame showed other bytes: it was a copy
     };
     QList<Podejrzenie> m_podejrzane;
 };

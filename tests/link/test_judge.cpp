@@ -228,6 +228,14 @@ TEST(Sedzia, OdpowiedzPowtarzajacaPoprzedniaInnejRamkiMozeBycKopia)
         sedzia.Cisza();
         EXPECT_TRUE(sedzia.Potwierdzona(nr11b));
         EXPECT_EQ(sedzia.Potwierdzona(nr11), zgodna);
+        // Other bytes show the first was a copy: the frame's answer it stood
+        // for may still come, so one is owed again, holding the cell's bytes.
+        ASSERT_EQ(sedzia.dlugi().size(), zgodna ? 0 : 1);
+        if (!zgodna) {
+            EXPECT_EQ(sedzia.dlugi().at(0).wymiana, 3u);
+            EXPECT_TRUE(sedzia.dlugi().at(0).wykluczona(a));
+            EXPECT_FALSE(sedzia.dlugi().at(0).wykluczona(b));
+        }
 
         // A reading asked again of one frame repeats itself: no copy.
         sedzia.Wyslano(7, 4, 30, 16, ramka11);
