@@ -196,7 +196,11 @@ Osad Sedzia::Osadz(const QByteArray& wejscie, int n, quint64 wymiana, qint64 ter
             m_dlugi.removeIf([&](const Dlug& d) { return d.wymiana < wymiana && d.adres == adres && !wlasny(d); });
         // Its own answers that came, each the earliest one it can be (an
         // answer of the frame before that shows other bytes is not that one's).
-        for (int k = 0; k < cale; ++k) {
+        // A first answer that repeats the one before it, to another frame,
+        // may be its copy (rule 11): it settles none of them.
+        const bool pierwszaKopia = cale > 1 && odpowiedzi.first() == poprzednia
+                                   && (ramka.isEmpty() || ramkaPoprzedniej.isEmpty() || ramka != ramkaPoprzedniej);
+        for (int k = pierwszaKopia ? 1 : 0; k < cale; ++k) {
             qsizetype wybrany = -1;
             for (qsizetype i = 0; i < m_dlugi.size(); ++i) {
                 const Dlug& d = m_dlugi.at(i);

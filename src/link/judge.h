@@ -96,7 +96,8 @@
 //    shows it was a copy: the answer of its frame it stood for is owed again
 //    (it may still come, and would put every answer after it a frame late).
 //    An answer to another frame that differs from the one before it is no
-//    copy.
+//    copy. The first of several answers in one input that repeats the
+//    answer before it, to another frame, settles no answer owed either.
 //
 // What cannot be told apart at all: an answer later than its life with no
 // later answer of its device proven since, and noise

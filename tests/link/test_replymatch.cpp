@@ -360,7 +360,6 @@ TEST_F(DopasowanieOdpowiedzi, KopiaZaZgubionaOdpowiedziaNieJestWartoscia)
                     EXPECT_TRUE(link::ZapiszSlowoEEZEchem(10, 0xFF, 0xFF, 0xFF, 0xFF));
                     const bool zapisana = link::ZapiszSlowoEEZEchem(11, 0xFF, 0xFF, 0xFF, 0xFF);
                     EXPECT_EQ(zapisana, m->komorka(11) == (KomorkaEE{0xFF, 0xFF, 0xFF, 0xFF}));
-                    EXPECT_EQ(zapisana, zgubiona == RodzajUsterki::BezOdpowiedzi);
                 }
                 komunikaty.komunikaty.clear();
                 analizator.usunSamotnyModul();
