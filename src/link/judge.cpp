@@ -159,6 +159,10 @@ Osad Sedzia::Osadz(const QByteArray& wejscie, int n, quint64 wymiana, qint64 ter
     const QByteArray ramka = wymiana == m_ostatniaWymiana ? m_ramkaSerii : QByteArray();
     const QByteArray poprzednia = std::exchange(m_poprzednia, odpowiedzi.last());
     const QByteArray ramkaPoprzedniej = std::exchange(m_ramkaPoprzedniej, ramka);
+    // An answer that repeats the one before it, to another frame (or one not
+    // known), may be that one's copy (rule 11).
+    const bool innaRamka = ramka.isEmpty() || ramkaPoprzedniej.isEmpty() || ramka != ramkaPoprzedniej;
+    const auto mozeBycKopia = [&](const QByteArray& o) { return innaRamka && o == poprzednia; };
     if (czysta && cale <= wlasne && obceWykluczone) {
         osad.werdykt = Werdykt::Wlasna;
         osad.odpowiedzi = cale;
@@ -166,8 +170,7 @@ Osad Sedzia::Osadz(const QByteArray& wejscie, int n, quint64 wymiana, qint64 ter
         // An answer alone that repeats the one before it, to another frame,
         // may be its copy until an answer to its frame agrees (rule 11).
         const QByteArray& wzieta = odpowiedzi.last();
-        osad.kopia = cale == 1 && wzieta == poprzednia
-                     && (ramka.isEmpty() || ramkaPoprzedniej.isEmpty() || ramka != ramkaPoprzedniej);
+        osad.kopia = cale == 1 && mozeBycKopia(wzieta);
         // One that is no copy agrees with those its frame got before; one
         // that shows other bytes shows that those were copies, so the
         // frame's own answer they stood for is still owed (or lost).
@@ -198,8 +201,7 @@ Osad Sedzia::Osadz(const QByteArray& wejscie, int n, quint64 wymiana, qint64 ter
         // answer of the frame before that shows other bytes is not that one's).
         // A first answer that repeats the one before it, to another frame,
         // may be its copy (rule 11): it settles none of them.
-        const bool pierwszaKopia = cale > 1 && odpowiedzi.first() == poprzednia
-                                   && (ramka.isEmpty() || ramkaPoprzedniej.isEmpty() || ramka != ramkaPoprzedniej);
+        const bool pierwszaKopia = cale > 1 && mozeBycKopia(odpowiedzi.first());
         for (int k = pierwszaKopia ? 1 : 0; k < cale; ++k) {
             qsizetype wybrany = -1;
             for (qsizetype i = 0; i < m_dlugi.size(); ++i) {
