@@ -48,18 +48,29 @@ int Uruchom()
     if (!lacze.podlacz())
         return 1;
 
-    QElapsedTimer zegar;
-    zegar.start();
-    const WynikOdczytuObrazu odczyt = WypelnijObrazEE(kAdres);
-    const double czasOdczytu = zegar.nsecsElapsed() / 1e9;
-    const bool odczytZgodny = odczyt.kompletny
-                              && QByteArray(reinterpret_cast<const char*>(stanPamieci.gObrazEE.data()),
-                                            kRozmiarObrazuEE) == modul->obraz();
+    // One whole-image read, timed, and whether it matches the module.
+    struct Odczyt {
+        WynikOdczytuObrazu wynik;
+        double czas = 0;
+        bool zgodny = false;
+    };
+    const auto czytaj = [&] {
+        QElapsedTimer z;
+        z.start();
+        Odczyt o{WypelnijObrazEE(kAdres)};
+        o.czas = z.nsecsElapsed() / 1e9;
+        o.zgodny = o.wynik.kompletny
+                   && QByteArray(reinterpret_cast<const char*>(stanPamieci.gObrazEE.data()), kRozmiarObrazuEE)
+                          == modul->obraz();
+        return o;
+    };
+    const Odczyt odczyt = czytaj();
 
     ObrazEE nowy = stanPamieci.gObrazEE;
     for (quint8& b : nowy)
         b ^= 0x5A;
-    zegar.restart();
+    QElapsedTimer zegar;
+    zegar.start();
     WynikZapisuObrazu zapis;
     {
         FlagaZajety zajety;
@@ -73,12 +84,7 @@ int Uruchom()
     // it and may be its copy, so each is asked once more.
     for (int c = 0; c < vx::sim::kLiczbaKomorekEE; ++c)
         modul->ustawKomorke(c, 0xFFFFFFFFu);
-    zegar.restart();
-    const WynikOdczytuObrazu pusty = WypelnijObrazEE(kAdres);
-    const double czasPustego = zegar.nsecsElapsed() / 1e9;
-    const bool pustyZgodny = pusty.kompletny
-                             && QByteArray(reinterpret_cast<const char*>(stanPamieci.gObrazEE.data()),
-                                           kRozmiarObrazuEE) == modul->obraz();
+    const Odczyt pusty = czytaj();
 
     lacze.odlacz();
 
@@ -90,10 +96,12 @@ int Uruchom()
     std::printf("reply guard: %.0f us after each reply, %.3f s over the 1024 replies of a pass (%.2f of its line "
                 "time)\n",
                 straz * 1e6, straz * kLiczbaKomorekEE, straz * kLiczbaKomorekEE / limit);
-    std::printf("whole-image read:           %.3f s (%d cells, %s), ratio to line time %.2f\n", czasOdczytu,
-                odczyt.odczytane, odczytZgodny ? "image matches" : "IMAGE DIFFERS", czasOdczytu / limit);
-    std::printf("whole-image read, blank module: %.3f s (%d cells, %s), ratio to line time %.2f\n", czasPustego,
-                pusty.odczytane, pustyZgodny ? "image matches" : "IMAGE DIFFERS", czasPustego / limit);
+    const auto wypiszOdczyt = [limit](const char* nazwa, const Odczyt& o) {
+        std::printf("%-31s %.3f s (%d cells, %s), ratio to line time %.2f\n", nazwa, o.czas, o.wynik.odczytane,
+                    o.zgodny ? "image matches" : "IMAGE DIFFERS", o.czas / limit);
+    };
+    wypiszOdczyt("whole-image read:", odczyt);
+    wypiszOdczyt("whole-image read, blank module:", pusty);
     // The write sends every cell, the empty order, then reads every cell back:
     // two passes on the line.
     const double limitZapisu = 2 * limit;
@@ -102,7 +110,7 @@ int Uruchom()
                 czasZapisu, zapis.wyslane, int(zapis.nieudane.size()), zapis.sprawdzone, int(zapis.rozne.size()),
                 zapisZgodny ? "module matches" : "MODULE DIFFERS", limitZapisu, czasZapisu / limitZapisu);
     std::printf("peak memory: %ld kB\n", vx::bench::SzczytPamieciKB());
-    return odczytZgodny && zapisZgodny && pustyZgodny ? 0 : 1;
+    return odczyt.zgodny && zapisZgodny && pusty.zgodny ? 0 : 1;
 }
 
 const vx::bench::Rejestracja rejestracja("memorytools", Uruchom);
