@@ -46,6 +46,8 @@ void Sedzia::usunMartwe(qint64 teraz)
 
 void Sedzia::dotknij()
 {
+    // A possible answer (rule 12) among those bytes or not: it is settled either way.
+    m_dlugi.removeIf([](const Dlug& d) { return d.cien; });
     for (Dlug& d : m_dlugi)
         d.dotkniety = true;
 }
@@ -89,7 +91,7 @@ void Sedzia::Wyslano(int n, quint64 wymiana, qint64 teraz, int adres, const QByt
         m_ramkaSerii = ramka;
         m_ostatniaWymiana = wymiana;
     }
-    m_dlugi.append({std::max(n, 1), wymiana, teraz + m_zycie, {}, false, adres, mozliwe});
+    m_dlugi.append({std::max(n, 1), wymiana, teraz + m_zycie, {}, false, adres, mozliwe, false, {}});
 }
 
 void Sedzia::ZmienDlugosc(quint64 wymiana, int n)
@@ -113,14 +115,14 @@ void Sedzia::Rozlicz(const QByteArray& bajty, qint64 teraz)
 int Sedzia::Obce(quint64 wymiana, qint64 teraz) const
 {
     return int(std::count_if(m_dlugi.begin(), m_dlugi.end(),
-                             [&](const Dlug& d) { return d.wymiana != wymiana && d.smierc >= teraz; }));
+                             [&](const Dlug& d) { return !d.cien && d.wymiana != wymiana && d.smierc >= teraz; }));
 }
 
 qint64 Sedzia::KoniecObcych(quint64 wymiana, qint64 teraz) const
 {
     qint64 koniec = teraz;
     for (const Dlug& d : m_dlugi)
-        if (d.wymiana != wymiana)
+        if (!d.cien && d.wymiana != wymiana)
             koniec = std::max(koniec, d.smierc);
     return koniec;
 }
@@ -147,30 +149,53 @@ Osad Sedzia::Osadz(const QByteArray& wejscie, int n, quint64 wymiana, qint64 ter
     // whose answers hold the same bytes (rule 6).
     const bool seria = !stale.isEmpty() && wymiana == m_ostatniaWymiana && m_poczatekSerii != 0;
     const auto wlasny = [&](const Dlug& d) {
-        return d.wymiana == wymiana
-               || (seria && d.wymiana >= m_poczatekSerii && d.wymiana < wymiana && !d.znane.isEmpty() && !d.dotkniety);
+        return !d.cien
+               && (d.wymiana == wymiana
+                   || (seria && d.wymiana >= m_poczatekSerii && d.wymiana < wymiana && !d.znane.isEmpty()
+                       && !d.dotkniety));
     };
     const int wlasne = int(std::count_if(m_dlugi.begin(), m_dlugi.end(), wlasny));
+    // An answer only possible proves nothing of an input either way (rule 12).
     const bool obceWykluczone = std::all_of(m_dlugi.begin(), m_dlugi.end(), [&](const Dlug& d) {
-        return wlasny(d) || std::all_of(odpowiedzi.begin(), odpowiedzi.end(),
-                                        [&](const QByteArray& o) { return d.wykluczona(o); });
+        return wlasny(d) || d.cien
+               || std::all_of(odpowiedzi.begin(), odpowiedzi.end(), [&](const QByteArray& o) { return d.wykluczona(o); });
     });
     // The frame this input came for (empty: not known).
     const QByteArray ramka = wymiana == m_ostatniaWymiana ? m_ramkaSerii : QByteArray();
+    // A possible answer of another frame (rule 12) that `o` could be.
+    const auto mozeBycCieniem = [&](const QByteArray& o) {
+        return std::find_if(m_dlugi.begin(), m_dlugi.end(), [&](const Dlug& d) {
+            return d.cien && (ramka.isEmpty() || d.ramka != ramka) && !d.wykluczona(o);
+        });
+    };
     const QByteArray poprzednia = std::exchange(m_poprzednia, odpowiedzi.last());
     const QByteArray ramkaPoprzedniej = std::exchange(m_ramkaPoprzedniej, ramka);
     // An answer that repeats the one before it, to another frame (or one not
     // known), may be that one's copy (rule 11).
     const bool innaRamka = ramka.isEmpty() || ramkaPoprzedniej.isEmpty() || ramka != ramkaPoprzedniej;
     const auto mozeBycKopia = [&](const QByteArray& o) { return innaRamka && o == poprzednia; };
+    // An answer of another length before it: its copy may make up the head
+    // of this input, the rest a piece of the frame's own (rule 11).
+    const bool glowaKopii = !poprzednia.isEmpty() && poprzednia.size() != n
+                            && (poprzednia.size() < liczba ? wejscie.startsWith(poprzednia)
+                                                           : poprzednia.startsWith(wejscie));
     if (czysta && cale <= wlasne && obceWykluczone) {
         osad.werdykt = Werdykt::Wlasna;
         osad.odpowiedzi = cale;
         ++m_przyjete;
         // An answer alone that repeats the one before it, to another frame,
         // may be its copy until an answer to its frame agrees (rule 11).
-        const QByteArray& wzieta = odpowiedzi.last();
-        osad.kopia = cale == 1 && mozeBycKopia(wzieta);
+        const QByteArray wzieta = odpowiedzi.last();
+        osad.kopia = (cale == 1 && mozeBycKopia(wzieta)) || glowaKopii;
+        // One that could be a possible answer of another frame stands for it (rule 12).
+        if (const auto cien = mozeBycCieniem(wzieta); cien != m_dlugi.end()) {
+            osad.kopia = true;
+            m_dlugi.erase(cien);
+        }
+        // One that could be its own frame's possible answer leaves its own possible in turn.
+        const bool zaCienRamki = !ramka.isEmpty() && std::any_of(m_dlugi.begin(), m_dlugi.end(), [&](const Dlug& d) {
+            return d.cien && d.ramka == ramka && !d.wykluczona(wzieta);
+        });
         // One that is no copy agrees with those its frame got before; one
         // that shows other bytes shows that those were copies, so the
         // frame's own answer they stood for is still owed (or lost).
@@ -199,10 +224,12 @@ Osad Sedzia::Osadz(const QByteArray& wejscie, int n, quint64 wymiana, qint64 ter
             m_dlugi.removeIf([&](const Dlug& d) { return d.wymiana < wymiana && d.adres == adres && !wlasny(d); });
         // Its own answers that came, each the earliest one it can be (an
         // answer of the frame before that shows other bytes is not that one's).
-        // A first answer that repeats the one before it, to another frame,
-        // may be its copy (rule 11): it settles none of them.
-        const bool pierwszaKopia = cale > 1 && mozeBycKopia(odpowiedzi.first());
+        // A first answer that repeats the one before it, to any frame, may
+        // be its copy (rule 11): it settles none of them.
+        const bool pierwszaKopia = cale > 1 && odpowiedzi.first() == poprzednia;
         for (int k = pierwszaKopia ? 1 : 0; k < cale; ++k) {
+            if (k + 1 < cale && mozeBycCieniem(odpowiedzi.at(k)) != m_dlugi.end())
+                continue;
             qsizetype wybrany = -1;
             for (qsizetype i = 0; i < m_dlugi.size(); ++i) {
                 const Dlug& d = m_dlugi.at(i);
@@ -213,13 +240,13 @@ Osad Sedzia::Osadz(const QByteArray& wejscie, int n, quint64 wymiana, qint64 ter
             // An answer its bytes put past each of them (an echo that shows
             // none of what was written) is still one of this frame's.
             for (qsizetype i = 0; wybrany < 0 && i < m_dlugi.size(); ++i)
-                if (m_dlugi.at(i).wymiana == wymiana)
+                if (!m_dlugi.at(i).cien && m_dlugi.at(i).wymiana == wymiana)
                     wybrany = i;
             if (wybrany >= 0)
                 m_dlugi.removeAt(wybrany);
         }
         if (skopiowana)
-            m_dlugi.append({n, wymiana, teraz + m_zycie, {}, false, adres, {}});
+            m_dlugi.append({n, wymiana, teraz + m_zycie, {}, false, adres, {}, false, {}});
         // The frame's answer still owed holds what this one showed.
         QList<QPair<int, quint8>> znane;
         for (const int p : stale)
@@ -228,6 +255,13 @@ Osad Sedzia::Osadz(const QByteArray& wejscie, int n, quint64 wymiana, qint64 ter
         for (Dlug& d : m_dlugi)
             if (d.wymiana == wymiana)
                 d.znane = znane;
+        // The same answer to the same frame again may be a copy, its own
+        // still to come (rule 12): its answer stays possible.
+        if (!znane.isEmpty() && !ramka.isEmpty()
+            && (zaCienRamki || (ramka == ramkaPoprzedniej && wzieta == poprzednia))) {
+            m_dlugi.removeIf([&](const Dlug& d) { return d.cien && d.ramka == ramka; });
+            m_dlugi.append({n, wymiana, teraz + m_zycie, znane, false, adres, {}, true, ramka});
+        }
         return osad;
     }
     dotknij();

@@ -81,7 +81,8 @@
 //    lives of the answers it owes: its identification, whose bytes a proven
 //    answer showed, is asked until more answers holding them came than the
 //    answers owed could make up (every answer owed of another address is
-//    one no such answer can be; those of the module each count one), every
+//    one no such answer can be; those of the module each count two, as an
+//    answer may come twice, and the last answer before them one more), every
 //    byte among them in whole answers (others are answers owed that came),
 //    and the line is then seen quiet. One of them is then the
 //    identification's own, and by the order every answer the module owed
@@ -97,7 +98,20 @@
 //    (it may still come, and would put every answer after it a frame late).
 //    An answer to another frame that differs from the one before it is no
 //    copy. The first of several answers in one input that repeats the
-//    answer before it, to another frame, settles no answer owed either.
+//    answer before it, to any frame, settles no answer owed either. An
+//    input of answers of another length than the answer before it, that
+//    begins with that answer whole or is its head, may be its copy (with a
+//    piece of its frame's own, or cut) likewise.
+//
+// 12. An answer taken as its frame's own that holds, byte for byte, the
+//    answer before it to the same frame (sent again right after it) may be a
+//    copy of that one too, its own still to come, where every answer to the
+//    frame holds the same bytes (6). Its frame's answer then stays possible,
+//    not awaited (nothing waits for it; its life bounds it): an answer of
+//    another frame that could be it by the bytes it is sure to hold (5) is
+//    taken as a possible copy (11) in its place, and it is possible no more.
+//    An answer of its address proven and no copy settles it (9); bytes seen
+//    that were no answer taken end it (they may have held it).
 //
 // What cannot be told apart at all: an answer later than its life with no
 // later answer of its device proven since, and noise
@@ -139,6 +153,10 @@ public:
         // these (a whole-cell write's answer: the four bytes written echoed,
         // or the refusal mark at b1's place). Empty: anything.
         QList<Bajty> mozliwe;
+        // Not awaited, only possible (rule 12): the answer of a frame that got
+        // what may have been a copy of its answer before; `ramka` its frame.
+        bool cien = false;
+        QByteArray ramka;
 
         // `odpowiedz` is surely not this answer.
         bool wykluczona(const QByteArray& odpowiedz) const;

@@ -849,12 +849,15 @@ bool Lacze::ZrownajZModulem(quint8 adres)
         }
         if (mozliwe == 0)
             return true;
+        // An answer may come twice (rule 11): each of those may be two, and
+        // the copy of the last answer before them one more.
+        const int moglyBy = 2 * mozliwe + 1;
         int jak = 0; // answers that hold the identification
         bool calosc = true;
         const quint64 osuszone = m_osuszone;
-        for (int proba = 0; calosc && jak <= mozliwe; ++proba) {
+        for (int proba = 0; calosc && jak <= moglyBy; ++proba) {
             m_wejscieCale.clear();
-            if (proba > mozliwe + 2 || !WyslijRozkaz(adres, kRozkazIdentyfikacji, 0, 0, 0, 0, 0, 0))
+            if (proba > moglyBy + 2 || !WyslijRozkaz(adres, kRozkazIdentyfikacji, 0, 0, 0, 0, 0, 0))
                 return false;
             OdbierzOdpowiedz(n, QString(), true, wzor);
             if (stan.gOffLine)

@@ -48,11 +48,14 @@ TEST_F(PamiecCPU, OdczytJednegoIKilkuBlokow)
     const Przypadek przypadki[] = {{18, 0x196, 1}, {10, 0x000, 5}, {10, 0x050, 5}, {18, 0x250, 6}, {0, 0x1400, 1},
                                    {29, 0x060, 1}, {7, 0x01E, 2}};
     for (const Przypadek& p : przypadki) {
-        analizator.cpu.zapisz(p.bank, p.adres, Wzor(16 * p.bloki, p.adres));
+        // Each read's bytes unlike the head of the one before (which the
+        // link would take for a possible copy and ask again).
+        const QByteArray wzor = Wzor(16 * p.bloki, p.adres + p.bank);
+        analizator.cpu.zapisz(p.bank, p.adres, wzor);
         analizator.wyczyscHistorie();
         const auto odczyt = config::CzytajPamiecCPU(p.bank, p.adres, p.bloki);
         ASSERT_TRUE(odczyt.has_value()) << p.bank << " " << p.adres;
-        EXPECT_EQ(*odczyt, Wzor(16 * p.bloki, p.adres));
+        EXPECT_EQ(*odczyt, wzor);
         EXPECT_EQ(RamkiAnalizatora(), (QList<QByteArray>{Bajty({3, p.bank, p.bloki, p.adres & 0xFF, p.adres >> 8})}));
     }
     EXPECT_TRUE(komunikaty.komunikaty.isEmpty());

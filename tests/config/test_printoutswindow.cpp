@@ -403,13 +403,14 @@ TEST_F(PoleceniePrintOuts, OtwieraRazJakoOsobneOkno)
     EXPECT_EQ(quint8(analizator.odebraneRamki().front().bajty[0]), 9);
     // Option, layouts, texts and operator, the option, the last layout and
     // the operator read twice (an answer held until the next frame comes
-    // only in front of another), and the seven blocks whose answer repeats
-    // the one before it (alike in the simulated analyzer) asked twice.
-    EXPECT_EQ(Odczyty(), 1 + 3 + 8 + 3 + 7);
+    // only in front of another), and the nine blocks whose answer repeats
+    // the one before it or is its head (alike in the simulated analyzer:
+    // the texts and the operator) asked twice.
+    EXPECT_EQ(Odczyty(), 1 + 3 + 8 + 3 + 9);
     EXPECT_EQ(forma->Zestaw().Wydruki[0][0], 72);
     EXPECT_EQ(forma->size(), forma->minimumSize()) << "a fixed frame";
 
     Wyzwol("mnuPrintOuts");
     EXPECT_EQ(core::ZaladowaneOkno(QStringLiteral("frmPrintOuts")), forma);
-    EXPECT_EQ(Odczyty(), 15 + 7);
+    EXPECT_EQ(Odczyty(), 15 + 9);
 }

@@ -327,16 +327,17 @@ TEST_F(PolecenieScreens, OtwieraRazIPonownieCzytaPoZamknieciu)
     ASSERT_NE(forma, nullptr);
     EXPECT_EQ(quint8(analizator.odebraneRamki().front().bajty[0]), 9);
     // Four screens, the chart flags twice (an answer held until the next
-    // frame comes only in front of another) and the option twice; the three
-    // screens whose answer repeats the one before it (alike in the simulated
-    // analyzer) asked twice.
-    EXPECT_EQ(Odczyty(), 8 + 3);
+    // frame comes only in front of another) and the option twice; the two
+    // screens whose answer repeats the one before it, and the flags and the
+    // option, whose answer is the head of the one before it or repeats it
+    // (alike in the simulated analyzer), asked once more.
+    EXPECT_EQ(Odczyty(), 8 + 4);
     EXPECT_EQ(stanEkranow.Ekrany[0][0], 64);
 
     // Shown again: brought to the front, nothing read.
     Wyzwol("mnuScreens");
     EXPECT_EQ(core::ZaladowaneOkno(QStringLiteral("frmScreens")), forma);
-    EXPECT_EQ(Odczyty(), 8 + 3);
+    EXPECT_EQ(Odczyty(), 8 + 4);
 
     // Closed and opened again: the analyzer is read over the kept table.
     forma->Command4_Click();
@@ -347,7 +348,7 @@ TEST_F(PolecenieScreens, OtwieraRazIPonownieCzytaPoZamknieciu)
     Wyzwol("mnuScreens");
     forma = qobject_cast<config::frmScreens*>(core::ZaladowaneOkno(QStringLiteral("frmScreens")));
     ASSERT_NE(forma, nullptr);
-    EXPECT_EQ(Odczyty(), 2 * (8 + 3));
+    EXPECT_EQ(Odczyty(), 2 * (8 + 4));
     EXPECT_EQ(stanEkranow.Ekrany[0][0], 3);
     EXPECT_EQ(forma->findChild<QListWidget*>(QStringLiteral("lstGraph"))->currentRow(), 12);
 }

@@ -11,10 +11,7 @@
 // leave those kinds out (or overtake): every input it makes has them in its
 // first byte, so what it finds runs the same anywhere. VEXLOR_FUZZ_EXPECT=text
 // takes only breaches whose message holds that text (to minimise an input
-// without drifting to another fault: -minimize_crash=1). Schedules that send
-// replies twice (kKopie) are searched only with VEXLOR_FUZZ_COPIES=1: a copy
-// of an answer to the same frame asked again right after it is not caught yet,
-// and the search would stop there (the regressions with copies run anyway).
+// without drifting to another fault: -minimize_crash=1).
 
 #include "schedules.h"
 
@@ -27,7 +24,6 @@
 namespace {
 bool gDziennik = false;
 quint8 gZakazy = 0;
-bool gKopie = false;
 QString gOczekiwany;
 
 // The link's own warnings would flood the fuzzer's output.
@@ -47,7 +43,6 @@ extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/)
     bool dobra = false;
     const int zakazy = qEnvironmentVariable("VEXLOR_FUZZ_FORBID").toInt(&dobra, 0);
     gZakazy = dobra ? quint8(zakazy) : 0;
-    gKopie = qEnvironmentVariableIntValue("VEXLOR_FUZZ_COPIES") != 0;
     gOczekiwany = qEnvironmentVariable("VEXLOR_FUZZ_EXPECT");
     return 0;
 }
@@ -65,8 +60,6 @@ extern "C" std::size_t LLVMFuzzerCustomMutator(std::uint8_t* dane, std::size_t r
         }
         dane[0] |= gZakazy;
     }
-    if (!gKopie && rozmiar > 0)
-        dane[0] &= quint8(~vx::test::kKopie);
     return rozmiar;
 }
 
@@ -74,8 +67,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dane, std::size_t rozm
 {
     // A schedule with kinds the search leaves out (a file of the corpus).
     if (gZakazy != 0 && (rozmiar == 0 || (dane[0] & gZakazy) != gZakazy))
-        return 0;
-    if (!gKopie && rozmiar > 0 && (dane[0] & vx::test::kKopie))
         return 0;
     const vx::test::WynikHarmonogramu w = vx::test::PrzebiegHarmonogramu(dane, rozmiar, gDziennik);
     if (gDziennik) {

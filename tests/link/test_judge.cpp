@@ -17,6 +17,14 @@ namespace {
 
 constexpr qint64 kZycie = 3000;
 
+// The answers awaited (not those only possible, rule 12).
+QList<Sedzia::Dlug> Oczekiwane(const Sedzia& sedzia)
+{
+    QList<Sedzia::Dlug> d = sedzia.dlugi();
+    d.removeIf([](const Sedzia::Dlug& x) { return x.cien; });
+    return d;
+}
+
 struct Zdarzenie {
     enum Rodzaj { Ramka, Rozliczenie } rodzaj;
     int liczba;       // Ramka: the reply length owed; Rozliczenie: bytes drained
@@ -230,11 +238,14 @@ TEST(Sedzia, OdpowiedzPowtarzajacaPoprzedniaInnejRamkiMozeBycKopia)
         EXPECT_EQ(sedzia.Potwierdzona(nr11), zgodna);
         // Other bytes show the first was a copy: the frame's answer it stood
         // for may still come, so one is owed again, holding the cell's bytes.
-        ASSERT_EQ(sedzia.dlugi().size(), zgodna ? 0 : 1);
+        // The same bytes again may be a copy too: its answer stays possible.
+        const QList<Sedzia::Dlug> owed = Oczekiwane(sedzia);
+        ASSERT_EQ(owed.size(), zgodna ? 0 : 1);
+        EXPECT_EQ(sedzia.dlugi().size() - owed.size(), zgodna ? 1 : 0);
         if (!zgodna) {
-            EXPECT_EQ(sedzia.dlugi().at(0).wymiana, 3u);
-            EXPECT_TRUE(sedzia.dlugi().at(0).wykluczona(a));
-            EXPECT_FALSE(sedzia.dlugi().at(0).wykluczona(b));
+            EXPECT_EQ(owed.at(0).wymiana, 3u);
+            EXPECT_TRUE(owed.at(0).wykluczona(a));
+            EXPECT_FALSE(owed.at(0).wykluczona(b));
         }
 
         // A reading asked again of one frame repeats itself: no copy.
@@ -255,6 +266,135 @@ TEST(Sedzia, OdpowiedzPowtarzajacaPoprzedniaInnejRamkiMozeBycKopia)
     EXPECT_TRUE(kopia.kopia);
     ASSERT_EQ(sedzia.dlugi().size(), 1);
     EXPECT_EQ(sedzia.dlugi().at(0).wymiana, 2u);
+}
+
+// An answer of another length: its copy may be the head of the next frame's
+// input, the rest of it a piece of that frame's own answer; or the input may
+// be the head of its copy.
+TEST(Sedzia, KopiaOdpowiedziInnejDlugosciNaPoczatkuWejscia)
+{
+    const QByteArray modul = QByteArray::fromHex("b09402a0a7aeb5bcc3");
+    const QByteArray reszta = QByteArray::fromHex("90919293949596");
+    const QByteArray cpu = QByteArray::fromHex("909192939495969798999a9b9c9d9e9f");
+    struct Przypadek {
+        const char* nazwa;
+        QByteArray przed;
+        int dlugoscPrzed;
+        QByteArray wejscie;
+        int dlugosc;
+        bool kopia;
+    };
+    const Przypadek przypadki[] = {
+        {"the module's answer, then seven bytes of the CPU's", modul, 9, modul + reszta, 16, true},
+        {"the CPU's own", modul, 9, cpu, 16, false},
+        {"the head of the CPU's answer before", cpu, 16, cpu.left(9), 9, true},
+        {"the module's own", cpu, 16, modul, 9, false},
+    };
+    for (const Przypadek& p : przypadki) {
+        SCOPED_TRACE(p.nazwa);
+        Sedzia sedzia(kZycie);
+        sedzia.Wyslano(p.dlugoscPrzed, 1, 0, p.dlugoscPrzed == 9 ? 5 : 0, QByteArray::fromHex("0a0511100001000000"));
+        ASSERT_EQ(sedzia.Osadz(p.przed, p.dlugoscPrzed, 1, 5, true).werdykt, Werdykt::Wlasna);
+        sedzia.Wyslano(p.dlugosc, 2, 10, p.dlugosc == 9 ? 5 : 0, QByteArray::fromHex("0309010000"));
+        const Osad osad = sedzia.Osadz(p.wejscie, p.dlugosc, 2, 15, true);
+        ASSERT_EQ(osad.werdykt, Werdykt::Wlasna);
+        EXPECT_EQ(osad.kopia, p.kopia);
+        EXPECT_EQ(sedzia.Podejrzana(sedzia.OstatniaPrzyjeta()), p.kopia);
+    }
+}
+
+// A cell read asked again that gets the bytes of the answer before it may
+// have got that answer's copy, its own still to come. Its answer stays
+// possible: nothing waits for it, but an answer of another frame that holds
+// the cell's bytes may be it and is taken as a possible copy (then asked
+// again: its own frame's next answer decides). An answer of the module that
+// does not hold them settles it; bytes seen that were no answer end it.
+TEST(Sedzia, TaSamaOdpowiedzTejSamejRamkiZostawiaJejOdpowiedzMozliwa)
+{
+    const QByteArray odczyt = QByteArray::fromHex("0a05110a0000000000");
+    const QByteArray identyfikacja = QByteArray::fromHex("0a0509000000000000");
+    const QByteArray komorka = QByteArray::fromHex("a557bb556677888d17");
+    const QByteArray pozna = QByteArray::fromHex("e0e5d355667788" "43d9"); // the read's own, other open bytes
+    const QByteArray modul = QByteArray::fromHex("0b866a21030702d371");
+    const QList<int> stale = {3, 4, 5, 6};
+    const auto poKopii = [&](Sedzia& sedzia) {
+        sedzia.Wyslano(9, 1, 0, 5, odczyt);
+        ASSERT_EQ(sedzia.Osadz(komorka, 9, 1, 5, true, stale).werdykt, Werdykt::Wlasna);
+        sedzia.Wyslano(9, 2, 10, 5, odczyt);
+        const Osad druga = sedzia.Osadz(komorka, 9, 2, 15, true, stale);
+        ASSERT_EQ(druga.werdykt, Werdykt::Wlasna);
+        EXPECT_FALSE(druga.kopia) << "the same frame's answer: the cell's bytes either way";
+        EXPECT_TRUE(Oczekiwane(sedzia).isEmpty());
+        ASSERT_EQ(sedzia.dlugi().size(), 1);
+        EXPECT_TRUE(sedzia.dlugi().at(0).cien);
+        EXPECT_EQ(sedzia.Obce(0, 20), 0) << "nothing waits for it";
+        EXPECT_EQ(sedzia.KoniecObcych(0, 20), 20);
+    };
+    {
+        SCOPED_TRACE("the read's own answer comes in the identification's wait");
+        Sedzia sedzia(kZycie);
+        poKopii(sedzia);
+        sedzia.Wyslano(9, 3, 20, 5, identyfikacja);
+        const Osad osad = sedzia.Osadz(pozna, 9, 3, 25, true, stale);
+        ASSERT_EQ(osad.werdykt, Werdykt::Wlasna);
+        EXPECT_TRUE(osad.kopia);
+        const quint64 nr = sedzia.OstatniaPrzyjeta();
+        EXPECT_TRUE(sedzia.dlugi().isEmpty()) << "it stood for the possible answer";
+        // Asked again: the identification's own shows the first was not.
+        sedzia.Wyslano(9, 4, 30, 5, identyfikacja);
+        const Osad ponowna = sedzia.Osadz(modul, 9, 4, 35, true, stale);
+        ASSERT_EQ(ponowna.werdykt, Werdykt::Wlasna);
+        EXPECT_FALSE(ponowna.kopia);
+        sedzia.Cisza();
+        EXPECT_FALSE(sedzia.Potwierdzona(nr));
+        EXPECT_TRUE(sedzia.Potwierdzona(sedzia.OstatniaPrzyjeta()));
+        ASSERT_EQ(sedzia.dlugi().size(), 1) << "the identification's answer the first stood for is owed again";
+        EXPECT_FALSE(sedzia.dlugi().at(0).cien);
+        EXPECT_FALSE(sedzia.dlugi().at(0).wykluczona(modul));
+    }
+    {
+        SCOPED_TRACE("the identification's own, not the cell's bytes: it settles the possible one");
+        Sedzia sedzia(kZycie);
+        poKopii(sedzia);
+        sedzia.Wyslano(9, 3, 20, 5, identyfikacja);
+        const Osad osad = sedzia.Osadz(modul, 9, 3, 25, true, stale);
+        ASSERT_EQ(osad.werdykt, Werdykt::Wlasna);
+        EXPECT_FALSE(osad.kopia);
+        EXPECT_TRUE(sedzia.dlugi().isEmpty());
+    }
+    {
+        SCOPED_TRACE("the cell's bytes from another module: the CPU may pass a late answer on in any order");
+        Sedzia sedzia(kZycie);
+        poKopii(sedzia);
+        sedzia.Wyslano(9, 3, 20, 6, QByteArray::fromHex("0a06110a0000000000"));
+        EXPECT_TRUE(sedzia.Osadz(pozna, 9, 3, 25, true, stale).kopia);
+    }
+    {
+        SCOPED_TRACE("the same frame again: the cell's bytes, no copy, its answer possible still");
+        Sedzia sedzia(kZycie);
+        poKopii(sedzia);
+        sedzia.Wyslano(9, 3, 20, 5, odczyt);
+        const Osad osad = sedzia.Osadz(pozna, 9, 3, 25, true, stale);
+        ASSERT_EQ(osad.werdykt, Werdykt::Wlasna);
+        EXPECT_FALSE(osad.kopia);
+        ASSERT_EQ(sedzia.dlugi().size(), 1);
+        EXPECT_TRUE(sedzia.dlugi().at(0).cien);
+        EXPECT_EQ(sedzia.dlugi().at(0).wymiana, 3u);
+    }
+    {
+        SCOPED_TRACE("bytes drained that were no answer: it may have been among them");
+        Sedzia sedzia(kZycie);
+        poKopii(sedzia);
+        sedzia.Rozlicz(pozna, 20);
+        EXPECT_TRUE(sedzia.dlugi().isEmpty());
+    }
+    {
+        SCOPED_TRACE("its life over");
+        Sedzia sedzia(kZycie);
+        poKopii(sedzia);
+        sedzia.Wyslano(9, 3, 20 + kZycie, 5, identyfikacja);
+        EXPECT_FALSE(sedzia.Osadz(pozna, 9, 3, 25 + kZycie, true, stale).kopia);
+    }
 }
 
 // A whole-cell write's answer holds the four bytes written, or the refusal
@@ -354,10 +494,11 @@ TEST(Sedzia, TaSamaRamkaZarazPotemMaTeSameDlugi)
         poOdczycie(sedzia);
         sedzia.Wyslano(9, 2, 500, 5, ramka);
         EXPECT_EQ(sedzia.Osadz(odpowiedz, 9, 2, 505, true, stale).werdykt, Werdykt::Wlasna);
-        ASSERT_EQ(sedzia.dlugi().size(), 1);
-        EXPECT_EQ(sedzia.dlugi().at(0).wymiana, zostaje);
+        const QList<Sedzia::Dlug> owed = Oczekiwane(sedzia);
+        ASSERT_EQ(owed.size(), 1);
+        EXPECT_EQ(owed.at(0).wymiana, zostaje);
         if (zostaje == 1u) {
-            EXPECT_TRUE(sedzia.dlugi().at(0).wykluczona(zmieniona));
+            EXPECT_TRUE(owed.at(0).wykluczona(zmieniona));
         }
     }
     {

@@ -1039,8 +1039,9 @@ TEST_F(DopasowanieOdpowiedzi, PolecenieZaZgubionaRamkaZrownujeLinieIdentyfikacja
                 for (const QByteArray& r : RamkiAnalizatora())
                     identyfikacje += BajtRozkazu(r, adres) == link::kRozkazIdentyfikacji;
                 // Two answers owed could look like it (the lost frame's and
-                // the second command's): three identifications.
-                EXPECT_EQ(identyfikacje, inny ? 0 : 3);
+                // the second command's), each maybe sent twice, and a copy of
+                // the answer before them: six identifications.
+                EXPECT_EQ(identyfikacje, inny ? 0 : 6);
                 EXPECT_TRUE(komunikaty.komunikaty.isEmpty());
             }
 }

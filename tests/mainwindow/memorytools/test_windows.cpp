@@ -91,7 +91,9 @@ TEST_F(OknoFlashEE, CzytaModulTylkoPrzyPierwszymOtwarciuNaSlocie)
     EXPECT_EQ(RozkazyOKodzie(analizator, 17), 0);
     okno.reset();
 
-    WstawModul(6, vx::test::ModulTestowy(32, 0, 6));
+    // Its last cell unlike the other module's: an answer of the same bytes
+    // could be that module's last one come late, and is asked again.
+    WstawModul(6, vx::test::ModulTestowy(32, 0, 6))->ustawKomorke(1023, vx::sim::KomorkaEE{0x12, 0x34, 0x56, 0x78});
     okno = Otworz();
     EXPECT_EQ(RozkazyOKodzie(analizator, 17), 1025);
     EXPECT_EQ(stanPamieci.gObrazEEAdres, 6);
