@@ -165,7 +165,7 @@ Osad Sedzia::Osadz(const QByteArray& wejscie, int n, quint64 wymiana, qint64 ter
     // A possible answer of another frame (rule 12) that `o` could be.
     const auto mozeBycCieniem = [&](const QByteArray& o) {
         return std::find_if(m_dlugi.begin(), m_dlugi.end(), [&](const Dlug& d) {
-            return d.cien && (ramka.isEmpty() || d.ramka != ramka) && !d.wykluczona(o);
+            return d.cien && d.dlugosc == o.size() && (ramka.isEmpty() || d.ramka != ramka) && !d.wykluczona(o);
         });
     };
     const QByteArray poprzednia = std::exchange(m_poprzednia, odpowiedzi.last());
@@ -187,20 +187,29 @@ Osad Sedzia::Osadz(const QByteArray& wejscie, int n, quint64 wymiana, qint64 ter
         // may be its copy until an answer to its frame agrees (rule 11).
         const QByteArray wzieta = odpowiedzi.last();
         osad.kopia = (cale == 1 && mozeBycKopia(wzieta)) || glowaKopii;
+        // Answers in front of the last that may be another frame's possible
+        // one (rule 12) settle none of this frame's.
+        QList<bool> cienie;
+        for (int k = 0; k + 1 < cale; ++k)
+            cienie.append(mozeBycCieniem(odpowiedzi.at(k)) != m_dlugi.end());
         // One that could be a possible answer of another frame stands for it (rule 12).
         if (const auto cien = mozeBycCieniem(wzieta); cien != m_dlugi.end()) {
             osad.kopia = true;
             m_dlugi.erase(cien);
+            // It may be that frame's: a copy of it would not be this frame's own.
+            m_ramkaPoprzedniej.clear();
         }
         // One that could be its own frame's possible answer leaves its own possible in turn.
         const bool zaCienRamki = !ramka.isEmpty() && std::any_of(m_dlugi.begin(), m_dlugi.end(), [&](const Dlug& d) {
-            return d.cien && d.ramka == ramka && !d.wykluczona(wzieta);
+            return d.cien && d.dlugosc == n && d.ramka == ramka && !d.znane.isEmpty() && !d.wykluczona(wzieta);
         });
         // One that is no copy agrees with those its frame got before; one
         // that shows other bytes shows that those were copies, so the
         // frame's own answer they stood for is still owed (or lost).
         bool skopiowana = false;
         if (!osad.kopia && !ramka.isEmpty()) {
+            // Its frame's possible answers: this one, or came before it (9).
+            m_dlugi.removeIf([&](const Dlug& d) { return d.cien && d.ramka == ramka; });
             m_podejrzane.removeIf([&](const Podejrzenie& p) { return p.ramka == ramka && p.odpowiedz == wzieta; });
             for (Podejrzenie& p : m_podejrzane)
                 if (p.ramka == ramka && !p.rozstrzygniete) {
@@ -217,9 +226,12 @@ Osad Sedzia::Osadz(const QByteArray& wejscie, int n, quint64 wymiana, qint64 ter
         // The answers of earlier frames to the same address came before this
         // one or never will (rule 9); a copy tells nothing of them.
         int adres = -1;
+        QList<Bajty> mozliweRamki; // what every answer to its frame holds one of
         for (const Dlug& d : m_dlugi)
-            if (d.wymiana == wymiana)
+            if (d.wymiana == wymiana && !d.cien) {
                 adres = d.adres;
+                mozliweRamki = d.mozliwe;
+            }
         if (adres >= 0 && !osad.kopia)
             m_dlugi.removeIf([&](const Dlug& d) { return d.wymiana < wymiana && d.adres == adres && !wlasny(d); });
         // Its own answers that came, each the earliest one it can be (an
@@ -228,7 +240,7 @@ Osad Sedzia::Osadz(const QByteArray& wejscie, int n, quint64 wymiana, qint64 ter
         // be its copy (rule 11): it settles none of them.
         const bool pierwszaKopia = cale > 1 && odpowiedzi.first() == poprzednia;
         for (int k = pierwszaKopia ? 1 : 0; k < cale; ++k) {
-            if (k + 1 < cale && mozeBycCieniem(odpowiedzi.at(k)) != m_dlugi.end())
+            if (k + 1 < cale && cienie.at(k))
                 continue;
             qsizetype wybrany = -1;
             for (qsizetype i = 0; i < m_dlugi.size(); ++i) {
@@ -255,12 +267,15 @@ Osad Sedzia::Osadz(const QByteArray& wejscie, int n, quint64 wymiana, qint64 ter
         for (Dlug& d : m_dlugi)
             if (d.wymiana == wymiana)
                 d.znane = znane;
-        // The same answer to the same frame again may be a copy, its own
-        // still to come (rule 12): its answer stays possible.
-        if (!znane.isEmpty() && !ramka.isEmpty()
-            && (zaCienRamki || (ramka == ramkaPoprzedniej && wzieta == poprzednia))) {
+        // An answer that may be a copy leaves its frame's own possible, its
+        // bytes not known (rule 11); the same answer to the same frame again
+        // may be a copy too, its own still to come (rule 12).
+        if (!ramka.isEmpty()
+            && (osad.kopia
+                || (!znane.isEmpty() && (zaCienRamki || (ramka == ramkaPoprzedniej && wzieta == poprzednia))))) {
             m_dlugi.removeIf([&](const Dlug& d) { return d.cien && d.ramka == ramka; });
-            m_dlugi.append({n, wymiana, teraz + m_zycie, znane, false, adres, {}, true, ramka});
+            m_dlugi.append({n, wymiana, teraz + m_zycie, osad.kopia ? Bajty() : znane, false, adres,
+                            osad.kopia ? mozliweRamki : QList<Bajty>(), true, ramka});
         }
         return osad;
     }

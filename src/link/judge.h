@@ -96,6 +96,8 @@
 //    and no such copy itself, agrees with it. One that shows other bytes
 //    shows it was a copy: the answer of its frame it stood for is owed again
 //    (it may still come, and would put every answer after it a frame late).
+//    Until an answer to its frame decides, that answer is possible (12),
+//    holding nothing known but what every answer to the frame holds (5).
 //    An answer to another frame that differs from the one before it is no
 //    copy. The first of several answers in one input that repeats the
 //    answer before it, to any frame, settles no answer owed either. An

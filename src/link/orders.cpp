@@ -129,6 +129,8 @@ namespace {
 // Tries of a read until a reply is proven its own, each on a line that owes
 // nothing any more.
 constexpr int kProbyDowodu = 4;
+// Times an answer that may be a copy is asked again at once.
+constexpr int kPytaniaOKopie = 2;
 
 // The exchanges of one order with the proof of a read (see WymianaRozkazu).
 // `odlozona`: only the first try; an answer not proven is left to the
@@ -162,13 +164,23 @@ bool WymianaZDowodem(quint8 adres, quint8 kod, const int (&p)[6], int dlugosc, b
     const bool polecenie = JestPoleceniem(adres, kod);
     if (!wymiana() || !(JestOdczytem(adres, kod) || polecenie))
         return stan.wymianaUdana;
-    // An answer that repeats the one before it may be that one's copy, its
-    // own lost: asked once more, its frame's next answer decides (the same
-    // bytes agree; others are the frame's own).
-    if (OdpowiedzMozeBycKopia() && !wymiana())
-        return false;
-    if (stan.odpowiedzPewna)
+    // An answer that may be a copy of the one before it, its own lost or
+    // still to come, is asked again: its frame's next answer decides (the
+    // same bytes agree; others are the frame's own). That one may be a copy
+    // of it in turn (it may have been another frame's answer): once more.
+    bool bezOdpowiedzi = false;
+    const auto bezKopii = [&] {
+        for (int k = 0; k < kPytaniaOKopie && OdpowiedzMozeBycKopia(); ++k)
+            if (!wymiana()) {
+                bezOdpowiedzi = true;
+                return false;
+            }
+        return stan.odpowiedzPewna && !OdpowiedzMozeBycKopia();
+    };
+    if (bezKopii())
         return true;
+    if (bezOdpowiedzi)
+        return false;
     if (odlozona && !polecenie) {
         *odlozona = true;
         return bezWartosci();
@@ -186,8 +198,10 @@ bool WymianaZDowodem(quint8 adres, quint8 kod, const int (&p)[6], int dlugosc, b
             break;
         if (!wymiana())
             return false;
-        if (stan.odpowiedzPewna)
+        if (bezKopii())
             return true;
+        if (bezOdpowiedzi)
+            return false;
     }
     // No reply proven: nothing read; a command may not have been carried out.
     bezWartosci();

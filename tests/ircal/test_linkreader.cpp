@@ -42,8 +42,10 @@ TEST_F(NastawyIRPrzezLacze, StarszaPlytaPrzezCPU)
     ASSERT_TRUE(CzytajNastawyIR(Silnik::Okno, czytnik));
     EXPECT_TRUE(stan.nastawyOdczytane);
     // 22 reads, and the 8 whose answer repeated the one before it asked
-    // again (it could have been that one's copy).
-    EXPECT_EQ(port.zapisy.size(), 22 + 8);
+    // again (it could have been that one's copy); the 6 of them right after
+    // another such read once more (it could have been that read's own answer
+    // come late, and the second its copy).
+    EXPECT_EQ(port.zapisy.size(), 22 + 8 + 6);
     const NastawyIR& n = stan.nastawy;
     EXPECT_EQ(n.gDataKalibracji, QDate(2023, 3, 14));
     EXPECT_EQ(n.gDeltaPPM, 40);
@@ -71,7 +73,7 @@ TEST_F(NastawyIRPrzezLacze, NowszaPlytaSamaNaLinii)
     Zaznacz(16);
 
     ASSERT_TRUE(CzytajNastawyIR(Silnik::Modul, czytnik));
-    EXPECT_EQ(port.zapisy.size(), 29 + 8); // 8 answers repeated the one before them
+    EXPECT_EQ(port.zapisy.size(), 29 + 8 + 6); // as above
     EXPECT_EQ(port.zapisy[0].dane.size(), 7); // direct frames
     const NastawyIR& n = stan.nastawy;
     EXPECT_EQ(n.gDataKalibracji, QDate(2024, 11, 5));

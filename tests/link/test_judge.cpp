@@ -264,8 +264,15 @@ TEST(Sedzia, OdpowiedzPowtarzajacaPoprzedniaInnejRamkiMozeBycKopia)
     const Osad kopia = sedzia.Osadz(a, 7, 3, 25, true);
     ASSERT_EQ(kopia.werdykt, Werdykt::Wlasna);
     EXPECT_TRUE(kopia.kopia);
-    ASSERT_EQ(sedzia.dlugi().size(), 1);
-    EXPECT_EQ(sedzia.dlugi().at(0).wymiana, 2u);
+    const QList<Sedzia::Dlug> owed = Oczekiwane(sedzia);
+    ASSERT_EQ(owed.size(), 1);
+    EXPECT_EQ(owed.at(0).wymiana, 2u);
+    // Its frame's own answer may still come: possible, its bytes not known.
+    ASSERT_EQ(sedzia.dlugi().size(), 2);
+    const Sedzia::Dlug& cien = sedzia.dlugi().at(1);
+    EXPECT_TRUE(cien.cien);
+    EXPECT_EQ(cien.ramka, ramka11);
+    EXPECT_FALSE(cien.wykluczona(a));
 }
 
 // An answer of another length: its copy may be the head of the next frame's
@@ -339,7 +346,11 @@ TEST(Sedzia, TaSamaOdpowiedzTejSamejRamkiZostawiaJejOdpowiedzMozliwa)
         ASSERT_EQ(osad.werdykt, Werdykt::Wlasna);
         EXPECT_TRUE(osad.kopia);
         const quint64 nr = sedzia.OstatniaPrzyjeta();
-        EXPECT_TRUE(sedzia.dlugi().isEmpty()) << "it stood for the possible answer";
+        // It stood for the read's possible answer; the identification's own
+        // may still come.
+        EXPECT_TRUE(Oczekiwane(sedzia).isEmpty());
+        ASSERT_EQ(sedzia.dlugi().size(), 1);
+        EXPECT_EQ(sedzia.dlugi().at(0).ramka, identyfikacja);
         // Asked again: the identification's own shows the first was not.
         sedzia.Wyslano(9, 4, 30, 5, identyfikacja);
         const Osad ponowna = sedzia.Osadz(modul, 9, 4, 35, true, stale);

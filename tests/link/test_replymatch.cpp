@@ -283,9 +283,16 @@ TEST_F(DopasowanieOdpowiedzi, OdpowiedzDwaRazyNieObalaZapisu)
                               : link::ZapiszIZweryfikujSlowoEE(11, 1, 2, 3, 4, false));
             EXPECT_EQ(m->komorka(11), (KomorkaEE{1, 2, 3, 4}));
             EXPECT_TRUE(skopiowana);
-            // Back in step: the next write is confirmed by its echo alone.
+            // The read-back asked again once its first answer proved to be the
+            // late echo: that second read's answer is still owed, and the next
+            // write, which meets it, reads its cell back. Then the line is back
+            // in step: a write is confirmed by its echo alone.
             analizator.wyczyscHistorie();
             EXPECT_TRUE(link::ZapiszSlowoEEZEchem(12, 5, 6, 7, 8));
+            EXPECT_EQ(m->komorka(12), (KomorkaEE{5, 6, 7, 8}));
+            EXPECT_LE(RamkiAnalizatora().size(), 3);
+            analizator.wyczyscHistorie();
+            EXPECT_TRUE(link::ZapiszSlowoEEZEchem(13, 9, 10, 11, 12));
             EXPECT_EQ(RamkiAnalizatora().size(), 1);
             test::PodlaczSymulatorWCzasie(port, analizator, 1);
             analizator.usunSamotnyModul();
@@ -659,7 +666,10 @@ TEST_F(DopasowanieOdpowiedzi, CichaPracaLiczyZamiastPokazywac)
         zewnetrzne = cicha.bledy();
     }
     EXPECT_TRUE(komunikaty.komunikaty.isEmpty());
-    EXPECT_EQ(zewnetrzne.wymiany, 13);
+    // Each read and its retry; echoing, the cells are alike (blank) and an
+    // answer that repeats the one before it is asked again, right after
+    // another such read twice.
+    EXPECT_EQ(zewnetrzne.wymiany, test::PrzebiegScisly() ? 13 : 18);
     EXPECT_EQ(zewnetrzne.nadmiarBajtow, 6);
     EXPECT_EQ(zewnetrzne.brakOdpowiedzi, 1);
     EXPECT_FALSE(zewnetrzne.bezBledow());
