@@ -186,7 +186,10 @@ Osad Sedzia::Osadz(const QByteArray& wejscie, int n, quint64 wymiana, qint64 ter
         // An answer alone that repeats the one before it, to another frame,
         // may be its copy until an answer to its frame agrees (rule 11).
         const QByteArray wzieta = odpowiedzi.last();
-        osad.kopia = (cale == 1 && mozeBycKopia(wzieta)) || glowaKopii;
+        // Two answers alike one after the other in the input: the second may be
+        // the first one's copy (rule 11).
+        const auto powtorzona = [&](int k) { return k > 0 && odpowiedzi.at(k) == odpowiedzi.at(k - 1); };
+        osad.kopia = (cale == 1 && mozeBycKopia(wzieta)) || glowaKopii || powtorzona(cale - 1);
         // Answers in front of the last that may be another frame's possible
         // one (rule 12) settle none of this frame's.
         QList<bool> cienie;
@@ -240,7 +243,7 @@ Osad Sedzia::Osadz(const QByteArray& wejscie, int n, quint64 wymiana, qint64 ter
         // be its copy (rule 11): it settles none of them.
         const bool pierwszaKopia = cale > 1 && odpowiedzi.first() == poprzednia;
         for (int k = pierwszaKopia ? 1 : 0; k < cale; ++k) {
-            if (k + 1 < cale && cienie.at(k))
+            if ((k + 1 < cale && cienie.at(k)) || powtorzona(k))
                 continue;
             qsizetype wybrany = -1;
             for (qsizetype i = 0; i < m_dlugi.size(); ++i) {

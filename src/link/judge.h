@@ -100,7 +100,9 @@
 //    holding nothing known but what every answer to the frame holds (5).
 //    An answer to another frame that differs from the one before it is no
 //    copy. The first of several answers in one input that repeats the
-//    answer before it, to any frame, settles no answer owed either. An
+//    answer before it, to any frame, settles no answer owed either, nor
+//    does one that repeats the answer before it in the input (which, the
+//    last, may be a copy likewise). An
 //    input of answers of another length than the answer before it, that
 //    begins with that answer whole or is its head, may be its copy (with a
 //    piece of its frame's own, or cut) likewise.

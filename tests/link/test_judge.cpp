@@ -41,6 +41,7 @@ struct PrzypadekSedziego {
     int obce;
     int dlugowPo; // answers still owed after the judgement
     bool czysta = true;
+    bool jednakowe = false; // every answer in the input alike (else each its own bytes)
 };
 
 class TabelaSedziego : public ::testing::TestWithParam<PrzypadekSedziego> {};
@@ -55,7 +56,10 @@ TEST_P(TabelaSedziego, OsadIZostaleDlugi)
         else
             sedzia.Rozlicz(QByteArray(z.liczba, 'x'), z.czas);
     }
-    const Osad osad = sedzia.Osadz(QByteArray(p.liczba, 'x'), 9, 9, p.czas, p.czysta);
+    QByteArray wejscie;
+    for (int i = 0; i < p.liczba; ++i)
+        wejscie.append(p.jednakowe ? 'x' : char('a' + i / 9));
+    const Osad osad = sedzia.Osadz(wejscie, 9, 9, p.czas, p.czysta);
     EXPECT_EQ(osad.werdykt, p.werdykt);
     EXPECT_EQ(osad.obce, p.obce);
     EXPECT_EQ(sedzia.dlugi().size(), p.dlugowPo);
@@ -70,6 +74,9 @@ INSTANTIATE_TEST_SUITE_P(
         PrzypadekSedziego{"byte_too_many", {{Z::Ramka, 9, 9, 0}}, 10, 5, Werdykt::Metna, 0, 1},
         PrzypadekSedziego{"frame_and_resend_both", {{Z::Ramka, 9, 9, 0}, {Z::Ramka, 9, 9, 300}}, 18, 400,
                           Werdykt::Wlasna, 0, 0},
+        // The second alike may be the first one's copy: it settles nothing.
+        PrzypadekSedziego{"frame_and_resend_alike", {{Z::Ramka, 9, 9, 0}, {Z::Ramka, 9, 9, 300}}, 18, 400,
+                          Werdykt::Wlasna, 0, 1, true, true},
         PrzypadekSedziego{"resend_one_of_two", {{Z::Ramka, 9, 9, 0}, {Z::Ramka, 9, 9, 300}}, 9, 400,
                           Werdykt::Wlasna, 0, 1},
         PrzypadekSedziego{"two_where_one_owed", {{Z::Ramka, 9, 9, 0}}, 18, 5, Werdykt::Metna, 0, 1},
@@ -362,6 +369,21 @@ TEST(Sedzia, TaSamaOdpowiedzTejSamejRamkiZostawiaJejOdpowiedzMozliwa)
         ASSERT_EQ(sedzia.dlugi().size(), 1) << "the identification's answer the first stood for is owed again";
         EXPECT_FALSE(sedzia.dlugi().at(0).cien);
         EXPECT_FALSE(sedzia.dlugi().at(0).wykluczona(modul));
+    }
+    {
+        SCOPED_TRACE("the read's own answer, then its copy: no agreement");
+        Sedzia sedzia(kZycie);
+        poKopii(sedzia);
+        sedzia.Wyslano(9, 3, 20, 5, identyfikacja);
+        ASSERT_TRUE(sedzia.Osadz(pozna, 9, 3, 25, true, stale).kopia);
+        const quint64 nr = sedzia.OstatniaPrzyjeta();
+        sedzia.Wyslano(9, 4, 30, 5, identyfikacja);
+        const Osad kopia = sedzia.Osadz(pozna, 9, 4, 35, true, stale);
+        ASSERT_EQ(kopia.werdykt, Werdykt::Wlasna);
+        EXPECT_TRUE(kopia.kopia) << "the same bytes may be the read's answer come again";
+        sedzia.Cisza();
+        EXPECT_FALSE(sedzia.Potwierdzona(nr));
+        EXPECT_FALSE(sedzia.Potwierdzona(sedzia.OstatniaPrzyjeta()));
     }
     {
         SCOPED_TRACE("the identification's own, not the cell's bytes: it settles the possible one");
