@@ -162,10 +162,14 @@ Osad Sedzia::Osadz(const QByteArray& wejscie, int n, quint64 wymiana, qint64 ter
     });
     // The frame this input came for (empty: not known).
     const QByteArray ramka = wymiana == m_ostatniaWymiana ? m_ramkaSerii : QByteArray();
-    // A possible answer of another frame (rule 12) that `o` could be.
+    // `o` could be the possible answer `d` (rule 12).
+    const auto cienMoze = [](const Dlug& d, const QByteArray& o) {
+        return d.cien && d.dlugosc == o.size() && !d.wykluczona(o);
+    };
+    // A possible answer of another frame that `o` could be.
     const auto mozeBycCieniem = [&](const QByteArray& o) {
         return std::find_if(m_dlugi.begin(), m_dlugi.end(), [&](const Dlug& d) {
-            return d.cien && d.dlugosc == o.size() && (ramka.isEmpty() || d.ramka != ramka) && !d.wykluczona(o);
+            return cienMoze(d, o) && (ramka.isEmpty() || d.ramka != ramka);
         });
     };
     const QByteArray poprzednia = std::exchange(m_poprzednia, odpowiedzi.last());
@@ -204,7 +208,7 @@ Osad Sedzia::Osadz(const QByteArray& wejscie, int n, quint64 wymiana, qint64 ter
         }
         // One that could be its own frame's possible answer leaves its own possible in turn.
         const bool zaCienRamki = !ramka.isEmpty() && std::any_of(m_dlugi.begin(), m_dlugi.end(), [&](const Dlug& d) {
-            return d.cien && d.dlugosc == n && d.ramka == ramka && !d.znane.isEmpty() && !d.wykluczona(wzieta);
+            return cienMoze(d, wzieta) && d.ramka == ramka && !d.znane.isEmpty();
         });
         // One that is no copy agrees with those its frame got before; one
         // that shows other bytes shows that those were copies, so the

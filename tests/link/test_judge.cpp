@@ -344,12 +344,16 @@ TEST(Sedzia, TaSamaOdpowiedzTejSamejRamkiZostawiaJejOdpowiedzMozliwa)
         EXPECT_EQ(sedzia.Obce(0, 20), 0) << "nothing waits for it";
         EXPECT_EQ(sedzia.KoniecObcych(0, 20), 20);
     };
+    // The next frame after it and the answer that comes in its wait.
+    const auto potem = [&](Sedzia& sedzia, const QByteArray& ramka, const QByteArray& odpowiedz, int adres = 5) {
+        sedzia.Wyslano(9, 3, 20, adres, ramka);
+        return sedzia.Osadz(odpowiedz, 9, 3, 25, true, stale);
+    };
     {
         SCOPED_TRACE("the read's own answer comes in the identification's wait");
         Sedzia sedzia(kZycie);
         poKopii(sedzia);
-        sedzia.Wyslano(9, 3, 20, 5, identyfikacja);
-        const Osad osad = sedzia.Osadz(pozna, 9, 3, 25, true, stale);
+        const Osad osad = potem(sedzia, identyfikacja, pozna);
         ASSERT_EQ(osad.werdykt, Werdykt::Wlasna);
         EXPECT_TRUE(osad.kopia);
         const quint64 nr = sedzia.OstatniaPrzyjeta();
@@ -374,8 +378,7 @@ TEST(Sedzia, TaSamaOdpowiedzTejSamejRamkiZostawiaJejOdpowiedzMozliwa)
         SCOPED_TRACE("the read's own answer, then its copy: no agreement");
         Sedzia sedzia(kZycie);
         poKopii(sedzia);
-        sedzia.Wyslano(9, 3, 20, 5, identyfikacja);
-        ASSERT_TRUE(sedzia.Osadz(pozna, 9, 3, 25, true, stale).kopia);
+        ASSERT_TRUE(potem(sedzia, identyfikacja, pozna).kopia);
         const quint64 nr = sedzia.OstatniaPrzyjeta();
         sedzia.Wyslano(9, 4, 30, 5, identyfikacja);
         const Osad kopia = sedzia.Osadz(pozna, 9, 4, 35, true, stale);
@@ -389,8 +392,7 @@ TEST(Sedzia, TaSamaOdpowiedzTejSamejRamkiZostawiaJejOdpowiedzMozliwa)
         SCOPED_TRACE("the identification's own, not the cell's bytes: it settles the possible one");
         Sedzia sedzia(kZycie);
         poKopii(sedzia);
-        sedzia.Wyslano(9, 3, 20, 5, identyfikacja);
-        const Osad osad = sedzia.Osadz(modul, 9, 3, 25, true, stale);
+        const Osad osad = potem(sedzia, identyfikacja, modul);
         ASSERT_EQ(osad.werdykt, Werdykt::Wlasna);
         EXPECT_FALSE(osad.kopia);
         EXPECT_TRUE(sedzia.dlugi().isEmpty());
@@ -399,15 +401,13 @@ TEST(Sedzia, TaSamaOdpowiedzTejSamejRamkiZostawiaJejOdpowiedzMozliwa)
         SCOPED_TRACE("the cell's bytes from another module: the CPU may pass a late answer on in any order");
         Sedzia sedzia(kZycie);
         poKopii(sedzia);
-        sedzia.Wyslano(9, 3, 20, 6, QByteArray::fromHex("0a06110a0000000000"));
-        EXPECT_TRUE(sedzia.Osadz(pozna, 9, 3, 25, true, stale).kopia);
+        EXPECT_TRUE(potem(sedzia, QByteArray::fromHex("0a06110a0000000000"), pozna, 6).kopia);
     }
     {
         SCOPED_TRACE("the same frame again: the cell's bytes, no copy, its answer possible still");
         Sedzia sedzia(kZycie);
         poKopii(sedzia);
-        sedzia.Wyslano(9, 3, 20, 5, odczyt);
-        const Osad osad = sedzia.Osadz(pozna, 9, 3, 25, true, stale);
+        const Osad osad = potem(sedzia, odczyt, pozna);
         ASSERT_EQ(osad.werdykt, Werdykt::Wlasna);
         EXPECT_FALSE(osad.kopia);
         ASSERT_EQ(sedzia.dlugi().size(), 1);
