@@ -183,7 +183,16 @@ Osad Sedzia::Osadz(const QByteArray& wejscie, int n, quint64 wymiana, qint64 ter
     const bool glowaKopii = !poprzednia.isEmpty() && poprzednia.size() != n
                             && (poprzednia.size() < liczba ? wejscie.startsWith(poprzednia)
                                                            : poprzednia.startsWith(wejscie));
-    if (czysta && cale <= wlasne && obceWykluczone) {
+    // An answer to the frame of an input that began with a copy of another
+    // length, showing other bytes, may be the rest of that frame's answer
+    // and the head of the next (rule 11).
+    const auto zaGlowaKopii = [&](const Podejrzenie& p) {
+        return p.wKawalkach && !ramka.isEmpty() && p.ramka == ramka;
+    };
+    const bool poGlowieKopii = std::any_of(m_podejrzane.begin(), m_podejrzane.end(), [&](const Podejrzenie& p) {
+        return zaGlowaKopii(p) && p.odpowiedz != odpowiedzi.last();
+    });
+    if (czysta && cale <= wlasne && obceWykluczone && !poGlowieKopii) {
         osad.werdykt = Werdykt::Wlasna;
         osad.odpowiedzi = cale;
         ++m_przyjete;
@@ -228,7 +237,7 @@ Osad Sedzia::Osadz(const QByteArray& wejscie, int n, quint64 wymiana, qint64 ter
             constexpr qsizetype kPamietane = 1024;
             if (m_podejrzane.size() >= kPamietane)
                 m_podejrzane.removeFirst();
-            m_podejrzane.append({m_przyjete, ramka, wzieta});
+            m_podejrzane.append({m_przyjete, ramka, wzieta, false, glowaKopii});
         }
         // The answers of earlier frames to the same address came before this
         // one or never will (rule 9); a copy tells nothing of them.
@@ -266,13 +275,14 @@ Osad Sedzia::Osadz(const QByteArray& wejscie, int n, quint64 wymiana, qint64 ter
         }
         if (skopiowana)
             m_dlugi.append({n, wymiana, teraz + m_zycie, {}, false, adres, {}, false, {}});
-        // The frame's answer still owed holds what this one showed.
+        // The frame's answer still owed holds what this one showed; one that
+        // may be a copy shows nothing of it.
         QList<QPair<int, quint8>> znane;
         for (const int p : stale)
             if (p >= 0 && p < n)
                 znane.append({p, static_cast<quint8>(odpowiedzi.last().at(p))});
         for (Dlug& d : m_dlugi)
-            if (d.wymiana == wymiana)
+            if (d.wymiana == wymiana && !osad.kopia)
                 d.znane = znane;
         // An answer that may be a copy leaves its frame's own possible, its
         // bytes not known (rule 11); the same answer to the same frame again
@@ -288,6 +298,13 @@ Osad Sedzia::Osadz(const QByteArray& wejscie, int n, quint64 wymiana, qint64 ter
     }
     dotknij();
     wycofaj();
+    // Touched now, the pieces of that frame's answer are counted as any
+    // answer's; the copy it stood for is shown (its answer owed was waited for).
+    for (Podejrzenie& p : m_podejrzane)
+        if (zaGlowaKopii(p)) {
+            p.wKawalkach = false;
+            p.rozstrzygniete = true;
+        }
     const int dlugosciN = int(std::count_if(m_dlugi.begin(), m_dlugi.end(), [&](const Dlug& d) { return d.dlugosc == n; }));
     if (cale <= dlugosciN) {
         osad.werdykt = Werdykt::Niepewna;

@@ -50,7 +50,8 @@
 // 6. Where every answer to a frame holds the same bytes (a cell's bytes read,
 //    the identification; not a write's echo, which shows what that attempt
 //    did: a refused resend echoes 0xA2), the frame's answer still owed after
-//    one was proven holds the bytes that one showed there. Such a frame sent
+//    one was proven holds the bytes that one showed there (one that may be a
+//    copy, rule 11, shows nothing of it). Such a frame sent
 //    again byte for byte in the exchanges right after it (nothing else sent
 //    between) is the same frame: the answers those earlier exchanges still
 //    owe count as the latest one's own (4), the earliest taken first.
@@ -105,7 +106,10 @@
 //    last, may be a copy likewise). An
 //    input of answers of another length than the answer before it, that
 //    begins with that answer whole or is its head, may be its copy (with a
-//    piece of its frame's own, or cut) likewise.
+//    piece of its frame's own, or cut) likewise; then the rest of its
+//    frame's own answer may come in front of the next answer's head, so an
+//    answer to its frame that shows other bytes is no answer proven (7) and
+//    touches what is owed (3): only one that agrees stands.
 //
 // 12. An answer taken as its frame's own that holds, byte for byte, the
 //    answer before it to the same frame (sent again right after it) may be a
@@ -259,6 +263,9 @@ private:
         QByteArray ramka;
         QByteArray odpowiedz;
         bool rozstrzygniete = false; // an answer to its frame showed other bytes: it was a copy
+        // It began with the answer before it of another length, or was its
+        // head: its frame's own answer may be on its way in pieces (rule 11).
+        bool wKawalkach = false;
     };
     QList<Podejrzenie> m_podejrzane;
 };

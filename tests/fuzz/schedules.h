@@ -812,8 +812,12 @@ private:
             return;
         QStringList d;
         for (const link::Sedzia::Dlug& dlug : lacze->sedzia().dlugi())
-            d.append(QStringLiteral("%1:%2B<%3%4").arg(dlug.wymiana).arg(dlug.dlugosc).arg(Ms(dlug.smierc),
-                                                                                       dlug.znane.isEmpty() ? QString() : QStringLiteral(" known")));
+            d.append(QStringLiteral("%1:%2B<%3%4%5%6")
+                         .arg(dlug.wymiana)
+                         .arg(dlug.dlugosc)
+                         .arg(Ms(dlug.smierc), dlug.znane.isEmpty() ? QString() : QStringLiteral(" known"),
+                              dlug.dotkniety ? QStringLiteral(" touched") : QString(),
+                              dlug.cien ? QStringLiteral(" possible") : QString()));
         m_dziennik.dodaj(m_linia.teraz(), QStringLiteral("   judge: owed ") + (d.isEmpty() ? QStringLiteral("nothing") : d.join(QStringLiteral(", "))));
     }
 

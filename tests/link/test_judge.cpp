@@ -282,9 +282,37 @@ TEST(Sedzia, OdpowiedzPowtarzajacaPoprzedniaInnejRamkiMozeBycKopia)
     EXPECT_FALSE(cien.wykluczona(a));
 }
 
+// A read resent owes two answers; one that may be a copy of the answer
+// before it settles one and says nothing of the other's bytes: the frame's
+// own answer coming late is still the one owed, and it settles the earliest.
+TEST(Sedzia, MozliwaKopiaNieMowiNicOBajtachDlugu)
+{
+    const QByteArray ramka10 = QByteArray::fromHex("110a0000000000");
+    const QByteArray ramka11 = QByteArray::fromHex("110b0000000000");
+    const QByteArray a = QByteArray::fromHex("11ffffffff0000");
+    const QByteArray b = QByteArray::fromHex("1101020304aaaa");
+    Sedzia sedzia(kZycie);
+    sedzia.Wyslano(7, 1, 0, 16, ramka10);
+    ASSERT_EQ(sedzia.Osadz(a, 7, 1, 5, true, {1, 2, 3, 4}).werdykt, Werdykt::Wlasna);
+    sedzia.Wyslano(7, 2, 10, 16, ramka11);
+    sedzia.Wyslano(7, 2, 40, 16); // its resend
+    ASSERT_TRUE(sedzia.Osadz(a, 7, 2, 45, true, {1, 2, 3, 4}).kopia);
+    const QList<Sedzia::Dlug> owed = Oczekiwane(sedzia);
+    ASSERT_EQ(owed.size(), 1);
+    EXPECT_TRUE(owed.at(0).znane.isEmpty());
+    EXPECT_FALSE(owed.at(0).wykluczona(b));
+
+    // Another frame's input holding the cell's bytes may be that answer.
+    sedzia.Wyslano(7, 3, 50, 16, QByteArray::fromHex("09000000000000"));
+    EXPECT_NE(sedzia.Osadz(b, 7, 3, 55, true, {1, 2, 3, 4}).werdykt, Werdykt::Wlasna);
+}
+
 // An answer of another length: its copy may be the head of the next frame's
 // input, the rest of it a piece of that frame's own answer; or the input may
-// be the head of its copy.
+// be the head of its copy. Then the rest of the frame's own answer may come
+// in front of the head of the next: the frame asked again is proven only by
+// an answer that agrees; one with other bytes (that rest and that head, as a
+// port hands them over) is no answer.
 TEST(Sedzia, KopiaOdpowiedziInnejDlugosciNaPoczatkuWejscia)
 {
     const QByteArray modul = QByteArray::fromHex("b09402a0a7aeb5bcc3");
@@ -297,23 +325,39 @@ TEST(Sedzia, KopiaOdpowiedziInnejDlugosciNaPoczatkuWejscia)
         QByteArray wejscie;
         int dlugosc;
         bool kopia;
+        QByteArray potem; // the input of the same frame asked again
+        Werdykt werdyktPotem;
     };
     const Przypadek przypadki[] = {
-        {"the module's answer, then seven bytes of the CPU's", modul, 9, modul + reszta, 16, true},
-        {"the CPU's own", modul, 9, cpu, 16, false},
-        {"the head of the CPU's answer before", cpu, 16, cpu.left(9), 9, true},
-        {"the module's own", cpu, 16, modul, 9, false},
+        {"the module's answer, then seven bytes of the CPU's; then the rest and the next head", modul, 9,
+         modul + reszta, 16, true, cpu.mid(7) + cpu.left(7), Werdykt::Niepewna},
+        {"the module's answer, then seven bytes of the CPU's; then the same", modul, 9, modul + reszta, 16, true,
+         modul + reszta, Werdykt::Wlasna},
+        {"the CPU's own", modul, 9, cpu, 16, false, cpu, Werdykt::Wlasna},
+        {"the head of the CPU's answer before; then its rest and the next head", cpu, 16, cpu.left(9), 9, true,
+         cpu.mid(9) + modul.left(2), Werdykt::Niepewna},
+        {"the head of the CPU's answer before; then the module's own", cpu, 16, cpu.left(9), 9, true, modul,
+         Werdykt::Niepewna},
+        {"the module's own", cpu, 16, modul, 9, false, modul, Werdykt::Wlasna},
     };
     for (const Przypadek& p : przypadki) {
         SCOPED_TRACE(p.nazwa);
         Sedzia sedzia(kZycie);
-        sedzia.Wyslano(p.dlugoscPrzed, 1, 0, p.dlugoscPrzed == 9 ? 5 : 0, QByteArray::fromHex("0a0511100001000000"));
+        const int adres = p.dlugosc == 9 ? 5 : 0;
+        const QByteArray ramka = adres == 5 ? QByteArray::fromHex("0a0511100001000000") : QByteArray::fromHex("0309010000");
+        sedzia.Wyslano(p.dlugoscPrzed, 1, 0, p.dlugoscPrzed == 9 ? 5 : 0, QByteArray::fromHex("0a0511200001000000"));
         ASSERT_EQ(sedzia.Osadz(p.przed, p.dlugoscPrzed, 1, 5, true).werdykt, Werdykt::Wlasna);
-        sedzia.Wyslano(p.dlugosc, 2, 10, p.dlugosc == 9 ? 5 : 0, QByteArray::fromHex("0309010000"));
+        sedzia.Wyslano(p.dlugosc, 2, 10, adres, ramka);
         const Osad osad = sedzia.Osadz(p.wejscie, p.dlugosc, 2, 15, true);
         ASSERT_EQ(osad.werdykt, Werdykt::Wlasna);
         EXPECT_EQ(osad.kopia, p.kopia);
-        EXPECT_EQ(sedzia.Podejrzana(sedzia.OstatniaPrzyjeta()), p.kopia);
+        const quint64 nr = sedzia.OstatniaPrzyjeta();
+        EXPECT_EQ(sedzia.Podejrzana(nr), p.kopia);
+        sedzia.Wyslano(p.dlugosc, 3, 20, adres, ramka);
+        const Osad potem = sedzia.Osadz(p.potem, p.dlugosc, 3, 25, true);
+        EXPECT_EQ(potem.werdykt, p.werdyktPotem);
+        // The first stands only where the second agreed with it.
+        EXPECT_EQ(sedzia.Podejrzana(nr), p.kopia && p.werdyktPotem != Werdykt::Wlasna);
     }
 }
 
