@@ -92,8 +92,9 @@
 // 11. An answer taken as its frame's own (4) that holds, byte for byte, the
 //    answer that came right before it, to another frame, may be a copy of
 //    that one (an answer sent twice, its own lost or yet to come): no count
-//    shows it. It settles its frame's answer owed, and nothing else (9), and
-//    it stands (8) only once a later answer to its frame, taken as its own
+//    shows it. It settles its frame's answer owed, and nothing else (9): it
+//    tells nothing of the bytes of its frame's answers still owed (6). It
+//    stands (8) only once a later answer to its frame, taken as its own
 //    and no such copy itself, agrees with it. One that shows other bytes
 //    shows it was a copy: the answer of its frame it stood for is owed again
 //    (it may still come, and would put every answer after it a frame late).
@@ -103,13 +104,13 @@
 //    copy. The first of several answers in one input that repeats the
 //    answer before it, to any frame, settles no answer owed either, nor
 //    does one that repeats the answer before it in the input (which, the
-//    last, may be a copy likewise). An
-//    input of answers of another length than the answer before it, that
-//    begins with that answer whole or is its head, may be its copy (with a
-//    piece of its frame's own, or cut) likewise; then the rest of its
-//    frame's own answer may come in front of the next answer's head, so an
-//    answer to its frame that shows other bytes is no answer proven (7) and
-//    touches what is owed (3): only one that agrees stands.
+//    last, may be a copy likewise). An input of answers of another length
+//    than the answer before it, that begins with that answer whole or is its
+//    head, may be its copy (with a piece of its frame's own, or cut)
+//    likewise; then the rest of its frame's own answer may come in front of
+//    the next answer's head, so an answer to its frame that shows other
+//    bytes is no answer proven (7) and touches what is owed (3): only one
+//    that agrees stands.
 //
 // 12. An answer taken as its frame's own that holds, byte for byte, the
 //    answer before it to the same frame (sent again right after it) may be a
