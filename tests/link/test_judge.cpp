@@ -283,8 +283,8 @@ TEST(Sedzia, OdpowiedzPowtarzajacaPoprzedniaInnejRamkiMozeBycKopia)
 }
 
 // A read resent owes two answers; one that may be a copy of the answer
-// before it settles one and says nothing of the other's bytes: the frame's
-// own answer coming late is still the one owed, and it settles the earliest.
+// before it settles one and says nothing of the other's bytes: another
+// frame's input holding the cell's bytes may still be that answer.
 TEST(Sedzia, MozliwaKopiaNieMowiNicOBajtachDlugu)
 {
     const QByteArray ramka10 = QByteArray::fromHex("110a0000000000");
