@@ -4,7 +4,9 @@
 // multi-sensor board's factory save lost; each against the same run without
 // the loss, through the real transport over the simulator's pseudo-terminal
 // at the 100-ms reply tick. A lost frame should cost its first pass and its
-// resend: at most 16 frames and 0.6 s more.
+// resend: at most 16 frames and 0.6 s more. First, a fault-free connect to
+// modules in the first slots: at most the silent slots' own time-outs and
+// 10% more.
 
 #include "bench.h"
 #include "ptylink.h"
@@ -36,6 +38,9 @@ struct Pomiar {
 
 Pomiar Zmierz(sim::Analizator& analizator, const std::function<bool()>& przebieg)
 {
+    // Each run starts on a line that owes nothing: a connect leaves its
+    // silent slots' answers owed for a while, which the next run would pay.
+    link::BiezaceLacze().CzekajNaCzystaLinie();
     analizator.wyczyscHistorie();
     QElapsedTimer zegar;
     zegar.start();
@@ -78,6 +83,30 @@ int Uruchom()
     if (!lacze.podlacz())
         return 1;
     bool wszystko = true;
+
+    // A connect to modules in the first slots, the others silent: against
+    // the silent slots' own time-outs (the limit and the resend's).
+    {
+        for (const int a : {1, 2, 3}) {
+            sim::Modul m;
+            m.typ = quint8(16 + a);
+            analizator.wstawModul(a, m);
+        }
+        const Pomiar p = Zmierz(analizator, [] {
+            link::Polacz();
+            return link::stan.gModuly[1][0] == 17 && link::stan.gModuly[3][0] == 19;
+        });
+        const int puste = 11 - 3;
+        const double wlasne = puste * (link::LimitTikow(true, 38400) + link::LimitTikow(false, 38400)) * 0.1;
+        const bool wCelu = p.udany && p.sekundy <= wlasne * 1.1;
+        std::printf("scan, modules in slots 1 to 3: %.3f s, %lld frames; the %d silent slots' own time-outs %.3f s, "
+                    "ratio %.2f%s%s\n",
+                    p.sekundy, static_cast<long long>(p.ramki), puste, wlasne, p.sekundy / wlasne,
+                    p.udany ? "" : " (THE RUN FAILED)", wCelu ? "" : " (OVER THE TARGET)");
+        wszystko = wCelu && wszystko;
+        for (const int a : {1, 2, 3})
+            analizator.usunModul(a);
+    }
 
     // The scan: one module behind the CPU, its identification lost once.
     for (const bool scisly : {false, true}) {

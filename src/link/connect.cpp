@@ -97,6 +97,13 @@ bool SkanujModuly(Lacze& lacze)
         bajty = QByteArray(reinterpret_cast<const char*>(&stan.gOdp[1]), 4);
         return true;
     };
+    // The closing ask of a confirmation: its answer is not kept, so one not
+    // proven (the silent slots' answers are still owed) is not waited out.
+    const auto zamknij = [&identyfikuj](int a) {
+        QByteArray bajty;
+        bool odlozona = false;
+        return identyfikuj(a, bajty, &odlozona) || odlozona;
+    };
     // The whole answer of the slot answered last, and the slots whose answer
     // repeated the one before it byte for byte.
     QByteArray poprzednia;
@@ -159,7 +166,7 @@ bool SkanujModuly(Lacze& lacze)
     // the slot before's answer taken in its wait (its own behind it) would
     // put a module where there is another or none. Those withdrawn are asked
     // again; one never confirmed leaves its slot empty.
-    potwierdzenie.Potwierdz(identyfikuj);
+    potwierdzenie.Potwierdz(identyfikuj, zamknij);
     stan.gOffLine = false;
     // An empty slot's wait may hold only a copy of the slot before's answer,
     // with nothing behind it to withdraw it: a slot whose answer repeated the
@@ -175,7 +182,7 @@ bool SkanujModuly(Lacze& lacze)
                 niepewne.append(a);
             stan.gOffLine = false;
         }
-        potwierdzenie.Potwierdz(identyfikuj);
+        potwierdzenie.Potwierdz(identyfikuj, zamknij);
         stan.gOffLine = false;
         for (const int a : potwierdzenie.niepotwierdzone())
             if (!niepewne.contains(a))

@@ -38,7 +38,8 @@ bool PotwierdzenieOdczytow::zakoncz()
     return niepotwierdzone().isEmpty();
 }
 
-bool PotwierdzenieOdczytow::Potwierdz(const std::function<bool(int, QByteArray&)>& czytaj)
+bool PotwierdzenieOdczytow::Potwierdz(const std::function<bool(int, QByteArray&)>& czytaj,
+                                      const std::function<bool(int)>& zamknij)
 {
     if (m_wpisy.isEmpty())
         return true;
@@ -49,7 +50,7 @@ bool PotwierdzenieOdczytow::Potwierdz(const std::function<bool(int, QByteArray&)
         // the line is watched quiet: what the answers did not account for
         // shows now.
         QByteArray zamkniecie;
-        if (!czytaj(ostatni, zamkniecie) && stan.gOffLine)
+        if (!(zamknij ? zamknij(ostatni) : czytaj(ostatni, zamkniecie)) && stan.gOffLine)
             return zakoncz();
         SprawdzCisze();
         ustalPotwierdzone();

@@ -30,8 +30,12 @@ public:
     // again, in the order they were read, the values not final yet, for a
     // few rounds at most. `czytaj(klucz, wartosc)` reads once more and is
     // false when no answer came. True when every value is final. A read that
-    // fails with the link down ends it.
-    bool Potwierdz(const std::function<bool(int, QByteArray&)>& czytaj);
+    // fails with the link down ends it. `zamknij`, when given, sends the
+    // closing ask in place of `czytaj`: its answer is not kept, so it need
+    // not be proven its own (an unproven one withdraws what it may have
+    // shifted, which is then read again).
+    bool Potwierdz(const std::function<bool(int, QByteArray&)>& czytaj,
+                   const std::function<bool(int)>& zamknij = {});
 
     QByteArray wartosc(int klucz) const;
     // The value of `klucz` when it is final; none when it was never read or

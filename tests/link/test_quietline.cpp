@@ -228,4 +228,41 @@ TEST_F(CichaLinia, PierwszaPracaPoPolaczeniuKosztujeTyleCoPozniej)
     }
 }
 
+// A connect costs the silent slots' own time-outs (a limit and a resend's
+// each) and little more, not the lives of the answers they still owe: the
+// work after it proves its answers as any work does.
+TEST_F(CichaLinia, PolaczenieKosztujeCzasyCichychSlotow)
+{
+    constexpr int kTikMs = 100; // the program's own tick: the limits as the field has them
+    UzyjTikow(kTikMs, 1);
+    const qint64 slot = qint64(link::LimitTikow(true, 38400) + link::LimitTikow(false, 38400)) * kTikMs * 1000;
+    for (const bool scisly : {false, true}) {
+        SCOPED_TRACE(scisly ? "strict" : "echoing");
+        analizator.UstawTrybScisly(scisly, 23);
+        for (const int a : {1, 2, 3}) {
+            Modul m;
+            m.typ = quint8(16 + a);
+            m.ustawKomorke(40, KomorkaEE{quint8(a), 2, 3, 4});
+            analizator.wstawModul(a, m);
+        }
+        test::PodlaczSymulatorWCzasie(port, analizator, 1);
+        ASSERT_TRUE(lacze->CzekajNaCzystaLinie()); // the last round's answers owed
+        const qint64 od = zegar->teraz();
+        link::Polacz();
+        const qint64 czas = zegar->teraz() - od;
+        for (const int a : {1, 2, 3})
+            EXPECT_EQ(stan.gModuly[std::size_t(a)][0], 16 + a) << a;
+        for (int a = 4; a <= 11; ++a)
+            EXPECT_EQ(stan.gModuly[std::size_t(a)][0], 255) << a;
+        const qint64 wlasne = 8 * slot;
+        EXPECT_LE(czas, wlasne + wlasne / 10) << "own time-outs " << wlasne << " us";
+        Zaznacz(3);
+        link::CzytajEE(40);
+        EXPECT_TRUE(link::OstatniaWymianaUdana());
+        EXPECT_EQ(stan.gSlowoEE[1], 3);
+        for (const int a : {1, 2, 3})
+            analizator.usunModul(a);
+    }
+}
+
 } // namespace
