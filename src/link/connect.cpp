@@ -25,6 +25,9 @@ constexpr quint8 kMaksTypCPU = 15;        // type codes above belong to modules
 constexpr quint8 kMinWersjaCPU = 17;
 constexpr int kAdresSamotny = 16;
 inline const QString kBrakWersji = QStringLiteral("255.255");
+// Answers owed that end within these reply ticks are awaited rather than
+// outcounted (a few identifications and a reply limit of quiet).
+constexpr int kOplacalneCzekanieTikow = 6;
 
 struct Proba {
     const char* ustawienia;
@@ -145,16 +148,32 @@ bool SkanujModuly(Lacze& lacze)
         // else the slot stays empty
     }
     // The silent slots' answers stay owed for a while, and no reply is
-    // proven while they do. The slots put off meanwhile are asked again once
-    // they are awaited, here, once, rather than at each slot after a silent
-    // one. With none put off the connect ends without them: work after it
-    // waits out only what is left of their lives, and only where an answer
-    // is not proven.
-    if (!odlozone.isEmpty())
-        lacze.CzekajNaCzystaLinie();
-    stan.gOffLine = false;
+    // proven while they do. A slot put off meanwhile is proven by agreeing
+    // answers (more of them than those owed could make up), which costs a
+    // few identifications and a reply limit of quiet; where that fails, or
+    // the answers owed end sooner than it would take, they are awaited here,
+    // once, and the slots asked again. Otherwise the connect ends without
+    // them: work after it waits out only what is left of their lives, and
+    // only where an answer is not proven.
+    bool czysta = false;
     for (const int a : odlozone) {
         QByteArray bajty;
+        if (!czysta) {
+            if (!lacze.PortOtwarty())
+                lacze.OtworzPort();
+            if (lacze.TikiDoCzystejLinii() > kOplacalneCzekanieTikow) {
+                const std::optional<QByteArray> zgodna = lacze.IdentyfikacjaZgodna(quint8(a));
+                stan.gOffLine = false;
+                if (zgodna) {
+                    potwierdzenie.Ustalono(a, *zgodna);
+                    poprzednia = calaOdpowiedz();
+                    continue;
+                }
+            }
+            lacze.CzekajNaCzystaLinie();
+            stan.gOffLine = false;
+            czysta = true;
+        }
         if (identyfikuj(a, bajty))
             odczytano(a, bajty);
         else if (utracone) {
@@ -162,6 +181,7 @@ bool SkanujModuly(Lacze& lacze)
             return false;
         }
     }
+    stan.gOffLine = false;
     // An identification is final once the bytes after it agree: a copy of
     // the slot before's answer taken in its wait (its own behind it) would
     // put a module where there is another or none. Those withdrawn are asked

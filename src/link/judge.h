@@ -87,7 +87,12 @@
 //    byte among them in whole answers (others are answers owed that came),
 //    and the line is then seen quiet. One of them is then the
 //    identification's own, and by the order every answer the module owed
-//    before came or never will.
+//    before came or never will. The same count proves an identification no
+//    answer proved yet, where other devices still owe answers of its length
+//    (the scan's silent slots): the bytes looked for are those the round's
+//    first answer shows, and each answer owed by another device counts two
+//    as the module's do. It tells what the module's identification is and
+//    brings the module in step; no other device.
 //
 // 11. An answer taken as its frame's own (4) that holds, byte for byte, the
 //    answer that came right before it, to another frame, may be a copy of

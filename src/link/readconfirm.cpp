@@ -12,7 +12,17 @@ constexpr int kRundy = 4;
 
 void PotwierdzenieOdczytow::Odczytano(int klucz, const QByteArray& wartosc)
 {
-    const Wpis w{klucz, wartosc, NumerOdpowiedzi()};
+    wpisz({klucz, wartosc, NumerOdpowiedzi()});
+}
+
+void PotwierdzenieOdczytow::Ustalono(int klucz, const QByteArray& wartosc)
+{
+    wpisz({klucz, wartosc, 0, true, true});
+}
+
+void PotwierdzenieOdczytow::wpisz(const Wpis& w)
+{
+    const int klucz = w.klucz;
     const auto it = m_indeksy.constFind(klucz);
     if (it != m_indeksy.constEnd()) {
         m_wpisy[*it] = w;
@@ -27,7 +37,7 @@ void PotwierdzenieOdczytow::ustalPotwierdzone()
     // Looked at anew each time: bytes that came later may withdraw answers
     // back to where the line was last seen quiet.
     for (Wpis& w : m_wpisy)
-        w.potwierdzony = OdpowiedzPotwierdzona(w.numer);
+        w.potwierdzony = w.ustalony || OdpowiedzPotwierdzona(w.numer);
 }
 
 bool PotwierdzenieOdczytow::zakoncz()

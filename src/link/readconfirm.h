@@ -25,6 +25,9 @@ public:
     // The read of `klucz` that has just ended gave `wartosc` (a key noted
     // again replaces its value).
     void Odczytano(int klucz, const QByteArray& wartosc);
+    // A value already final by its own proof (agreeing answers and the line
+    // seen quiet after them): nothing after it withdraws it.
+    void Ustalono(int klucz, const QByteArray& wartosc);
 
     // Asks the last value once more and watches the line quiet, then reads
     // again, in the order they were read, the values not final yet, for a
@@ -50,7 +53,9 @@ private:
         QByteArray wartosc;
         quint64 numer = 0; // the answer's number (0: none proven)
         bool potwierdzony = false;
+        bool ustalony = false; // final by its own proof
     };
+    void wpisz(const Wpis& w);
     void ustalPotwierdzone();
     // Ends the confirmation where it stands: true when every value is final.
     bool zakoncz();

@@ -803,10 +803,19 @@ bool Lacze::CzekajNaCzystaLinie()
     }
 }
 
+int Lacze::TikiDoCzystejLinii() const
+{
+    const qint64 t = obejrzano();
+    return int((m_sedzia.KoniecObcych(0, t) - t + tikUs() - 1) / tikUs());
+}
+
 namespace {
 // Rounds of identifications that bring a module in step before the link
 // waits out the answers' lives instead.
 constexpr int kRundyZrownania = 2;
+// Identifications asked in one round before the bytes they hold are known
+// (answers that are not whole end the round sooner).
+constexpr int kMaksProbZgody = 64;
 } // namespace
 
 bool Lacze::ZrownajZModulem(quint8 adres)
@@ -824,9 +833,42 @@ bool Lacze::ZrownajZModulem(quint8 adres)
         return false;
     if (stan.gModuly[adres][0] != id->bajty.at(0).second || stan.gModuly[adres][1] != id->bajty.at(3).second)
         return false;
+    // In step, the next ask is still not proven while another device owes
+    // an answer: those end it here, and the caller waits them out.
+    Sedzia::Bajty bajty = id->bajty;
+    return zgodneIdentyfikacje(adres, bajty, false);
+}
+
+std::optional<QByteArray> Lacze::IdentyfikacjaZgodna(quint8 adres)
+{
+    if (m_czeka || !PortOtwarty() || stan.gOffLine || m_bezCzekania > 0 || adres < 1 || adres > 16)
+        return std::nullopt;
+    Sedzia::Bajty bajty;
+    {
+        // No box of its own: where it cannot prove it, the caller asks again.
+        const CichaPraca cicha;
+        if (!zgodneIdentyfikacje(adres, bajty, true) || bajty.size() != 4)
+            return std::nullopt;
+    }
+    // What a proven answer would have shown, and it stands: the module can
+    // be brought in step by it later.
+    Identyfikacja& id = m_identyfikacje[adres];
+    id.bajty = bajty;
+    id.numer = m_sedzia.OstatniaPrzyjeta();
+    id.stoi = true;
+    QByteArray wynik;
+    for (const auto& b : bajty)
+        wynik.append(static_cast<char>(b.second));
+    return wynik;
+}
+
+bool Lacze::zgodneIdentyfikacje(quint8 adres, Sedzia::Bajty& bajty, bool obce)
+{
     const int n = DlugoscOdpowiedziRamki(adres, kRozkazIdentyfikacji, 0);
-    const Sedzia::Bajty bajty = id->bajty;
     const WzorOdpowiedzi wzor = WzorOdpowiedziModulu(adres, kRozkazIdentyfikacji, 0, 0, n);
+    const bool znane = !bajty.isEmpty();
+    if (!znane && wzor.stale.isEmpty())
+        return false;
     const quint64 od = m_wymiana + 1; // the first identification's exchange
     // A round that met other bytes (the rest of a cut answer, pieces a FIFO
     // handed over late) may be followed by one more, on a line drained quiet.
@@ -834,30 +876,47 @@ bool Lacze::ZrownajZModulem(quint8 adres)
     for (int runda = 0; runda < kRundyZrownania; ++runda) {
         if (!cicha && !SprawdzCisze())
             return false;
-        // The answers owed from before that could look like the
-        // identification: the module's own count; one of another address or
-        // length could be anything. The identifications' own are what is
-        // looked for.
+        if (!znane)
+            bajty.clear(); // taken anew from the round's first answer
+        // The answers owed from before as the round begins. Those that could
+        // look like the identification count; one of another length could
+        // be anything, as could one of another device where `obce` is not
+        // set. The identifications' own are what is looked for.
         const qint64 t = obejrzano();
-        int mozliwe = 0;
-        for (const Sedzia::Dlug& d : m_sedzia.dlugi()) {
-            if (d.smierc < t || d.wykluczaBajty(bajty) || (d.adres == adres && d.wymiana >= od))
-                continue;
-            if (d.adres != adres || d.dlugosc != n)
+        QList<Sedzia::Dlug> przed;
+        for (const Sedzia::Dlug& d : m_sedzia.dlugi())
+            if (d.smierc >= t && !(d.adres == adres && d.wymiana >= od))
+                przed.append(d);
+        // Answers holding the bytes that those could make up: an answer may
+        // come twice (rule 11), so each may be two, and the copy of the last
+        // answer before them one more. -1: it cannot be counted.
+        const auto moglyBy = [&]() {
+            int mozliwe = 0;
+            for (const Sedzia::Dlug& d : przed) {
+                if (d.wykluczaBajty(bajty))
+                    continue;
+                if (d.dlugosc != n || (!obce && d.adres != adres))
+                    return -1;
+                ++mozliwe;
+            }
+            return 2 * mozliwe + 1;
+        };
+        int granica = -1; // not known before the bytes are
+        if (znane) {
+            granica = moglyBy();
+            if (granica < 0)
                 return false;
-            ++mozliwe;
+            // Nothing owed could look like it.
+            if (granica == 1)
+                return true;
         }
-        if (mozliwe == 0)
-            return true;
-        // An answer may come twice (rule 11): each of those may be two, and
-        // the copy of the last answer before them one more.
-        const int moglyBy = 2 * mozliwe + 1;
         int jak = 0; // answers that hold the identification
         bool calosc = true;
         const quint64 osuszone = m_osuszone;
-        for (int proba = 0; calosc && jak <= moglyBy; ++proba) {
+        for (int proba = 0; calosc && (granica < 0 || jak <= granica); ++proba) {
             m_wejscieCale.clear();
-            if (proba > moglyBy + 2 || !WyslijRozkaz(adres, kRozkazIdentyfikacji, 0, 0, 0, 0, 0, 0))
+            if ((granica >= 0 && proba > granica + 2) || proba > kMaksProbZgody
+                || !WyslijRozkaz(adres, kRozkazIdentyfikacji, 0, 0, 0, 0, 0, 0))
                 return false;
             OdbierzOdpowiedz(n, QString(), true, wzor);
             if (stan.gOffLine)
@@ -866,6 +925,13 @@ bool Lacze::ZrownajZModulem(quint8 adres)
             // muddled one's with the rest that came before its quiet), whole
             // answers.
             calosc = m_osuszone == osuszone && !m_wejscieCale.isEmpty() && m_wejscieCale.size() % n == 0;
+            if (calosc && bajty.isEmpty()) {
+                for (const int p : wzor.stale)
+                    bajty.append({p, static_cast<quint8>(m_wejscieCale.at(p))});
+                granica = moglyBy();
+                if (granica < 0)
+                    return false;
+            }
             for (qsizetype k = 0; calosc && k + n <= m_wejscieCale.size(); k += n)
                 if (std::all_of(bajty.begin(), bajty.end(), [&](const QPair<int, quint8>& b) {
                         return static_cast<quint8>(m_wejscieCale.at(k + b.first)) == b.second;

@@ -25,6 +25,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace vx::link {
 
@@ -273,6 +274,8 @@ public:
     // more (their life ends at the latest): the next frame's answer can then
     // be proven its own. False when the link went down or another exchange waits.
     bool CzekajNaCzystaLinie();
+    // Reply ticks until no frame owes an answer any more (their lives end).
+    int TikiDoCzystejLinii() const;
 
     // Brings the line in step with module `adres` (1 to 16) by its
     // identification (the judge's rule 10): after it no answer the module
@@ -284,6 +287,18 @@ public:
     // owed that could look like it, other bytes came, the line never went
     // quiet): the caller then waits (CzekajNaCzystaLinie).
     bool ZrownajZModulem(quint8 adres);
+
+    // The identification of module `adres` (1 to 16) where an answer could
+    // not be proven its own (other devices still owe answers of its length:
+    // the scan's silent slots): asked until more answers hold the same bytes
+    // than the answers owed from before could make up, every byte among them
+    // in whole answers, and the line then seen quiet (the judge's rule 10,
+    // the bytes taken from the answers themselves). Its bytes 1 to 4 of the
+    // module's reply (type, version, gas); none when it cannot be proven so
+    // (an answer of another length owed, other bytes came, the line never
+    // went quiet): the caller then waits (CzekajNaCzystaLinie). It shows
+    // no box.
+    std::optional<QByteArray> IdentyfikacjaZgodna(quint8 adres);
 
     // Waits until the line has been quiet for a whole reply limit, taking in
     // whatever comes (link/judge.h, rule 8): the answers taken before then
@@ -319,6 +334,10 @@ private:
     // guard, or `limit` ticks pass. `cicho`: the line went quiet after them.
     // `brzeczyk`: a lone byte waiting beeps, as in a reply wait.
     Koniec czekajNaBajty(int n, int limit, bool* cicho = nullptr, bool brzeczyk = true);
+    // The identifications of rule 10: `bajty` what they hold (empty: what
+    // the first whole answer shows, set here); `obce`: answers owed by other
+    // devices count as the module's do (else they end it).
+    bool zgodneIdentyfikacje(quint8 adres, Sedzia::Bajty& bajty, bool obce);
     // Reads the input and judges it.
     QByteArray odbierz(int n, bool cicho, const WzorOdpowiedzi& wzor);
     // Takes in what is waiting until the line is quiet (bounded); true when it

@@ -36,6 +36,7 @@
 
 #include "core/messages.h"
 #include "core/state.h"
+#include "link/connect.h"
 #include "link/orders.h"
 #include "link/ordercodes.h"
 #include "link/port.h"
@@ -978,6 +979,28 @@ inline OcenaOperacji Zerowanie(sim::Analizator& a, quint8 kanal, qint32 wartosc)
     return o;
 }
 
+// A connect: the CPU, then slots 1 to 11, where only module 5 answers, behind
+// four silent slots whose answers stay owed. Said done when module 5 is
+// listed; a slot listed with another module, or one where none is, is a
+// value the analyzer does not back.
+inline OcenaOperacji Polaczenie(sim::Analizator& a)
+{
+    link::Polacz();
+    OcenaOperacji o{!link::stan.gOffLine, {}};
+    for (int adres = 1; adres <= 11; ++adres) {
+        const sim::Modul* m = a.modul(adres);
+        const std::array<quint8, 2> wpis = link::stan.gModuly[std::size_t(adres)];
+        const std::array<quint8, 2> prawda = m ? std::array<quint8, 2>{m->typ, m->gaz} : std::array<quint8, 2>{255, 255};
+        if (wpis[0] == 255 && m)
+            o.udana = false;
+        else if (wpis != prawda && o.falsz.isEmpty())
+            o.falsz = QStringLiteral("slot %1 listed as %2, it holds %3")
+                          .arg(adres)
+                          .arg(Hex(wpis), Hex(prawda));
+    }
+    return o;
+}
+
 struct Krok {
     const char* opis;
     std::function<OcenaOperacji(sim::Analizator&)> wykonaj;
@@ -986,8 +1009,8 @@ struct Krok {
 // The fixed sequence: reads of cells that hold the same bytes, a cell read
 // before and after a write, whole-cell writes of the same bytes confirmed by
 // echo, a verified write whose read-back looks like an earlier read, a write
-// whose echo cannot tell (b1 0xA2), two RAM reads and two CPU reads, and
-// at the end a command without a read-back and a read after it.
+// whose echo cannot tell (b1 0xA2), two RAM reads and two CPU reads, a
+// command without a read-back and a read after it, and at the end a connect.
 inline const std::vector<Krok>& Sekwencja()
 {
     static const std::vector<Krok> kroki = {
@@ -1011,6 +1034,7 @@ inline const std::vector<Krok>& Sekwencja()
         {"identification again", [](sim::Analizator& a) { return Identyfikacja(a); }},
         {"zero channel 1 (a command)", [](sim::Analizator& a) { return Zerowanie(a, 1, 1234); }},
         {"read cell 12 again", [](sim::Analizator& a) { return CzytajKomorke(a, 12); }},
+        {"connect (module 5 behind four silent slots)", [](sim::Analizator& a) { return Polaczenie(a); }},
     };
     return kroki;
 }

@@ -206,8 +206,11 @@ TEST_F(CichaLinia, OdpowiedzPozniejNizZycieDluguNieJestWartoscia)
     }
 }
 
-// The scan's silent slots do not tax the first work after the connect: it
-// costs the frames it costs a while later.
+// The scan's silent slots tax the first work after the connect once, and
+// only its first answer: that answer is not proven while their answers are
+// still owed, so it is asked again (the first echo's cell read back, twice)
+// after what is left of their lives. Everything after it costs the frames
+// it costs a while later.
 TEST_F(CichaLinia, PierwszaPracaPoPolaczeniuKosztujeTyleCoPozniej)
 {
     for (const bool scisly : {false, true}) {
@@ -224,44 +227,146 @@ TEST_F(CichaLinia, PierwszaPracaPoPolaczeniuKosztujeTyleCoPozniej)
         const int zaraz = praca();
         Przeczekaj(link::kZycieDluguTikow * kTikOdpowiedziMs + 20);
         const int pozniej = praca();
-        EXPECT_LE(zaraz, pozniej + pozniej / 10);
+        EXPECT_LE(zaraz, pozniej + 2);
     }
 }
 
 // A connect costs the silent slots' own time-outs (a limit and a resend's
-// each) and little more, not the lives of the answers they still owe: the
-// work after it proves its answers as any work does.
+// each) and little more, not the lives of the answers they still owe: a
+// module behind silent slots is proven by agreeing answers, and the work
+// after the connect proves its answers as any work does.
 TEST_F(CichaLinia, PolaczenieKosztujeCzasyCichychSlotow)
 {
     constexpr int kTikMs = 100; // the program's own tick: the limits as the field has them
     UzyjTikow(kTikMs, 1);
     const qint64 slot = qint64(link::LimitTikow(true, 38400) + link::LimitTikow(false, 38400)) * kTikMs * 1000;
-    for (const bool scisly : {false, true}) {
-        SCOPED_TRACE(scisly ? "strict" : "echoing");
-        analizator.UstawTrybScisly(scisly, 23);
-        for (const int a : {1, 2, 3}) {
-            Modul m;
-            m.typ = quint8(16 + a);
-            m.ustawKomorke(40, KomorkaEE{quint8(a), 2, 3, 4});
-            analizator.wstawModul(a, m);
+    const QList<QList<int>> uklady = {{1, 2, 3}, {5}, {3, 7, 8}};
+    for (const QList<int>& moduly : uklady) {
+        for (const bool scisly : {false, true}) {
+            SCOPED_TRACE(testing::Message() << (scisly ? "strict" : "echoing") << ", modules in " << moduly.size()
+                                            << " slots from " << moduly.first());
+            analizator.UstawTrybScisly(scisly, 23);
+            for (const int a : moduly) {
+                Modul m;
+                m.typ = quint8(16 + a);
+                m.gaz = quint8(a);
+                m.ustawKomorke(40, KomorkaEE{quint8(a), 2, 3, 4});
+                analizator.wstawModul(a, m);
+            }
+            test::PodlaczSymulatorWCzasie(port, analizator, 1);
+            ASSERT_TRUE(lacze->CzekajNaCzystaLinie()); // the last round's answers owed
+            const qint64 od = zegar->teraz();
+            link::Polacz();
+            const qint64 czas = zegar->teraz() - od;
+            for (int a = 1; a <= 11; ++a) {
+                const bool jest = moduly.contains(a);
+                EXPECT_EQ(stan.gModuly[std::size_t(a)][0], jest ? 16 + a : 255) << a;
+                EXPECT_EQ(stan.gModuly[std::size_t(a)][1], jest ? a : 255) << a;
+            }
+            // Each module behind a silent slot past the first pays its own
+            // reply limit of quiet and a few identifications.
+            const qint64 wlasne = (11 - moduly.size()) * slot;
+            qint64 zaCichymi = 0;
+            for (const int a : moduly)
+                zaCichymi += a > moduly.indexOf(a) + 1 ? 1 : 0;
+            const qint64 dodatek =
+                std::max<qint64>(0, zaCichymi - 1) * (link::LimitTikow(true, 38400) + 2) * kTikMs * 1000;
+            EXPECT_LE(czas, wlasne + wlasne / 10 + dodatek) << "own time-outs " << wlasne << " us";
+            EXPECT_TRUE(komunikaty.komunikaty.isEmpty());
+            Zaznacz(moduly.last());
+            link::CzytajEE(40);
+            EXPECT_TRUE(link::OstatniaWymianaUdana());
+            EXPECT_EQ(stan.gSlowoEE[1], moduly.last());
+            for (const int a : moduly)
+                analizator.usunModul(a);
         }
-        test::PodlaczSymulatorWCzasie(port, analizator, 1);
-        ASSERT_TRUE(lacze->CzekajNaCzystaLinie()); // the last round's answers owed
-        const qint64 od = zegar->teraz();
-        link::Polacz();
-        const qint64 czas = zegar->teraz() - od;
-        for (const int a : {1, 2, 3})
-            EXPECT_EQ(stan.gModuly[std::size_t(a)][0], 16 + a) << a;
-        for (int a = 4; a <= 11; ++a)
-            EXPECT_EQ(stan.gModuly[std::size_t(a)][0], 255) << a;
-        const qint64 wlasne = 8 * slot;
-        EXPECT_LE(czas, wlasne + wlasne / 10) << "own time-outs " << wlasne << " us";
-        Zaznacz(3);
-        link::CzytajEE(40);
-        EXPECT_TRUE(link::OstatniaWymianaUdana());
-        EXPECT_EQ(stan.gSlowoEE[1], 3);
-        for (const int a : {1, 2, 3})
-            analizator.usunModul(a);
+    }
+}
+
+// A module behind silent slots is proven by agreeing answers while a slower
+// module's answers, later than its waits, are still on their way: they come
+// among the identifications asked, and no slot is shown with another
+// module's identification.
+TEST_F(CichaLinia, ZgodneOdpowiedziNieBiorOdpowiedziInnegoModulu)
+{
+    constexpr int kTikMs = 100;
+    UzyjTikow(kTikMs, 1);
+    for (const int spoznienieMs : {900, 1500, 1650, 1900, 2400}) {
+        for (const bool scisly : {false, true}) {
+            SCOPED_TRACE(testing::Message() << (scisly ? "strict" : "echoing") << ", slot 10 late by "
+                                            << spoznienieMs << " ms");
+            analizator.UstawTrybScisly(scisly, 23);
+            Modul m;
+            m.typ = 21;
+            m.gaz = 5;
+            analizator.wstawModul(5, m);
+            m.typ = 26;
+            m.gaz = 10;
+            Modul* wolny = analizator.wstawModul(10, m);
+            wolny->usterki = {sim::Usterka{sim::RodzajUsterki::Opoznienie, -1, -1, 3, spoznienieMs}};
+            test::PodlaczSymulatorWCzasie(port, analizator, 1);
+            ASSERT_TRUE(lacze->CzekajNaCzystaLinie());
+            komunikaty.komunikaty.clear();
+            link::Polacz();
+            EXPECT_EQ(stan.gModuly[5], (std::array<quint8, 2>{21, 5}));
+            for (int a = 1; a <= 11; ++a) {
+                if (a == 5)
+                    continue;
+                // The slow module is there or not found; no slot holds another's.
+                if (a == 10 && stan.gModuly[10][0] != 255)
+                    EXPECT_EQ(stan.gModuly[10], (std::array<quint8, 2>{26, 10}));
+                else
+                    EXPECT_EQ(stan.gModuly[std::size_t(a)][0], 255) << a;
+            }
+            EXPECT_LE(komunikaty.komunikaty.size(), 1);
+            analizator.usunModul(5);
+            analizator.usunModul(10);
+        }
+    }
+}
+
+// A fault among the agreeing answers (a byte too many, a reply twice, one
+// cut with its rest late) ends that proof without a box: the module behind
+// silent slots is then asked as before, on a line that owes nothing, and is
+// found.
+TEST_F(CichaLinia, UsterkaWsrodZgodnychOdpowiedziBezPudelka)
+{
+    constexpr int kTikMs = 100;
+    UzyjTikow(kTikMs, 1);
+    using sim::RodzajUsterki;
+    for (const RodzajUsterki rodzaj : {RodzajUsterki::NadmiarowyBajt, RodzajUsterki::Podwojona, RodzajUsterki::Rozcieta}) {
+        // Frame 22 is the first identification the module behind slots 1 to
+        // 4 is asked again after the scan (the CPU's, two per silent slot).
+        for (const int ramka : {22, 24, 27}) {
+            for (const bool scisly : {false, true}) {
+                SCOPED_TRACE(testing::Message() << (scisly ? "strict" : "echoing") << ", fault " << int(rodzaj)
+                                                << " at frame " << ramka);
+                analizator.UstawTrybScisly(scisly, 23);
+                Modul m;
+                m.typ = 21;
+                m.gaz = 5;
+                Modul* modul = analizator.wstawModul(5, m);
+                sim::Usterka u;
+                u.rodzaj = rodzaj;
+                u.ramka = ramka;
+                u.bajty = 4;
+                u.ms = 150;
+                modul->usterki = {u};
+                test::PodlaczSymulatorWCzasie(port, analizator, 1);
+                ASSERT_TRUE(lacze->CzekajNaCzystaLinie());
+                analizator.ZacznijLiczenieRamek();
+                komunikaty.komunikaty.clear();
+                link::Polacz();
+                EXPECT_EQ(stan.gModuly[5], (std::array<quint8, 2>{21, 5}));
+                for (int a = 1; a <= 11; ++a) {
+                    if (a != 5) {
+                        EXPECT_EQ(stan.gModuly[std::size_t(a)][0], 255) << a;
+                    }
+                }
+                EXPECT_TRUE(komunikaty.komunikaty.isEmpty());
+                analizator.usunModul(5);
+            }
+        }
     }
 }
 
