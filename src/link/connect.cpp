@@ -253,25 +253,34 @@ void Polacz()
     stan.gOffLine = true;
     if (lacze.PortOtwarty()) {
         lacze.ZamknijPort();
-        for (const Proba& p : kProby) {
-            const QString ustawienia = QString::fromLatin1(p.ustawienia);
-            core::stan.gUstawieniaPortu = ustawienia;
-            core::stan.gPredkosc = p.predkosc;
-            stan.gOffLine = true;
-            Odswiez(uslugi);
-            Status(uslugi, TekstPortu(core::stan.gPortCOM) + QStringLiteral(" (") +
-                               QString(ustawienia).remove(QLatin1Char(' ')) + QStringLiteral("), Off Line, Connecting"));
-            core::stan.gZajety = true;
-            WyczyscModuly();
-            // Closed, so the send opens the line at this attempt's rate.
-            lacze.ZamknijPort();
-            if (!WymianaRozkazu(0, kRozkazIdentyfikacji, {0, 0, 0, 0, 0, 0}, kDlugoscBezposrednia, p.cichy)) {
+        // A connect that fails says so in one box, the last attempt's: the
+        // first attempt is silent, also about the bytes it met.
+        ZebraneBledy bledy;
+        {
+            const CichaPraca cicha;
+            for (const Proba& p : kProby) {
+                const QString ustawienia = QString::fromLatin1(p.ustawienia);
+                core::stan.gUstawieniaPortu = ustawienia;
+                core::stan.gPredkosc = p.predkosc;
                 stan.gOffLine = true;
-                continue;
+                Odswiez(uslugi);
+                Status(uslugi, TekstPortu(core::stan.gPortCOM) + QStringLiteral(" (") +
+                                   QString(ustawienia).remove(QLatin1Char(' ')) + QStringLiteral("), Off Line, Connecting"));
+                core::stan.gZajety = true;
+                WyczyscModuly();
+                // Closed, so the send opens the line at this attempt's rate.
+                lacze.ZamknijPort();
+                if (!WymianaRozkazu(0, kRozkazIdentyfikacji, {0, 0, 0, 0, 0, 0}, kDlugoscBezposrednia, p.cichy)) {
+                    stan.gOffLine = true;
+                    continue;
+                }
+                stan.gOffLine = !Rozpoznaj(lacze);
+                break;
             }
-            stan.gOffLine = !Rozpoznaj(lacze);
-            break;
+            bledy = cicha.bledy();
         }
+        if (stan.gOffLine)
+            PokazPudelko(bledy);
     } else {
         // The modules listed belong to a line that is not there.
         BezAnalizatora();

@@ -228,6 +228,24 @@ TEST_F(Polaczenie, NiktNieOdpowiada)
     EXPECT_EQ(okno.kursory, (QList<bool>{true, false}));
 }
 
+// The first attempt meets bytes that are no answer (one too many), the
+// second one nothing: one box, the last attempt's time-out, not one per
+// attempt.
+TEST_F(Polaczenie, NieudanePolaczenieJednoPudelko)
+{
+    auto zapisy = std::make_shared<int>(0);
+    port.ustawResponder([zapisy](const QByteArray&, int) {
+        return ++*zapisy <= 2 ? QByteArray::fromHex("49001100410041ff") : QByteArray();
+    });
+
+    link::Polacz();
+
+    EXPECT_TRUE(stan.gOffLine);
+    EXPECT_TRUE(ModulyPuste(0, 16));
+    ASSERT_EQ(komunikaty.komunikaty.size(), 1);
+    EXPECT_EQ(komunikaty.komunikaty[0].tekst, core::Tekst(QStringLiteral("TxtMsg_130")) + QLatin1Char('\n'));
+}
+
 TEST_F(Polaczenie, PortKtoryNieOtwieraSie)
 {
     port.otwieralny = false;
