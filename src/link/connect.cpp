@@ -79,16 +79,19 @@ bool SkanujModuly(Lacze& lacze)
         stan.gWersjeModulow[a] = kBrakWersji;
     // One identification; its bytes 1 to 4 (type, version, gas).
     bool utracone = false;
-    // `odlozona`: the first pass, which puts off a slot whose answer is not
-    // proven (a silent slot before it still owes answers) instead of waiting
-    // out those answers at each slot.
-    const auto identyfikuj = [&lacze, &utracone](int a, QByteArray& bajty, bool* odlozona = nullptr) {
-        // Every silent address closes the port; a port that will not open
-        // again would only give a box per address and a false success.
+    // Every silent address closes the port; a port that will not open again
+    // would only give a box per address and a false success.
+    const auto otwarty = [&lacze, &utracone] {
         if (!utracone && !lacze.PortOtwarty())
             lacze.OtworzPort();
         utracone = utracone || !lacze.PortOtwarty();
-        if (utracone)
+        return !utracone;
+    };
+    // `odlozona`: the first pass, which puts off a slot whose answer is not
+    // proven (a silent slot before it still owes answers) instead of waiting
+    // out those answers at each slot.
+    const auto identyfikuj = [&otwarty](int a, QByteArray& bajty, bool* odlozona = nullptr) {
+        if (!otwarty())
             return false;
         const std::initializer_list<int> parametry = {0, 0, 0, 0, 0, 0};
         const bool odpowiedzial =
@@ -159,9 +162,7 @@ bool SkanujModuly(Lacze& lacze)
     for (const int a : odlozone) {
         QByteArray bajty;
         if (!czysta) {
-            if (!lacze.PortOtwarty())
-                lacze.OtworzPort();
-            if (lacze.TikiDoCzystejLinii() > kOplacalneCzekanieTikow) {
+            if (otwarty() && lacze.TikiDoCzystejLinii() > kOplacalneCzekanieTikow) {
                 const std::optional<QByteArray> zgodna = lacze.IdentyfikacjaZgodna(quint8(a));
                 stan.gOffLine = false;
                 if (zgodna) {

@@ -12,12 +12,12 @@ constexpr int kRundy = 4;
 
 void PotwierdzenieOdczytow::Odczytano(int klucz, const QByteArray& wartosc)
 {
-    wpisz({klucz, wartosc, NumerOdpowiedzi()});
+    wpisz({.klucz = klucz, .wartosc = wartosc, .numer = NumerOdpowiedzi()});
 }
 
 void PotwierdzenieOdczytow::Ustalono(int klucz, const QByteArray& wartosc)
 {
-    wpisz({klucz, wartosc, 0, true, true});
+    wpisz({.klucz = klucz, .wartosc = wartosc, .potwierdzony = true, .ustalony = true});
 }
 
 void PotwierdzenieOdczytow::wpisz(const Wpis& w)

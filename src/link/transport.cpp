@@ -818,9 +818,14 @@ constexpr int kRundyZrownania = 2;
 constexpr int kMaksProbZgody = 64;
 } // namespace
 
+bool Lacze::moznaPytacModulu(quint8 adres) const
+{
+    return !m_czeka && PortOtwarty() && !stan.gOffLine && m_bezCzekania == 0 && adres >= 1 && adres <= 16;
+}
+
 bool Lacze::ZrownajZModulem(quint8 adres)
 {
-    if (m_czeka || !PortOtwarty() || stan.gOffLine || m_bezCzekania > 0 || adres < 1 || adres > 16)
+    if (!moznaPytacModulu(adres))
         return false;
     auto id = m_identyfikacje.find(adres);
     if (adres == 16 && id == m_identyfikacje.end())
@@ -841,7 +846,7 @@ bool Lacze::ZrownajZModulem(quint8 adres)
 
 std::optional<QByteArray> Lacze::IdentyfikacjaZgodna(quint8 adres)
 {
-    if (m_czeka || !PortOtwarty() || stan.gOffLine || m_bezCzekania > 0 || adres < 1 || adres > 16)
+    if (!moznaPytacModulu(adres))
         return std::nullopt;
     Sedzia::Bajty bajty;
     {

@@ -334,6 +334,9 @@ private:
     // guard, or `limit` ticks pass. `cicho`: the line went quiet after them.
     // `brzeczyk`: a lone byte waiting beeps, as in a reply wait.
     Koniec czekajNaBajty(int n, int limit, bool* cicho = nullptr, bool brzeczyk = true);
+    // Identifications may go out to module `adres` (1 to 16) now: the port
+    // open and the link up, no other wait running, no answer left unawaited.
+    bool moznaPytacModulu(quint8 adres) const;
     // The identifications of rule 10: `bajty` what they hold (empty: what
     // the first whole answer shows, set here); `obce`: answers owed by other
     // devices count as the module's do (else they end it).

@@ -303,7 +303,7 @@ TEST_F(CichaLinia, ZgodneOdpowiedziNieBiorOdpowiedziInnegoModulu)
             m.typ = 26;
             m.gaz = 10;
             Modul* wolny = analizator.wstawModul(10, m);
-            wolny->usterki = {sim::Usterka{sim::RodzajUsterki::Opoznienie, -1, -1, 3, spoznienieMs}};
+            wolny->usterki = {sim::Usterka{.rodzaj = sim::RodzajUsterki::Opoznienie, .ms = spoznienieMs}};
             test::PodlaczSymulatorWCzasie(port, analizator, 1);
             ASSERT_TRUE(lacze->CzekajNaCzystaLinie());
             komunikaty.komunikaty.clear();
