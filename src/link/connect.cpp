@@ -151,30 +151,29 @@ bool SkanujModuly(Lacze& lacze)
         // else the slot stays empty
     }
     // The silent slots' answers stay owed for a while, and no reply is
-    // proven while they do. A slot put off meanwhile is proven by agreeing
-    // answers (more of them than those owed could make up), which costs a
-    // few identifications and a reply limit of quiet; where that fails, or
-    // the answers owed end sooner than it would take, they are awaited here,
-    // once, and the slots asked again. Otherwise the connect ends without
-    // them: work after it waits out only what is left of their lives, and
-    // only where an answer is not proven.
-    bool czysta = false;
+    // proven while they do. A single slot put off meanwhile is proven by
+    // agreeing answers (more of them than those owed could make up), which
+    // costs a few identifications and a reply limit of quiet. Several are
+    // not: each proof's own identifications stay owed for a while too and
+    // would count against the next. Where that fails, where there are
+    // several, or where the answers owed end sooner than it would take,
+    // they are awaited here, once, and the slots asked again. Otherwise the
+    // connect ends without them: work after it waits out only what is left
+    // of their lives, and only where an answer is not proven.
+    if (odlozone.size() == 1 && otwarty() && lacze.TikiDoCzystejLinii() > kOplacalneCzekanieTikow) {
+        const int a = odlozone.first();
+        if (const std::optional<QByteArray> zgodna = lacze.IdentyfikacjaZgodna(quint8(a))) {
+            potwierdzenie.Ustalono(a, *zgodna);
+            poprzednia = calaOdpowiedz();
+            odlozone.clear();
+        }
+        stan.gOffLine = false;
+    }
+    if (!odlozone.isEmpty())
+        lacze.CzekajNaCzystaLinie();
+    stan.gOffLine = false;
     for (const int a : odlozone) {
         QByteArray bajty;
-        if (!czysta) {
-            if (otwarty() && lacze.TikiDoCzystejLinii() > kOplacalneCzekanieTikow) {
-                const std::optional<QByteArray> zgodna = lacze.IdentyfikacjaZgodna(quint8(a));
-                stan.gOffLine = false;
-                if (zgodna) {
-                    potwierdzenie.Ustalono(a, *zgodna);
-                    poprzednia = calaOdpowiedz();
-                    continue;
-                }
-            }
-            lacze.CzekajNaCzystaLinie();
-            stan.gOffLine = false;
-            czysta = true;
-        }
         if (identyfikuj(a, bajty))
             odczytano(a, bajty);
         else if (utracone) {
@@ -182,7 +181,6 @@ bool SkanujModuly(Lacze& lacze)
             return false;
         }
     }
-    stan.gOffLine = false;
     // An identification is final once the bytes after it agree: a copy of
     // the slot before's answer taken in its wait (its own behind it) would
     // put a module where there is another or none. Those withdrawn are asked

@@ -233,14 +233,14 @@ TEST_F(CichaLinia, PierwszaPracaPoPolaczeniuKosztujeTyleCoPozniej)
 
 // A connect costs the silent slots' own time-outs (a limit and a resend's
 // each) and little more, not the lives of the answers they still owe: a
-// module behind silent slots is proven by agreeing answers, and the work
-// after the connect proves its answers as any work does.
+// module alone behind silent slots is proven by agreeing answers, and the
+// work after the connect proves its answers as any work does.
 TEST_F(CichaLinia, PolaczenieKosztujeCzasyCichychSlotow)
 {
     constexpr int kTikMs = 100; // the program's own tick: the limits as the field has them
     UzyjTikow(kTikMs, 1);
     const qint64 slot = qint64(link::LimitTikow(true, 38400) + link::LimitTikow(false, 38400)) * kTikMs * 1000;
-    const QList<QList<int>> uklady = {{1, 2, 3}, {5}, {3, 7, 8}};
+    const QList<QList<int>> uklady = {{1, 2, 3}, {5}, {1, 2, 8}};
     for (const QList<int>& moduly : uklady) {
         for (const bool scisly : {false, true}) {
             SCOPED_TRACE(testing::Message() << (scisly ? "strict" : "echoing") << ", modules in " << moduly.size()
@@ -263,15 +263,8 @@ TEST_F(CichaLinia, PolaczenieKosztujeCzasyCichychSlotow)
                 EXPECT_EQ(stan.gModuly[std::size_t(a)][0], jest ? 16 + a : 255) << a;
                 EXPECT_EQ(stan.gModuly[std::size_t(a)][1], jest ? a : 255) << a;
             }
-            // Each module behind a silent slot past the first pays its own
-            // reply limit of quiet and a few identifications.
             const qint64 wlasne = (11 - moduly.size()) * slot;
-            qint64 zaCichymi = 0;
-            for (const int a : moduly)
-                zaCichymi += a > moduly.indexOf(a) + 1 ? 1 : 0;
-            const qint64 dodatek =
-                std::max<qint64>(0, zaCichymi - 1) * (link::LimitTikow(true, 38400) + 2) * kTikMs * 1000;
-            EXPECT_LE(czas, wlasne + wlasne / 10 + dodatek) << "own time-outs " << wlasne << " us";
+            EXPECT_LE(czas, wlasne + wlasne / 10) << "own time-outs " << wlasne << " us";
             EXPECT_TRUE(komunikaty.komunikaty.isEmpty());
             Zaznacz(moduly.last());
             link::CzytajEE(40);
