@@ -20,6 +20,7 @@
 #include "ircal/ui/rangedialog.h"
 #include "ircal/ui/serialdialog.h"
 #include "ircal/ui/zeroshiftdialog.h"
+#include "link/ordercodes.h"
 #include "mainwindow/memorytools/state.h"
 #include "mainwindow/memorytools/ui/flashee.h"
 #include "mainwindow/memorytools/ui/raportrom.h"
@@ -39,6 +40,7 @@
 #include <QRegularExpression>
 #include <QTimerEvent>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <string>
@@ -328,9 +330,23 @@ void LiczOdmowy(QtMsgType typ, const QMessageLogContext& kontekst, const QString
         gPoprzedniHandler(typ, kontekst, tekst);
 }
 
+// Where two frame lists part: the frames around it, expected | sent.
+std::string PierwszaRoznica(const QStringList& wzor, const QStringList& ramki)
+{
+    qsizetype i = 0;
+    while (i < wzor.size() && i < ramki.size() && wzor[i] == ramki[i])
+        ++i;
+    std::string s = "expected " + std::to_string(wzor.size()) + " frames, sent " + std::to_string(ramki.size())
+                    + "; first difference at " + std::to_string(i) + ":";
+    const auto ramka = [](const QStringList& l, qsizetype j) { return j < l.size() ? l[j].toStdString() : "-"; };
+    for (qsizetype j = std::max<qsizetype>(0, i - 3); j < i + 5 && (j < wzor.size() || j < ramki.size()); ++j)
+        s += "\n  " + std::to_string(j) + ": " + ramka(wzor, j) + " | " + ramka(ramki, j);
+    return s;
+}
+
 struct Przebieg {
-    // The frames the command sent (outside every reading's tick): their
-    // head (the order and its address) and length.
+    // The frames the command sent (outside every reading's tick): a read
+    // whole, another its head (the order and its address); and the length.
     QStringList ramki;
     QStringList pudelka;
     int dialogi = 0;
@@ -446,13 +462,32 @@ protected:
         Kliknij(m_okno);
     }
 
+    // A memory read: a cell through the CPU or direct, or the CPU's memory.
+    static bool Odczyt(const QByteArray& r)
+    {
+        const auto bajt = [&r](int i) { return i < r.size() ? quint8(r[i]) : -1; };
+        return (bajt(0) == link::kRozkazPrzekazania && bajt(2) == link::kRozkazOdczytuEE)
+               || bajt(0) == link::kRozkazOdczytuEE || bajt(0) == link::kRozkazOdczytuPamieci;
+    }
+
     Przebieg Od(qsizetype ramkaOd, qsizetype pudelkoOd, int dialogiOd) const
     {
         Przebieg p;
+        // A read asked again at once counts once: the link asks a read anew
+        // when an answer came as a late one could (a stall of the machine
+        // is enough), so how often depends on the clock. Which cells the
+        // command reads and writes, and in which order, must not.
+        QByteArray poprzednia;
         for (qsizetype i = ramkaOd; i < m_ramki.size(); ++i)
             if (!m_ramki[i].second) {
                 const QByteArray& r = m_ramki[i].first;
-                p.ramki.append(QString::fromLatin1(r.left(3).toHex(' ')) + QStringLiteral("/") + QString::number(r.size()));
+                const bool odczyt = Odczyt(r);
+                const bool ponownie = odczyt && r == poprzednia;
+                poprzednia = r;
+                // A read whole (it carries no value read live), else the head.
+                if (!ponownie)
+                    p.ramki.append(QString::fromLatin1((odczyt ? r : r.left(3)).toHex(' ')) + QStringLiteral("/")
+                                   + QString::number(r.size()));
             }
         // The boxes as they read, but for their numbers (a value read live).
         static const QRegularExpression liczba(QStringLiteral("\\d+"));
@@ -561,7 +596,7 @@ TEST_P(PolecenieWOdczycie, WykonanePoWymianieJakMiedzyWymianami)
     });
     const Przebieg p = Od(ramki, pudelkaOd, dialogi);
     EXPECT_EQ(gOdmowy, 0) << "orders refused";
-    EXPECT_EQ(p.ramki.join(QStringLiteral(", ")).toStdString(), wzor.ramki.join(QStringLiteral(", ")).toStdString());
+    EXPECT_TRUE(p.ramki == wzor.ramki) << PierwszaRoznica(wzor.ramki, p.ramki);
     EXPECT_EQ(p.pudelka.join(QStringLiteral(" || ")).toStdString(),
               wzor.pudelka.join(QStringLiteral(" || ")).toStdString());
     EXPECT_EQ(p.dialogi, wzor.dialogi);
