@@ -25,9 +25,6 @@ constexpr quint8 kMaksTypCPU = 15;        // type codes above belong to modules
 constexpr quint8 kMinWersjaCPU = 17;
 constexpr int kAdresSamotny = 16;
 inline const QString kBrakWersji = QStringLiteral("255.255");
-// Answers owed that end within these reply ticks are awaited rather than
-// outcounted (a few identifications and a reply limit of quiet).
-constexpr int kOplacalneCzekanieTikow = 6;
 
 struct Proba {
     const char* ustawienia;

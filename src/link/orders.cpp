@@ -192,9 +192,20 @@ bool WymianaZDowodem(quint8 adres, quint8 kod, const int (&p)[6], int dlugosc, b
     // comes in or its life ends, and it is sent again on a line that owes
     // nothing else. Asking again changes nothing in the analyzer, nor does a
     // command given again.
-    for (int proba = 1; proba < kProbyDowodu; ++proba) {
+    // An identification not known yet (the scan's own) brings the line in
+    // step by agreeing answers where only the module owes answers and
+    // waiting would cost more.
+    const auto wRytmie = [adres, kod] {
         Lacze& lacze = BiezaceLacze();
-        if (!lacze.ZrownajZModulem(adres) && !lacze.CzekajNaCzystaLinie())
+        if (lacze.ZrownajZModulem(adres))
+            return true;
+        if (kod == kRozkazIdentyfikacji && lacze.TikiDoCzystejLinii() > kOplacalneCzekanieTikow
+            && lacze.IdentyfikacjaZgodna(adres, false))
+            return true;
+        return lacze.CzekajNaCzystaLinie();
+    };
+    for (int proba = 1; proba < kProbyDowodu; ++proba) {
+        if (!wRytmie())
             break;
         if (!wymiana())
             return false;

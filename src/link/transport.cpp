@@ -844,7 +844,7 @@ bool Lacze::ZrownajZModulem(quint8 adres)
     return zgodneIdentyfikacje(adres, bajty, false);
 }
 
-std::optional<QByteArray> Lacze::IdentyfikacjaZgodna(quint8 adres)
+std::optional<QByteArray> Lacze::IdentyfikacjaZgodna(quint8 adres, bool obce)
 {
     if (!moznaPytacModulu(adres))
         return std::nullopt;
@@ -852,7 +852,7 @@ std::optional<QByteArray> Lacze::IdentyfikacjaZgodna(quint8 adres)
     {
         // No box of its own: where it cannot prove it, the caller asks again.
         const CichaPraca cicha;
-        if (!zgodneIdentyfikacje(adres, bajty, true) || bajty.size() != 4)
+        if (!zgodneIdentyfikacje(adres, bajty, obce) || bajty.size() != 4)
             return std::nullopt;
     }
     // What a proven answer would have shown, and it stands: the module can

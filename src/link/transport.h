@@ -170,6 +170,11 @@ int LimitTikow(bool przezCPU, double predkosc);
 // answers seen in the field come within 3 s. See link/judge.h.
 constexpr int kZycieDluguTikow = 30;
 
+// Answers owed that end within these reply ticks are awaited rather than
+// outcounted by agreeing identifications (a few of them and a reply limit
+// of quiet).
+constexpr int kOplacalneCzekanieTikow = 6;
+
 // The link's clock: the time and the waiting between events. The program's
 // runs the event loop (the user interface keeps running, bytes arriving wake
 // it); a test may step time itself and deliver bytes as it goes.
@@ -297,8 +302,9 @@ public:
     // module's reply (type, version, gas); none when it cannot be proven so
     // (an answer of another length owed, other bytes came, the line never
     // went quiet): the caller then waits (CzekajNaCzystaLinie). It shows
-    // no box.
-    std::optional<QByteArray> IdentyfikacjaZgodna(quint8 adres);
+    // no box. Without `obce`, an answer owed by another device ends it too:
+    // then the module is in step and its next answer can be proven.
+    std::optional<QByteArray> IdentyfikacjaZgodna(quint8 adres, bool obce = true);
 
     // Waits until the line has been quiet for a whole reply limit, taking in
     // whatever comes (link/judge.h, rule 8): the answers taken before then

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 
 using namespace vx;
@@ -272,6 +273,59 @@ TEST_F(CichaLinia, PolaczenieKosztujeCzasyCichychSlotow)
             EXPECT_EQ(stan.gSlowoEE[1], moduly.last());
             for (const int a : moduly)
                 analizator.usunModul(a);
+        }
+    }
+}
+
+// Modules behind a silent slot are asked again once its answers are no
+// longer owed; a fault of one of those answers (held until the next frame,
+// a byte too many, sent twice) costs about a resend, not the wait for its
+// own answers' lives: the module is brought in step by agreeing
+// identifications, as only it owes answers then.
+TEST_F(CichaLinia, UsterkaPoCichymSlocieKosztujePonowienie)
+{
+    constexpr int kTikMs = 100;
+    UzyjTikow(kTikMs, 1);
+    using sim::RodzajUsterki;
+    const QList<int> moduly = {1, 3, 4};
+    // The connect as it goes without a fault: its time.
+    const auto polacz = [&](std::optional<sim::Usterka> usterka, bool scisly) {
+        analizator.UstawTrybScisly(scisly, 23);
+        for (const int a : moduly) {
+            Modul m;
+            m.typ = quint8(16 + a);
+            m.gaz = quint8(a);
+            Modul* w = analizator.wstawModul(a, m);
+            if (usterka && a == 3)
+                w->usterki = {*usterka};
+        }
+        test::PodlaczSymulatorWCzasie(port, analizator, 1);
+        EXPECT_TRUE(lacze->CzekajNaCzystaLinie());
+        analizator.ZacznijLiczenieRamek();
+        komunikaty.komunikaty.clear();
+        const qint64 od = zegar->teraz();
+        link::Polacz();
+        const qint64 czas = zegar->teraz() - od;
+        for (int a = 1; a <= 11; ++a) {
+            const bool jest = moduly.contains(a);
+            EXPECT_EQ(stan.gModuly[std::size_t(a)][0], jest ? 16 + a : 255) << a;
+        }
+        EXPECT_TRUE(komunikaty.komunikaty.isEmpty());
+        for (const int a : moduly)
+            analizator.usunModul(a);
+        return czas;
+    };
+    for (const bool scisly : {false, true}) {
+        const qint64 bez = polacz(std::nullopt, scisly);
+        for (const RodzajUsterki rodzaj :
+             {RodzajUsterki::Wstrzymana, RodzajUsterki::NadmiarowyBajt, RodzajUsterki::Podwojona}) {
+            // Frame 20: module 3 asked again (the CPU's frame, slots 1 to 11,
+            // two for each silent one).
+            SCOPED_TRACE(testing::Message() << (scisly ? "strict" : "echoing") << ", fault " << int(rodzaj));
+            sim::Usterka u{.rodzaj = rodzaj, .ms = 20, .ramka = 20};
+            const qint64 czas = polacz(u, scisly);
+            // A resend's wait and a reply limit of quiet, at most.
+            EXPECT_LE(czas - bez, qint64(1000) * 1000) << "without the fault " << bez << " us";
         }
     }
 }
