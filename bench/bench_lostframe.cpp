@@ -6,7 +6,8 @@
 // at the 100-ms reply tick. A lost frame should cost its first pass and its
 // resend: at most 16 frames and 0.6 s more. First, a fault-free connect to
 // modules in the first slots: at most the silent slots' own time-outs and
-// 10% more.
+// 10% more. Also the scan of modules behind a silent slot with one answer
+// held until the next frame, against the same scan without it.
 
 #include "bench.h"
 #include "ptylink.h"
@@ -106,6 +107,32 @@ int Uruchom()
         wszystko = wCelu && wszystko;
         for (const int a : {1, 2, 3})
             analizator.usunModul(a);
+    }
+
+    // Modules behind a silent slot, asked again once its answers are no
+    // longer owed: the first of those answers held until the next frame
+    // (frame 20: the CPU's, slots 1 to 11, two for each silent one).
+    {
+        const auto skan = [&](bool wstrzymana) {
+            for (const int a : {1, 3, 4}) {
+                sim::Modul m;
+                m.typ = quint8(16 + a);
+                sim::Modul* modul = analizator.wstawModul(a, m);
+                if (wstrzymana && a == 3)
+                    modul->usterki = {sim::Usterka{.rodzaj = sim::RodzajUsterki::Wstrzymana, .ramka = 20}};
+            }
+            const Pomiar p = Zmierz(analizator, [&] {
+                analizator.ZacznijLiczenieRamek();
+                link::Polacz();
+                return link::stan.gModuly[3][0] == 19 && link::stan.gModuly[4][0] == 20;
+            });
+            for (const int a : {1, 3, 4})
+                analizator.usunModul(a);
+            return p;
+        };
+        const Pomiar bez = skan(false);
+        const Pomiar z = skan(true);
+        wszystko = Wypisz("scan, behind a silent slot, an answer held to the next frame", bez, z) && wszystko;
     }
 
     // The scan: one module behind the CPU, its identification lost once.
