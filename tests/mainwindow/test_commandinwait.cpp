@@ -473,22 +473,18 @@ protected:
     Przebieg Od(qsizetype ramkaOd, qsizetype pudelkoOd, int dialogiOd) const
     {
         Przebieg p;
-        // A read asked again at once counts once: the link asks a read anew
-        // when an answer came as a late one could (a stall of the machine
-        // is enough), so how often depends on the clock. Which cells the
-        // command reads and writes, and in which order, must not.
-        QByteArray poprzednia;
+        // As the command asked them: the link asks a frame again when its
+        // answer came as a late one could (a stall of the machine is
+        // enough), so how often depends on the clock. Which cells the
+        // command reads and writes, and in which order, does not.
+        QList<QByteArray> ramki;
         for (qsizetype i = ramkaOd; i < m_ramki.size(); ++i)
-            if (!m_ramki[i].second) {
-                const QByteArray& r = m_ramki[i].first;
-                const bool odczyt = Odczyt(r);
-                const bool ponownie = odczyt && r == poprzednia;
-                poprzednia = r;
-                // A read whole (it carries no value read live), else the head.
-                if (!ponownie)
-                    p.ramki.append(QString::fromLatin1((odczyt ? r : r.left(3)).toHex(' ')) + QStringLiteral("/")
-                                   + QString::number(r.size()));
-            }
+            if (!m_ramki[i].second)
+                ramki.append(m_ramki[i].first);
+        // A read whole (it carries no value read live), another its head.
+        for (const QByteArray& r : test::ZwinPowtorzenia(ramki))
+            p.ramki.append(QString::fromLatin1((Odczyt(r) ? r : r.left(3)).toHex(' ')) + QStringLiteral("/")
+                           + QString::number(r.size()));
         // The boxes as they read, but for their numbers (a value read live).
         static const QRegularExpression liczba(QStringLiteral("\\d+"));
         for (qsizetype i = pudelkoOd; i < pudelka.komunikaty.size(); ++i) {
