@@ -157,7 +157,7 @@ bool SkanujModuly(Lacze& lacze)
     // they are awaited here, once, and the slots asked again. Otherwise the
     // connect ends without them: work after it waits out only what is left
     // of their lives, and only where an answer is not proven.
-    if (odlozone.size() == 1 && otwarty() && lacze.TikiDoCzystejLinii() > kOplacalneCzekanieTikow) {
+    if (odlozone.size() == 1 && otwarty()) {
         const int a = odlozone.first();
         if (const std::optional<QByteArray> zgodna = lacze.IdentyfikacjaZgodna(quint8(a))) {
             potwierdzenie.Ustalono(a, *zgodna);

@@ -199,8 +199,7 @@ bool WymianaZDowodem(quint8 adres, quint8 kod, const int (&p)[6], int dlugosc, b
         Lacze& lacze = BiezaceLacze();
         if (lacze.ZrownajZModulem(adres))
             return true;
-        if (kod == kRozkazIdentyfikacji && lacze.TikiDoCzystejLinii() > kOplacalneCzekanieTikow
-            && lacze.IdentyfikacjaZgodna(adres, false))
+        if (kod == kRozkazIdentyfikacji && lacze.IdentyfikacjaZgodna(adres, false))
             return true;
         return lacze.CzekajNaCzystaLinie();
     };

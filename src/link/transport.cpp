@@ -816,6 +816,10 @@ constexpr int kRundyZrownania = 2;
 // Identifications asked in one round before the bytes they hold are known
 // (answers that are not whole end the round sooner).
 constexpr int kMaksProbZgody = 64;
+// Answers owed that end within these reply ticks are awaited rather than
+// outcounted by agreeing identifications (a few of them and a reply limit
+// of quiet).
+constexpr int kOplacalneCzekanieTikow = 6;
 } // namespace
 
 bool Lacze::moznaPytacModulu(quint8 adres) const
@@ -846,7 +850,7 @@ bool Lacze::ZrownajZModulem(quint8 adres)
 
 std::optional<QByteArray> Lacze::IdentyfikacjaZgodna(quint8 adres, bool obce)
 {
-    if (!moznaPytacModulu(adres))
+    if (!moznaPytacModulu(adres) || TikiDoCzystejLinii() <= kOplacalneCzekanieTikow)
         return std::nullopt;
     Sedzia::Bajty bajty;
     {

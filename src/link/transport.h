@@ -170,11 +170,6 @@ int LimitTikow(bool przezCPU, double predkosc);
 // answers seen in the field come within 3 s. See link/judge.h.
 constexpr int kZycieDluguTikow = 30;
 
-// Answers owed that end within these reply ticks are awaited rather than
-// outcounted by agreeing identifications (a few of them and a reply limit
-// of quiet).
-constexpr int kOplacalneCzekanieTikow = 6;
-
 // The link's clock: the time and the waiting between events. The program's
 // runs the event loop (the user interface keeps running, bytes arriving wake
 // it); a test may step time itself and deliver bytes as it goes.
@@ -279,8 +274,6 @@ public:
     // more (their life ends at the latest): the next frame's answer can then
     // be proven its own. False when the link went down or another exchange waits.
     bool CzekajNaCzystaLinie();
-    // Reply ticks until no frame owes an answer any more (their lives end).
-    int TikiDoCzystejLinii() const;
 
     // Brings the line in step with module `adres` (1 to 16) by its
     // identification (the judge's rule 10): after it no answer the module
@@ -301,7 +294,8 @@ public:
     // the bytes taken from the answers themselves). Its bytes 1 to 4 of the
     // module's reply (type, version, gas); none when it cannot be proven so
     // (an answer of another length owed, other bytes came, the line never
-    // went quiet): the caller then waits (CzekajNaCzystaLinie). It shows
+    // went quiet, or the answers owed end within a few ticks anyway, which
+    // costs less): the caller then waits (CzekajNaCzystaLinie). It shows
     // no box. Without `obce`, an answer owed by another device ends it too:
     // then the module is in step and its next answer can be proven.
     std::optional<QByteArray> IdentyfikacjaZgodna(quint8 adres, bool obce = true);
@@ -343,6 +337,8 @@ private:
     // Identifications may go out to module `adres` (1 to 16) now: the port
     // open and the link up, no other wait running, no answer left unawaited.
     bool moznaPytacModulu(quint8 adres) const;
+    // Reply ticks until no frame owes an answer any more (their lives end).
+    int TikiDoCzystejLinii() const;
     // The identifications of rule 10: `bajty` what they hold (empty: what
     // the first whole answer shows, set here); `obce`: answers owed by other
     // devices count as the module's do (else they end it).

@@ -63,6 +63,44 @@ protected:
         return w;
     }
 
+    // Modules in the slots `moduly` (type 16 + slot, gas code the slot, cell
+    // 40 its own), the analyzer's open bytes drawn or echoed, `usterka` on
+    // the module in slot `wadliwy`, connected on a line that owes nothing:
+    // every slot shows its module or none, and no box. The connect's time.
+    qint64 PolaczZModulami(const QList<int>& moduly, bool scisly, const std::optional<sim::Usterka>& usterka = {},
+                           int wadliwy = 0)
+    {
+        analizator.UstawTrybScisly(scisly, 23);
+        for (const int a : moduly) {
+            Modul m;
+            m.typ = quint8(16 + a);
+            m.gaz = quint8(a);
+            m.ustawKomorke(40, KomorkaEE{quint8(a), 2, 3, 4});
+            Modul* w = analizator.wstawModul(a, m);
+            if (usterka && a == wadliwy)
+                w->usterki = {*usterka};
+        }
+        test::PodlaczSymulatorWCzasie(port, analizator, 1);
+        EXPECT_TRUE(lacze->CzekajNaCzystaLinie()); // the last round's answers owed
+        analizator.ZacznijLiczenieRamek();
+        komunikaty.komunikaty.clear();
+        const qint64 od = zegar->teraz();
+        link::Polacz();
+        const qint64 czas = zegar->teraz() - od;
+        for (int a = 1; a <= 11; ++a) {
+            const bool jest = moduly.contains(a);
+            EXPECT_EQ(stan.gModuly[std::size_t(a)][0], jest ? 16 + a : 255) << a;
+            EXPECT_EQ(stan.gModuly[std::size_t(a)][1], jest ? a : 255) << a;
+        }
+        EXPECT_TRUE(komunikaty.komunikaty.isEmpty());
+        return czas;
+    }
+    void UsunModuly(const QList<int>& moduly)
+    {
+        for (const int a : moduly)
+            analizator.usunModul(a);
+    }
+
     // From now on: every reply byte by byte; `los(i, odp)` shapes the i-th
     // frame's (from 0) and may keep it back.
     void Linia(std::function<Kawalki(int, const QByteArray&)> los)
@@ -246,33 +284,14 @@ TEST_F(CichaLinia, PolaczenieKosztujeCzasyCichychSlotow)
         for (const bool scisly : {false, true}) {
             SCOPED_TRACE(testing::Message() << (scisly ? "strict" : "echoing") << ", modules in " << moduly.size()
                                             << " slots from " << moduly.first());
-            analizator.UstawTrybScisly(scisly, 23);
-            for (const int a : moduly) {
-                Modul m;
-                m.typ = quint8(16 + a);
-                m.gaz = quint8(a);
-                m.ustawKomorke(40, KomorkaEE{quint8(a), 2, 3, 4});
-                analizator.wstawModul(a, m);
-            }
-            test::PodlaczSymulatorWCzasie(port, analizator, 1);
-            ASSERT_TRUE(lacze->CzekajNaCzystaLinie()); // the last round's answers owed
-            const qint64 od = zegar->teraz();
-            link::Polacz();
-            const qint64 czas = zegar->teraz() - od;
-            for (int a = 1; a <= 11; ++a) {
-                const bool jest = moduly.contains(a);
-                EXPECT_EQ(stan.gModuly[std::size_t(a)][0], jest ? 16 + a : 255) << a;
-                EXPECT_EQ(stan.gModuly[std::size_t(a)][1], jest ? a : 255) << a;
-            }
+            const qint64 czas = PolaczZModulami(moduly, scisly);
             const qint64 wlasne = (11 - moduly.size()) * slot;
             EXPECT_LE(czas, wlasne + wlasne / 10) << "own time-outs " << wlasne << " us";
-            EXPECT_TRUE(komunikaty.komunikaty.isEmpty());
             Zaznacz(moduly.last());
             link::CzytajEE(40);
             EXPECT_TRUE(link::OstatniaWymianaUdana());
             EXPECT_EQ(stan.gSlowoEE[1], moduly.last());
-            for (const int a : moduly)
-                analizator.usunModul(a);
+            UsunModuly(moduly);
         }
     }
 }
@@ -288,42 +307,17 @@ TEST_F(CichaLinia, UsterkaPoCichymSlocieKosztujePonowienie)
     UzyjTikow(kTikMs, 1);
     using sim::RodzajUsterki;
     const QList<int> moduly = {1, 3, 4};
-    // The connect as it goes without a fault: its time.
-    const auto polacz = [&](std::optional<sim::Usterka> usterka, bool scisly) {
-        analizator.UstawTrybScisly(scisly, 23);
-        for (const int a : moduly) {
-            Modul m;
-            m.typ = quint8(16 + a);
-            m.gaz = quint8(a);
-            Modul* w = analizator.wstawModul(a, m);
-            if (usterka && a == 3)
-                w->usterki = {*usterka};
-        }
-        test::PodlaczSymulatorWCzasie(port, analizator, 1);
-        EXPECT_TRUE(lacze->CzekajNaCzystaLinie());
-        analizator.ZacznijLiczenieRamek();
-        komunikaty.komunikaty.clear();
-        const qint64 od = zegar->teraz();
-        link::Polacz();
-        const qint64 czas = zegar->teraz() - od;
-        for (int a = 1; a <= 11; ++a) {
-            const bool jest = moduly.contains(a);
-            EXPECT_EQ(stan.gModuly[std::size_t(a)][0], jest ? 16 + a : 255) << a;
-        }
-        EXPECT_TRUE(komunikaty.komunikaty.isEmpty());
-        for (const int a : moduly)
-            analizator.usunModul(a);
-        return czas;
-    };
     for (const bool scisly : {false, true}) {
-        const qint64 bez = polacz(std::nullopt, scisly);
+        const qint64 bez = PolaczZModulami(moduly, scisly);
+        UsunModuly(moduly);
         for (const RodzajUsterki rodzaj :
              {RodzajUsterki::Wstrzymana, RodzajUsterki::NadmiarowyBajt, RodzajUsterki::Podwojona}) {
             // Frame 20: module 3 asked again (the CPU's frame, slots 1 to 11,
             // two for each silent one).
             SCOPED_TRACE(testing::Message() << (scisly ? "strict" : "echoing") << ", fault " << int(rodzaj));
             sim::Usterka u{.rodzaj = rodzaj, .ms = 20, .ramka = 20};
-            const qint64 czas = polacz(u, scisly);
+            const qint64 czas = PolaczZModulami(moduly, scisly, u, 3);
+            UsunModuly(moduly);
             // A resend's wait and a reply limit of quiet, at most.
             EXPECT_LE(czas - bez, qint64(1000) * 1000) << "without the fault " << bez << " us";
         }
