@@ -140,6 +140,26 @@ const char* NazwaRodzaju(Rodzaj r)
     return "";
 }
 
+// Single faults the link should ride through at about the cost of a resend
+// (no lateness or holding of the analyzer's own that it must wait out).
+bool ZaCenePonowienia(Rodzaj r)
+{
+    switch (r) {
+    case Rodzaj::Zgubiona:
+    case Rodzaj::BezOdpowiedzi:
+    case Rodzaj::Wstrzymana:
+    case Rodzaj::Nadmiarowy:
+    case Rodzaj::Zablakany:
+    case Rodzaj::Szum:
+    case Rodzaj::Podwojona:
+    case Rodzaj::PrzedRamka:
+    case Rodzaj::PoOtwarciu:
+        return true;
+    default:
+        return false;
+    }
+}
+
 sim::Usterka Usterka(Rodzaj r, int ramka, std::mt19937& los)
 {
     sim::Usterka u;
@@ -471,6 +491,37 @@ Przebieg Uruchom(const operacje::Operacja& op, Tryb tryb, const Ustawienia& u, q
     return p;
 }
 
+// What one fault of those the link rides through at about a resend's cost
+// (ZaCenePonowienia) cost the runs that succeeded.
+struct Koszt {
+    int przebiegi = 0;
+    int ponadSekunde = 0;
+    double sekundy = 0, ramki = 0, najgorszy = 0;
+
+    void dodaj(double s, double r)
+    {
+        ++przebiegi;
+        sekundy += s;
+        ramki += r;
+        ponadSekunde += s > 1.0;
+        najgorszy = std::max(najgorszy, s);
+    }
+    void dodaj(const Koszt& k)
+    {
+        przebiegi += k.przebiegi;
+        ponadSekunde += k.ponadSekunde;
+        sekundy += k.sekundy;
+        ramki += k.ramki;
+        najgorszy = std::max(najgorszy, k.najgorszy);
+    }
+    void wypisz(const char* nazwa) const
+    {
+        if (przebiegi > 0)
+            std::printf("%-42s %5d %8.2f %8.1f %8d %8.2f\n", nazwa, przebiegi, sekundy / przebiegi, ramki / przebiegi,
+                        ponadSekunde, najgorszy);
+    }
+};
+
 struct Wiersz {
     int przebiegi = 0, falszywe = 0, zleWartosci = 0, porazki = 0, wielePudelek = 0;
     int wartosci = 0;         // wrong values in all (a run may take several)
@@ -631,6 +682,7 @@ int UruchomPrzeglad(const QStringList& argumenty)
     // Runs spread evenly over operation, fault and mode; the frame at random.
     std::mt19937 los(u.ziarno);
     std::map<std::tuple<int, int, int>, Wiersz> tabela;
+    std::map<int, Koszt> koszty; // by operation
     int otwarcia = 0;
     const int kombinacje = int(ops.size()) * liczbaRodzajow * 3;
     for (int n = 0; n < u.liczba && kombinacje > 0; ++n) {
@@ -759,6 +811,8 @@ int UruchomPrzeglad(const QStringList& argumenty)
         }
         w.ramki += p.ramki - wzor.ramki;
         w.sekundy += (p.sekundy - wzor.sekundy) / kSkala;
+        if (p.wynik.sukces && ZaCenePonowienia(Rodzaj(r)))
+            koszty[o].dodaj((p.sekundy - wzor.sekundy) / kSkala, p.ramki - wzor.ramki);
     }
 
     // false: false successes; wrong: runs that took or showed a wrong value;
@@ -792,6 +846,17 @@ int UruchomPrzeglad(const QStringList& argumenty)
     std::printf("\nby operation:\n");
     for (const auto& [o, w] : wgOperacji)
         WypiszWiersz(qPrintable(ops[std::size_t(o)].nazwa), "", "", w);
+    // The cost a technician feels: one fault on an operation that rides it out.
+    std::printf("\none fault of those a resend covers (%s), runs that succeeded:\n%-42s %5s %8s %8s %8s %8s\n",
+                "frame or reply lost, held to the next frame, a byte too many, a stray byte, noise, a reply twice, "
+                "bytes before a frame, cut with the rest at a reopen",
+                "operation", "runs", "+s", "+frames", ">1 s", "worst s");
+    Koszt kosztCaly;
+    for (const auto& [o, k] : koszty) {
+        k.wypisz(qPrintable(ops[std::size_t(o)].nazwa));
+        kosztCaly.dodaj(k);
+    }
+    kosztCaly.wypisz("all");
     std::printf("\ntotal: %d runs, %d false successes, %d runs with wrong values taken or shown (%d values), %d "
                 "failures, %d of them from one fault where a frame is resent, %d failures shown in more than one box\n",
                 suma.przebiegi, suma.falszywe, suma.zleWartosci, suma.wartosci, suma.porazki, suma.zJednej,
