@@ -223,6 +223,9 @@ Osad Sedzia::Osadz(const QByteArray& wejscie, int n, quint64 wymiana, qint64 ter
         // that shows other bytes shows that those were copies, so the
         // frame's own answer they stood for is still owed (or lost).
         bool skopiowana = false;
+        // That answer was owed by a frame whose answers come within their
+        // life or never: it is owed again no longer than that.
+        qint64 smiercSkopiowanej = 0;
         if (!osad.kopia && !ramka.isEmpty()) {
             // Its frame's possible answers: this one, or came before it (9).
             m_dlugi.removeIf([&](const Dlug& d) { return d.cien && d.ramka == ramka; });
@@ -231,6 +234,7 @@ Osad Sedzia::Osadz(const QByteArray& wejscie, int n, quint64 wymiana, qint64 ter
                 if (p.ramka == ramka && !p.rozstrzygniete) {
                     p.rozstrzygniete = true;
                     skopiowana = true;
+                    smiercSkopiowanej = p.smierc > 0 ? std::max(smiercSkopiowanej, p.smierc) : teraz + m_zycie;
                 }
         }
         if (osad.kopia) {
@@ -255,6 +259,7 @@ Osad Sedzia::Osadz(const QByteArray& wejscie, int n, quint64 wymiana, qint64 ter
         // A first answer that repeats the one before it, to any frame, may
         // be its copy (rule 11): it settles none of them.
         const bool pierwszaKopia = cale > 1 && odpowiedzi.first() == poprzednia;
+        qint64 smiercSplaconych = 0; // the latest life of the answers owed it settled
         for (int k = pierwszaKopia ? 1 : 0; k < cale; ++k) {
             if ((k + 1 < cale && cienie.at(k)) || powtorzona(k))
                 continue;
@@ -270,11 +275,15 @@ Osad Sedzia::Osadz(const QByteArray& wejscie, int n, quint64 wymiana, qint64 ter
             for (qsizetype i = 0; wybrany < 0 && i < m_dlugi.size(); ++i)
                 if (!m_dlugi.at(i).cien && m_dlugi.at(i).wymiana == wymiana)
                     wybrany = i;
-            if (wybrany >= 0)
+            if (wybrany >= 0) {
+                smiercSplaconych = std::max(smiercSplaconych, m_dlugi.at(wybrany).smierc);
                 m_dlugi.removeAt(wybrany);
+            }
         }
-        if (skopiowana)
-            m_dlugi.append({n, wymiana, teraz + m_zycie, {}, false, adres, {}, false, {}});
+        if (osad.kopia)
+            m_podejrzane.last().smierc = smiercSplaconych > 0 ? smiercSplaconych : teraz + m_zycie;
+        if (skopiowana && smiercSkopiowanej >= teraz)
+            m_dlugi.append({n, wymiana, std::min(smiercSkopiowanej, teraz + m_zycie), {}, false, adres, {}, false, {}});
         // The frame's answer still owed holds what this one showed; one that
         // may be a copy shows nothing of it.
         QList<QPair<int, quint8>> znane;

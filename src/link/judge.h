@@ -102,7 +102,8 @@
 //    stands (8) only once a later answer to its frame, taken as its own
 //    and no such copy itself, agrees with it. One that shows other bytes
 //    shows it was a copy: the answer of its frame it stood for is owed again
-//    (it may still come, and would put every answer after it a frame late).
+//    (it may still come, and would put every answer after it a frame late),
+//    until the life of the answer the copy settled ends (1).
 //    Until an answer to its frame decides, that answer is possible (12),
 //    holding nothing known but what every answer to the frame holds (5).
 //    An answer to another frame that differs from the one before it is no
@@ -272,6 +273,9 @@ private:
         // It began with the answer before it of another length, or was its
         // head: its frame's own answer may be on its way in pieces (rule 11).
         bool wKawalkach = false;
+        // When the answers owed it settled stopped being owed: the one it
+        // stood for, were it a copy, comes by then or never.
+        qint64 smierc = 0;
     };
     QList<Podejrzenie> m_podejrzane;
 };

@@ -282,6 +282,51 @@ TEST(Sedzia, OdpowiedzPowtarzajacaPoprzedniaInnejRamkiMozeBycKopia)
     EXPECT_FALSE(cien.wykluczona(a));
 }
 
+// An answer shown to have been a copy leaves its frame's own owed again, but
+// only as long as that answer was owed: it came within its life of its frame
+// or never will. A CPU read (its bytes may change, so no bytes are known)
+// asked again after the line was waited clean then costs no second wait.
+TEST(Sedzia, OdpowiedzZastapionaKopiaDluznaTylkoDoKoncaSwojegoZycia)
+{
+    const QByteArray ramkaA = QByteArray::fromHex("0312014502");
+    const QByteArray ramkaB = QByteArray::fromHex("031201b002");
+    const QByteArray ramkaC = QByteArray::fromHex("031201c602");
+    const QByteArray a(16, char(0x1e));
+    const QByteArray b(16, char(0x35));
+    const QByteArray c(16, char(0x0d));
+    struct Przypadek {
+        const char* nazwa;
+        qint64 ponownie; // when B is asked again
+        int dlugowPo;    // answers owed after B's other bytes
+    };
+    for (const Przypadek& p : {Przypadek{"asked again within the copied answer's life", 1000, 1},
+                               Przypadek{"asked again after it", 3200, 0}}) {
+        SCOPED_TRACE(p.nazwa);
+        Sedzia sedzia(kZycie);
+        sedzia.Wyslano(16, 1, 0, 0, ramkaA);
+        ASSERT_EQ(sedzia.Osadz(a, 16, 1, 5, true).werdykt, Werdykt::Wlasna);
+        sedzia.Wyslano(16, 2, 10, 0, ramkaB); // owed until 3010
+        const Osad kopia = sedzia.Osadz(a, 16, 2, 15, true);
+        ASSERT_EQ(kopia.werdykt, Werdykt::Wlasna);
+        ASSERT_TRUE(kopia.kopia);
+
+        sedzia.Wyslano(16, 3, p.ponownie, 0, ramkaB);
+        const Osad inna = sedzia.Osadz(b, 16, 3, p.ponownie + 5, true);
+        ASSERT_EQ(inna.werdykt, Werdykt::Wlasna);
+        EXPECT_FALSE(inna.kopia);
+        const QList<Sedzia::Dlug> owed = Oczekiwane(sedzia);
+        ASSERT_EQ(owed.size(), p.dlugowPo);
+        if (p.dlugowPo > 0) {
+            EXPECT_EQ(owed.at(0).smierc, 3010) << "the copied answer's own life, not a new one";
+        }
+
+        // The next read: proven once that answer's life is over.
+        sedzia.Wyslano(16, 4, p.ponownie + 10, 0, ramkaC);
+        EXPECT_EQ(sedzia.Osadz(c, 16, 4, p.ponownie + 15, true).werdykt,
+                  p.dlugowPo > 0 ? Werdykt::Niepewna : Werdykt::Wlasna);
+    }
+}
+
 // A read resent owes two answers; one that may be a copy of the answer
 // before it settles one and says nothing of the other's bytes: another
 // frame's input holding the cell's bytes may still be that answer.
