@@ -811,8 +811,15 @@ int UruchomPrzeglad(const QStringList& argumenty)
         }
         w.ramki += p.ramki - wzor.ramki;
         w.sekundy += (p.sekundy - wzor.sekundy) / kSkala;
-        if (p.wynik.sukces && ZaCenePonowienia(Rodzaj(r)))
-            koszty[o].dodaj((p.sekundy - wzor.sekundy) / kSkala, p.ramki - wzor.ramki);
+        if (p.wynik.sukces && ZaCenePonowienia(Rodzaj(r))) {
+            // A receiver drawn per run (a FIFO's trigger, an adapter's
+            // latency) paces every exchange: such a run is weighed against
+            // the same line without the fault.
+            const bool odbiornik = u.linia == Linia::Fifo || u.linia == Linia::Usb;
+            const Przebieg bez =
+                odbiornik ? Uruchom(ops[std::size_t(o)], tryby[t], u, ziarnoLinii, {}, rejestrator, poKolei) : wzor;
+            koszty[o].dodaj((p.sekundy - bez.sekundy) / kSkala, p.ramki - bez.ramki);
+        }
     }
 
     // false: false successes; wrong: runs that took or showed a wrong value;
@@ -846,7 +853,10 @@ int UruchomPrzeglad(const QStringList& argumenty)
     std::printf("\nby operation:\n");
     for (const auto& [o, w] : wgOperacji)
         WypiszWiersz(qPrintable(ops[std::size_t(o)].nazwa), "", "", w);
-    // The cost a technician feels: one fault on an operation that rides it out.
+    // The cost a technician feels: one fault on an operation that rides it
+    // out. (The +s and +frames columns above weigh every run against one
+    // fault-free run: on a line whose receiver is drawn per run they hold
+    // its pacing too.)
     std::printf("\none fault of those a resend covers (%s), runs that succeeded:\n%-42s %5s %8s %8s %8s %8s\n",
                 "frame or reply lost, held to the next frame, a byte too many, a stray byte, noise, a reply twice, "
                 "bytes before a frame, cut with the rest at a reopen",
