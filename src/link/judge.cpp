@@ -234,14 +234,8 @@ Osad Sedzia::Osadz(const QByteArray& wejscie, int n, quint64 wymiana, qint64 ter
                 if (p.ramka == ramka && !p.rozstrzygniete) {
                     p.rozstrzygniete = true;
                     skopiowana = true;
-                    smiercSkopiowanej = p.smierc > 0 ? std::max(smiercSkopiowanej, p.smierc) : teraz + m_zycie;
+                    smiercSkopiowanej = std::max(smiercSkopiowanej, p.smierc);
                 }
-        }
-        if (osad.kopia) {
-            constexpr qsizetype kPamietane = 1024;
-            if (m_podejrzane.size() >= kPamietane)
-                m_podejrzane.removeFirst();
-            m_podejrzane.append({m_przyjete, ramka, wzieta, false, glowaKopii});
         }
         // The answers of earlier frames to the same address came before this
         // one or never will (rule 9); a copy tells nothing of them.
@@ -280,10 +274,15 @@ Osad Sedzia::Osadz(const QByteArray& wejscie, int n, quint64 wymiana, qint64 ter
                 m_dlugi.removeAt(wybrany);
             }
         }
-        if (osad.kopia)
-            m_podejrzane.last().smierc = smiercSplaconych > 0 ? smiercSplaconych : teraz + m_zycie;
+        if (osad.kopia) {
+            constexpr qsizetype kPamietane = 1024;
+            if (m_podejrzane.size() >= kPamietane)
+                m_podejrzane.removeFirst();
+            m_podejrzane.append(
+                {m_przyjete, ramka, wzieta, false, glowaKopii, smiercSplaconych > 0 ? smiercSplaconych : teraz + m_zycie});
+        }
         if (skopiowana && smiercSkopiowanej >= teraz)
-            m_dlugi.append({n, wymiana, std::min(smiercSkopiowanej, teraz + m_zycie), {}, false, adres, {}, false, {}});
+            m_dlugi.append({n, wymiana, smiercSkopiowanej, {}, false, adres, {}, false, {}});
         // The frame's answer still owed holds what this one showed; one that
         // may be a copy shows nothing of it.
         QList<QPair<int, quint8>> znane;
