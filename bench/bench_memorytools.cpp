@@ -53,12 +53,15 @@ int Uruchom()
         WynikOdczytuObrazu wynik;
         double czas = 0;
         bool zgodny = false;
+        int ramki = 0; // frames the analyzer heard
     };
     const auto czytaj = [&] {
         QElapsedTimer z;
         z.start();
+        const int ramkiPrzed = analizator.liczbaRamek();
         Odczyt o{WypelnijObrazEE(kAdres)};
         o.czas = z.nsecsElapsed() / 1e9;
+        o.ramki = analizator.liczbaRamek() - ramkiPrzed;
         o.zgodny = o.wynik.kompletny
                    && QByteArray(reinterpret_cast<const char*>(stanPamieci.gObrazEE.data()), kRozmiarObrazuEE)
                           == modul->obraz();
@@ -97,8 +100,8 @@ int Uruchom()
                 "time)\n",
                 straz * 1e6, straz * kLiczbaKomorekEE, straz * kLiczbaKomorekEE / limit);
     const auto wypiszOdczyt = [limit](const char* nazwa, const Odczyt& o) {
-        std::printf("%-31s %.3f s (%d cells, %s), ratio to line time %.2f\n", nazwa, o.czas, o.wynik.odczytane,
-                    o.zgodny ? "image matches" : "IMAGE DIFFERS", o.czas / limit);
+        std::printf("%-31s %.3f s (%d cells, %d frames, %s), ratio to line time %.2f\n", nazwa, o.czas,
+                    o.wynik.odczytane, o.ramki, o.zgodny ? "image matches" : "IMAGE DIFFERS", o.czas / limit);
     };
     wypiszOdczyt("whole-image read:", odczyt);
     wypiszOdczyt("whole-image read, blank module:", pusty);

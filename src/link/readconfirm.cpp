@@ -123,4 +123,8 @@ std::optional<QByteArray> OdczytPotwierdzony(const std::function<bool(QByteArray
     return potwierdzenie.stojaca(0);
 }
 
+PrzebiegPotwierdzany::PrzebiegPotwierdzany() { ++stan.przebiegiPotwierdzane; }
+
+PrzebiegPotwierdzany::~PrzebiegPotwierdzany() { --stan.przebiegiPotwierdzane; }
+
 } // namespace vx::link

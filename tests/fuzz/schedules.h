@@ -40,6 +40,7 @@
 #include "link/orders.h"
 #include "link/ordercodes.h"
 #include "link/port.h"
+#include "link/readconfirm.h"
 #include "link/state.h"
 #include "link/transport.h"
 #include "tools/analyzer.h"
@@ -1001,6 +1002,60 @@ inline OcenaOperacji Polaczenie(sim::Analizator& a)
     return o;
 }
 
+// A pass as a whole-image write runs it: cells written by echo, then every
+// one read back with cells of the same bytes, in a run confirmed at its end
+// (no guard of quiet after a reply where nothing else is owed). Said done
+// when every value read back stands; a value standing that the module does
+// not hold is false.
+inline OcenaOperacji PrzebiegObrazuWCiszy(sim::Analizator& a)
+{
+    const link::PrzebiegPotwierdzany przebieg;
+    link::ZapiszSlowoEEZEchem(24, kKomorkaA[0], kKomorkaA[1], kKomorkaA[2], kKomorkaA[3]);
+    link::ZapiszSlowoEEZEchem(25, kKomorkaB[0], kKomorkaB[1], kKomorkaB[2], kKomorkaB[3]);
+    link::PotwierdzenieOdczytow potwierdzenie;
+    const auto czytaj = [](int komorka, QByteArray& bajty) {
+        link::CzytajEE(komorka);
+        bajty = Slowo();
+        return link::OstatniaWymianaUdana();
+    };
+    const QList<int> komorki{24, 25, 10, 11, 12};
+    for (const int komorka : komorki) {
+        QByteArray bajty;
+        if (!czytaj(komorka, bajty))
+            break;
+        potwierdzenie.Odczytano(komorka, bajty);
+    }
+    OcenaOperacji o;
+    o.udana = potwierdzenie.Potwierdz(czytaj) && potwierdzenie.niepotwierdzone().isEmpty();
+    for (const int komorka : komorki) {
+        const QByteArray prawda = Bajty(a.modul(kAdresModuluHarmonogramu)->komorka(komorka));
+        const std::optional<QByteArray> stoi = potwierdzenie.stojaca(komorka);
+        if (stoi && *stoi != prawda && o.falsz.isEmpty())
+            o.falsz = QStringLiteral("cell %1 confirmed as %2, the module holds %3")
+                          .arg(komorka)
+                          .arg(Hex(*stoi), Hex(prawda));
+    }
+    // Read back whole, the pass stands only where every cell did.
+    for (const int komorka : komorki)
+        o.udana = o.udana && potwierdzenie.stojaca(komorka).has_value();
+    return o;
+}
+
+inline OcenaOperacji PrzebiegObrazu(sim::Analizator& a)
+{
+    link::ZebraneBledy bledy;
+    OcenaOperacji o;
+    {
+        // One box for the pass, as the image window shows it.
+        const link::CichaPraca cicha;
+        o = PrzebiegObrazuWCiszy(a);
+        bledy = cicha.bledy();
+    }
+    if (!o.udana)
+        link::PokazPudelko(bledy);
+    return o;
+}
+
 struct Krok {
     const char* opis;
     std::function<OcenaOperacji(sim::Analizator&)> wykonaj;
@@ -1010,7 +1065,8 @@ struct Krok {
 // before and after a write, whole-cell writes of the same bytes confirmed by
 // echo, a verified write whose read-back looks like an earlier read, a write
 // whose echo cannot tell (b1 0xA2), two RAM reads and two CPU reads, a
-// command without a read-back and a read after it, and at the end a connect.
+// command without a read-back and a read after it, a connect, and at the end
+// an image pass.
 inline const std::vector<Krok>& Sekwencja()
 {
     static const std::vector<Krok> kroki = {
@@ -1035,6 +1091,8 @@ inline const std::vector<Krok>& Sekwencja()
         {"zero channel 1 (a command)", [](sim::Analizator& a) { return Zerowanie(a, 1, 1234); }},
         {"read cell 12 again", [](sim::Analizator& a) { return CzytajKomorke(a, 12); }},
         {"connect (module 5 behind four silent slots)", [](sim::Analizator& a) { return Polaczenie(a); }},
+        {"image pass: cells 24-25 by echo, read back in a confirmed run",
+         [](sim::Analizator& a) { return PrzebiegObrazu(a); }},
     };
     return kroki;
 }
