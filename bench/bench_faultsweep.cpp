@@ -20,7 +20,8 @@
 //
 // vexlor_bench faultsweep [--seed S] [--runs N] [--line bytes|pieces|fifo|usb]
 //                         [--faults old|new|all] [--commands] [--judge-all]
-//                         [--out-of-order] [--only TEXT] [--run N] [--trace] [--slow S] [--report-only]
+//                         [--out-of-order] [--only TEXT] [--run N] [--trace] [--slow S] [--failed]
+//                         [--report-only]
 // Every run's answers come in the order of their frames, as each device
 // sends them (a late one holds up those of its device behind it; the CPU
 // answers its own orders meanwhile); --out-of-order lets a late answer come
@@ -28,7 +29,9 @@
 // then cannot tell them apart);
 // --run N runs only run N of those the other options give (to see one again),
 // --trace prints the link's trace of the runs it makes; --slow S prints each
-// run that took S seconds more than its fault-free run (marked "s");
+// run that took S seconds more than its fault-free run (marked "s"; on the
+// fifo and usb lines, the same receiver's run without the fault); --failed
+// prints each run that failed (marked "f"), with its faults;
 // --faults new draws the newer kinds instead (a reply sent twice, bytes in
 // front of a frame's reply that the flush before it did not reach, a reply
 // whose rest comes after the host opened the port again, a late reply that
@@ -67,6 +70,7 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <optional>
 #include <random>
 #include <tuple>
 
@@ -286,6 +290,7 @@ struct Ustawienia {
     int tylkoPrzebieg = -1;  // --run N: that run alone (the draws before it are made, not run)
     bool slad = false;       // --trace: the link's trace of the runs made (meant for --run N)
     double wolne = 0;        // --slow S: print the runs that took S s more than their fault-free run
+    bool nieudane = false;   // --failed: print the runs that failed
     bool poKolei = true;     // every run's answers in the order of the frames (--out-of-order: not)
 };
 
@@ -589,6 +594,10 @@ bool CzytajUstawienia(const QStringList& argumenty, Ustawienia& u)
             u.wszystkieOsadz = true;
             continue;
         }
+        if (a == QStringLiteral("--failed")) {
+            u.nieudane = true;
+            continue;
+        }
         ok = i + 1 < argumenty.size();
         if (!ok)
             return false;
@@ -631,7 +640,7 @@ int UruchomPrzeglad(const QStringList& argumenty)
     if (!CzytajUstawienia(argumenty, u)) {
         std::fprintf(stderr, "usage: vexlor_bench faultsweep [--seed S] [--runs N] [--line bytes|pieces|fifo|usb] "
                              "[--faults old|new|all] [--commands] [--judge-all] [--out-of-order] [--only TEXT] [--run N] [--trace] "
-                             "[--slow S] [--report-only]\n");
+                             "[--slow S] [--failed] [--report-only]\n");
         return 2;
     }
     core::Resetuj();
@@ -777,10 +786,26 @@ int UruchomPrzeglad(const QStringList& argumenty)
                                                 : "",
                         zJednej ? " [failed from one fault where it resends]" : "");
         }
-        if (u.wolne > 0 && (p.sekundy - wzor.sekundy) / kSkala > u.wolne) {
+        // A receiver drawn per run (a FIFO's trigger, an adapter's latency)
+        // paces every exchange: a run's cost is weighed against the same line
+        // without the fault, run once when asked for.
+        const bool odbiornik = u.linia == Linia::Fifo || u.linia == Linia::Usb;
+        std::optional<Przebieg> bezUsterki;
+        const auto bez = [&]() -> const Przebieg& {
+            if (!odbiornik)
+                return wzor;
+            if (!bezUsterki)
+                bezUsterki = Uruchom(ops[std::size_t(o)], tryby[t], u, ziarnoLinii, {}, rejestrator, poKolei);
+            return *bezUsterki;
+        };
+        if (u.nieudane && !p.wynik.sukces)
+            std::printf("  f run %d: %s, %s: %s\n", n, qPrintable(ops[std::size_t(o)].nazwa), NazwaTrybu(tryby[t]),
+                        qPrintable(opisUsterek));
+        if (u.wolne > 0 && (p.sekundy - wzor.sekundy) / kSkala > u.wolne
+            && (p.sekundy - bez().sekundy) / kSkala > u.wolne) {
             std::printf("  s run %d: %s, %s: %s%s: %+.2f s, %+d frames\n", n, qPrintable(ops[std::size_t(o)].nazwa),
                         NazwaTrybu(tryby[t]), qPrintable(opisUsterek),
-                        p.wynik.sukces ? "" : " (failed)", (p.sekundy - wzor.sekundy) / kSkala, p.ramki - wzor.ramki);
+                        p.wynik.sukces ? "" : " (failed)", (p.sekundy - bez().sekundy) / kSkala, p.ramki - bez().ramki);
         }
         Wiersz& w = tabela[{o, r, t}];
         ++w.przebiegi;
@@ -811,15 +836,8 @@ int UruchomPrzeglad(const QStringList& argumenty)
         }
         w.ramki += p.ramki - wzor.ramki;
         w.sekundy += (p.sekundy - wzor.sekundy) / kSkala;
-        if (p.wynik.sukces && ZaCenePonowienia(Rodzaj(r))) {
-            // A receiver drawn per run (a FIFO's trigger, an adapter's
-            // latency) paces every exchange: such a run is weighed against
-            // the same line without the fault.
-            const bool odbiornik = u.linia == Linia::Fifo || u.linia == Linia::Usb;
-            const Przebieg bez =
-                odbiornik ? Uruchom(ops[std::size_t(o)], tryby[t], u, ziarnoLinii, {}, rejestrator, poKolei) : wzor;
-            koszty[o].dodaj((p.sekundy - bez.sekundy) / kSkala, p.ramki - bez.ramki);
-        }
+        if (p.wynik.sukces && ZaCenePonowienia(Rodzaj(r)))
+            koszty[o].dodaj((p.sekundy - bez().sekundy) / kSkala, p.ramki - bez().ramki);
     }
 
     // false: false successes; wrong: runs that took or showed a wrong value;
