@@ -254,6 +254,8 @@ Osad Sedzia::Osadz(const QByteArray& wejscie, int n, quint64 wymiana, qint64 ter
         // be its copy (rule 11): it settles none of them.
         const bool pierwszaKopia = cale > 1 && odpowiedzi.first() == poprzednia;
         qint64 smiercSplaconych = 0; // the latest life of the answers owed it settled
+        // The last answer in front of the last one taken as its frame's own (-1: none).
+        int wlasnaPrzed = -1;
         for (int k = pierwszaKopia ? 1 : 0; k < cale; ++k) {
             if ((k + 1 < cale && cienie.at(k)) || powtorzona(k))
                 continue;
@@ -272,6 +274,8 @@ Osad Sedzia::Osadz(const QByteArray& wejscie, int n, quint64 wymiana, qint64 ter
             if (wybrany >= 0) {
                 smiercSplaconych = std::max(smiercSplaconych, m_dlugi.at(wybrany).smierc);
                 m_dlugi.removeAt(wybrany);
+                if (k + 1 < cale)
+                    wlasnaPrzed = k;
             }
         }
         if (osad.kopia) {
@@ -284,13 +288,16 @@ Osad Sedzia::Osadz(const QByteArray& wejscie, int n, quint64 wymiana, qint64 ter
         if (skopiowana && smiercSkopiowanej >= teraz)
             m_dlugi.append({n, wymiana, smiercSkopiowanej, {}, false, adres, {}, false, {}});
         // The frame's answer still owed holds what this one showed; one that
-        // may be a copy shows nothing of it.
+        // may be a copy shows nothing of it, but an answer in front of it in
+        // the input taken as the frame's own does (a first answer come late
+        // with its resend's, the second maybe its copy).
+        const int pokazujaca = !osad.kopia ? cale - 1 : wlasnaPrzed;
         QList<QPair<int, quint8>> znane;
         for (const int p : stale)
-            if (p >= 0 && p < n)
-                znane.append({p, static_cast<quint8>(odpowiedzi.last().at(p))});
+            if (pokazujaca >= 0 && p >= 0 && p < n)
+                znane.append({p, static_cast<quint8>(odpowiedzi.at(pokazujaca).at(p))});
         for (Dlug& d : m_dlugi)
-            if (d.wymiana == wymiana && !osad.kopia)
+            if (d.wymiana == wymiana && pokazujaca >= 0)
                 d.znane = znane;
         // An answer that may be a copy leaves its frame's own possible, its
         // bytes not known (rule 11); the same answer to the same frame again
@@ -299,7 +306,7 @@ Osad Sedzia::Osadz(const QByteArray& wejscie, int n, quint64 wymiana, qint64 ter
             && (osad.kopia
                 || (!znane.isEmpty() && (zaCienRamki || (ramka == ramkaPoprzedniej && wzieta == poprzednia))))) {
             m_dlugi.removeIf([&](const Dlug& d) { return d.cien && d.ramka == ramka; });
-            m_dlugi.append({n, wymiana, teraz + m_zycie, osad.kopia ? Bajty() : znane, false, adres,
+            m_dlugi.append({n, wymiana, teraz + m_zycie, znane, false, adres,
                             osad.kopia ? mozliweRamki : QList<Bajty>(), true, ramka});
         }
         return osad;

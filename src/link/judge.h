@@ -101,7 +101,9 @@
 //    answer that came right before it, to another frame, may be a copy of
 //    that one (an answer sent twice, its own lost or yet to come): no count
 //    shows it. It settles its frame's answer owed, and nothing else (9): it
-//    tells nothing of the bytes of its frame's answers still owed (6). It
+//    tells nothing of the bytes of its frame's answers still owed (6), but an
+//    answer in front of it in the same input taken as the frame's own does
+//    (a first answer come late with its resend's, the second alike). It
 //    stands (8) only once a later answer to its frame, taken as its own
 //    and no such copy itself, agrees with it. One that shows other bytes
 //    shows it was a copy: the answer of its frame it stood for is owed again

@@ -726,3 +726,41 @@ TEST(Sedzia, NadmiarWycofujeOdpowiedziDoOstatniejCiszy)
         }
     }
 }
+
+// A frame's first answer come late, in one input with its resend's, the two
+// alike: the second may be the first one's copy, the resend's own answer
+// still to come. The first, taken as the frame's own, shows what that answer
+// holds, so the frame asked again right after is proven by its next answer
+// (before, only the module brought in step or its life over proved it). An
+// input whose first answer repeats the answer before it, to another frame,
+// shows nothing: neither of its answers is surely the frame's.
+TEST(Sedzia, KopiaZaWlasnaWTymSamymWejsciuPokazujeBajtyDlugu)
+{
+    const QByteArray ramka = QByteArray::fromHex("0a0309000000000000");
+    const QByteArray inna = QByteArray::fromHex("0a0409000000000000");
+    const QByteArray id = QByteArray::fromHex("0a0309130100030000");
+    const QByteArray obca = QByteArray::fromHex("0a0409140100040000");
+    const QList<int> stale = {3, 4, 5, 6};
+    for (const bool powtorzona : {false, true}) {
+        SCOPED_TRACE(powtorzona ? "the input begins with the answer before it" : "a late answer and its resend's");
+        Sedzia sedzia(kZycie);
+        if (powtorzona) {
+            sedzia.Wyslano(9, 1, 0, 3, inna);
+            ASSERT_EQ(sedzia.Osadz(id, 9, 1, 5, true, stale).werdykt, Werdykt::Wlasna);
+        }
+        sedzia.Wyslano(9, 2, 10, 3, ramka);
+        sedzia.Wyslano(9, 2, 310, 3); // its resend
+        const Osad osad = sedzia.Osadz(id + id, 9, 2, 315, true, stale);
+        ASSERT_EQ(osad.werdykt, Werdykt::Wlasna);
+        EXPECT_TRUE(osad.kopia);
+        const QList<Sedzia::Dlug> owed = Oczekiwane(sedzia);
+        ASSERT_FALSE(owed.isEmpty());
+        EXPECT_EQ(owed.last().wykluczona(obca), !powtorzona) << "another identification is not the answer owed";
+
+        sedzia.Wyslano(9, 3, 320, 3, ramka);
+        const Osad ponowna = sedzia.Osadz(id, 9, 3, 325, true, stale);
+        EXPECT_EQ(ponowna.werdykt == Werdykt::Wlasna && !ponowna.kopia, !powtorzona);
+        sedzia.Cisza();
+        EXPECT_EQ(sedzia.Potwierdzona(sedzia.OstatniaPrzyjeta()), !powtorzona);
+    }
+}
