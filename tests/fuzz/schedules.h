@@ -591,9 +591,10 @@ public:
     void ramka(const QByteArray& zapisane)
     {
         const int nr = m_ramki++;
-        if (m_bezUsterekOd < 0 && m_we.wyczerpane())
-            m_bezUsterekOd = nr;
         const qint64 teraz = m_linia.teraz();
+        // Noise due seconds after its frame is a fault of the line when it comes.
+        if (m_bezUsterekOd < 0 && m_we.wyczerpane() && teraz >= m_szumDo)
+            m_bezUsterekOd = nr;
         const ZdarzenieLinii z = CzytajZdarzenie(m_we, m_zakazy);
         // The frame has reached the analyzer once its bytes went out.
         const qint64 odebrana = teraz + zapisane.size() * kBajtUs;
@@ -716,6 +717,7 @@ public:
         for (const Plan& p : plan)
             m_linia.nadaj(p.od, p.bajty, p.opis, nr, p.zycieDo);
         if (!z.szum.isEmpty()) {
+            m_szumDo = std::max(m_szumDo, teraz + z.szumPoUs);
             m_linia.nadaj(teraz + z.szumPoUs, z.szum, QStringLiteral("noise %1 (with frame #%2)").arg(Hex(z.szum)).arg(nr));
             m_dziennik.dodaj(teraz, QStringLiteral("   noise %1 due at %2").arg(Hex(z.szum), Ms(teraz + z.szumPoUs)));
         }
@@ -723,7 +725,7 @@ public:
 
     int ramki() const { return m_ramki; }
     // The first frame the line answered without a fault (the schedule had
-    // run out); -1 while it has not.
+    // run out, every noise had come); -1 while it has not.
     int bezUsterekOd() const { return m_bezUsterekOd; }
 
 private:
@@ -742,6 +744,7 @@ private:
     std::optional<Wstrzymana> m_wstrzymana;
     int m_ramki = 0;
     int m_bezUsterekOd = -1;
+    qint64 m_szumDo = 0; // when the last noise scheduled comes
 };
 
 // Counts the boxes the link shows.
