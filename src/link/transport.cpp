@@ -589,7 +589,8 @@ QByteArray Lacze::OdbierzOdpowiedz(int n, const QString& opis, bool cichy, const
         // After a head, both answers whole are awaited (so the line is quiet
         // after them); whatever came, it is muddled.
         bool cicho = false;
-        switch (czekajNaBajty(glowa ? 2 * n : n, limit, &cicho)) {
+        // A resend owes two answers: both whole are one input.
+        switch (czekajNaBajty(glowa ? 2 * n : n, limit, &cicho, true, ponowiono ? 2 * n : 0)) {
         case Koniec::Odebrano:
             return odbierz(n, cicho && !glowa, wzor);
         case Koniec::OffLine:
@@ -638,7 +639,7 @@ QByteArray Lacze::OdbierzOdpowiedz(int n, const QString& opis, bool cichy, const
     }
 }
 
-Lacze::Koniec Lacze::czekajNaBajty(int n, int limit, bool* cicho, bool brzeczyk)
+Lacze::Koniec Lacze::czekajNaBajty(int n, int limit, bool* cicho, bool brzeczyk, int calosc)
 {
     const qint64 start = teraz();
     const qint64 termin = start + qint64(limit) * tikUs();
@@ -679,7 +680,11 @@ Lacze::Koniec Lacze::czekajNaBajty(int n, int limit, bool* cicho, bool brzeczyk)
         // stall the reply may be waiting unread.
         const qint64 o = obejrzano();
         const bool spokoj = o - ostatni >= straz;
-        if (czeka >= n && spokoj) {
+        // Bytes past one answer that are not the next whole yet wait for it
+        // within the limit (after a resend: a first answer it released, and
+        // the resend's own handed over in pieces).
+        const bool niepelna = calosc > n && czeka > n && czeka < calosc && o < termin;
+        if (czeka >= n && spokoj && !niepelna) {
             if (cicho)
                 *cicho = true;
             return Koniec::Odebrano;
@@ -702,7 +707,7 @@ Lacze::Koniec Lacze::czekajNaBajty(int n, int limit, bool* cicho, bool brzeczyk)
             stan.gTikiOdpowiedzi = std::min(stan.gTikiOdpowiedzi, limit);
             return Koniec::CzasMinal;
         }
-        const qint64 budzik = czeka >= n ? std::max(t, ostatni + straz) : termin;
+        const qint64 budzik = czeka >= n && !niepelna ? std::max(t, ostatni + straz) : termin;
         // The application is quitting: no tick or byte will wake us again.
         if (!czekajDo(budzik)) {
             stan.gOffLine = true;

@@ -332,8 +332,10 @@ private:
     void odmowa(const QString& tekst, const QString& tytul);
     // Waits until n bytes have come and the line has then been quiet for the
     // guard, or `limit` ticks pass. `cicho`: the line went quiet after them.
-    // `brzeczyk`: a lone byte waiting beeps, as in a reply wait.
-    Koniec czekajNaBajty(int n, int limit, bool* cicho = nullptr, bool brzeczyk = true);
+    // `brzeczyk`: a lone byte waiting beeps, as in a reply wait. `calosc`:
+    // more than n bytes but fewer than these wait on for the rest, within
+    // the limit.
+    Koniec czekajNaBajty(int n, int limit, bool* cicho = nullptr, bool brzeczyk = true, int calosc = 0);
     // Identifications may go out to module `adres` (1 to 16) now: the port
     // open and the link up, no other wait running, no answer left unawaited.
     bool moznaPytacModulu(quint8 adres) const;

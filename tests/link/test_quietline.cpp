@@ -235,6 +235,39 @@ TEST_F(CichaLinia, DwieOdpowiedziPoPonowieniuNieZostawiajaLiniiWTyle)
     }
 }
 
+// A read's answer held until its resend, released in front of the resend's
+// own, which comes in two pieces with a pause after its first byte (a port
+// that hands the rest over later): the wait after a resend waits for both
+// answers whole within its limit, so the read costs its resend and one ask
+// more, not a muddled input and the module brought in step.
+TEST_F(CichaLinia, OdpowiedzWstrzymanaDoPonowieniaZPrzerwaWDrugiej)
+{
+    for (const bool scisly : {false, true}) {
+        SCOPED_TRACE(scisly ? "strict" : "echoing");
+        const Modul* m = Polaczony(scisly);
+        ASSERT_TRUE(lacze->CzekajNaCzystaLinie()); // the scan's silent slots owe nothing more
+        QByteArray wstrzymana;
+        Linia([&](int i, const QByteArray& odp) {
+            if (i == 0) { // held until the next frame
+                wstrzymana = odp;
+                return Kawalki{};
+            }
+            if (i == 1)
+                return PoBajcie(wstrzymana + odp.left(1), 1) + PoBajcie(odp.mid(1), 3);
+            return PoBajcie(odp, 1);
+        });
+        analizator.ZacznijLiczenieRamek();
+        link::CzytajEE(43);
+        ASSERT_TRUE(link::OstatniaWymianaUdana());
+        const KomorkaEE k = m->komorka(43);
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(stan.gSlowoEE[std::size_t(i + 1)], k[std::size_t(i)]) << i;
+        EXPECT_LE(analizator.liczbaRamek(), 3) << "the frame, its resend and one ask more";
+        EXPECT_TRUE(komunikaty.komunikaty.isEmpty());
+        komunikaty.komunikaty.clear();
+    }
+}
+
 // A CPU memory read answered late (after its final time-out, on the port
 // opened again, while the next read waits): the late block is not the next
 // address's bytes.
