@@ -28,11 +28,8 @@
 //    against the answers owed when the line was last seen empty before it,
 //    however late the program gets to judge it (a busy machine).
 // 2. Bytes are judged only once the line has stayed quiet for the guard (a
-//    few byte times) after the last of them, save one answer where nothing
-//    else is owed, in a run whose every answer counts only once confirmed
-//    at its end: a byte behind it comes with the next input (8). A frame
-//    goes out only on a line drained quiet; what comes after it is its
-//    wait's input.
+//    few byte times) after the last of them. A frame goes out only on a line
+//    drained quiet; what comes after it is its wait's input.
 // 3. Bytes seen that are not taken as a frame's own answers (a drain's, a
 //    muddled or unproven input) may hold a piece of any answer owed: every
 //    answer owed then is "touched" and proves nothing by its bytes (5). So
@@ -221,9 +218,6 @@ public:
     int Obce(quint64 wymiana, qint64 teraz) const;
     // When the last of those stops being owed (teraz when there is none).
     qint64 KoniecObcych(quint64 wymiana, qint64 teraz) const;
-    // Nothing is owed but one answer of exchange `wymiana`'s frame (a
-    // possible one counts as owed).
-    bool JednaDluzna(quint64 wymiana) const { return m_dlugi.size() == 1 && m_dlugi.front().wymiana == wymiana; }
     // The number of the last answer taken as its frame's own (0: none yet).
     quint64 OstatniaPrzyjeta() const { return m_przyjete; }
     // Bytes came after answer `nr` that were no answer taken (rule 8).

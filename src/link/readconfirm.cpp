@@ -123,8 +123,4 @@ std::optional<QByteArray> OdczytPotwierdzony(const std::function<bool(QByteArray
     return potwierdzenie.stojaca(0);
 }
 
-PrzebiegPotwierdzany::PrzebiegPotwierdzany() { ++stan.przebiegiPotwierdzane; }
-
-PrzebiegPotwierdzany::~PrzebiegPotwierdzany() { --stan.przebiegiPotwierdzane; }
-
 } // namespace vx::link

@@ -64,22 +64,6 @@ private:
     QHash<int, qsizetype> m_indeksy;
 };
 
-// A run of exchanges whose every answer counts only once confirmed at the
-// run's end (reads kept in a PotwierdzenieOdczytow, writes every one of which
-// is read back so): while one is open, an answer where nothing else is owed
-// is judged without the guard of quiet after it. A byte right behind it then
-// comes with the next input and withdraws it there (rule 8), as a FIFO's
-// late bytes do, and the end reads it again; the guard would cost two byte
-// times a reply, a tenth of a long pass. Operations that act on an answer
-// before such an end keep the guard: a byte too many in it is seen at once.
-class PrzebiegPotwierdzany {
-public:
-    PrzebiegPotwierdzany();
-    ~PrzebiegPotwierdzany();
-    PrzebiegPotwierdzany(const PrzebiegPotwierdzany&) = delete;
-    PrzebiegPotwierdzany& operator=(const PrzebiegPotwierdzany&) = delete;
-};
-
 // One value read as PotwierdzenieOdczytow confirms a run of them, for a
 // value that is shown or written on: none when `czytaj` failed or the
 // answer never stood.

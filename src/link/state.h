@@ -73,9 +73,6 @@ struct StanLacza {
     bool odpowiedzMetna = false;
     // How many answers other frames still owed when the last reply was judged.
     int obceOdpowiedzi = 0;
-    // Runs of exchanges open whose every answer is confirmed at their end
-    // (PrzebiegPotwierdzany, link/readconfirm.h).
-    int przebiegiPotwierdzane = 0;
 };
 
 inline StanLacza stan;

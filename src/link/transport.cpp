@@ -643,13 +643,6 @@ Lacze::Koniec Lacze::czekajNaBajty(int n, int limit, bool* cicho, bool brzeczyk,
 {
     const qint64 start = teraz();
     const qint64 termin = start + qint64(limit) * tikUs();
-    // The guard gathers answers owed that come right behind the first (a
-    // held answer in front of the frame's own, a first answer and its
-    // resend's) into one input, where their count settles them, and shows a
-    // byte too many at once. In a run confirmed at its end, where nothing
-    // else is owed, the end's quiet shows that byte (link/readconfirm.h).
-    const qint64 straz =
-        stan.przebiegiPotwierdzane > 0 && m_sedzia.JednaDluzna(m_wymiana) ? 0 : strazUs();
     qint64 liczba = -1;
     qint64 ostatni = start;
     bool zabrzeczal = false;
@@ -679,7 +672,7 @@ Lacze::Koniec Lacze::czekajNaBajty(int n, int limit, bool* cicho, bool brzeczyk,
         // Quiet and time-out only as far as the line was looked at: after a
         // stall the reply may be waiting unread.
         const qint64 o = obejrzano();
-        const bool spokoj = o - ostatni >= straz;
+        const bool spokoj = o - ostatni >= strazUs();
         // Bytes past one answer that are not the next whole yet wait for it
         // within the limit (after a resend: a first answer it released, and
         // the resend's own handed over in pieces).
@@ -707,7 +700,7 @@ Lacze::Koniec Lacze::czekajNaBajty(int n, int limit, bool* cicho, bool brzeczyk,
             stan.gTikiOdpowiedzi = std::min(stan.gTikiOdpowiedzi, limit);
             return Koniec::CzasMinal;
         }
-        const qint64 budzik = czeka >= n && !niepelna ? std::max(t, ostatni + straz) : termin;
+        const qint64 budzik = czeka >= n && !niepelna ? std::max(t, ostatni + strazUs()) : termin;
         // The application is quitting: no tick or byte will wake us again.
         if (!czekajDo(budzik)) {
             stan.gOffLine = true;

@@ -1006,13 +1006,11 @@ inline OcenaOperacji Polaczenie(sim::Analizator& a)
 }
 
 // A pass as a whole-image write runs it: cells written by echo, then every
-// one read back with cells of the same bytes, in a run confirmed at its end
-// (no guard of quiet after a reply where nothing else is owed). Said done
-// when every value read back stands; a value standing that the module does
-// not hold is false.
+// one read back with cells of the same bytes, confirmed at its end. Said
+// done when every value read back stands; a value standing that the module
+// does not hold is false.
 inline OcenaOperacji PrzebiegObrazuWCiszy(sim::Analizator& a)
 {
-    const link::PrzebiegPotwierdzany przebieg;
     link::ZapiszSlowoEEZEchem(24, kKomorkaA[0], kKomorkaA[1], kKomorkaA[2], kKomorkaA[3]);
     link::ZapiszSlowoEEZEchem(25, kKomorkaB[0], kKomorkaB[1], kKomorkaB[2], kKomorkaB[3]);
     link::PotwierdzenieOdczytow potwierdzenie;
@@ -1094,7 +1092,7 @@ inline const std::vector<Krok>& Sekwencja()
         {"zero channel 1 (a command)", [](sim::Analizator& a) { return Zerowanie(a, 1, 1234); }},
         {"read cell 12 again", [](sim::Analizator& a) { return CzytajKomorke(a, 12); }},
         {"connect (module 5 behind four silent slots)", [](sim::Analizator& a) { return Polaczenie(a); }},
-        {"image pass: cells 24-25 by echo, read back in a confirmed run",
+        {"image pass: cells 24-25 by echo, read back and confirmed",
          [](sim::Analizator& a) { return PrzebiegObrazu(a); }},
     };
     return kroki;

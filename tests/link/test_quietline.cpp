@@ -8,7 +8,6 @@
 #include "core/state.h"
 #include "link/connect.h"
 #include "link/orders.h"
-#include "link/readconfirm.h"
 
 #include <gtest/gtest.h>
 
@@ -149,58 +148,6 @@ TEST_F(CichaLinia, BajtObokOdpowiedziNiePrzesuwaWartosci)
             OczekujKomorek(m, {40, 41, 42, 43});
             link::CzytajEE(44);
             EXPECT_TRUE(link::OstatniaWymianaUdana());
-            EXPECT_TRUE(komunikaty.komunikaty.isEmpty());
-            komunikaty.komunikaty.clear();
-        }
-}
-
-// A byte right behind the first reply, byte by byte, in a run of reads.
-// Outside a run confirmed at its end, the line's guard of quiet after the
-// reply sees it in the same input: no value, the read asks again at once.
-// Inside one, where nothing else is owed, the answer is taken at its last
-// byte (no guard: the next frame goes out then); the byte comes with the
-// next input and withdraws it, and the run's end reads it again. Either
-// way every value kept is the module's.
-TEST_F(CichaLinia, BajtZaOdpowiedziaWPrzebieguPotwierdzanymWycofujeNaKoncu)
-{
-    for (const bool wPrzebiegu : {false, true})
-        for (const bool scisly : {false, true}) {
-            SCOPED_TRACE(std::string(scisly ? "strict" : "echoing") + (wPrzebiegu ? ", confirmed run" : ", alone"));
-            const Modul* m = Polaczony(scisly);
-            ASSERT_TRUE(lacze->CzekajNaCzystaLinie()); // the scan's silent slots owe nothing more
-            QList<qint64> wyslane; // when each frame went out
-            Linia([&](int i, const QByteArray& odp) {
-                wyslane.append(zegar->teraz());
-                QByteArray b = odp;
-                if (i == 0)
-                    b.append(char(0x00));
-                return PoBajcie(b, 1);
-            });
-            std::optional<link::PrzebiegPotwierdzany> przebieg;
-            if (wPrzebiegu)
-                przebieg.emplace();
-            link::PotwierdzenieOdczytow potwierdzenie;
-            const auto czytaj = [&](int c, QByteArray& bajty) {
-                link::CzytajEE(c);
-                bajty = QByteArray(reinterpret_cast<const char*>(&stan.gSlowoEE[1]), 4);
-                return link::OstatniaWymianaUdana();
-            };
-            QByteArray bajty;
-            ASSERT_TRUE(czytaj(40, bajty));
-            const bool pierwszaWzieta = wyslane.size() == 1;
-            potwierdzenie.Odczytano(40, bajty);
-            ASSERT_TRUE(czytaj(41, bajty));
-            potwierdzenie.Odczytano(41, bajty);
-            // The byte behind the first answer: with it at once, or with the next input.
-            EXPECT_EQ(pierwszaWzieta, wPrzebiegu);
-            ASSERT_GE(wyslane.size(), 2);
-            EXPECT_EQ(wyslane.at(1) - wyslane.at(0) < 1000 + lacze->strazUs(), wPrzebiegu);
-            EXPECT_TRUE(potwierdzenie.Potwierdz(czytaj));
-            for (const int c : {40, 41}) {
-                const KomorkaEE k = m->komorka(c);
-                EXPECT_EQ(potwierdzenie.wartosc(c),
-                          QByteArray(reinterpret_cast<const char*>(k.data()), 4)) << c;
-            }
             EXPECT_TRUE(komunikaty.komunikaty.isEmpty());
             komunikaty.komunikaty.clear();
         }

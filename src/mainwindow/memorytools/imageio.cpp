@@ -132,8 +132,6 @@ WynikOdczytuObrazu CzytajObrazModulu(quint8 adres, ObrazEE& obraz, const TekstKo
         return wynik;
     const OperacjaPamieci operacja;
     link::CichaPraca cicha;
-    // Every cell stands only once confirmed at the end.
-    const link::PrzebiegPotwierdzany przebieg;
     const ObrazEE dawny = obraz;
     const auto czytaj = [&](int komorka, QByteArray& bajty) {
         if (!link::WymianaRozkazu(adres, link::kRozkazOdczytuEE,
@@ -204,8 +202,6 @@ WynikZapisuObrazu ZapiszObrazDoModulu(quint8 adres, const ObrazEE& obraz, const 
     const OperacjaPamieci operacja;
     const link::PrzypietyAdres przypiety(adres);
     link::CichaPraca cicha;
-    // Every cell written is read back and confirmed before the write counts.
-    const link::PrzebiegPotwierdzany przebieg;
     for (int komorka = 0; komorka < kLiczbaKomorekEE; ++komorka) {
         if (Anulowano(postep)) {
             wynik.anulowany = true;
