@@ -300,7 +300,8 @@ Osad Sedzia::Osadz(const QByteArray& wejscie, int n, quint64 wymiana, qint64 ter
             if (d.wymiana == wymiana && pokazujaca >= 0)
                 d.znane = znane;
         // An answer that may be a copy leaves its frame's own possible, its
-        // bytes not known (rule 11); the same answer to the same frame again
+        // bytes known only where an answer in front of it showed them (rule
+        // 11); the same answer to the same frame again
         // may be a copy too, its own still to come (rule 12).
         if (!ramka.isEmpty()
             && (osad.kopia
