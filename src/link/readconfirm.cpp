@@ -53,6 +53,11 @@ bool PotwierdzenieOdczytow::Potwierdz(const std::function<bool(int, QByteArray&)
 {
     if (m_wpisy.isEmpty())
         return true;
+    // Every value final already (its own proof, or the line seen quiet
+    // after it): nothing the closing ask could show would withdraw it.
+    ustalPotwierdzone();
+    if (niepotwierdzone().isEmpty())
+        return true;
     int ostatni = m_wpisy.last().klucz;
     for (int runda = 0;; ++runda) {
         // The last value is asked once more, its answer not kept: an answer

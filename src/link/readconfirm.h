@@ -31,7 +31,8 @@ public:
 
     // Asks the last value once more and watches the line quiet, then reads
     // again, in the order they were read, the values not final yet, for a
-    // few rounds at most. `czytaj(klucz, wartosc)` reads once more and is
+    // few rounds at most. Where every value is final already (by its own
+    // proof, or the line was seen quiet after it), nothing is asked. `czytaj(klucz, wartosc)` reads once more and is
     // false when no answer came. True when every value is final. A read that
     // fails with the link down ends it. `zamknij`, when given, sends the
     // closing ask in place of `czytaj`: its answer is not kept, so it need

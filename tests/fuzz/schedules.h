@@ -1005,6 +1005,20 @@ inline OcenaOperacji Polaczenie(sim::Analizator& a)
     return o;
 }
 
+// A connect with a second module, in slot 8, behind silent slots too: the
+// connect awaits the silent slots' answers once and asks both again. Judged
+// as a connect.
+inline OcenaOperacji PolaczenieZDwomaModulami(sim::Analizator& a)
+{
+    if (!a.modul(8)) {
+        sim::Modul m;
+        m.typ = 24;
+        m.gaz = 8;
+        a.wstawModul(8, m);
+    }
+    return Polaczenie(a);
+}
+
 // A pass as a whole-image write runs it: cells written by echo, then every
 // one read back with cells of the same bytes, confirmed at its end. Said
 // done when every value read back stands; a value standing that the module
@@ -1066,8 +1080,8 @@ struct Krok {
 // before and after a write, whole-cell writes of the same bytes confirmed by
 // echo, a verified write whose read-back looks like an earlier read, a write
 // whose echo cannot tell (b1 0xA2), two RAM reads and two CPU reads, a
-// command without a read-back and a read after it, a connect, and at the end
-// an image pass.
+// command without a read-back and a read after it, a connect, an image pass
+// and at the end a connect with a second module.
 inline const std::vector<Krok>& Sekwencja()
 {
     static const std::vector<Krok> kroki = {
@@ -1094,6 +1108,8 @@ inline const std::vector<Krok>& Sekwencja()
         {"connect (module 5 behind four silent slots)", [](sim::Analizator& a) { return Polaczenie(a); }},
         {"image pass: cells 24-25 by echo, read back and confirmed",
          [](sim::Analizator& a) { return PrzebiegObrazu(a); }},
+        {"connect (modules 5 and 8 behind silent slots)",
+         [](sim::Analizator& a) { return PolaczenieZDwomaModulami(a); }},
     };
     return kroki;
 }

@@ -305,8 +305,9 @@ TEST_F(CichaLinia, PierwszaPracaPoPolaczeniuKosztujeTyleCoPozniej)
 
 // A connect costs the silent slots' own time-outs (a limit and a resend's
 // each) and little more, not the lives of the answers they still owe: a
-// module alone behind silent slots is proven by agreeing answers, and the
-// work after the connect proves its answers as any work does.
+// module alone behind silent slots is proven by agreeing answers, modules
+// all in front of them stand at the first silent limit, and the work after
+// the connect proves its answers as any work does.
 TEST_F(CichaLinia, PolaczenieKosztujeCzasyCichychSlotow)
 {
     constexpr int kTikMs = 100; // the program's own tick: the limits as the field has them
@@ -320,6 +321,11 @@ TEST_F(CichaLinia, PolaczenieKosztujeCzasyCichychSlotow)
             const qint64 czas = PolaczZModulami(moduly, scisly);
             const qint64 wlasne = (11 - moduly.size()) * slot;
             EXPECT_LE(czas, wlasne + wlasne / 10) << "own time-outs " << wlasne << " us";
+            // Modules before every silent slot: their identifications stood
+            // at the first silent limit, and nothing more is asked or awaited.
+            if (moduly.last() == moduly.size()) {
+                EXPECT_LE(czas, wlasne + 100 * 1000) << "own time-outs " << wlasne << " us";
+            }
             Zaznacz(moduly.last());
             link::CzytajEE(40);
             EXPECT_TRUE(link::OstatniaWymianaUdana());
@@ -365,15 +371,21 @@ TEST_F(CichaLinia, ZgodneOdpowiedziNieBiorOdpowiedziInnegoModulu)
 {
     constexpr int kTikMs = 100;
     UzyjTikow(kTikMs, 1);
+    for (const bool drugi : {false, true}) // and a second module behind silent slots, proven after it
     for (const int spoznienieMs : {900, 1500, 1650, 1900, 2400}) {
         for (const bool scisly : {false, true}) {
             SCOPED_TRACE(testing::Message() << (scisly ? "strict" : "echoing") << ", slot 10 late by "
-                                            << spoznienieMs << " ms");
+                                            << spoznienieMs << " ms" << (drugi ? ", modules in 5 and 8" : ""));
             analizator.UstawTrybScisly(scisly, 23);
             Modul m;
             m.typ = 21;
             m.gaz = 5;
             analizator.wstawModul(5, m);
+            if (drugi) {
+                m.typ = 24;
+                m.gaz = 8;
+                analizator.wstawModul(8, m);
+            }
             m.typ = 26;
             m.gaz = 10;
             Modul* wolny = analizator.wstawModul(10, m);
@@ -383,8 +395,11 @@ TEST_F(CichaLinia, ZgodneOdpowiedziNieBiorOdpowiedziInnegoModulu)
             komunikaty.komunikaty.clear();
             link::Polacz();
             EXPECT_EQ(stan.gModuly[5], (std::array<quint8, 2>{21, 5}));
+            if (drugi) {
+                EXPECT_EQ(stan.gModuly[8], (std::array<quint8, 2>{24, 8}));
+            }
             for (int a = 1; a <= 11; ++a) {
-                if (a == 5)
+                if (a == 5 || (drugi && a == 8))
                     continue;
                 // The slow module is there or not found; no slot holds another's.
                 if (a == 10 && stan.gModuly[10][0] != 255)
@@ -394,6 +409,7 @@ TEST_F(CichaLinia, ZgodneOdpowiedziNieBiorOdpowiedziInnegoModulu)
             }
             EXPECT_LE(komunikaty.komunikaty.size(), 1);
             analizator.usunModul(5);
+            analizator.usunModul(8);
             analizator.usunModul(10);
         }
     }
@@ -439,6 +455,64 @@ TEST_F(CichaLinia, UsterkaWsrodZgodnychOdpowiedziBezPudelka)
                 }
                 EXPECT_TRUE(komunikaty.komunikaty.isEmpty());
                 analizator.usunModul(5);
+            }
+        }
+    }
+}
+
+// Two modules behind silent slots (the connect awaits the silent slots'
+// answers once and asks both again), alike or not: a fault among the
+// answers of either (a byte too many, a reply twice, one cut with its rest
+// late, held until the next frame), wherever it falls in the scan or the
+// asks after it, puts no module in another's slot or an empty one, loses
+// neither, and shows no box.
+TEST_F(CichaLinia, UsterkaPrzyDwochModulachZaCichymiSlotami)
+{
+    constexpr int kTikMs = 100;
+    UzyjTikow(kTikMs, 1);
+    using sim::RodzajUsterki;
+    const std::array<int, 2> sloty = {5, 8};
+    for (const bool jednakowe : {false, true})
+    for (const RodzajUsterki rodzaj : {RodzajUsterki::NadmiarowyBajt, RodzajUsterki::Podwojona,
+                                       RodzajUsterki::Rozcieta, RodzajUsterki::Wstrzymana}) {
+        for (const int wadliwy : sloty) {
+            // The scan's frames (the CPU's, two per silent slot) and the asks after it.
+            for (int ramka = 10; ramka <= 60; ++ramka) {
+                for (const bool scisly : {false, true}) {
+                    SCOPED_TRACE(testing::Message() << (scisly ? "strict" : "echoing") << ", fault " << int(rodzaj)
+                                                    << " on slot " << wadliwy << " at frame " << ramka
+                                                    << (jednakowe ? ", alike modules" : ""));
+                    analizator.UstawTrybScisly(scisly, 23);
+                    const auto typ = [&](int a) { return jednakowe ? 21 : 16 + a; };
+                    const auto gaz = [&](int a) { return jednakowe ? 5 : a; };
+                    for (const int a : sloty) {
+                        Modul m;
+                        m.typ = quint8(typ(a));
+                        m.gaz = quint8(gaz(a));
+                        Modul* w = analizator.wstawModul(a, m);
+                        if (a == wadliwy) {
+                            sim::Usterka u;
+                            u.rodzaj = rodzaj;
+                            u.ramka = ramka;
+                            u.bajty = 4;
+                            u.ms = 150;
+                            w->usterki = {u};
+                        }
+                    }
+                    test::PodlaczSymulatorWCzasie(port, analizator, 1);
+                    ASSERT_TRUE(lacze->CzekajNaCzystaLinie());
+                    analizator.ZacznijLiczenieRamek();
+                    komunikaty.komunikaty.clear();
+                    link::Polacz();
+                    for (int a = 1; a <= 11; ++a) {
+                        const bool jest = a == sloty[0] || a == sloty[1];
+                        EXPECT_EQ(stan.gModuly[std::size_t(a)][0], jest ? typ(a) : 255) << a;
+                        EXPECT_EQ(stan.gModuly[std::size_t(a)][1], jest ? gaz(a) : 255) << a;
+                    }
+                    EXPECT_TRUE(komunikaty.komunikaty.isEmpty());
+                    for (const int a : sloty)
+                        analizator.usunModul(a);
+                }
             }
         }
     }
