@@ -63,18 +63,21 @@ protected:
         return w;
     }
 
-    // Modules in the slots `moduly` (type 16 + slot, gas code the slot, cell
-    // 40 its own), the analyzer's open bytes drawn or echoed, `usterka` on
-    // the module in slot `wadliwy`, connected on a line that owes nothing:
-    // every slot shows its module or none, and no box. The connect's time.
+    // Modules in the slots `moduly` (type 16 + slot, gas code the slot, or
+    // all alike: type 21, gas 5; cell 40 its own), the analyzer's open bytes
+    // drawn or echoed, `usterka` on the module in slot `wadliwy`, connected
+    // on a line that owes nothing: every slot shows its module or none, and
+    // no box. The connect's time.
     qint64 PolaczZModulami(const QList<int>& moduly, bool scisly, const std::optional<sim::Usterka>& usterka = {},
-                           int wadliwy = 0)
+                           int wadliwy = 0, bool jednakowe = false)
     {
         analizator.UstawTrybScisly(scisly, 23);
+        const auto typ = [&](int a) { return jednakowe ? 21 : 16 + a; };
+        const auto gaz = [&](int a) { return jednakowe ? 5 : a; };
         for (const int a : moduly) {
             Modul m;
-            m.typ = quint8(16 + a);
-            m.gaz = quint8(a);
+            m.typ = quint8(typ(a));
+            m.gaz = quint8(gaz(a));
             m.ustawKomorke(40, KomorkaEE{quint8(a), 2, 3, 4});
             Modul* w = analizator.wstawModul(a, m);
             if (usterka && a == wadliwy)
@@ -89,8 +92,8 @@ protected:
         const qint64 czas = zegar->teraz() - od;
         for (int a = 1; a <= 11; ++a) {
             const bool jest = moduly.contains(a);
-            EXPECT_EQ(stan.gModuly[std::size_t(a)][0], jest ? 16 + a : 255) << a;
-            EXPECT_EQ(stan.gModuly[std::size_t(a)][1], jest ? a : 255) << a;
+            EXPECT_EQ(stan.gModuly[std::size_t(a)][0], jest ? typ(a) : 255) << a;
+            EXPECT_EQ(stan.gModuly[std::size_t(a)][1], jest ? gaz(a) : 255) << a;
         }
         EXPECT_TRUE(komunikaty.komunikaty.isEmpty());
         return czas;
@@ -471,7 +474,7 @@ TEST_F(CichaLinia, UsterkaPrzyDwochModulachZaCichymiSlotami)
     constexpr int kTikMs = 100;
     UzyjTikow(kTikMs, 1);
     using sim::RodzajUsterki;
-    const std::array<int, 2> sloty = {5, 8};
+    const QList<int> sloty = {5, 8};
     for (const bool jednakowe : {false, true})
     for (const RodzajUsterki rodzaj : {RodzajUsterki::NadmiarowyBajt, RodzajUsterki::Podwojona,
                                        RodzajUsterki::Rozcieta, RodzajUsterki::Wstrzymana}) {
@@ -482,36 +485,9 @@ TEST_F(CichaLinia, UsterkaPrzyDwochModulachZaCichymiSlotami)
                     SCOPED_TRACE(testing::Message() << (scisly ? "strict" : "echoing") << ", fault " << int(rodzaj)
                                                     << " on slot " << wadliwy << " at frame " << ramka
                                                     << (jednakowe ? ", alike modules" : ""));
-                    analizator.UstawTrybScisly(scisly, 23);
-                    const auto typ = [&](int a) { return jednakowe ? 21 : 16 + a; };
-                    const auto gaz = [&](int a) { return jednakowe ? 5 : a; };
-                    for (const int a : sloty) {
-                        Modul m;
-                        m.typ = quint8(typ(a));
-                        m.gaz = quint8(gaz(a));
-                        Modul* w = analizator.wstawModul(a, m);
-                        if (a == wadliwy) {
-                            sim::Usterka u;
-                            u.rodzaj = rodzaj;
-                            u.ramka = ramka;
-                            u.bajty = 4;
-                            u.ms = 150;
-                            w->usterki = {u};
-                        }
-                    }
-                    test::PodlaczSymulatorWCzasie(port, analizator, 1);
-                    ASSERT_TRUE(lacze->CzekajNaCzystaLinie());
-                    analizator.ZacznijLiczenieRamek();
-                    komunikaty.komunikaty.clear();
-                    link::Polacz();
-                    for (int a = 1; a <= 11; ++a) {
-                        const bool jest = a == sloty[0] || a == sloty[1];
-                        EXPECT_EQ(stan.gModuly[std::size_t(a)][0], jest ? typ(a) : 255) << a;
-                        EXPECT_EQ(stan.gModuly[std::size_t(a)][1], jest ? gaz(a) : 255) << a;
-                    }
-                    EXPECT_TRUE(komunikaty.komunikaty.isEmpty());
-                    for (const int a : sloty)
-                        analizator.usunModul(a);
+                    const sim::Usterka u{.rodzaj = rodzaj, .bajty = 4, .ms = 150, .ramka = ramka};
+                    PolaczZModulami(sloty, scisly, u, wadliwy, jednakowe);
+                    UsunModuly(sloty);
                 }
             }
         }
