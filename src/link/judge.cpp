@@ -107,8 +107,21 @@ void Sedzia::Rozlicz(const QByteArray& bajty, qint64 teraz)
 {
     usunMartwe(teraz);
     if (!bajty.isEmpty()) {
+        niewziete(bajty);
         dotknij();
         wycofaj();
+    }
+}
+
+void Sedzia::niewziete(const QByteArray& bajty)
+{
+    // So much junk tells nothing of where its answers stand.
+    constexpr qsizetype kPamietane = 4096;
+    m_niewziete.append(bajty);
+    if (m_niewziete.size() > kPamietane) {
+        m_niewziete.clear();
+        m_poprzednia.clear();
+        m_ramkaPoprzedniej.clear();
     }
 }
 
@@ -136,6 +149,8 @@ Osad Sedzia::Osadz(const QByteArray& wejscie, int n, quint64 wymiana, qint64 ter
     const int liczba = int(wejscie.size());
     if (n <= 0 || liczba <= 0 || liczba % n != 0) {
         if (liczba > 0) {
+            // Where its answers stand in it is not known.
+            m_niewziete.clear();
             dotknij();
             wycofaj();
         }
@@ -172,6 +187,13 @@ Osad Sedzia::Osadz(const QByteArray& wejscie, int n, quint64 wymiana, qint64 ter
             return cienMoze(d, o) && (ramka.isEmpty() || d.ramka != ramka);
         });
     };
+    // Bytes drained since the last input judged end with the answer before
+    // this one where they are whole answers of its length, of a frame not known.
+    if (!m_niewziete.isEmpty() && m_niewziete.size() % n == 0) {
+        m_poprzednia = m_niewziete.right(n);
+        m_ramkaPoprzedniej.clear();
+    }
+    m_niewziete.clear();
     const QByteArray poprzednia = std::exchange(m_poprzednia, odpowiedzi.last());
     const QByteArray ramkaPoprzedniej = std::exchange(m_ramkaPoprzedniej, ramka);
     // An answer that repeats the one before it, to another frame (or one not

@@ -118,7 +118,9 @@
 //    likewise; then the rest of its frame's own answer may come in front of
 //    the next answer's head, so an answer to its frame that shows other
 //    bytes is no answer proven (7) and touches what is owed (3): only one
-//    that agrees stands.
+//    that agrees stands. Bytes drained since the last input judged end with
+//    the answer before the next input, where they are whole answers of its
+//    length: its frame not known.
 //
 // 12. An answer taken as its frame's own that holds, byte for byte, the
 //    answer before it to the same frame (sent again right after it) may be a
@@ -133,7 +135,9 @@
 // What cannot be told apart at all: an answer later than its life with no
 // later answer of its device proven since, and noise
 // that makes up an answer's count where the frame's own is not there whole
-// (lost, or still on its way in pieces). Both need a fault besides the noise.
+// (lost, or still on its way in pieces), be it taken (4) or counted among
+// the answers that bring a line in step (10). Both need a fault besides the
+// noise.
 
 #include <QByteArray>
 #include <QList>
@@ -266,6 +270,11 @@ private:
     // The last whole answer judged and the frame it came for (empty: not known).
     QByteArray m_poprzednia;
     QByteArray m_ramkaPoprzedniej;
+    // Bytes drained since the last input judged, the latest: where they are
+    // whole answers, their last is the one before the next input, and may
+    // come again (rule 11).
+    QByteArray m_niewziete;
+    void niewziete(const QByteArray& bajty);
     // Answers that may be copies (rule 11), not yet agreed with (a bounded list).
     struct Podejrzenie {
         quint64 nr = 0;

@@ -892,6 +892,7 @@ bool Lacze::zgodneIdentyfikacje(quint8 adres, Sedzia::Bajty& bajty, bool obce)
             return false;
         if (!znane)
             bajty.clear(); // taken anew from the round's first answer
+        const quint64 odRundy = m_wymiana + 1;
         // The answers owed from before as the round begins. Those that could
         // look like the identification count; one of another length could
         // be anything, as could one of another device where `obce` is not
@@ -960,6 +961,8 @@ bool Lacze::zgodneIdentyfikacje(quint8 adres, Sedzia::Bajty& bajty, bool obce)
         const quint64 przedCisza = m_osuszone;
         cicha = SprawdzCisze();
         if (cicha && m_osuszone == przedCisza) {
+            if (stan.gSledzenie && m_sledzenie)
+                m_sledzenie->zrownano(int(m_wymiana + 1 - odRundy));
             m_sedzia.Zrownano(adres, od, bajty);
             return true;
         }

@@ -53,6 +53,9 @@ public:
     virtual void odebrano(int liczba, const QByteArray& bajty) = 0;
     // Bytes dropped because they answer an earlier frame, not the one waited for.
     virtual void odrzucono(const QByteArray& /*bajty*/) {}
+    // The line was brought in step with a module by the answers of the
+    // last `wymiany` exchanges, each counted whole (none of them proven alone).
+    virtual void zrownano(int /*wymiany*/) {}
 };
 
 // What every answer to a module order holds alike, and what a whole-cell

@@ -775,19 +775,25 @@ public:
     {
     }
     const link::Lacze* lacze = nullptr;
-    // Answers taken as their frame's own that held noise: noise that makes up
-    // an answer's count where the frame's own is not there whole cannot be
-    // told apart (link/judge.h).
+    // Answers taken as their frame's own, or counted to bring the line in
+    // step with a module, that held noise: noise that makes up an answer's
+    // count where the frame's own is not there whole cannot be told apart
+    // (link/judge.h).
     int szumWOdpowiedzi = 0;
 
     void nadano(const QByteArray& ramka) override
     {
+        m_szumWymian.push_back(false);
+        if (m_szumWymian.size() > 256)
+            m_szumWymian.pop_front();
         if (!m_dziennik.wlaczony())
             return;
         m_dziennik.dodaj(m_linia.teraz(), QStringLiteral("   link: sent %1 (exchange %2)").arg(Hex(ramka)).arg(++m_wymiany));
     }
     void odebrano(int liczba, const QByteArray& bajty) override
     {
+        if (!link::stan.odpowiedzMetna && !m_szumWymian.empty() && m_port.szumWOstatnich(liczba))
+            m_szumWymian.back() = true;
         if (link::stan.odpowiedzPewna && m_port.szumWOstatnich(liczba)) {
             ++szumWOdpowiedzi;
             m_dziennik.dodaj(m_linia.teraz(), QStringLiteral("   line: noise in the answer taken"));
@@ -808,6 +814,16 @@ public:
             return;
         m_dziennik.dodaj(m_linia.teraz(), QStringLiteral("   link: dropped %1").arg(Hex(bajty)));
         dlugi();
+    }
+    void zrownano(int wymiany) override
+    {
+        const auto od = m_szumWymian.end() - std::min<qsizetype>(std::max(wymiany, 0), qsizetype(m_szumWymian.size()));
+        const bool szum = std::any_of(od, m_szumWymian.end(), [](bool b) { return b; });
+        if (szum)
+            ++szumWOdpowiedzi;
+        m_dziennik.dodaj(m_linia.teraz(), QStringLiteral("   link: in step with the module by the answers of %1 exchanges%2")
+                                              .arg(wymiany)
+                                              .arg(szum ? QStringLiteral(" (noise in one of them)") : QString()));
     }
 
 private:
@@ -830,6 +846,7 @@ private:
     LiniaWirtualna& m_linia;
     PortWirtualny& m_port;
     int m_wymiany = 0;
+    std::deque<bool> m_szumWymian; // noise in a whole input taken, for each exchange, the latest
 };
 
 struct WynikHarmonogramu {
@@ -1195,7 +1212,7 @@ inline WynikHarmonogramu PrzebiegHarmonogramu(const quint8* dane, std::size_t ro
                 blad.clear();
             }
             if (!blad.isEmpty() && sledzenie.szumWOdpowiedzi > 0) {
-                dziennik.dodaj(linia.teraz(), QStringLiteral("not counted (noise made up an answer taken): ") + blad);
+                dziennik.dodaj(linia.teraz(), QStringLiteral("not counted (noise made up an answer taken or counted): ") + blad);
                 blad.clear();
             }
             if (!blad.isEmpty()) {

@@ -764,3 +764,35 @@ TEST(Sedzia, KopiaZaWlasnaWTymSamymWejsciuPokazujeBajtyDlugu)
         EXPECT_EQ(sedzia.Potwierdzona(sedzia.OstatniaPrzyjeta()), !powtorzona);
     }
 }
+
+// An answer drained as junk (no wait was open for it) is still the answer
+// before the next input: a copy of it may come in front of the next frame's
+// answer, so two whole answers for a frame sent twice do not settle both.
+TEST(Sedzia, KopiaOdpowiedziOsuszonejNieSplacaDlugu)
+{
+    const QByteArray ramka8 = QByteArray::fromHex("0a0809000000000000");
+    const QByteArray ramka5 = QByteArray::fromHex("0a0509000000000000");
+    const QByteArray id8 = QByteArray::fromHex("1d6b0b180100087c8a");
+    const QByteArray id5 = QByteArray::fromHex("88c952210307" "02f2bc");
+    const QList<int> stale = {3, 4, 5, 6};
+    for (const bool jednaOdpowiedz : {false, true}) {
+        SCOPED_TRACE(jednaOdpowiedz ? "the copy comes alone" : "the copy and the frame's own in one input");
+        Sedzia sedzia(kZycie);
+        sedzia.Wyslano(9, 1, 0, 8, ramka8);
+        sedzia.Rozlicz(id8, 400); // its answer came after its wait, drained
+        ASSERT_TRUE(Oczekiwane(sedzia).size() == 1 && Oczekiwane(sedzia).at(0).dotkniety);
+        sedzia.Wyslano(9, 2, 400, 5, ramka5);
+        sedzia.Wyslano(9, 2, 700, 5); // its resend
+        // The frame of slot 8 owes no more by the time the copy comes.
+        const Osad osad = sedzia.Osadz(jednaOdpowiedz ? id8 : id8 + id5, 9, 2, 3100, true, stale);
+        if (jednaOdpowiedz) {
+            EXPECT_TRUE(osad.werdykt != Werdykt::Wlasna || osad.kopia) << "a copy of the drained answer taken as its own";
+            continue;
+        }
+        ASSERT_EQ(osad.werdykt, Werdykt::Wlasna);
+        const QList<Sedzia::Dlug> owed = Oczekiwane(sedzia);
+        ASSERT_EQ(owed.size(), 1) << "the copy in front settled the resend's answer";
+        EXPECT_EQ(owed.at(0).wymiana, 2u);
+        EXPECT_FALSE(owed.at(0).wykluczona(id5)) << "the resend's answer holds the identification shown";
+    }
+}
