@@ -189,7 +189,8 @@ Osad Sedzia::Osadz(const QByteArray& wejscie, int n, quint64 wymiana, qint64 ter
     };
     // Bytes drained since the last input judged end with the answer before
     // this one where they are whole answers of its length, of a frame not known.
-    if (!m_niewziete.isEmpty() && m_niewziete.size() % n == 0) {
+    // One that repeats the answer judged before them is that one's copy, to its frame.
+    if (!m_niewziete.isEmpty() && m_niewziete.size() % n == 0 && m_niewziete.right(n) != m_poprzednia) {
         m_poprzednia = m_niewziete.right(n);
         m_ramkaPoprzedniej.clear();
     }

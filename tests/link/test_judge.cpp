@@ -795,4 +795,17 @@ TEST(Sedzia, KopiaOdpowiedziOsuszonejNieSplacaDlugu)
         EXPECT_EQ(owed.at(0).wymiana, 2u);
         EXPECT_FALSE(owed.at(0).wykluczona(id5)) << "the resend's answer holds the identification shown";
     }
+
+    // A drained copy of the answer judged before it is that one's, to its
+    // frame: the same frame's next answer alike agrees, as without the drain.
+    const QByteArray ramka9 = QByteArray::fromHex("0309010000");
+    const QByteArray bank9 = QByteArray::fromHex("909192939495969798999a9b9c9d9e9f");
+    Sedzia sedzia(kZycie);
+    sedzia.Wyslano(16, 1, 0, 0, ramka9);
+    ASSERT_EQ(sedzia.Osadz(bank9, 16, 1, 5, true).werdykt, Werdykt::Wlasna);
+    sedzia.Rozlicz(bank9, 100);
+    sedzia.Wyslano(16, 2, 200, 0, ramka9);
+    const Osad ponowna = sedzia.Osadz(bank9, 16, 2, 205, true);
+    ASSERT_EQ(ponowna.werdykt, Werdykt::Wlasna);
+    EXPECT_FALSE(ponowna.kopia);
 }
