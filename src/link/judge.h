@@ -120,7 +120,8 @@
 //    bytes is no answer proven (7) and touches what is owed (3): only one
 //    that agrees stands. Bytes drained since the last input judged end with
 //    the answer before the next input, where they are whole answers of its
-//    length: its frame not known.
+//    length: its frame not known, unless it repeats the answer judged before
+//    them (then it is that one's copy, to its frame).
 //
 // 12. An answer taken as its frame's own that holds, byte for byte, the
 //    answer before it to the same frame (sent again right after it) may be a
