@@ -118,6 +118,7 @@ void Sedzia::niewziete(const QByteArray& bajty)
     // So much junk tells nothing of where its answers stand.
     constexpr qsizetype kPamietane = 4096;
     m_niewziete.append(bajty);
+    m_ramkaNiewzietych = m_ramkaSerii;
     if (m_niewziete.size() > kPamietane) {
         m_niewziete.clear();
         m_poprzednia.clear();
@@ -188,11 +189,12 @@ Osad Sedzia::Osadz(const QByteArray& wejscie, int n, quint64 wymiana, qint64 ter
         });
     };
     // Bytes drained since the last input judged end with the answer before
-    // this one where they are whole answers of its length, of a frame not known.
-    // One that repeats the answer judged before them is that one's copy, to its frame.
+    // this one where they are whole answers of its length: the frame sent
+    // last before them owed it (late, or its copy). One that repeats the
+    // answer judged before them is that one's copy, to its frame.
     if (!m_niewziete.isEmpty() && m_niewziete.size() % n == 0 && m_niewziete.right(n) != m_poprzednia) {
         m_poprzednia = m_niewziete.right(n);
-        m_ramkaPoprzedniej.clear();
+        m_ramkaPoprzedniej = m_ramkaNiewzietych;
     }
     m_niewziete.clear();
     const QByteArray poprzednia = std::exchange(m_poprzednia, odpowiedzi.last());

@@ -120,8 +120,9 @@
 //    bytes is no answer proven (7) and touches what is owed (3): only one
 //    that agrees stands. Bytes drained since the last input judged end with
 //    the answer before the next input, where they are whole answers of its
-//    length: its frame not known, unless it repeats the answer judged before
-//    them (then it is that one's copy, to its frame).
+//    length: the answer of the frame sent last before them (late, or its
+//    copy), unless it repeats the answer judged before them (then it is that
+//    one's copy, to its frame).
 //
 // 12. An answer taken as its frame's own that holds, byte for byte, the
 //    answer before it to the same frame (sent again right after it) may be a
@@ -275,6 +276,7 @@ private:
     // whole answers, their last is the one before the next input, and may
     // come again (rule 11).
     QByteArray m_niewziete;
+    QByteArray m_ramkaNiewzietych; // the frame sent last before them (empty: not known)
     void niewziete(const QByteArray& bajty);
     // Answers that may be copies (rule 11), not yet agreed with (a bounded list).
     struct Podejrzenie {

@@ -808,4 +808,15 @@ TEST(Sedzia, KopiaOdpowiedziOsuszonejNieSplacaDlugu)
     const Osad ponowna = sedzia.Osadz(bank9, 16, 2, 205, true);
     ASSERT_EQ(ponowna.werdykt, Werdykt::Wlasna);
     EXPECT_FALSE(ponowna.kopia);
+
+    // One drained after a muddled input is the answer of the frame sent last
+    // (late, or its copy): that frame asked again agrees with it.
+    Sedzia po(kZycie);
+    po.Wyslano(16, 1, 0, 0, ramka9);
+    EXPECT_EQ(po.Osadz(QByteArray(9, 'r') + bank9, 16, 1, 5, true).werdykt, Werdykt::Metna);
+    po.Rozlicz(bank9, 100);
+    po.Wyslano(16, 2, 3100, 0, ramka9);
+    const Osad znowu = po.Osadz(bank9, 16, 2, 3105, true);
+    ASSERT_EQ(znowu.werdykt, Werdykt::Wlasna);
+    EXPECT_FALSE(znowu.kopia);
 }
