@@ -285,14 +285,12 @@ TEST_F(DopasowanieOdpowiedzi, OdpowiedzDwaRazyNieObalaZapisu)
             EXPECT_TRUE(skopiowana);
             // The read-back asked again once its first answer proved to be the
             // late echo: that second read's answer is still owed, and the next
-            // write, which meets it, reads its cell back. Its echo drained,
-            // the read-back's answer holds the same bytes and may be its copy:
-            // asked once more. Then the line is back in step: a write is
-            // confirmed by its echo alone.
+            // write, which meets it, reads its cell back. Then the line is back
+            // in step: a write is confirmed by its echo alone.
             analizator.wyczyscHistorie();
             EXPECT_TRUE(link::ZapiszSlowoEEZEchem(12, 5, 6, 7, 8));
             EXPECT_EQ(m->komorka(12), (KomorkaEE{5, 6, 7, 8}));
-            EXPECT_LE(RamkiAnalizatora().size(), 4);
+            EXPECT_LE(RamkiAnalizatora().size(), 3);
             analizator.wyczyscHistorie();
             EXPECT_TRUE(link::ZapiszSlowoEEZEchem(13, 9, 10, 11, 12));
             EXPECT_EQ(RamkiAnalizatora().size(), 1);
