@@ -92,7 +92,10 @@
 //    (the scan's silent slots): the bytes looked for are those the round's
 //    first answer shows, and each answer owed by another device counts two
 //    as the module's do. It tells what the module's identification is and
-//    brings the module in step; no other device.
+//    brings the module in step; no other device. The answers owed are all
+//    those from before the round of asks that counts, an earlier round's
+//    identifications among them (they met other bytes: their pieces and
+//    copies may still come, and line up alike, shifted).
 //
 // 11. An answer taken as its frame's own (4) that holds, byte for byte, the
 //    answer that came right before it, to another frame, may be a copy of

@@ -883,7 +883,6 @@ bool Lacze::zgodneIdentyfikacje(quint8 adres, Sedzia::Bajty& bajty, bool obce)
     const bool znane = !bajty.isEmpty();
     if (!znane && wzor.stale.isEmpty())
         return false;
-    const quint64 od = m_wymiana + 1; // the first identification's exchange
     // A round that met other bytes (the rest of a cut answer, pieces a FIFO
     // handed over late) may be followed by one more, on a line drained quiet.
     bool cicha = true; // the round before ended on a line seen quiet
@@ -896,11 +895,13 @@ bool Lacze::zgodneIdentyfikacje(quint8 adres, Sedzia::Bajty& bajty, bool obce)
         // The answers owed from before as the round begins. Those that could
         // look like the identification count; one of another length could
         // be anything, as could one of another device where `obce` is not
-        // set. The identifications' own are what is looked for.
+        // set. The round's own identifications are what is looked for; an
+        // earlier round's count as any other (they met other bytes: their
+        // pieces and copies may still come, and line up alike shifted).
         const qint64 t = obejrzano();
         QList<Sedzia::Dlug> przed;
         for (const Sedzia::Dlug& d : m_sedzia.dlugi())
-            if (d.smierc >= t && !(d.adres == adres && d.wymiana >= od))
+            if (d.smierc >= t && !(d.adres == adres && d.wymiana >= odRundy))
                 przed.append(d);
         // Answers holding the bytes that those could make up: an answer may
         // come twice (rule 11), so each may be two, and the copy of the last
@@ -963,7 +964,7 @@ bool Lacze::zgodneIdentyfikacje(quint8 adres, Sedzia::Bajty& bajty, bool obce)
         if (cicha && m_osuszone == przedCisza) {
             if (stan.gSledzenie && m_sledzenie)
                 m_sledzenie->zrownano(int(m_wymiana + 1 - odRundy));
-            m_sedzia.Zrownano(adres, od, bajty);
+            m_sedzia.Zrownano(adres, odRundy, bajty);
             return true;
         }
     }
