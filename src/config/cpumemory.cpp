@@ -6,6 +6,7 @@
 #include "link/readconfirm.h"
 #include "link/ordercodes.h"
 #include "link/state.h"
+#include "link/transport.h"
 
 #include <QStringList>
 
@@ -205,6 +206,17 @@ WynikZapisuCPU ZapiszPamiecCPU(int bank, const QList<BajtCPU>& bajty)
             udany = ZapiszBlok(bank, bajty, i);
         else
             udany = ZapiszBajt(bank, bajty[i], zapis == ZapisBanku::BajtamiPo7, zapisWyslany);
+        // A write whose answer was not proven leaves answers owed that every
+        // later one-byte answer could be: the CPU is brought in step now, not
+        // at the read-back after their lives. Lost there, the line is down:
+        // what was sent is not checked, the rest not reached.
+        if (udany && !link::ZrownajZCPU() && link::stan.gOffLine) {
+            wynik.wyslane = static_cast<int>(i + krok);
+            wynik.nieosiagniete = bajty.mid(i + krok);
+            wynik.niesprawdzone = bajty.mid(0, i + krok);
+            wynik.bledy = cicha.bledy();
+            return wynik;
+        }
         if (!udany) {
             // Without its order 4 the byte kept its old value; after a lost
             // order 4 or 5 nobody knows.

@@ -142,7 +142,7 @@ qint64 Sedzia::KoniecObcych(quint64 wymiana, qint64 teraz) const
 }
 
 Osad Sedzia::Osadz(const QByteArray& wejscie, int n, quint64 wymiana, qint64 teraz, bool czysta,
-                   const QList<int>& stale)
+                   const QList<int>& stale, bool zrownanie)
 {
     usunMartwe(teraz);
     Osad osad;
@@ -171,9 +171,24 @@ Osad Sedzia::Osadz(const QByteArray& wejscie, int n, quint64 wymiana, qint64 ter
                        && !d.dotkniety));
     };
     const int wlasne = int(std::count_if(m_dlugi.begin(), m_dlugi.end(), wlasny));
+    // An exchange that brings its device in step: the answers the device owes
+    // from earlier frames come before its own or never, and where they could
+    // not fill the input, some of it is its own (rule 13).
+    int adresWymiany = -1;
+    for (const Dlug& d : m_dlugi)
+        if (d.wymiana == wymiana && !d.cien)
+            adresWymiany = d.adres;
+    const auto urzadzeniaWczesniej = [&](const Dlug& d) {
+        return adresWymiany >= 0 && !d.cien && d.adres == adresWymiany && d.wymiana < wymiana && !wlasny(d);
+    };
+    qint64 wczesniejszeBajty = 0;
+    for (const Dlug& d : m_dlugi)
+        if (urzadzeniaWczesniej(d))
+            wczesniejszeBajty += d.dlugosc;
+    const bool wRytmie = zrownanie && wczesniejszeBajty < liczba;
     // An answer only possible proves nothing of an input either way (rule 12).
     const bool obceWykluczone = std::all_of(m_dlugi.begin(), m_dlugi.end(), [&](const Dlug& d) {
-        return wlasny(d) || d.cien
+        return wlasny(d) || d.cien || (wRytmie && urzadzeniaWczesniej(d))
                || std::all_of(odpowiedzi.begin(), odpowiedzi.end(), [&](const QByteArray& o) { return d.wykluczona(o); });
     });
     // The frame this input came for (empty: not known).

@@ -137,6 +137,17 @@
 //    An answer of its address proven and no copy settles it (9); bytes seen
 //    that were no answer taken end it (they may have held it).
 //
+// 13. A device may be brought in step by one exchange instead of waiting out
+//    the lives of the answers it owes (the CPU, whose orders' answers are
+//    of lengths nothing fixes the bytes of): an exchange sent for that alone,
+//    its answer used for nothing else, whose input is whole answers of its
+//    length and holds more bytes than every answer the device owes from
+//    earlier frames could fill (touched or not). Some byte of it is then the
+//    exchange's own answer (its head may be answers owed that came, its tail
+//    may still be on its way), so by the order every answer the device owed
+//    before came or never will: taken as its own (4), it settles them (9).
+//    Other devices' answers owed are judged as for any input (5).
+//
 // What cannot be told apart at all: an answer later than its life with no
 // later answer of its device proven since, and noise
 // that makes up an answer's count where the frame's own is not there whole
@@ -219,9 +230,10 @@ public:
     // the line was drained quiet before the frame and no head of an answer
     // waited at its resend. `stale`: the places where every answer to its
     // frame holds the same bytes. `teraz`: a moment before the input came
-    // (answers dead by then are not in it).
+    // (answers dead by then are not in it). `zrownanie`: the exchange only
+    // brings its device in step (rule 13).
     Osad Osadz(const QByteArray& wejscie, int n, quint64 wymiana, qint64 teraz, bool czysta,
-               const QList<int>& stale = {});
+               const QList<int>& stale = {}, bool zrownanie = false);
 
     // Answers owed by frames of other exchanges than `wymiana` (0: all), still alive.
     int Obce(quint64 wymiana, qint64 teraz) const;

@@ -195,9 +195,13 @@ bool WymianaZDowodem(quint8 adres, quint8 kod, const int (&p)[6], int dlugosc, b
     // An identification not known yet (the scan's own) brings the line in
     // step by agreeing answers where only the module owes answers and
     // waiting would cost more.
-    const auto wRytmie = [adres, kod] {
+    const auto wRytmie = [adres, kod, dlugosc] {
         Lacze& lacze = BiezaceLacze();
         if (lacze.ZrownajZModulem(adres))
+            return true;
+        // The CPU's memory and results reads: a module alone on the line
+        // takes orders at the CPU's address too, and answers them in 7 bytes.
+        if (adres == 0 && dlugosc != DlugoscOdpowiedziRamki(0, kRozkazIdentyfikacji, 0) && lacze.ZrownajZCPU())
             return true;
         if (kod == kRozkazIdentyfikacji && lacze.IdentyfikacjaZgodna(adres, false))
             return true;

@@ -717,7 +717,7 @@ QByteArray Lacze::odbierz(int n, bool cicho, const WzorOdpowiedzi& wzor)
     const int c = int(stan.gWejscie.size());
     Osad osad;
     if (cicho && !m_metnaLinia) {
-        osad = m_sedzia.Osadz(stan.gWejscie, n, m_wymiana, odKiedy, true, wzor.stale);
+        osad = m_sedzia.Osadz(stan.gWejscie, n, m_wymiana, odKiedy, true, wzor.stale, m_zrownanieCPU);
     } else {
         // The line never went quiet (before the frame or after its reply):
         // nothing of it is a value; what is still on its way comes in first.
@@ -740,7 +740,8 @@ QByteArray Lacze::odbierz(int n, bool cicho, const WzorOdpowiedzi& wzor)
     // An identification proven: what its answers hold (rule 10). A module
     // alone on the line answers the connect's at address 0 with the same
     // bytes, type and version and gas code.
-    if (stan.odpowiedzPewna && m_kodWymiany == kRozkazIdentyfikacji && m_adresWymiany >= 0 && m_adresWymiany <= 16
+    if (stan.odpowiedzPewna && !m_zrownanieCPU && m_kodWymiany == kRozkazIdentyfikacji && m_adresWymiany >= 0
+        && m_adresWymiany <= 16
         && n == DlugoscOdpowiedziRamki(quint8(m_adresWymiany), kRozkazIdentyfikacji, 0)) {
         Identyfikacja& id = m_identyfikacje[m_adresWymiany];
         id.bajty.clear();
@@ -851,6 +852,53 @@ bool Lacze::ZrownajZModulem(quint8 adres)
     // an answer: those end it here, and the caller waits them out.
     Sedzia::Bajty bajty = id->bajty;
     return zgodneIdentyfikacje(adres, bajty, false);
+}
+
+bool Lacze::ZrownajZCPU()
+{
+    constexpr quint8 kAdresCPU = 0;
+    constexpr int kProbyZrownaniaCPU = 2;
+    if (m_czeka || !PortOtwarty() || stan.gOffLine || m_bezCzekania != 0)
+        return false;
+    // What the CPU still owes, all told (0: nothing).
+    const auto dluzne = [this] {
+        const qint64 t = obejrzano();
+        qint64 bajty = 0;
+        for (const Sedzia::Dlug& d : m_sedzia.dlugi())
+            if (d.adres == kAdresCPU && !d.cien && d.smierc >= t)
+                bajty += d.dlugosc;
+        return bajty;
+    };
+    for (int proba = 0; proba < kProbyZrownaniaCPU; ++proba) {
+        const qint64 winne = dluzne();
+        if (winne == 0)
+            return true;
+        // The identification where its answer is longer than what is owed,
+        // else the live results page: both change nothing in the analyzer.
+        const int nIdentyfikacji = DlugoscOdpowiedziRamki(kAdresCPU, kRozkazIdentyfikacji, 0);
+        const int nWynikow = DlugoscOdpowiedziRamki(kAdresCPU, kRozkazOdczytuWynikow, 0);
+        bool wyslano = false;
+        int n = 0;
+        if (winne < nIdentyfikacji) {
+            n = nIdentyfikacji;
+            wyslano = WyslijRozkaz(kAdresCPU, kRozkazIdentyfikacji, 0, 0, 0, 0, 0, 0);
+        } else if (winne < nWynikow) {
+            n = nWynikow;
+            wyslano = WyslijRozkaz(kAdresCPU, kRozkazOdczytuWynikow, 0, 0, 0, 0);
+        } else {
+            return false;
+        }
+        if (!wyslano)
+            return false;
+        m_zrownanieCPU = true;
+        OdbierzOdpowiedz(n, {}, true);
+        m_zrownanieCPU = false;
+        if (stan.gOffLine)
+            return false;
+        // An answer that may be a copy of the one before it settles nothing
+        // (rule 11): asked once more.
+    }
+    return dluzne() == 0;
 }
 
 std::optional<QByteArray> Lacze::IdentyfikacjaZgodna(quint8 adres, bool obce)
@@ -1089,6 +1137,8 @@ bool SprawdzCisze() { return BiezaceLacze().SprawdzCisze(); }
 bool OdpowiedzWycofana(quint64 numer) { return BiezaceLacze().sedzia().Wycofana(numer); }
 
 bool OdpowiedzPotwierdzona(quint64 numer) { return BiezaceLacze().sedzia().Potwierdzona(numer); }
+
+bool ZrownajZCPU() { return BiezaceLacze().ZrownajZCPU(); }
 
 bool OdpowiedzMozeBycKopia()
 {

@@ -289,6 +289,17 @@ public:
     // quiet): the caller then waits (CzekajNaCzystaLinie).
     bool ZrownajZModulem(quint8 adres);
 
+    // Brings the line in step with the CPU after an exchange left answers it
+    // owes (a frame lost or a reply that did not come whole): one
+    // identification whose answer holds more bytes than those could fill
+    // (the judge's rule 13), asked twice at most, instead of waiting out
+    // their lives while every later one-byte answer could be one of them.
+    // True when nothing of the CPU is owed any more; false when that cannot
+    // be proven so (other devices' answers could be in it, more owed than
+    // it holds, the line went down): the caller goes on as before. Only after
+    // the CPU's own orders: a module alone on the line shares its address.
+    bool ZrownajZCPU();
+
     // The identification of module `adres` (1 to 16) where an answer could
     // not be proven its own (other devices still owe answers of its length:
     // the scan's silent slots): asked until more answers hold the same bytes
@@ -392,6 +403,8 @@ private:
     QHash<int, Identyfikacja> m_identyfikacje;
     // The line did not go quiet before the last frame went out: its reply is no value.
     bool m_metnaLinia = false;
+    // The wait running brings the CPU in step (ZrownajZCPU): its answer is no value.
+    bool m_zrownanieCPU = false;
     // The port was last read empty after a wait that began here: whatever
     // is read later came after it. Answers are judged owed or dead as of
     // this moment, so a reply that came in time is its frame's own however
@@ -444,5 +457,7 @@ bool OdpowiedzPotwierdzona(quint64 numer);
 // answer before it, to another frame: it may be that one's copy until an
 // answer to its frame agrees (link/judge.h, rule 11).
 bool OdpowiedzMozeBycKopia();
+// Lacze::ZrownajZCPU on the installed transport.
+bool ZrownajZCPU();
 
 } // namespace vx::link

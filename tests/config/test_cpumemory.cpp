@@ -364,3 +364,58 @@ TEST_F(PamiecCPU, ObcyBajtWFifoNiePrzesuwaBlokuPokazywanego)
         }
     }
 }
+
+// One fault on one write of a save (its frame or its reply lost, a byte too
+// many, the reply twice, or held until the next frame) costs the save what the
+// line took for it (a resend's wait) and a few frames: the CPU is brought in
+// step at once, where every later one-byte answer could have been the one
+// left owed until its life ended.
+TEST_F(PamiecCPU, JednaUsterkaZapisuKosztujeTyleCoLinia)
+{
+    UzyjCzasuWirtualnego();
+    core::stan.gZajety = true; // the save windows raise it: a silent line gets its resend
+    // Six blocks: the read-back's answer and the writes' after the fault are
+    // more than any one exchange could bring in step at the end.
+    const QList<BajtCPU> bajty = Kolejne(0x010, Wzor(96, 0x31), QStringLiteral("screen"));
+    const auto zapisz = [&](const std::vector<sim::Usterka>& usterki) {
+        test::PodlaczSymulatorWCzasie(port, analizator, 1, kTikOdpowiedziMs / 100.0, test::Linia::BajtPoBajcie);
+        analizator.cpu.zapisz(7, 0x010, QByteArray(96, '\0'));
+        analizator.cpu.usterki = usterki;
+        link::BiezaceLacze().ZapomnijDlugi();
+        const qint64 start = zegar->teraz();
+        const config::WynikZapisuCPU w = config::ZapiszPamiecCPU(7, bajty);
+        const qint64 czas = zegar->teraz() - start;
+        EXPECT_TRUE(w.zweryfikowany()) << config::TekstNieudanegoZapisuCPU(w).toStdString();
+        EXPECT_EQ(analizator.cpu.czytaj(7, 0x010, 96), Wzor(96, 0x31));
+        EXPECT_TRUE(komunikaty.komunikaty.isEmpty());
+        analizator.cpu.usterki.clear();
+        Przeczekaj(1000);
+        return czas;
+    };
+    const qint64 bezUsterki = zapisz({});
+    const qint64 tik = qint64(kTikOdpowiedziMs) * 1000;
+    const int limit = link::LimitTikow(false, core::stan.gPredkosc);
+    const struct {
+        const char* nazwa;
+        RodzajUsterki rodzaj;
+        int ms;
+    } przypadki[] = {
+        {"frame lost", RodzajUsterki::Cisza, 0},
+        {"reply lost", RodzajUsterki::BezOdpowiedzi, 0},
+        {"a byte too many", RodzajUsterki::NadmiarowyBajt, 0},
+        {"reply twice", RodzajUsterki::Podwojona, 1},
+        {"held until the next frame", RodzajUsterki::Wstrzymana, 0},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.nazwa);
+        sim::Usterka u;
+        u.rodzaj = p.rodzaj;
+        u.rozkaz = 4;
+        u.bank = 7;
+        u.adres = 0x013;
+        u.ileRozkazow = 1;
+        u.ms = p.ms;
+        const qint64 ponad = zapisz({u}) - bezUsterki;
+        EXPECT_LE(ponad, (limit + 2) * tik) << ponad << " us over the save without a fault";
+    }
+}

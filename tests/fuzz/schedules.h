@@ -1088,6 +1088,46 @@ inline OcenaOperacji PrzebiegObrazu(sim::Analizator& a)
     return o;
 }
 
+// A CPU memory save as the configuration windows make it: order 4 byte by
+// byte into bank 9, the CPU brought in step after each, and the block read
+// back. Said written only when the CPU holds the bytes; the read-back's value
+// is the bank's.
+inline OcenaOperacji ZapisCPU(sim::Analizator& a, int bank)
+{
+    const QByteArray zapisywane = QByteArray::fromHex("5a0fa55a");
+    QByteArray wziete;
+    const auto zapisz = [&] {
+        for (int i = 0; i < zapisywane.size(); ++i) {
+            if (!link::WymianaRozkazu(0, link::kRozkazZapisuBajtu, {bank, i, 0, quint8(zapisywane.at(i))}, 1)
+                || link::stan.gOffLine || (!link::ZrownajZCPU() && link::stan.gOffLine))
+                return false;
+        }
+        const bool odczytano = link::WymianaRozkazu(0, link::kRozkazOdczytuPamieci, {bank, 1, 0, 0}, 16);
+        for (int i = 0; i < 16; ++i)
+            wziete.append(static_cast<char>(link::stan.gBuforRX[i]));
+        return odczytano;
+    };
+    // One box for the save, as its window shows it.
+    bool udana = false;
+    link::ZebraneBledy bledy;
+    {
+        const link::CichaPraca cicha;
+        udana = zapisz();
+        bledy = cicha.bledy();
+    }
+    OcenaOperacji o{udana && wziete.startsWith(zapisywane), {}};
+    if (!o.udana)
+        link::PokazPudelko(bledy);
+    const QByteArray prawda = a.cpu.czytaj(bank, 0, 16);
+    if (udana && wziete != prawda)
+        o.falsz = QStringLiteral("CPU bank %1 read back as %2, it holds %3").arg(bank).arg(Hex(wziete), Hex(prawda));
+    else if (o.udana && !prawda.startsWith(zapisywane))
+        o.falsz = QStringLiteral("CPU bank %1 said written with %2, it holds %3")
+                      .arg(bank)
+                      .arg(Hex(zapisywane), Hex(prawda));
+    return o;
+}
+
 struct Krok {
     const char* opis;
     std::function<OcenaOperacji(sim::Analizator&)> wykonaj;
@@ -1097,8 +1137,8 @@ struct Krok {
 // before and after a write, whole-cell writes of the same bytes confirmed by
 // echo, a verified write whose read-back looks like an earlier read, a write
 // whose echo cannot tell (b1 0xA2), two RAM reads and two CPU reads, a
-// command without a read-back and a read after it, a connect, an image pass
-// and at the end a connect with a second module.
+// command without a read-back and a read after it, a connect, an image pass,
+// a connect with a second module and at the end a CPU memory save.
 inline const std::vector<Krok>& Sekwencja()
 {
     static const std::vector<Krok> kroki = {
@@ -1127,6 +1167,8 @@ inline const std::vector<Krok>& Sekwencja()
          [](sim::Analizator& a) { return PrzebiegObrazu(a); }},
         {"connect (modules 5 and 8 behind silent slots)",
          [](sim::Analizator& a) { return PolaczenieZDwomaModulami(a); }},
+        {"CPU save: bank 9 byte by byte, in step after each, read back",
+         [](sim::Analizator& a) { return ZapisCPU(a, 9); }},
     };
     return kroki;
 }

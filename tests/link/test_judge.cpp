@@ -591,6 +591,56 @@ TEST(Sedzia, ZrownanieZModulemRozliczaJegoWczesniejszeOdpowiedzi)
     EXPECT_FALSE(zapis.wykluczaBajty({{6, 0x33}}));
 }
 
+// An exchange sent only to bring the CPU in step: an input of whole answers of
+// its length that holds more bytes than every answer the CPU still owes from
+// earlier frames could fill is its own in part at least, so by the CPU's order
+// those came before it or never will. One those could fill proves nothing, nor
+// does it without the flag (its answer would be a value: a late one-byte
+// answer in front and its last byte lost take it shifted), nor with another
+// device's answer that could be it.
+TEST(Sedzia, WymianaZrownaniaRozliczaDlugiUrzadzenia)
+{
+    struct Przypadek {
+        const char* nazwa;
+        std::vector<std::pair<int, int>> dlugi; // length and address of each earlier answer owed
+        bool dotkniete;
+        bool zrownanie;
+        Werdykt werdykt;
+        int dlugowPo; // of the earlier ones
+    };
+    const Przypadek przypadki[] = {
+        {"a write's one-byte answer", {{1, 0}}, false, true, Werdykt::Wlasna, 0},
+        {"three of them, touched", {{1, 0}, {1, 0}, {1, 0}}, true, true, Werdykt::Wlasna, 0},
+        {"six of them fill all but one byte", {{1, 0}, {1, 0}, {1, 0}, {1, 0}, {1, 0}, {1, 0}}, false, true,
+         Werdykt::Wlasna, 0},
+        {"seven of them could be all of it", {{1, 0}, {1, 0}, {1, 0}, {1, 0}, {1, 0}, {1, 0}, {1, 0}}, false, true,
+         Werdykt::Niepewna, 7},
+        {"a block read's answer is longer", {{16, 0}}, false, true, Werdykt::Metna, 1},
+        {"not an exchange that brings it in step", {{1, 0}}, false, false, Werdykt::Niepewna, 1},
+        {"another device's answer of its length", {{1, 0}, {7, 5}}, false, true, Werdykt::Niepewna, 2},
+    };
+    const QByteArray odpowiedz = QByteArray::fromHex("000311009500a4");
+    for (const Przypadek& p : przypadki) {
+        SCOPED_TRACE(p.nazwa);
+        Sedzia sedzia(kZycie);
+        quint64 w = 0;
+        for (const auto& [dlugosc, adres] : p.dlugi) {
+            ++w;
+            sedzia.Wyslano(dlugosc, w, qint64(w), adres);
+        }
+        if (p.dotkniete)
+            sedzia.Rozlicz(QByteArray(1, '\x04'), 50);
+        const quint64 zrownanie = ++w;
+        sedzia.Wyslano(7, zrownanie, 100, 0, QByteArray::fromHex("09000000000000"));
+        const int wejscie = p.werdykt == Werdykt::Metna ? 16 : 7;
+        const Osad osad = sedzia.Osadz(odpowiedz.repeated(3).left(wejscie), 7, zrownanie, 110, true, {}, p.zrownanie);
+        EXPECT_EQ(osad.werdykt, p.werdykt);
+        const auto wczesniejsze = std::count_if(sedzia.dlugi().begin(), sedzia.dlugi().end(),
+                                                [&](const Sedzia::Dlug& d) { return d.wymiana < zrownanie; });
+        EXPECT_EQ(wczesniejsze, p.dlugowPo);
+    }
+}
+
 // The same frame sent again right after it, whose answers all hold the same
 // bytes (rule 6): the answer the first still owes is the second's own too,
 // taken first where the bytes allow. Any other frame between, or an answer
