@@ -419,3 +419,25 @@ TEST_F(PamiecCPU, JednaUsterkaZapisuKosztujeTyleCoLinia)
         EXPECT_LE(ponad, (limit + 2) * tik) << ponad << " us over the save without a fault";
     }
 }
+
+// The line lost while the CPU is brought in step after a write: what was sent
+// is not checked, the rest never reached, and the silence counted once.
+TEST_F(PamiecCPU, LaczeUtraconePrzyZrownaniuZostawiaResztePoprzednia)
+{
+    core::stan.gZajety = true;
+    analizator.cpu.zapisz(7, 0x010, Bajty({9, 9, 9, 9}));
+    const QList<BajtCPU> bajty = Kolejne(0x010, Bajty({1, 2, 3, 4}), QStringLiteral("screen"));
+    Usterka(RodzajUsterki::Cisza, 4, 7, 0x011, 1); // answered only when sent again
+    Usterka(RodzajUsterki::Cisza, 9, -1, -1);      // the identification never
+    const config::WynikZapisuCPU w = config::ZapiszPamiecCPU(7, bajty);
+    EXPECT_FALSE(w.zweryfikowany());
+    EXPECT_EQ(w.wyslane, 2);
+    EXPECT_TRUE(w.nieudane.isEmpty());
+    EXPECT_EQ(w.niesprawdzone, bajty.mid(0, 2));
+    EXPECT_EQ(w.nieosiagniete, bajty.mid(2));
+    EXPECT_EQ(w.bledy.brakOdpowiedzi, 1);
+    EXPECT_EQ(Ramki(4).size(), 3);
+    EXPECT_TRUE(Ramki(3).isEmpty());
+    EXPECT_EQ(analizator.cpu.czytaj(7, 0x010, 4), Bajty({1, 2, 9, 9}));
+    EXPECT_TRUE(komunikaty.komunikaty.isEmpty());
+}
