@@ -39,6 +39,24 @@ void Sedzia::Zrownano(int adres, quint64 odWymiany, const Bajty& identyfikacja)
         }
 }
 
+bool Sedzia::ZrownanoWymiana(quint64 wymiana, int adres, qint64 liczba, int n, qint64 teraz)
+{
+    usunMartwe(teraz);
+    int wlasne = 0;
+    qint64 inne = 0; // bytes every other answer owed could fill, a possible one's too
+    for (const Dlug& d : m_dlugi) {
+        if (d.wymiana == wymiana && !d.cien)
+            ++wlasne;
+        else
+            inne += d.dlugosc;
+    }
+    // Sent again, it may owe a second answer still to come.
+    if (wlasne != 1 || liczba < n || liczba <= inne)
+        return false;
+    m_dlugi.removeIf([&](const Dlug& d) { return d.wymiana == wymiana || (d.adres == adres && d.wymiana < wymiana); });
+    return true;
+}
+
 void Sedzia::usunMartwe(qint64 teraz)
 {
     m_dlugi.removeIf([teraz](const Dlug& d) { return d.smierc < teraz; });

@@ -146,7 +146,10 @@
 //    exchange's own answer (its head may be answers owed that came, its tail
 //    may still be on its way), so by the order every answer the device owed
 //    before came or never will: taken as its own (4), it settles them (9).
-//    Other devices' answers owed are judged as for any input (5).
+//    Other devices' answers owed are judged as for any input (5). An input
+//    that is no whole answers (answers owed came in front of its own) does
+//    the same where it holds at least the exchange's answer's length and
+//    more bytes than every other answer owed, of any device, could fill.
 //
 // What cannot be told apart at all: an answer later than its life with no
 // later answer of its device proven since, and noise
@@ -260,6 +263,13 @@ public:
     // earlier frame to that address came before them or never will; theirs
     // still owed hold `identyfikacja`.
     void Zrownano(int adres, quint64 odWymiany, const Bajty& identyfikacja);
+    // Exchange `wymiana`, sent to `adres` only to bring it in step and owing
+    // one answer of n bytes, took `liczba` bytes, judged otherwise than its
+    // own (answers owed came in front of it): where they are at least its
+    // answer's length and more than every other answer owed could fill, its
+    // answer came, and by the order every answer `adres` owed before it
+    // (rule 13). Settles them and true; false, nothing settled, otherwise.
+    bool ZrownanoWymiana(quint64 wymiana, int adres, qint64 liczba, int n, qint64 teraz);
 
     // Every answer still owed (for tests and the trace).
     const QList<Dlug>& dlugi() const { return m_dlugi; }

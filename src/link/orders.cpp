@@ -162,6 +162,14 @@ bool WymianaZDowodem(quint8 adres, quint8 kod, const int (&p)[6], int dlugosc, b
         return false;
     };
     const bool polecenie = JestPoleceniem(adres, kod);
+    // The CPU's memory and results reads (a module alone on the line takes
+    // orders at the CPU's address too, and answers them in 7 bytes). Where
+    // the CPU still owes answers (a write's, or a frame's whose copy was
+    // taken), it is brought in step first, so the first answer can be proven.
+    const bool odczytCPU =
+        adres == 0 && dlugosc != DlugoscOdpowiedziRamki(0, kRozkazIdentyfikacji, 0) && JestOdczytem(adres, kod);
+    if (odczytCPU)
+        BiezaceLacze().ZrownajZCPU();
     if (!wymiana() || !(JestOdczytem(adres, kod) || polecenie))
         return stan.wymianaUdana;
     // An answer that may be a copy of the one before it, its own lost or
@@ -195,13 +203,11 @@ bool WymianaZDowodem(quint8 adres, quint8 kod, const int (&p)[6], int dlugosc, b
     // An identification not known yet (the scan's own) brings the line in
     // step by agreeing answers where only the module owes answers and
     // waiting would cost more.
-    const auto wRytmie = [adres, kod, dlugosc] {
+    const auto wRytmie = [adres, kod, odczytCPU] {
         Lacze& lacze = BiezaceLacze();
         if (lacze.ZrownajZModulem(adres))
             return true;
-        // The CPU's memory and results reads: a module alone on the line
-        // takes orders at the CPU's address too, and answers them in 7 bytes.
-        if (adres == 0 && dlugosc != DlugoscOdpowiedziRamki(0, kRozkazIdentyfikacji, 0) && lacze.ZrownajZCPU())
+        if (odczytCPU && lacze.ZrownajZCPU())
             return true;
         if (kod == kRozkazIdentyfikacji && lacze.IdentyfikacjaZgodna(adres, false))
             return true;

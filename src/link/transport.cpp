@@ -860,19 +860,23 @@ bool Lacze::ZrownajZCPU()
     constexpr int kProbyZrownaniaCPU = 2;
     if (m_czeka || !PortOtwarty() || stan.gOffLine || m_bezCzekania != 0)
         return false;
-    // What the CPU still owes, all told (0: nothing).
-    const auto dluzne = [this] {
+    // What the CPU, or every device, still owes, all told (0: nothing).
+    const auto dluzne = [this](bool tylkoCPU) {
         const qint64 t = obejrzano();
         qint64 bajty = 0;
         for (const Sedzia::Dlug& d : m_sedzia.dlugi())
-            if (d.adres == kAdresCPU && !d.cien && d.smierc >= t)
+            if ((d.adres == kAdresCPU || !tylkoCPU) && !d.cien && d.smierc >= t)
                 bajty += d.dlugosc;
         return bajty;
     };
     for (int proba = 0; proba < kProbyZrownaniaCPU; ++proba) {
-        const qint64 winne = dluzne();
+        const qint64 winne = dluzne(true);
         if (winne == 0)
-            return true;
+            return dluzne(false) == 0;
+        // Another device's answers owed could be in its answer too: the
+        // next read waits for them anyway, and the CPU's end with them.
+        if (dluzne(false) > winne)
+            return false;
         // The identification where its answer is longer than what is owed,
         // else the live results page: both change nothing in the analyzer.
         const int nIdentyfikacji = DlugoscOdpowiedziRamki(kAdresCPU, kRozkazIdentyfikacji, 0);
@@ -895,10 +899,16 @@ bool Lacze::ZrownajZCPU()
         m_zrownanieCPU = false;
         if (stan.gOffLine)
             return false;
+        // Answers owed came in front of its own: their bytes and its own,
+        // whose tail may still be on its way (a FIFO hands the last bytes
+        // over late), so the line must then be seen quiet.
+        if (!stan.odpowiedzPewna && m_sedzia.ZrownanoWymiana(m_wymiana, kAdresCPU, m_wejscieCale.size(), n, obejrzano())
+            && !SprawdzCisze())
+            return false;
         // An answer that may be a copy of the one before it settles nothing
         // (rule 11): asked once more.
     }
-    return dluzne() == 0;
+    return dluzne(false) == 0;
 }
 
 std::optional<QByteArray> Lacze::IdentyfikacjaZgodna(quint8 adres, bool obce)

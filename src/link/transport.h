@@ -294,10 +294,12 @@ public:
     // identification whose answer holds more bytes than those could fill
     // (the judge's rule 13), asked twice at most, instead of waiting out
     // their lives while every later one-byte answer could be one of them.
-    // True when nothing of the CPU is owed any more; false when that cannot
-    // be proven so (other devices' answers could be in it, more owed than
-    // it holds, the line went down): the caller goes on as before. Only after
-    // the CPU's own orders: a module alone on the line shares its address.
+    // True when nothing is owed any more, the CPU's or another device's
+    // (the next CPU read can be proven); false otherwise (the CPU's answers
+    // owed could not be settled so: other devices' answers could be in it,
+    // more owed than it holds, the line went down; or other devices still
+    // owe answers): the caller goes on as before. Only after the CPU's own
+    // orders: a module alone on the line shares its address.
     bool ZrownajZCPU();
 
     // The identification of module `adres` (1 to 16) where an answer could

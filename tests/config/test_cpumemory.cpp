@@ -441,3 +441,47 @@ TEST_F(PamiecCPU, LaczeUtraconePrzyZrownaniuZostawiaResztePoprzednia)
     EXPECT_EQ(analizator.cpu.czytaj(7, 0x010, 4), Bajty({1, 2, 9, 9}));
     EXPECT_TRUE(komunikaty.komunikaty.isEmpty());
 }
+
+// A block's answer sent twice, the copy taken in the next block's wait: that
+// block's own answer is owed again once its next answer shows other bytes,
+// and the CPU is brought in step before the block is asked once more, not
+// after that answer's life.
+TEST_F(PamiecCPU, KopiaOdpowiedziOdczytuKosztujeTyleCoLinia)
+{
+    UzyjCzasuWirtualnego();
+    analizator.cpu.zapisz(10, 0x000, Wzor(160, 0x11));
+    const QList<config::ObszarCPU> obszary = {{10, 0x000, 5}, {10, 0x050, 5}};
+    const auto czytaj = [&](const std::vector<sim::Usterka>& usterki) {
+        test::PodlaczSymulatorWCzasie(port, analizator, 1, kTikOdpowiedziMs / 100.0, test::Linia::BajtPoBajcie);
+        analizator.cpu.usterki = usterki;
+        link::BiezaceLacze().ZapomnijDlugi();
+        const qint64 start = zegar->teraz();
+        const config::OdczytObszarowCPU odczyt = config::CzytajObszaryCPU(obszary);
+        const qint64 czas = zegar->teraz() - start;
+        EXPECT_TRUE(odczyt.kompletny);
+        EXPECT_EQ(odczyt.bloki, (QList<QByteArray>{Wzor(80, 0x11), Wzor(160, 0x11).mid(80)}));
+        EXPECT_TRUE(komunikaty.komunikaty.isEmpty());
+        analizator.cpu.usterki.clear();
+        Przeczekaj(1000);
+        return czas;
+    };
+    const qint64 bezUsterki = czytaj({});
+    const qint64 tik = qint64(kTikOdpowiedziMs) * 1000;
+    // The copy a little after the first, up to well after the next block's answer.
+    for (const int ms : {20, 40, 80, 160, 320}) {
+        SCOPED_TRACE(ms);
+        sim::Usterka u;
+        u.rodzaj = RodzajUsterki::Podwojona;
+        u.rozkaz = 3;
+        u.bank = 10;
+        u.adres = 0x000;
+        u.ileRozkazow = 1;
+        u.ms = ms;
+        const qint64 ponad = czytaj({u}) - bezUsterki;
+        // How late the copy came, and a reply limit of quiet: the answers
+        // taken before the bytes it brought count only once read again.
+        const qint64 linia = qint64(ms * kTikOdpowiedziMs / 100.0 * 1000)
+                             + link::LimitTikow(false, core::stan.gPredkosc) * tik;
+        EXPECT_LE(ponad, linia + 2 * tik) << ponad << " us over the read without a fault";
+    }
+}

@@ -641,6 +641,50 @@ TEST(Sedzia, WymianaZrownaniaRozliczaDlugiUrzadzenia)
     }
 }
 
+// The exchange that brings the CPU in step, where answers owed came in front
+// of its own: at least its answer's length and more than every other answer
+// owed could fill, its own came, and the CPU's earlier ones came or never will.
+TEST(Sedzia, WymianaZrownaniaPoOdpowiedziachPrzedNia)
+{
+    struct Przypadek {
+        const char* nazwa;
+        std::vector<std::pair<int, int>> dlugi; // earlier answers owed: length, address
+        int wyslane;                            // frames of the exchange (2: sent again)
+        int liczba;                             // bytes its wait took
+        bool rozliczone;
+    };
+    const Przypadek przypadki[] = {
+        {"a block read's answer came in front", {{80, 0}}, 1, 208, true},
+        {"a write's and a read's", {{1, 0}, {16, 0}}, 1, 145, true},
+        {"no more than those could fill", {{80, 0}, {80, 0}}, 1, 160, false},
+        {"with another device's they could fill it", {{80, 0}, {128, 5}}, 1, 208, false},
+        {"another device's too, and still more", {{80, 0}, {9, 5}}, 1, 208, true},
+        {"its answer's length not there", {{1, 0}}, 1, 100, false},
+        {"sent again: a second answer may still come", {{80, 0}}, 2, 208, false},
+    };
+    for (const Przypadek& p : przypadki) {
+        SCOPED_TRACE(p.nazwa);
+        Sedzia sedzia(kZycie);
+        quint64 w = 0;
+        for (const auto& [dlugosc, adres] : p.dlugi) {
+            ++w;
+            sedzia.Wyslano(dlugosc, w, qint64(w), adres);
+        }
+        const quint64 zrownanie = ++w;
+        for (int i = 0; i < p.wyslane; ++i)
+            sedzia.Wyslano(128, zrownanie, 100 + i, 0);
+        const auto ile = sedzia.dlugi().size();
+        EXPECT_EQ(sedzia.ZrownanoWymiana(zrownanie, 0, p.liczba, 128, 150), p.rozliczone);
+        if (p.rozliczone) {
+            // Another device's answers stay owed.
+            EXPECT_TRUE(std::all_of(sedzia.dlugi().begin(), sedzia.dlugi().end(),
+                                    [](const Sedzia::Dlug& d) { return d.adres != 0; }));
+        } else {
+            EXPECT_EQ(sedzia.dlugi().size(), ile);
+        }
+    }
+}
+
 // The same frame sent again right after it, whose answers all hold the same
 // bytes (rule 6): the answer the first still owes is the second's own too,
 // taken first where the bytes allow. Any other frame between, or an answer
