@@ -899,12 +899,15 @@ bool Lacze::ZrownajZCPU()
         m_zrownanieCPU = false;
         if (stan.gOffLine)
             return false;
-        // Answers owed came in front of its own: their bytes and its own,
-        // whose tail may still be on its way (a FIFO hands the last bytes
-        // over late), so the line must then be seen quiet.
-        if (!stan.odpowiedzPewna && m_sedzia.ZrownanoWymiana(m_wymiana, kAdresCPU, m_wejscieCale.size(), n, obejrzano())
-            && !SprawdzCisze())
-            return false;
+        // Answers owed came in front of its own: their bytes and its own.
+        if (!stan.odpowiedzPewna)
+            m_sedzia.ZrownanoWymiana(m_wymiana, kAdresCPU, m_wejscieCale.size(), n, obejrzano());
+        // Answers owed may have come in front of its own, so its tail may
+        // still be on its way (a FIFO or a slow line hands the last bytes
+        // over late) and would be the next answer's head: the line must be
+        // seen quiet first.
+        if (dluzne(true) == 0)
+            return SprawdzCisze() && dluzne(false) == 0;
         // An answer that may be a copy of the one before it settles nothing
         // (rule 11): asked once more.
     }

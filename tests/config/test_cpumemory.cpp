@@ -367,9 +367,9 @@ TEST_F(PamiecCPU, ObcyBajtWFifoNiePrzesuwaBlokuPokazywanego)
 
 // One fault on one write of a save (its frame or its reply lost, a byte too
 // many, the reply twice, or held until the next frame) costs the save what the
-// line took for it (a resend's wait) and a few frames: the CPU is brought in
-// step at once, where every later one-byte answer could have been the one
-// left owed until its life ended.
+// line took for it (a resend's wait), a reply limit of quiet and a few frames:
+// the CPU is brought in step at once, where every later one-byte answer could
+// have been the one left owed until its life ended.
 TEST_F(PamiecCPU, JednaUsterkaZapisuKosztujeTyleCoLinia)
 {
     UzyjCzasuWirtualnego();
@@ -416,7 +416,7 @@ TEST_F(PamiecCPU, JednaUsterkaZapisuKosztujeTyleCoLinia)
         u.ileRozkazow = 1;
         u.ms = p.ms;
         const qint64 ponad = zapisz({u}) - bezUsterki;
-        EXPECT_LE(ponad, (limit + 2) * tik) << ponad << " us over the save without a fault";
+        EXPECT_LE(ponad, (2 * limit + 2) * tik) << ponad << " us over the save without a fault";
     }
 }
 
@@ -478,10 +478,11 @@ TEST_F(PamiecCPU, KopiaOdpowiedziOdczytuKosztujeTyleCoLinia)
         u.ileRozkazow = 1;
         u.ms = ms;
         const qint64 ponad = czytaj({u}) - bezUsterki;
-        // How late the copy came, and a reply limit of quiet: the answers
-        // taken before the bytes it brought count only once read again.
+        // How late the copy came, a reply limit of quiet after the CPU is
+        // brought in step, and one more: the answers taken before the bytes
+        // it brought count only once read again.
         const qint64 linia = qint64(ms * kTikOdpowiedziMs / 100.0 * 1000)
-                             + link::LimitTikow(false, core::stan.gPredkosc) * tik;
+                             + 2 * link::LimitTikow(false, core::stan.gPredkosc) * tik;
         EXPECT_LE(ponad, linia + 2 * tik) << ponad << " us over the read without a fault";
     }
 }
