@@ -150,6 +150,9 @@
 //    that is no whole answers (answers owed came in front of its own) does
 //    the same where it holds at least the exchange's answer's length and
 //    more bytes than every other answer owed, of any device, could fill.
+//    Either way the exchange's own answer may not be all there (answers owed
+//    in front of it): the device counts as in step only once the line was
+//    then seen quiet, its tail drained.
 //
 // What cannot be told apart at all: an answer later than its life with no
 // later answer of its device proven since, and noise
