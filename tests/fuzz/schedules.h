@@ -1090,8 +1090,9 @@ inline OcenaOperacji PrzebiegObrazu(sim::Analizator& a)
 
 // A CPU memory save as the configuration windows make it: order 4 byte by
 // byte into bank 9, the CPU brought in step after each, and the block read
-// back. Said written only when the CPU holds the bytes; the read-back's value
-// is the bank's.
+// back, kept only once the bytes after its answer agree (as the save's
+// read-back is). Said written only when the CPU holds the bytes; the
+// read-back's value is the bank's.
 inline OcenaOperacji ZapisCPU(sim::Analizator& a, int bank)
 {
     const QByteArray zapisywane = QByteArray::fromHex("5a0fa55a");
@@ -1102,10 +1103,17 @@ inline OcenaOperacji ZapisCPU(sim::Analizator& a, int bank)
                 || link::stan.gOffLine || (!link::ZrownajZCPU() && link::stan.gOffLine))
                 return false;
         }
-        const bool odczytano = link::WymianaRozkazu(0, link::kRozkazOdczytuPamieci, {bank, 1, 0, 0}, 16);
-        for (int i = 0; i < 16; ++i)
-            wziete.append(static_cast<char>(link::stan.gBuforRX[i]));
-        return odczytano;
+        const std::optional<QByteArray> blok = link::OdczytPotwierdzony([bank](QByteArray& b) {
+            if (!link::WymianaRozkazu(0, link::kRozkazOdczytuPamieci, {bank, 1, 0, 0}, 16))
+                return false;
+            b.clear();
+            for (int i = 0; i < 16; ++i)
+                b.append(static_cast<char>(link::stan.gBuforRX[i]));
+            return true;
+        });
+        if (blok)
+            wziete = *blok;
+        return blok.has_value();
     };
     // One box for the save, as its window shows it.
     bool udana = false;
