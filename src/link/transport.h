@@ -290,10 +290,11 @@ public:
     bool ZrownajZModulem(quint8 adres);
 
     // Brings the line in step with the CPU after an exchange left answers it
-    // owes (a frame lost or a reply that did not come whole): one
-    // identification whose answer holds more bytes than those could fill
-    // (the judge's rule 13), asked twice at most, instead of waiting out
-    // their lives while every later one-byte answer could be one of them.
+    // owes (a frame lost or a reply that did not come whole): one exchange
+    // whose answer holds more bytes than those could fill, the
+    // identification or else the live results page (the judge's rule 13),
+    // asked twice at most, then a reply limit of quiet, instead of waiting
+    // out their lives while every later one-byte answer could be one of them.
     // True when nothing is owed any more, the CPU's or another device's
     // (the next CPU read can be proven); false otherwise (the CPU's answers
     // owed could not be settled so: other devices' answers could be in it,

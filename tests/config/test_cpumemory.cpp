@@ -11,6 +11,9 @@
 
 #include <QTimer>
 
+#include <functional>
+#include <vector>
+
 using namespace vx;
 using config::BajtCPU;
 using sim::RodzajUsterki;
@@ -36,7 +39,36 @@ QList<BajtCPU> Kolejne(int adres, const QByteArray& wartosci, const QString& pol
 
 } // namespace
 
-class PamiecCPU : public test::TestKonfiguracji {};
+class PamiecCPU : public test::TestKonfiguracji {
+protected:
+    // `praca` over the byte line in virtual time with the CPU's faults
+    // `usterki`, on a line owing nothing: the time it took. The late bytes
+    // settle afterwards.
+    qint64 CzasZUsterkami(const std::vector<sim::Usterka>& usterki, const std::function<void()>& praca)
+    {
+        test::PodlaczSymulatorWCzasie(port, analizator, 1, kTikOdpowiedziMs / 100.0, test::Linia::BajtPoBajcie);
+        analizator.cpu.usterki = usterki;
+        link::BiezaceLacze().ZapomnijDlugi();
+        const qint64 start = zegar->teraz();
+        praca();
+        const qint64 czas = zegar->teraz() - start;
+        analizator.cpu.usterki.clear();
+        Przeczekaj(1000);
+        return czas;
+    }
+    // A fault on the CPU's order `rozkaz` at one address of `bank`, once.
+    static sim::Usterka Jednorazowa(RodzajUsterki rodzaj, int rozkaz, int bank, int adres, int ms)
+    {
+        sim::Usterka u;
+        u.rodzaj = rodzaj;
+        u.rozkaz = rozkaz;
+        u.bank = bank;
+        u.adres = adres;
+        u.ileRozkazow = 1;
+        u.ms = ms;
+        return u;
+    }
+};
 
 TEST_F(PamiecCPU, OdczytJednegoIKilkuBlokow)
 {
@@ -378,19 +410,13 @@ TEST_F(PamiecCPU, JednaUsterkaZapisuKosztujeTyleCoLinia)
     // more than any one exchange could bring in step at the end.
     const QList<BajtCPU> bajty = Kolejne(0x010, Wzor(96, 0x31), QStringLiteral("screen"));
     const auto zapisz = [&](const std::vector<sim::Usterka>& usterki) {
-        test::PodlaczSymulatorWCzasie(port, analizator, 1, kTikOdpowiedziMs / 100.0, test::Linia::BajtPoBajcie);
         analizator.cpu.zapisz(7, 0x010, QByteArray(96, '\0'));
-        analizator.cpu.usterki = usterki;
-        link::BiezaceLacze().ZapomnijDlugi();
-        const qint64 start = zegar->teraz();
-        const config::WynikZapisuCPU w = config::ZapiszPamiecCPU(7, bajty);
-        const qint64 czas = zegar->teraz() - start;
-        EXPECT_TRUE(w.zweryfikowany()) << config::TekstNieudanegoZapisuCPU(w).toStdString();
-        EXPECT_EQ(analizator.cpu.czytaj(7, 0x010, 96), Wzor(96, 0x31));
-        EXPECT_TRUE(komunikaty.komunikaty.isEmpty());
-        analizator.cpu.usterki.clear();
-        Przeczekaj(1000);
-        return czas;
+        return CzasZUsterkami(usterki, [&] {
+            const config::WynikZapisuCPU w = config::ZapiszPamiecCPU(7, bajty);
+            EXPECT_TRUE(w.zweryfikowany()) << config::TekstNieudanegoZapisuCPU(w).toStdString();
+            EXPECT_EQ(analizator.cpu.czytaj(7, 0x010, 96), Wzor(96, 0x31));
+            EXPECT_TRUE(komunikaty.komunikaty.isEmpty());
+        });
     };
     const qint64 bezUsterki = zapisz({});
     const qint64 tik = qint64(kTikOdpowiedziMs) * 1000;
@@ -408,14 +434,7 @@ TEST_F(PamiecCPU, JednaUsterkaZapisuKosztujeTyleCoLinia)
     };
     for (const auto& p : przypadki) {
         SCOPED_TRACE(p.nazwa);
-        sim::Usterka u;
-        u.rodzaj = p.rodzaj;
-        u.rozkaz = 4;
-        u.bank = 7;
-        u.adres = 0x013;
-        u.ileRozkazow = 1;
-        u.ms = p.ms;
-        const qint64 ponad = zapisz({u}) - bezUsterki;
+        const qint64 ponad = zapisz({Jednorazowa(p.rodzaj, 4, 7, 0x013, p.ms)}) - bezUsterki;
         EXPECT_LE(ponad, (2 * limit + 2) * tik) << ponad << " us over the save without a fault";
     }
 }
@@ -452,32 +471,19 @@ TEST_F(PamiecCPU, KopiaOdpowiedziOdczytuKosztujeTyleCoLinia)
     analizator.cpu.zapisz(10, 0x000, Wzor(160, 0x11));
     const QList<config::ObszarCPU> obszary = {{10, 0x000, 5}, {10, 0x050, 5}};
     const auto czytaj = [&](const std::vector<sim::Usterka>& usterki) {
-        test::PodlaczSymulatorWCzasie(port, analizator, 1, kTikOdpowiedziMs / 100.0, test::Linia::BajtPoBajcie);
-        analizator.cpu.usterki = usterki;
-        link::BiezaceLacze().ZapomnijDlugi();
-        const qint64 start = zegar->teraz();
-        const config::OdczytObszarowCPU odczyt = config::CzytajObszaryCPU(obszary);
-        const qint64 czas = zegar->teraz() - start;
-        EXPECT_TRUE(odczyt.kompletny);
-        EXPECT_EQ(odczyt.bloki, (QList<QByteArray>{Wzor(80, 0x11), Wzor(160, 0x11).mid(80)}));
-        EXPECT_TRUE(komunikaty.komunikaty.isEmpty());
-        analizator.cpu.usterki.clear();
-        Przeczekaj(1000);
-        return czas;
+        return CzasZUsterkami(usterki, [&] {
+            const config::OdczytObszarowCPU odczyt = config::CzytajObszaryCPU(obszary);
+            EXPECT_TRUE(odczyt.kompletny);
+            EXPECT_EQ(odczyt.bloki, (QList<QByteArray>{Wzor(80, 0x11), Wzor(160, 0x11).mid(80)}));
+            EXPECT_TRUE(komunikaty.komunikaty.isEmpty());
+        });
     };
     const qint64 bezUsterki = czytaj({});
     const qint64 tik = qint64(kTikOdpowiedziMs) * 1000;
     // The copy a little after the first, up to well after the next block's answer.
     for (const int ms : {20, 40, 80, 160, 320}) {
         SCOPED_TRACE(ms);
-        sim::Usterka u;
-        u.rodzaj = RodzajUsterki::Podwojona;
-        u.rozkaz = 3;
-        u.bank = 10;
-        u.adres = 0x000;
-        u.ileRozkazow = 1;
-        u.ms = ms;
-        const qint64 ponad = czytaj({u}) - bezUsterki;
+        const qint64 ponad = czytaj({Jednorazowa(RodzajUsterki::Podwojona, 3, 10, 0x000, ms)}) - bezUsterki;
         // How late the copy came, a reply limit of quiet after the CPU is
         // brought in step, and one more: the answers taken before the bytes
         // it brought count only once read again.

@@ -25,6 +25,18 @@ QList<Sedzia::Dlug> Oczekiwane(const Sedzia& sedzia)
     return d;
 }
 
+// Frames of exchanges 1, 2, ... each owing an answer of the length and to the
+// address given; the number of the last.
+quint64 WyslaneDlugi(Sedzia& sedzia, const std::vector<std::pair<int, int>>& dlugi)
+{
+    quint64 w = 0;
+    for (const auto& [dlugosc, adres] : dlugi) {
+        ++w;
+        sedzia.Wyslano(dlugosc, w, qint64(w), adres);
+    }
+    return w;
+}
+
 struct Zdarzenie {
     enum Rodzaj { Ramka, Rozliczenie } rodzaj;
     int liczba;       // Ramka: the reply length owed; Rozliczenie: bytes drained
@@ -623,14 +635,9 @@ TEST(Sedzia, WymianaZrownaniaRozliczaDlugiUrzadzenia)
     for (const Przypadek& p : przypadki) {
         SCOPED_TRACE(p.nazwa);
         Sedzia sedzia(kZycie);
-        quint64 w = 0;
-        for (const auto& [dlugosc, adres] : p.dlugi) {
-            ++w;
-            sedzia.Wyslano(dlugosc, w, qint64(w), adres);
-        }
+        const quint64 zrownanie = WyslaneDlugi(sedzia, p.dlugi) + 1;
         if (p.dotkniete)
             sedzia.Rozlicz(QByteArray(1, '\x04'), 50);
-        const quint64 zrownanie = ++w;
         sedzia.Wyslano(7, zrownanie, 100, 0, QByteArray::fromHex("09000000000000"));
         const int wejscie = p.werdykt == Werdykt::Metna ? 16 : 7;
         const Osad osad = sedzia.Osadz(odpowiedz.repeated(3).left(wejscie), 7, zrownanie, 110, true, {}, p.zrownanie);
@@ -665,12 +672,7 @@ TEST(Sedzia, WymianaZrownaniaPoOdpowiedziachPrzedNia)
     for (const Przypadek& p : przypadki) {
         SCOPED_TRACE(p.nazwa);
         Sedzia sedzia(kZycie);
-        quint64 w = 0;
-        for (const auto& [dlugosc, adres] : p.dlugi) {
-            ++w;
-            sedzia.Wyslano(dlugosc, w, qint64(w), adres);
-        }
-        const quint64 zrownanie = ++w;
+        const quint64 zrownanie = WyslaneDlugi(sedzia, p.dlugi) + 1;
         for (int i = 0; i < p.wyslane; ++i)
             sedzia.Wyslano(128, zrownanie, 100 + i, 0);
         const auto ile = sedzia.dlugi().size();
