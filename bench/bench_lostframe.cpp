@@ -6,8 +6,8 @@
 // at the 100-ms reply tick. A lost frame should cost its first pass and its
 // resend: at most 16 frames and 0.6 s more. First, a fault-free connect to
 // modules in the first slots: at most the silent slots' own time-outs and
-// 10% more. Also the scan of modules behind a silent slot with one answer
-// held until the next frame, against the same scan without it.
+// 10% more; the same for modules behind a silent slot, and that scan with
+// one answer held until the next frame, against the same scan without it.
 
 #include "bench.h"
 #include "ptylink.h"
@@ -73,6 +73,18 @@ bool Wypisz(const char* nazwa, const Pomiar& bez, const Pomiar& z)
     return wCelu;
 }
 
+// A fault-free connect against its silent slots' own time-outs (the limit
+// and the resend's): at most 10% more.
+bool WypiszWzgledemCiszy(const char* nazwa, const Pomiar& p, int puste)
+{
+    const double wlasne = puste * (link::LimitTikow(true, 38400) + link::LimitTikow(false, 38400)) * 0.1;
+    const bool wCelu = p.udany && p.sekundy <= wlasne * 1.1;
+    std::printf("%s: %.3f s, %lld frames; the %d silent slots' own time-outs %.3f s, ratio %.2f%s%s\n", nazwa,
+                p.sekundy, static_cast<long long>(p.ramki), puste, wlasne, p.sekundy / wlasne,
+                p.udany ? "" : " (THE RUN FAILED)", wCelu ? "" : " (OVER THE TARGET)");
+    return wCelu;
+}
+
 int Uruchom()
 {
     core::Resetuj();
@@ -97,14 +109,7 @@ int Uruchom()
             link::Polacz();
             return link::stan.gModuly[1][0] == 17 && link::stan.gModuly[3][0] == 19;
         });
-        const int puste = 11 - 3;
-        const double wlasne = puste * (link::LimitTikow(true, 38400) + link::LimitTikow(false, 38400)) * 0.1;
-        const bool wCelu = p.udany && p.sekundy <= wlasne * 1.1;
-        std::printf("scan, modules in slots 1 to 3: %.3f s, %lld frames; the %d silent slots' own time-outs %.3f s, "
-                    "ratio %.2f%s%s\n",
-                    p.sekundy, static_cast<long long>(p.ramki), puste, wlasne, p.sekundy / wlasne,
-                    p.udany ? "" : " (THE RUN FAILED)", wCelu ? "" : " (OVER THE TARGET)");
-        wszystko = wCelu && wszystko;
+        wszystko = WypiszWzgledemCiszy("scan, modules in slots 1 to 3", p, 11 - 3) && wszystko;
         for (const int a : {1, 2, 3})
             analizator.usunModul(a);
     }
@@ -133,6 +138,7 @@ int Uruchom()
         const Pomiar bez = skan(false);
         const Pomiar z = skan(true);
         wszystko = Wypisz("scan, behind a silent slot, an answer held to the next frame", bez, z) && wszystko;
+        wszystko = WypiszWzgledemCiszy("scan, modules in slots 1, 3 and 4", bez, 11 - 3) && wszystko;
     }
 
     // The scan: one module behind the CPU, its identification lost once.

@@ -12,7 +12,9 @@
 
 #include <QDebug>
 
+#include <algorithm>
 #include <array>
+#include <utility>
 
 namespace vx::link {
 
@@ -133,7 +135,37 @@ bool SkanujModuly(Lacze& lacze)
             powtorzone.append(a);
         poprzednia = cala;
     };
+    // The silent slots' answers stay owed for a while, and no reply is
+    // proven while they do. A slot put off so is proven by agreeing answers
+    // right away (more of them than those owed could make up: a few
+    // identifications), and the quiet that makes them final is the next
+    // silent slot's wait, shared by every slot proven since (or awaited
+    // after the last slot).
+    lacze.Zgodne(false); // nothing of an earlier scan
     QList<int> odlozone;
+    QList<int> wBiegu; // proven on the way, once the line is seen quiet
+    // Rounds whose quiet was preceded by bytes that were no whole answers (a
+    // fault) are counted again at once, on a line seen quiet, while few
+    // answers are owed: waiting out every silent slot's answers costs more.
+    const auto policzPonownie = [&] {
+        QList<int> upadle;
+        wBiegu.removeIf([&](int a) {
+            if (lacze.ZgodnaTrwa(quint8(a)))
+                return false;
+            upadle.append(a);
+            return true;
+        });
+        if (upadle.isEmpty())
+            return;
+        const bool cicha = otwarty() && lacze.SprawdzCisze();
+        for (const int a : upadle) {
+            if (cicha && otwarty() && lacze.ZgodnaBezCiszy(quint8(a)))
+                wBiegu.append(a);
+            else
+                odlozone.append(a);
+            stan.gOffLine = false;
+        }
+    };
     for (int a = 1; a <= kOstatniSkanowanyAdres; ++a) {
         QByteArray bajty;
         bool odlozona = false;
@@ -143,29 +175,48 @@ bool SkanujModuly(Lacze& lacze)
             wpisz({});
             return false;
         } else if (odlozona) {
-            odlozone.append(a);
+            if (otwarty() && lacze.ZgodnaBezCiszy(quint8(a)))
+                wBiegu.append(a);
+            else
+                odlozone.append(a);
+            poprzednia = calaOdpowiedz();
+            stan.gOffLine = false;
         }
         // else the slot stays empty
-    }
-    // The silent slots' answers stay owed for a while, and no reply is
-    // proven while they do. A single slot put off meanwhile is proven by
-    // agreeing answers (more of them than those owed could make up), which
-    // costs a few identifications and a reply limit of quiet. Several are
-    // not: each proof's own identifications stay owed for a while too and
-    // would count against the next. Where that fails, where there are
-    // several, or where the answers owed end sooner than it would take,
-    // they are awaited here, once, and the slots asked again. Otherwise the
-    // connect ends without them: work after it waits out only what is left
-    // of their lives, and only where an answer is not proven.
-    if (odlozone.size() == 1 && otwarty()) {
-        const int a = odlozone.first();
-        if (const std::optional<QByteArray> zgodna = lacze.IdentyfikacjaZgodna(quint8(a))) {
-            potwierdzenie.Ustalono(a, *zgodna);
-            poprzednia = calaOdpowiedz();
-            odlozone.clear();
+        policzPonownie();
+        if (utracone) {
+            wpisz({});
+            return false;
         }
+    }
+    // Slots left unproven on the way (a round that met other bytes, a fault
+    // before its quiet, foreign bytes in an empty slot's wait) get rounds
+    // now, unless the answers owed end within a few ticks anyway; then one
+    // quiet for every round.
+    if (!odlozone.isEmpty() && otwarty() && lacze.ZgodnaOplacalna()) {
+        for (const int a : std::exchange(odlozone, {})) {
+            if (otwarty() && lacze.ZgodnaBezCiszy(quint8(a)))
+                wBiegu.append(a);
+            else
+                odlozone.append(a);
+            stan.gOffLine = false;
+        }
+    }
+    if (!wBiegu.isEmpty()) {
+        const QMap<int, QByteArray> zgodne = lacze.Zgodne();
+        for (const int a : wBiegu) {
+            if (zgodne.contains(a))
+                potwierdzenie.Ustalono(a, zgodne.value(a));
+            else
+                odlozone.append(a);
+        }
+        std::sort(odlozone.begin(), odlozone.end());
         stan.gOffLine = false;
     }
+    // Where that fails they are awaited here, once, and the slots asked
+    // again. Otherwise the connect ends without them: work after it waits
+    // out only what is left of their lives, and only where an answer is not
+    // proven.
     if (!odlozone.isEmpty())
         lacze.CzekajNaCzystaLinie();
     stan.gOffLine = false;

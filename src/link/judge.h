@@ -95,7 +95,13 @@
 //    brings the module in step; no other device. The answers owed are all
 //    those from before the round of asks that counts, an earlier round's
 //    identifications among them (they met other bytes: their pieces and
-//    copies may still come, and line up alike, shifted).
+//    copies may still come, and line up alike, shifted). The quiet may come
+//    after more exchanges, where every byte seen before it is whole answers
+//    of the identification's length (no drain, no close of the port): one
+//    quiet then proves every round before it. A later round counts such an
+//    earlier one's identifications, of another module, as holding the bytes
+//    that round showed, untouched (whole answers hold no piece of them): the
+//    quiet proves both or neither.
 //
 // 11. An answer taken as its frame's own (4) that holds, byte for byte, the
 //    answer that came right before it, to another frame, may be a copy of

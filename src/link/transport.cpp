@@ -291,12 +291,15 @@ void Lacze::ZamknijPort()
     // comes while it is closed goes unseen.
     if (PortOtwarty() && m_port->oczekujace() > 0)
         m_zalegle += m_port->czytajWszystko();
-    if (!m_zalegle.isEmpty())
+    if (!m_zalegle.isEmpty()) {
+        nieCale();
         m_sedzia.Rozlicz(m_zalegle, obejrzano());
+    }
     m_zalegle.clear();
     m_bezCzekania = 0;
     if (m_port && m_port->jestOtwarty()) {
         m_port->zamknij();
+        nieCale();
         m_sedzia.Utracono();
     }
 }
@@ -347,10 +350,12 @@ bool Lacze::osusz(QByteArray& bajty, bool* pelnaCisza)
 void Lacze::rozliczOsuszone(const QByteArray& bajty, bool pelnaCisza)
 {
     m_osuszone += quint64(bajty.size());
+    if (!bajty.isEmpty())
+        nieCale();
     m_sedzia.Rozlicz(bajty, obejrzano());
     // A whole limit of quiet after them: whatever was on its way is in.
     if (pelnaCisza)
-        m_sedzia.Cisza();
+        cisza();
     if (!bajty.isEmpty() && stan.gSledzenie && m_sledzenie)
         m_sledzenie->odrzucono(bajty);
 }
@@ -509,6 +514,8 @@ bool Lacze::wyslij(quint8 adres, quint8 kod, quint8 p1, quint8 p2, quint8 p3, co
         if (k == Koniec::Odebrano && cicho && !m_metnaLinia) {
             const QByteArray bajty = m_zalegle + (PortOtwarty() ? m_port->czytajWszystko() : QByteArray());
             m_zalegle.clear();
+            if (!bajty.isEmpty())
+                nieCale();
             m_sedzia.Osadz(bajty, m_bezCzekania, m_wymiana, m_pustaOd, true);
         }
     }
@@ -610,7 +617,7 @@ QByteArray Lacze::OdbierzOdpowiedz(int n, const QString& opis, bool cichy, const
             // A whole limit that heard nothing: no byte of the answers before
             // was still on its way.
             if (!glowa)
-                m_sedzia.Cisza();
+                cisza();
             if (m_port->zapisz(ramka))
                 m_sedzia.Wyslano(n, m_wymiana, teraz(), m_adresWymiany, {}, m_mozliweWymiany);
             continue;
@@ -629,7 +636,7 @@ QByteArray Lacze::OdbierzOdpowiedz(int n, const QString& opis, bool cichy, const
         // the analyzer may still send them, and the line opened again hears them.
         // A wait that heard nothing at all leaves the answer before it standing.
         if (oczekujace() == 0)
-            m_sedzia.Cisza();
+            cisza();
         stan.gTikiOdpowiedzi = 0;
         ZamknijPort();
         stan.gOffLine = true;
@@ -716,6 +723,8 @@ QByteArray Lacze::odbierz(int n, bool cicho, const WzorOdpowiedzi& wzor)
     const qint64 odKiedy = m_pustaOd; // the input came after this
     const int c = int(stan.gWejscie.size());
     Osad osad;
+    if (c > 0)
+        nieCale(cicho && !m_metnaLinia && c % n == 0 ? n : 0);
     if (cicho && !m_metnaLinia) {
         osad = m_sedzia.Osadz(stan.gWejscie, n, m_wymiana, odKiedy, true, wzor.stale, m_zrownanieCPU);
     } else {
@@ -725,9 +734,11 @@ QByteArray Lacze::odbierz(int n, bool cicho, const WzorOdpowiedzi& wzor)
         bool pelnaCisza = false;
         osusz(reszta, &pelnaCisza);
         stan.gWejscie += reszta;
+        if (!reszta.isEmpty())
+            nieCale();
         m_sedzia.Osadz(stan.gWejscie, n, m_wymiana, odKiedy, false);
         if (pelnaCisza)
-            m_sedzia.Cisza();
+            cisza();
         osad.werdykt = Werdykt::Metna;
     }
     m_metnaLinia = false;
@@ -916,7 +927,7 @@ bool Lacze::ZrownajZCPU()
 
 std::optional<QByteArray> Lacze::IdentyfikacjaZgodna(quint8 adres, bool obce)
 {
-    if (!moznaPytacModulu(adres) || TikiDoCzystejLinii() <= kOplacalneCzekanieTikow)
+    if (!moznaPytacModulu(adres) || !ZgodnaOplacalna())
         return std::nullopt;
     Sedzia::Bajty bajty;
     {
@@ -937,7 +948,7 @@ std::optional<QByteArray> Lacze::IdentyfikacjaZgodna(quint8 adres, bool obce)
     return wynik;
 }
 
-bool Lacze::zgodneIdentyfikacje(quint8 adres, Sedzia::Bajty& bajty, bool obce)
+bool Lacze::zgodneIdentyfikacje(quint8 adres, Sedzia::Bajty& bajty, bool obce, bool bezCiszy)
 {
     const int n = DlugoscOdpowiedziRamki(adres, kRozkazIdentyfikacji, 0);
     const WzorOdpowiedzi wzor = WzorOdpowiedziModulu(adres, kRozkazIdentyfikacji, 0, 0, n);
@@ -961,9 +972,24 @@ bool Lacze::zgodneIdentyfikacje(quint8 adres, Sedzia::Bajty& bajty, bool obce)
         // pieces and copies may still come, and line up alike shifted).
         const qint64 t = obejrzano();
         QList<Sedzia::Dlug> przed;
-        for (const Sedzia::Dlug& d : m_sedzia.dlugi())
-            if (d.smierc >= t && !(d.adres == adres && d.wymiana >= odRundy))
+        for (const Sedzia::Dlug& d : m_sedzia.dlugi()) {
+            if (d.smierc < t || (d.adres == adres && d.wymiana >= odRundy))
+                continue;
+            // A round still waiting for its quiet counts as it will stand:
+            // that quiet proves this round and it together, or neither. One
+            // proven so, with nothing but whole answers seen since, still
+            // holds its bytes whole: no piece of its answers was seen.
+            const auto runda = std::find_if(m_zgodyBezCiszy.cbegin(), m_zgodyBezCiszy.cend(),
+                                            [&d](const Zgoda& z) { return z.adres == d.adres; });
+            if (runda == m_zgodyBezCiszy.cend()) {
                 przed.append(d);
+            } else if (d.wymiana >= runda->odRundy) {
+                Sedzia::Dlug znany = d;
+                znany.znane = runda->bajty;
+                znany.dotkniety = false;
+                przed.append(znany);
+            }
+        }
         // Answers holding the bytes that those could make up: an answer may
         // come twice (rule 11), so each may be two, and the copy of the last
         // answer before them one more. -1: it cannot be counted.
@@ -1018,6 +1044,12 @@ bool Lacze::zgodneIdentyfikacje(quint8 adres, Sedzia::Bajty& bajty, bool obce)
         cicha = false;
         if (!calosc)
             continue;
+        // The quiet left to the line: the next one seen proves it, unless
+        // bytes that are no whole answers of its length come first.
+        if (bezCiszy) {
+            m_zgodyBezCiszy.append({adres, odRundy, n, bajty});
+            return true;
+        }
         // Nothing more may come: a byte too many anywhere among them (a copy,
         // a shifted answer) shows only in the count at the quiet.
         const quint64 przedCisza = m_osuszone;
@@ -1030,6 +1062,60 @@ bool Lacze::zgodneIdentyfikacje(quint8 adres, Sedzia::Bajty& bajty, bool obce)
         }
     }
     return false;
+}
+
+bool Lacze::ZgodnaBezCiszy(quint8 adres)
+{
+    if (!moznaPytacModulu(adres))
+        return false;
+    Sedzia::Bajty bajty;
+    const CichaPraca cicha;
+    return zgodneIdentyfikacje(adres, bajty, true, true);
+}
+
+QMap<int, QByteArray> Lacze::Zgodne(bool czekaj)
+{
+    if (czekaj && std::any_of(m_zgodyBezCiszy.cbegin(), m_zgodyBezCiszy.cend(), [](const Zgoda& z) { return !z.stoi; }))
+        SprawdzCisze();
+    m_zgodyBezCiszy.clear();
+    return std::exchange(m_zgodne, {});
+}
+
+bool Lacze::ZgodnaOplacalna() const { return TikiDoCzystejLinii() > kOplacalneCzekanieTikow; }
+
+bool Lacze::ZgodnaTrwa(quint8 adres) const
+{
+    return m_zgodne.contains(adres) || std::any_of(m_zgodyBezCiszy.cbegin(), m_zgodyBezCiszy.cend(), [adres](const Zgoda& z) {
+               return z.adres == adres && !z.stoi;
+           });
+}
+
+void Lacze::cisza()
+{
+    m_sedzia.Cisza();
+    // Rounds of identifications whose every byte since was whole answers:
+    // each is proven now (rule 10).
+    for (Zgoda& z : m_zgodyBezCiszy) {
+        if (z.stoi)
+            continue;
+        z.stoi = true;
+        if (stan.gSledzenie && m_sledzenie)
+            m_sledzenie->zrownano(int(m_wymiana + 1 - z.odRundy));
+        m_sedzia.Zrownano(z.adres, z.odRundy, z.bajty);
+        Identyfikacja& id = m_identyfikacje[z.adres];
+        id.bajty = z.bajty;
+        id.numer = m_sedzia.OstatniaPrzyjeta();
+        id.stoi = true;
+        QByteArray wynik;
+        for (const auto& b : z.bajty)
+            wynik.append(static_cast<char>(b.second));
+        m_zgodne.insert(z.adres, wynik);
+    }
+}
+
+void Lacze::nieCale(int dlugosc)
+{
+    m_zgodyBezCiszy.removeIf([dlugosc](const Zgoda& z) { return z.n != dlugosc; });
 }
 
 bool Lacze::SprawdzCisze()

@@ -18,6 +18,7 @@
 #include <QEventLoop>
 #include <QHash>
 #include <QList>
+#include <QMap>
 #include <QPair>
 #include <QString>
 #include <QStringList>
@@ -317,6 +318,24 @@ public:
     // then the module is in step and its next answer can be proven.
     std::optional<QByteArray> IdentyfikacjaZgodna(quint8 adres, bool obce = true);
 
+    // The same for the scan, on its way: the identifications are asked at
+    // once and their quiet is left to the line (the next wait that hears
+    // nothing for a whole reply limit, a silent slot's), so the rounds of
+    // several slots share one. True when they were counted so; the module
+    // is proven when that quiet comes with nothing seen before it but whole
+    // answers of the identification's length (Zgodne tells). A later round
+    // counts an earlier one's identifications as holding its bytes.
+    bool ZgodnaBezCiszy(quint8 adres);
+    // Its round still waits for the quiet, or was proven by it.
+    bool ZgodnaTrwa(quint8 adres) const;
+    // The answers owed last long enough that agreeing identifications cost
+    // less than waiting them out.
+    bool ZgodnaOplacalna() const;
+    // The modules proven so since the last call, by address: bytes 1 to 4 of
+    // the module's reply. Rounds still waiting for their quiet have it
+    // awaited here (`czekaj`) or are dropped.
+    QMap<int, QByteArray> Zgodne(bool czekaj = true);
+
     // Waits until the line has been quiet for a whole reply limit, taking in
     // whatever comes (link/judge.h, rule 8): the answers taken before then
     // stand, unless bytes came that were no answer, which withdraw them.
@@ -361,7 +380,14 @@ private:
     // The identifications of rule 10: `bajty` what they hold (empty: what
     // the first whole answer shows, set here); `obce`: answers owed by other
     // devices count as the module's do (else they end it).
-    bool zgodneIdentyfikacje(quint8 adres, Sedzia::Bajty& bajty, bool obce);
+    // `bezCiszy`: the quiet after them is left to the line (ZgodnaBezCiszy).
+    bool zgodneIdentyfikacje(quint8 adres, Sedzia::Bajty& bajty, bool obce, bool bezCiszy = false);
+    // The line seen quiet for a whole reply limit (to the judge); rounds
+    // waiting for it are proven.
+    void cisza();
+    // Bytes seen that are not whole answers of `dlugosc` (0: of any length):
+    // rounds waiting for their quiet that those may have shifted are dropped.
+    void nieCale(int dlugosc = 0);
     // Reads the input and judges it.
     QByteArray odbierz(int n, bool cicho, const WzorOdpowiedzi& wzor);
     // Takes in what is waiting until the line is quiet (bounded); true when it
@@ -404,6 +430,18 @@ private:
         bool stoi = false; // seen standing
     };
     QHash<int, Identyfikacja> m_identyfikacje;
+    // Rounds of identifications counted (ZgodnaBezCiszy), waiting for the
+    // line to be seen quiet or proven by it, kept while nothing but whole
+    // answers of their length is seen; and the modules proven so.
+    struct Zgoda {
+        quint8 adres = 0;
+        quint64 odRundy = 0; // the round's first exchange
+        int n = 0;           // its answers' length
+        Sedzia::Bajty bajty;
+        bool stoi = false; // proven by a quiet
+    };
+    QList<Zgoda> m_zgodyBezCiszy;
+    QMap<int, QByteArray> m_zgodne;
     // The line did not go quiet before the last frame went out: its reply is no value.
     bool m_metnaLinia = false;
     // The wait running brings the CPU in step (ZrownajZCPU): its answer is no value.

@@ -95,9 +95,9 @@ TEST_F(Polaczenie, CpuZModulamiNa1I4)
     EXPECT_EQ(core::stan.gUstawieniaPortu, QStringLiteral("38400, N, 8, 1"));
     EXPECT_EQ(core::stan.gPredkosc, 38400);
 
-    // Every slot, then the last one that answered again: an answer held until
-    // the next frame comes only in front of another.
-    EXPECT_EQ(SkanowaneAdresy(), (QList<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 4}));
+    // Every slot once: slot 4, behind silent slots, is proven on the way by
+    // agreeing identifications, made final by the quiet of slot 5's wait.
+    EXPECT_EQ(SkanowaneAdresy(), (QList<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}));
     EXPECT_EQ(RamkiAnalizatora().first(), Bajty({9, 0, 0, 0, 0, 0, 0}));
     EXPECT_TRUE(komunikaty.komunikaty.isEmpty());
     EXPECT_EQ(okno.statusy, QStringList{TekstLaczenia("38400,N,8,1")});
@@ -106,13 +106,18 @@ TEST_F(Polaczenie, CpuZModulamiNa1I4)
 }
 
 // A module behind silent slots answers while their answers are still owed,
-// so its answer proves nothing yet. The scan does not wait those answers out
-// at each such module: it goes on to the other slots and asks the modules it
-// put off again once, on the line that owes nothing any more.
-TEST_F(Polaczenie, ModulZaPustymiSlotamiPytanyPonownieNaKoncuSkanu)
+// so its answer proves nothing yet. The scan neither waits those answers out
+// nor asks the slot again after the others: it proves each such module on
+// the way by agreeing identifications, and the next silent slot's wait is the
+// quiet that makes them final, for several slots at once. Slot 7 comes after
+// a silent slot closed the port, which may have lost a piece of those
+// rounds' answers: they could make up its answers, so it is asked again at
+// the end.
+TEST_F(Polaczenie, ModulyZaPustymiSlotamiPotwierdzoneWBiegu)
 {
     analizator.wstawModul(1, NowyModul(17, 2, 4, 5));
     analizator.wstawModul(4, NowyModul(32, 1, 12, 9));
+    analizator.wstawModul(5, NowyModul(32, 1, 12, 9)); // alike to slot 4's
     analizator.wstawModul(7, NowyModul(48, 3, 1, 7));
 
     link::Polacz();
@@ -120,12 +125,51 @@ TEST_F(Polaczenie, ModulZaPustymiSlotamiPytanyPonownieNaKoncuSkanu)
     EXPECT_FALSE(stan.gOffLine);
     EXPECT_EQ(stan.gModuly[1], (std::array<quint8, 2>{17, 5}));
     EXPECT_EQ(stan.gModuly[4], (std::array<quint8, 2>{32, 9}));
+    EXPECT_EQ(stan.gModuly[5], (std::array<quint8, 2>{32, 9}));
     EXPECT_EQ(stan.gModuly[7], (std::array<quint8, 2>{48, 7}));
     EXPECT_EQ(stan.gWersjeModulow[7], QStringLiteral("3.1"));
     EXPECT_TRUE(ModulyPuste(2, 3));
-    EXPECT_TRUE(ModulyPuste(5, 6));
+    EXPECT_TRUE(ModulyPuste(6, 6));
     EXPECT_TRUE(ModulyPuste(8, 16));
-    EXPECT_EQ(SkanowaneAdresy(), (QList<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 4, 7}));
+    EXPECT_EQ(SkanowaneAdresy(), (QList<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 7}));
+    EXPECT_TRUE(komunikaty.komunikaty.isEmpty());
+}
+
+// A byte that comes before the quiet after a module's round could have
+// shifted its answers: the round proves nothing. It is counted again right
+// after that wait, on a line seen quiet, before the next slot (not after the
+// other slots, when every silent slot's answers are owed), and the module is
+// listed as it is.
+TEST_F(Polaczenie, BajtPrzedCiszaLiczyRundeOdNowa)
+{
+    analizator.wstawModul(1, NowyModul(17, 2, 4, 5));
+    analizator.wstawModul(4, NowyModul(32, 1, 12, 9));
+    analizator.ZacznijLiczenieRamek();
+    link::Polacz();
+    ASSERT_EQ(stan.gModuly[4], (std::array<quint8, 2>{32, 9}));
+    // The first frame to slot 5 in that scan: a stray byte in its wait.
+    const QList<QByteArray> ramki = RamkiAnalizatora();
+    const auto piaty = std::find_if(ramki.begin(), ramki.end(), [](const QByteArray& r) {
+        return r.size() == 9 && r.at(0) == 0x0A && r.at(1) == 5;
+    });
+    ASSERT_NE(piaty, ramki.end());
+    sim::Usterka bajt;
+    bajt.rodzaj = RodzajUsterki::BajtMiedzyOdpowiedziami;
+    bajt.ramka = int(piaty - ramki.begin());
+    bajt.ms = 1;
+    analizator.usterkiLinii = {bajt};
+    analizator.wyczyscHistorie();
+    link::BiezaceLacze().ZapomnijDlugi();
+    analizator.ZacznijLiczenieRamek();
+
+    link::Polacz();
+
+    EXPECT_FALSE(stan.gOffLine);
+    EXPECT_EQ(stan.gModuly[1], (std::array<quint8, 2>{17, 5}));
+    EXPECT_EQ(stan.gModuly[4], (std::array<quint8, 2>{32, 9}));
+    EXPECT_TRUE(ModulyPuste(2, 3));
+    EXPECT_TRUE(ModulyPuste(5, 16));
+    EXPECT_EQ(SkanowaneAdresy(), (QList<int>{1, 2, 3, 4, 5, 4, 6, 7, 8, 9, 10, 11}));
     EXPECT_TRUE(komunikaty.komunikaty.isEmpty());
 }
 
@@ -300,7 +344,7 @@ TEST_F(Polaczenie, StaraWersjaCPUPokazujeKomunikatISkanuje)
     EXPECT_EQ(k.ikona, core::Ikona::Krytyczna);
     EXPECT_EQ(stan.gModuly[0][0], 3);
     EXPECT_EQ(stan.gModuly[2], (std::array<quint8, 2>{48, 255}));
-    EXPECT_EQ(SkanowaneAdresy().size(), 12); // and slot 2 again
+    EXPECT_EQ(SkanowaneAdresy().size(), 11); // slot 2 proven on the way
 }
 
 // A line that cannot be opened again in the middle of the scan ends the
