@@ -40,7 +40,9 @@
 // with another fault), all both; --commands adds the commands judged by the orders the
 // analyzer did (zeroing, calibration, removal, output test, empty order);
 // --judge-all judges the runs where a reply came later than its answer's
-// life too (counted apart as well).
+// life too (counted apart as well). VEXLOR_BENCH_GUARD_US=n sets the quiet
+// the link awaits after each reply, as for the device benchmarks: 1 shows
+// what faults cost without it.
 // Non-zero exit on any false success, wrong value or failure with more than
 // one box, and on a failure from one fault of the line (the analyzer pulled
 // aside, or answering in order later than a frame's wait and its resend's,
@@ -50,6 +52,7 @@
 
 #include "bench.h"
 #include "operacje/operacje.h"
+#include "ptylink.h"
 
 #include "core/state.h"
 #include "link/orders.h"
@@ -462,6 +465,7 @@ Przebieg Uruchom(const operacje::Operacja& op, Tryb tryb, const Ustawienia& u, q
     });
     OknoBezEkranu okno;
     link::Lacze lacze(&port, &okno, kTikMs, 1, &zegarLinii);
+    vx::bench::UstawStrazZeSrodowiska(lacze);
     port.lacze = &lacze;
     if (slad) {
         lacze.ustawOdbiorceSledzenia(&sladPrzebiegu);

@@ -11,6 +11,7 @@
 #include "link/transport.h"
 
 #include <QDebug>
+#include <QScopeGuard>
 
 #include <algorithm>
 #include <array>
@@ -142,6 +143,8 @@ bool SkanujModuly(Lacze& lacze)
     // silent slot's wait, shared by every slot proven since (or awaited
     // after the last slot).
     lacze.Zgodne(false); // nothing of an earlier scan
+    // Nor of this one after it: its rounds count for its own slots alone.
+    const auto bezZgod = qScopeGuard([&lacze] { lacze.Zgodne(false); });
     QList<int> odlozone;
     QList<int> wBiegu; // proven on the way, once the line is seen quiet
     // Rounds whose quiet was preceded by bytes that were no whole answers (a
