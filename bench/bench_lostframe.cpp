@@ -114,9 +114,9 @@ int Uruchom()
             analizator.usunModul(a);
     }
 
-    // Modules behind a silent slot, asked again once its answers are no
-    // longer owed: the first of those answers held until the next frame
-    // (frame 20: the CPU's, slots 1 to 11, two for each silent one).
+    // Modules behind a silent slot, proven on the way by agreeing
+    // identifications: slot 3's first answer held until the next frame
+    // (frame 4: the CPU's, slot 1's, silent slot 2's and its resend).
     {
         const auto skan = [&](bool wstrzymana) {
             for (const int a : {1, 3, 4}) {
@@ -124,7 +124,7 @@ int Uruchom()
                 m.typ = quint8(16 + a);
                 sim::Modul* modul = analizator.wstawModul(a, m);
                 if (wstrzymana && a == 3)
-                    modul->usterki = {sim::Usterka{.rodzaj = sim::RodzajUsterki::Wstrzymana, .ramka = 20}};
+                    modul->usterki = {sim::Usterka{.rodzaj = sim::RodzajUsterki::Wstrzymana, .ramka = 4}};
             }
             const Pomiar p = Zmierz(analizator, [&] {
                 analizator.ZacznijLiczenieRamek();
@@ -139,6 +139,24 @@ int Uruchom()
         const Pomiar z = skan(true);
         wszystko = Wypisz("scan, behind a silent slot, an answer held to the next frame", bez, z) && wszystko;
         wszystko = WypiszWzgledemCiszy("scan, modules in slots 1, 3 and 4", bez, 11 - 3) && wszystko;
+    }
+
+    // Modules behind two gaps: slot 7 comes after a silent slot that closed
+    // the port behind the rounds of slots 4 and 5, so it is proven by a
+    // round after the last slot.
+    {
+        for (const int a : {1, 4, 5, 7}) {
+            sim::Modul m;
+            m.typ = quint8(16 + a);
+            analizator.wstawModul(a, m);
+        }
+        const Pomiar p = Zmierz(analizator, [] {
+            link::Polacz();
+            return link::stan.gModuly[5][0] == 21 && link::stan.gModuly[7][0] == 23;
+        });
+        wszystko = WypiszWzgledemCiszy("scan, modules in slots 1, 4, 5 and 7", p, 11 - 4) && wszystko;
+        for (const int a : {1, 4, 5, 7})
+            analizator.usunModul(a);
     }
 
     // The scan: one module behind the CPU, its identification lost once.
