@@ -111,8 +111,8 @@ TEST_F(Polaczenie, CpuZModulamiNa1I4)
 // the way by agreeing identifications, and the next silent slot's wait is the
 // quiet that makes them final, for several slots at once. Slot 7 comes after
 // a silent slot closed the port, which may have lost a piece of those
-// rounds' answers: they could make up its answers, so it is asked again at
-// the end.
+// rounds' answers: they could make up its answers while the scan goes on, so
+// it is proven by a round after the last slot.
 TEST_F(Polaczenie, ModulyZaPustymiSlotamiPotwierdzoneWBiegu)
 {
     analizator.wstawModul(1, NowyModul(17, 2, 4, 5));
