@@ -1022,9 +1022,9 @@ inline OcenaOperacji Polaczenie(sim::Analizator& a)
     return o;
 }
 
-// A connect with a second module, in slot 8, behind silent slots too: the
-// connect awaits the silent slots' answers once and asks both again. Judged
-// as a connect.
+// A connect with a second module, in slot 8, behind silent slots too: each
+// is proven by agreeing identifications while the scan goes on. Judged as a
+// connect.
 inline OcenaOperacji PolaczenieZDwomaModulami(sim::Analizator& a)
 {
     if (!a.modul(8)) {
@@ -1032,6 +1032,23 @@ inline OcenaOperacji PolaczenieZDwomaModulami(sim::Analizator& a)
         m.typ = 24;
         m.gaz = 8;
         a.wstawModul(8, m);
+    }
+    return Polaczenie(a);
+}
+
+// A connect with a module in slot 6 alike to slot 5's (type, version and
+// gas): slot 6's round counts slot 5's identifications, still waiting for
+// their quiet, as holding those very bytes. Judged as a connect.
+inline OcenaOperacji PolaczenieZBliznietami(sim::Analizator& a)
+{
+    if (!a.modul(6)) {
+        const sim::Modul* piaty = a.modul(kAdresModuluHarmonogramu);
+        sim::Modul m;
+        m.typ = piaty->typ;
+        m.wersjaGlowna = piaty->wersjaGlowna;
+        m.wersjaPodrzedna = piaty->wersjaPodrzedna;
+        m.gaz = piaty->gaz;
+        a.wstawModul(6, m);
     }
     return Polaczenie(a);
 }
@@ -1177,6 +1194,8 @@ inline const std::vector<Krok>& Sekwencja()
          [](sim::Analizator& a) { return PolaczenieZDwomaModulami(a); }},
         {"CPU save: bank 9 byte by byte, in step after each, read back",
          [](sim::Analizator& a) { return ZapisCPU(a, 9); }},
+        {"connect (modules 5 and 6 alike, and 8, behind silent slots)",
+         [](sim::Analizator& a) { return PolaczenieZBliznietami(a); }},
     };
     return kroki;
 }
