@@ -792,7 +792,11 @@ public:
     }
     void odebrano(int liczba, const QByteArray& bajty) override
     {
-        if (!link::stan.odpowiedzMetna && !m_szumWymian.empty() && m_port.szumWOstatnich(liczba))
+        // A round that brings the line in step counts a muddled input too,
+        // with the rest drained before its quiet, where they are whole
+        // answers: noise among those bytes is marked as well.
+        const qsizetype liczone = link::stan.odpowiedzMetna ? link::stan.gWejscie.size() : liczba;
+        if (!m_szumWymian.empty() && m_port.szumWOstatnich(int(liczone)))
             m_szumWymian.back() = true;
         if (link::stan.odpowiedzPewna && m_port.szumWOstatnich(liczba)) {
             ++szumWOdpowiedzi;
