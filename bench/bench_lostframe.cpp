@@ -22,6 +22,7 @@
 
 #include <QElapsedTimer>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 
@@ -97,22 +98,25 @@ int Uruchom()
         return 1;
     bool wszystko = true;
 
-    // A connect to modules in the first slots, the others silent: against
-    // the silent slots' own time-outs (the limit and the resend's).
-    {
-        for (const int a : {1, 2, 3}) {
+    // A fault-free connect to modules in `sloty` (type 16 + slot), the
+    // others silent: against the silent slots' own time-outs (the limit and
+    // the resend's).
+    const auto skanBezUsterek = [&](const char* nazwa, const QList<int>& sloty) {
+        for (const int a : sloty) {
             sim::Modul m;
             m.typ = quint8(16 + a);
             analizator.wstawModul(a, m);
         }
-        const Pomiar p = Zmierz(analizator, [] {
+        const Pomiar p = Zmierz(analizator, [&sloty] {
             link::Polacz();
-            return link::stan.gModuly[1][0] == 17 && link::stan.gModuly[3][0] == 19;
+            return std::all_of(sloty.begin(), sloty.end(),
+                               [](int a) { return link::stan.gModuly[std::size_t(a)][0] == 16 + a; });
         });
-        wszystko = WypiszWzgledemCiszy("scan, modules in slots 1 to 3", p, 11 - 3) && wszystko;
-        for (const int a : {1, 2, 3})
+        for (const int a : sloty)
             analizator.usunModul(a);
-    }
+        return WypiszWzgledemCiszy(nazwa, p, 11 - int(sloty.size()));
+    };
+    wszystko = skanBezUsterek("scan, modules in slots 1 to 3", {1, 2, 3}) && wszystko;
 
     // Modules behind a silent slot, proven on the way by agreeing
     // identifications: slot 3's first answer held until the next frame
@@ -144,20 +148,7 @@ int Uruchom()
     // Modules behind two gaps: slot 7 comes after a silent slot that closed
     // the port behind the rounds of slots 4 and 5, so it is proven by a
     // round after the last slot.
-    {
-        for (const int a : {1, 4, 5, 7}) {
-            sim::Modul m;
-            m.typ = quint8(16 + a);
-            analizator.wstawModul(a, m);
-        }
-        const Pomiar p = Zmierz(analizator, [] {
-            link::Polacz();
-            return link::stan.gModuly[5][0] == 21 && link::stan.gModuly[7][0] == 23;
-        });
-        wszystko = WypiszWzgledemCiszy("scan, modules in slots 1, 4, 5 and 7", p, 11 - 4) && wszystko;
-        for (const int a : {1, 4, 5, 7})
-            analizator.usunModul(a);
-    }
+    wszystko = skanBezUsterek("scan, modules in slots 1, 4, 5 and 7", {1, 4, 5, 7}) && wszystko;
 
     // The scan: one module behind the CPU, its identification lost once.
     for (const bool scisly : {false, true}) {
