@@ -147,6 +147,14 @@ bool SkanujModuly(Lacze& lacze)
     const auto bezZgod = qScopeGuard([&lacze] { lacze.Zgodne(false); });
     QList<int> odlozone;
     QList<int> wBiegu; // proven on the way, once the line is seen quiet
+    // A round of agreeing identifications for slot `a`, or the slot put off.
+    const auto policz = [&](int a) {
+        if (otwarty() && lacze.ZgodnaBezCiszy(quint8(a)))
+            wBiegu.append(a);
+        else
+            odlozone.append(a);
+        stan.gOffLine = false;
+    };
     // Rounds whose quiet was preceded by bytes that were no whole answers (a
     // fault) are counted again at once, on a line seen quiet, while few
     // answers are owed: waiting out every silent slot's answers costs more.
@@ -160,14 +168,13 @@ bool SkanujModuly(Lacze& lacze)
         });
         if (upadle.isEmpty())
             return;
-        const bool cicha = otwarty() && lacze.SprawdzCisze();
-        for (const int a : upadle) {
-            if (cicha && otwarty() && lacze.ZgodnaBezCiszy(quint8(a)))
-                wBiegu.append(a);
-            else
-                odlozone.append(a);
+        if (!(otwarty() && lacze.SprawdzCisze())) {
+            odlozone += upadle;
             stan.gOffLine = false;
+            return;
         }
+        for (const int a : upadle)
+            policz(a);
     };
     for (int a = 1; a <= kOstatniSkanowanyAdres; ++a) {
         QByteArray bajty;
@@ -178,12 +185,8 @@ bool SkanujModuly(Lacze& lacze)
             wpisz({});
             return false;
         } else if (odlozona) {
-            if (otwarty() && lacze.ZgodnaBezCiszy(quint8(a)))
-                wBiegu.append(a);
-            else
-                odlozone.append(a);
+            policz(a);
             poprzednia = calaOdpowiedz();
-            stan.gOffLine = false;
         }
         // else the slot stays empty
         policzPonownie();
@@ -197,13 +200,8 @@ bool SkanujModuly(Lacze& lacze)
     // now, unless the answers owed end within a few ticks anyway; then one
     // quiet for every round.
     if (!odlozone.isEmpty() && otwarty() && lacze.ZgodnaOplacalna()) {
-        for (const int a : std::exchange(odlozone, {})) {
-            if (otwarty() && lacze.ZgodnaBezCiszy(quint8(a)))
-                wBiegu.append(a);
-            else
-                odlozone.append(a);
-            stan.gOffLine = false;
-        }
+        for (const int a : std::exchange(odlozone, {}))
+            policz(a);
     }
     if (!wBiegu.isEmpty()) {
         const QMap<int, QByteArray> zgodne = lacze.Zgodne();

@@ -209,7 +209,7 @@ bool WymianaZDowodem(quint8 adres, quint8 kod, const int (&p)[6], int dlugosc, b
             return true;
         if (odczytCPU && lacze.ZrownajZCPU())
             return true;
-        if (kod == kRozkazIdentyfikacji && lacze.IdentyfikacjaZgodna(adres, false))
+        if (kod == kRozkazIdentyfikacji && lacze.IdentyfikacjaZgodna(adres))
             return true;
         return lacze.CzekajNaCzystaLinie();
     };

@@ -925,7 +925,7 @@ bool Lacze::ZrownajZCPU()
     return dluzne(false) == 0;
 }
 
-std::optional<QByteArray> Lacze::IdentyfikacjaZgodna(quint8 adres, bool obce)
+std::optional<QByteArray> Lacze::IdentyfikacjaZgodna(quint8 adres)
 {
     if (!moznaPytacModulu(adres) || !ZgodnaOplacalna())
         return std::nullopt;
@@ -933,9 +933,14 @@ std::optional<QByteArray> Lacze::IdentyfikacjaZgodna(quint8 adres, bool obce)
     {
         // No box of its own: where it cannot prove it, the caller asks again.
         const CichaPraca cicha;
-        if (!zgodneIdentyfikacje(adres, bajty, obce) || bajty.size() != 4)
+        if (!zgodneIdentyfikacje(adres, bajty, false) || bajty.size() != 4)
             return std::nullopt;
     }
+    return ustalonaIdentyfikacja(adres, bajty);
+}
+
+QByteArray Lacze::ustalonaIdentyfikacja(quint8 adres, const Sedzia::Bajty& bajty)
+{
     // What a proven answer would have shown, and it stands: the module can
     // be brought in step by it later.
     Identyfikacja& id = m_identyfikacje[adres];
@@ -1102,14 +1107,7 @@ void Lacze::cisza()
         if (stan.gSledzenie && m_sledzenie)
             m_sledzenie->zrownano(int(m_wymiana + 1 - z.odRundy));
         m_sedzia.Zrownano(z.adres, z.odRundy, z.bajty);
-        Identyfikacja& id = m_identyfikacje[z.adres];
-        id.bajty = z.bajty;
-        id.numer = m_sedzia.OstatniaPrzyjeta();
-        id.stoi = true;
-        QByteArray wynik;
-        for (const auto& b : z.bajty)
-            wynik.append(static_cast<char>(b.second));
-        m_zgodne.insert(z.adres, wynik);
+        m_zgodne.insert(z.adres, ustalonaIdentyfikacja(z.adres, z.bajty));
     }
 }
 

@@ -304,24 +304,24 @@ public:
     // orders: a module alone on the line shares its address.
     bool ZrownajZCPU();
 
-    // The identification of module `adres` (1 to 16) where an answer could
-    // not be proven its own (other devices still owe answers of its length:
-    // the scan's silent slots): asked until more answers hold the same bytes
-    // than the answers owed from before could make up, every byte among them
-    // in whole answers, and the line then seen quiet (the judge's rule 10,
-    // the bytes taken from the answers themselves). Its bytes 1 to 4 of the
-    // module's reply (type, version, gas); none when it cannot be proven so
-    // (an answer of another length owed, other bytes came, the line never
-    // went quiet, or the answers owed end within a few ticks anyway, which
-    // costs less): the caller then waits (CzekajNaCzystaLinie). It shows
-    // no box. Without `obce`, an answer owed by another device ends it too:
-    // then the module is in step and its next answer can be proven.
-    std::optional<QByteArray> IdentyfikacjaZgodna(quint8 adres, bool obce = true);
+    // The identification of module `adres` (1 to 16) where its answer could
+    // not be proven its own and only the module itself still owes answers:
+    // asked until more answers hold the same bytes than those owed from
+    // before could make up, every byte among them in whole answers, and the
+    // line then seen quiet (the judge's rule 10, the bytes taken from the
+    // answers themselves). Its bytes 1 to 4 of the module's reply (type,
+    // version, gas); none when it cannot be proven so (an answer of another
+    // length or of another device owed, other bytes came, the line never went
+    // quiet, or the answers owed end within a few ticks anyway, which costs
+    // less): the caller then waits (CzekajNaCzystaLinie). It shows no box.
+    // After it the module is in step and its next answer can be proven.
+    std::optional<QByteArray> IdentyfikacjaZgodna(quint8 adres);
 
-    // The same for the scan, on its way: the identifications are asked at
-    // once and their quiet is left to the line (the next wait that hears
-    // nothing for a whole reply limit, a silent slot's), so the rounds of
-    // several slots share one. True when they were counted so; the module
+    // The scan's form of it, where other devices owe answers of its length
+    // too (its silent slots), each counting as the module's do: the
+    // identifications are asked at once and their quiet is left to the line
+    // (the next wait that hears nothing for a whole reply limit, a silent
+    // slot's), so the rounds of several slots share one. True when they were counted so; the module
     // is proven when that quiet comes with nothing seen before it but whole
     // answers of the identification's length (Zgodne tells). A later round
     // counts an earlier one's identifications as holding its bytes.
@@ -382,6 +382,9 @@ private:
     // devices count as the module's do (else they end it).
     // `bezCiszy`: the quiet after them is left to the line (ZgodnaBezCiszy).
     bool zgodneIdentyfikacje(quint8 adres, Sedzia::Bajty& bajty, bool obce, bool bezCiszy = false);
+    // Records the identification `bajty` proven for module `adres` (it stands
+    // from now on) and gives its bytes 1 to 4.
+    QByteArray ustalonaIdentyfikacja(quint8 adres, const Sedzia::Bajty& bajty);
     // The line seen quiet for a whole reply limit (to the judge); rounds
     // waiting for it are proven.
     void cisza();
